@@ -1,0 +1,102 @@
+#include "common/ZRNumbers.h"
+
+#include "common/ZRException.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cwchar>
+#include <limits>
+#include <locale.h>
+
+namespace zrcommon {
+
+namespace {
+
+// The "C" locale for wcstod, whatever locale the process runs in.
+locale_t cLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+}
+
+} // namespace
+
+bool ZRNumbers::isDigit(wchar_t c)
+{
+    return c >= L'0' && c <= L'9';
+}
+
+bool ZRNumbers::isInt(const std::wstring& text, bool signsAllowed)
+{
+    if (text.empty())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (isDigit(c))
+            continue;
+        if (i == 0 && signsAllowed && (c == L'+' || c == L'-'))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+int ZRNumbers::toInt(const std::wstring& text)
+{
+    if (text.empty())
+        return 0;
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long long value = std::wcstoll(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != L'\0')
+        throw ZRException(L"ZRNumbers::toInt failed!");
+    // Clamp to the 32-bit range, as the 32-bit conversion of the stored forms does.
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+double ZRNumbers::toFloat(const std::wstring& text, wchar_t decimalSeparator)
+{
+    std::wstring copy = text;
+    if (decimalSeparator != L'.')
+        std::replace(copy.begin(), copy.end(), decimalSeparator, L'.');
+    wchar_t* end = nullptr;
+    const double value = wcstod_l(copy.c_str(), &end, cLocale());
+    if (end == copy.c_str() || *end != L'\0')
+        throw ZRException(L"ZRNumbers::toFloat failed!");
+    return value;
+}
+
+bool ZRNumbers::isFloat(const std::wstring& text, wchar_t decimalSeparator, bool signsAllowed)
+{
+    if (text.empty())
+        return false;
+    const wchar_t first = text[0];
+    if (!isDigit(first) && !(signsAllowed && (first == L'+' || first == L'-')))
+        return false;
+    return std::all_of(text.begin() + 1, text.end(), [&](wchar_t c) { return isDigit(c) || c == decimalSeparator; });
+}
+
+int ZRNumbers::round(double x)
+{
+    const double truncated = std::trunc(x);
+    const double remainder = x - truncated;
+    int result = static_cast<int>(std::clamp(truncated, double(INT_MIN), double(INT_MAX)));
+    if (remainder > std::numeric_limits<double>::epsilon() && remainder > 0.5)
+        ++result;
+    return result;
+}
+
+double mmToInches(double mm)
+{
+    return mm * 0.03937007874015748;
+}
+
+double inchesToMm(double inches)
+{
+    return inches * 25.4;
+}
+
+} // namespace zrcommon

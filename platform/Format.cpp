@@ -1,0 +1,189 @@
+#include "platform/Format.h"
+
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <cwchar>
+#include <vector>
+
+namespace zrplatform {
+
+namespace {
+
+// Formats one numeric conversion through the C library; the va_list form keeps non-literal specs legal.
+int formatOne(std::vector<wchar_t>& buffer, const wchar_t* spec, ...)
+{
+    for (;;) {
+        va_list args;
+        va_start(args, spec);
+        const int written = std::vswprintf(buffer.data(), buffer.size(), spec, args);
+        va_end(args);
+        if (written >= 0)
+            return written;
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void pad(std::wstring& out, std::wstring_view text, int width, bool leftAlign)
+{
+    const int fill = width - static_cast<int>(text.size());
+    if (fill > 0 && !leftAlign)
+        out.append(static_cast<size_t>(fill), L' ');
+    out += text;
+    if (fill > 0 && leftAlign)
+        out.append(static_cast<size_t>(fill), L' ');
+}
+
+} // namespace
+
+std::wstring formatString(const wchar_t* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::wstring result = formatStringV(format, args);
+    va_end(args);
+    return result;
+}
+
+std::wstring formatStringV(const wchar_t* format, va_list args)
+{
+    std::wstring out;
+    std::vector<wchar_t> buffer(128);
+    va_list ap;
+    va_copy(ap, args);
+    for (const wchar_t* p = format; *p; ++p) {
+        if (*p != L'%') {
+            out += *p;
+            continue;
+        }
+        const wchar_t* start = p++;
+        if (*p == L'%') {
+            out += L'%';
+            continue;
+        }
+        bool leftAlign = false;
+        while (*p && std::wcschr(L"-+ #0", *p)) {
+            if (*p == L'-')
+                leftAlign = true;
+            ++p;
+        }
+        int width = 0;
+        if (*p == L'*') {
+            width = va_arg(ap, int);
+            if (width < 0) {
+                leftAlign = true;
+                width = -width;
+            }
+            ++p;
+        } else {
+            while (*p >= L'0' && *p <= L'9')
+                width = width * 10 + (*p++ - L'0');
+        }
+        int precision = -1;
+        if (*p == L'.') {
+            ++p;
+            precision = 0;
+            if (*p == L'*') {
+                precision = va_arg(ap, int);
+                ++p;
+            } else {
+                while (*p >= L'0' && *p <= L'9')
+                    precision = precision * 10 + (*p++ - L'0');
+            }
+        }
+        enum class Size { Int, Long, LongLong, Short, Char, SizeT, LongDouble } size = Size::Int;
+        bool wideForced = false;
+        bool narrowForced = false;
+        if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') { size = Size::LongLong; p += 3; }
+        else if (p[0] == L'l' && p[1] == L'l') { size = Size::LongLong; p += 2; }
+        else if (p[0] == L'h' && p[1] == L'h') { size = Size::Char; p += 2; }
+        else if (*p == L'l') { size = Size::Long; wideForced = true; ++p; }
+        else if (*p == L'h') { size = Size::Short; narrowForced = true; ++p; }
+        else if (*p == L'z') { size = Size::SizeT; ++p; }
+        else if (*p == L'L') { size = Size::LongDouble; ++p; }
+        const wchar_t conv = *p;
+        if (!conv)
+            break;
+
+        switch (conv) {
+        case L's':
+        case L'S': {
+            const bool wide = (conv == L's' && !narrowForced) || (conv == L'S' && wideForced);
+            std::wstring text;
+            if (wide) {
+                const wchar_t* s = va_arg(ap, const wchar_t*);
+                text = s ? s : L"(null)";
+            } else {
+                const char* s = va_arg(ap, const char*);
+                text = s ? fromUtf8(s) : L"(null)";
+            }
+            if (precision >= 0 && static_cast<size_t>(precision) < text.size())
+                text.resize(static_cast<size_t>(precision));
+            pad(out, text, width, leftAlign);
+            break;
+        }
+        case L'c':
+        case L'C': {
+            const bool wide = (conv == L'c' && !narrowForced) || (conv == L'C' && wideForced);
+            const int value = va_arg(ap, int);
+            const wchar_t c = wide ? static_cast<wchar_t>(value) : static_cast<wchar_t>(static_cast<unsigned char>(value));
+            pad(out, std::wstring_view(&c, 1), width, leftAlign);
+            break;
+        }
+        case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': {
+            // Rebuild the spec with the C library's length modifiers.
+            std::wstring spec(start, static_cast<size_t>(p - start));
+            const size_t i64 = spec.find(L"I64");
+            if (i64 != std::wstring::npos)
+                spec.replace(i64, 3, L"ll");
+            spec += conv;
+            int n = 0;
+            switch (size) {
+            case Size::LongLong: n = formatOne(buffer, spec.c_str(), va_arg(ap, long long)); break;
+            case Size::Long: n = formatOne(buffer, spec.c_str(), va_arg(ap, long)); break;
+            case Size::SizeT: n = formatOne(buffer, spec.c_str(), va_arg(ap, size_t)); break;
+            default: n = formatOne(buffer, spec.c_str(), va_arg(ap, int)); break;
+            }
+            out.append(buffer.data(), static_cast<size_t>(n));
+            break;
+        }
+        case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A': {
+            std::wstring spec(start, static_cast<size_t>(p - start + 1));
+            const int n = size == Size::LongDouble ? formatOne(buffer, spec.c_str(), va_arg(ap, long double))
+                                                   : formatOne(buffer, spec.c_str(), va_arg(ap, double));
+            out.append(buffer.data(), static_cast<size_t>(n));
+            break;
+        }
+        case L'p': {
+            const int n = formatOne(buffer, L"%p", va_arg(ap, void*));
+            out.append(buffer.data(), static_cast<size_t>(n));
+            break;
+        }
+        default:
+            // Unknown conversion: keep it literally.
+            out.append(start, static_cast<size_t>(p - start + 1));
+            break;
+        }
+    }
+    va_end(ap);
+    return out;
+}
+
+std::string formatNarrowV(const char* format, va_list args)
+{
+    va_list measure;
+    va_copy(measure, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (needed <= 0)
+        return {};
+    std::string out(static_cast<size_t>(needed) + 1, '\0');
+    va_list ap;
+    va_copy(ap, args);
+    std::vsnprintf(out.data(), out.size(), format, ap);
+    va_end(ap);
+    out.resize(static_cast<size_t>(needed));
+    return out;
+}
+
+} // namespace zrplatform

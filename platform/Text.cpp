@@ -1,0 +1,209 @@
+#include "platform/Text.h"
+
+#include <cwctype>
+#include <locale>
+
+namespace zrplatform {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+bool isScalar(char32_t c) { return c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF); }
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (!isScalar(c))
+        c = kReplacement;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+const std::ctype<wchar_t>& wideCtype()
+{
+    static const std::locale locale = [] {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::runtime_error&) {
+            return std::locale::classic();
+        }
+    }();
+    return std::use_facet<std::ctype<wchar_t>>(locale);
+}
+
+} // namespace
+
+std::string toUtf8(std::wstring_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t c : text)
+        appendUtf8(out, static_cast<char32_t>(c));
+    return out;
+}
+
+std::wstring fromUtf8(std::string_view bytes)
+{
+    std::wstring out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    const size_t n = bytes.size();
+    while (i < n) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        if (b0 < 0x80) {
+            out += static_cast<wchar_t>(b0);
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        char32_t c = 0;
+        char32_t minimum = 0;
+        if ((b0 & 0xE0) == 0xC0) { extra = 1; c = b0 & 0x1F; minimum = 0x80; }
+        else if ((b0 & 0xF0) == 0xE0) { extra = 2; c = b0 & 0x0F; minimum = 0x800; }
+        else if ((b0 & 0xF8) == 0xF0) { extra = 3; c = b0 & 0x07; minimum = 0x10000; }
+        else { out += static_cast<wchar_t>(kReplacement); ++i; continue; }
+        size_t j = i + 1;
+        int k = 0;
+        for (; k < extra && j < n; ++k, ++j) {
+            const auto b = static_cast<unsigned char>(bytes[j]);
+            if ((b & 0xC0) != 0x80)
+                break;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (k < extra || c < minimum || !isScalar(c)) {
+            // A broken sequence: replace what was consumed of it, resume at the next byte that did not fit.
+            out += static_cast<wchar_t>(kReplacement);
+            i = (k < extra) ? j : i + 1 + extra;
+            continue;
+        }
+        out += static_cast<wchar_t>(c);
+        i = j;
+    }
+    return out;
+}
+
+std::u16string toUtf16(std::wstring_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (wchar_t wc : text) {
+        auto c = static_cast<char32_t>(wc);
+        if (!isScalar(c))
+            c = kReplacement;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::wstring fromUtf16(std::u16string_view units)
+{
+    std::wstring out;
+    out.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            out += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out += static_cast<wchar_t>(kReplacement);
+        } else {
+            out += static_cast<wchar_t>(u);
+        }
+    }
+    return out;
+}
+
+std::vector<unsigned char> toUtf16LE(std::wstring_view text)
+{
+    const std::u16string units = toUtf16(text);
+    std::vector<unsigned char> out;
+    out.reserve(units.size() * 2);
+    for (char16_t u : units) {
+        out.push_back(static_cast<unsigned char>(u & 0xFF));
+        out.push_back(static_cast<unsigned char>(u >> 8));
+    }
+    return out;
+}
+
+std::wstring fromUtf16LE(const unsigned char* bytes, size_t size)
+{
+    std::u16string units;
+    units.reserve(size / 2);
+    for (size_t i = 0; i + 1 < size; i += 2)
+        units += static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+    return fromUtf16(units);
+}
+
+size_t utf16Length(std::wstring_view text)
+{
+    size_t n = 0;
+    for (wchar_t c : text)
+        n += static_cast<char32_t>(c) >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+std::wstring toLower(std::wstring_view text)
+{
+    std::wstring out(text);
+    wideCtype().tolower(out.data(), out.data() + out.size());
+    return out;
+}
+
+std::wstring toUpper(std::wstring_view text)
+{
+    std::wstring out(text);
+    wideCtype().toupper(out.data(), out.data() + out.size());
+    return out;
+}
+
+int compareNoCase(std::wstring_view a, std::wstring_view b)
+{
+    const auto& ctype = wideCtype();
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const wchar_t x = ctype.tolower(a[i]);
+        const wchar_t y = ctype.tolower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool equalsNoCase(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size() && compareNoCase(a, b) == 0;
+}
+
+std::wstring trim(std::wstring_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::iswspace(static_cast<wint_t>(text[begin])))
+        ++begin;
+    while (end > begin && std::iswspace(static_cast<wint_t>(text[end - 1])))
+        --end;
+    return std::wstring(text.substr(begin, end - begin));
+}
+
+} // namespace zrplatform

@@ -1,0 +1,33 @@
+#pragma once
+// Text conversions at the boundaries where a byte form is stored, hashed or shared.
+// The program's wide text is std::wstring (UTF-32 on Linux); UTF-16 appears only at those boundaries.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zrplatform {
+
+// Invalid input never fails: a bad sequence decodes to U+FFFD.
+std::string toUtf8(std::wstring_view text);
+std::wstring fromUtf8(std::string_view bytes);
+
+std::u16string toUtf16(std::wstring_view text);
+std::wstring fromUtf16(std::u16string_view units);
+
+// UTF-16LE bytes of the text, and back (an odd last byte is ignored).
+std::vector<unsigned char> toUtf16LE(std::wstring_view text);
+std::wstring fromUtf16LE(const unsigned char* bytes, size_t size);
+
+// Length of the text in UTF-16 units.
+size_t utf16Length(std::wstring_view text);
+
+// Case-insensitive comparison and case mapping, the same everywhere in the program.
+int compareNoCase(std::wstring_view a, std::wstring_view b);
+bool equalsNoCase(std::wstring_view a, std::wstring_view b);
+std::wstring toLower(std::wstring_view text);
+std::wstring toUpper(std::wstring_view text);
+
+// Leading and trailing white space removed.
+std::wstring trim(std::wstring_view text);
+
+} // namespace zrplatform

@@ -1,0 +1,101 @@
+#include "common/UTF8Conversion.h"
+#include "common/ZRByteBuffer.h"
+#include "common/ZRException.h"
+#include "common/ZRNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace zrcommon;
+
+namespace {
+
+std::wstring failureOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ZRException& e) {
+        return e.message;
+    }
+    return L"(no exception)";
+}
+
+} // namespace
+
+TEST(ZRNumbers, IntegerTests)
+{
+    EXPECT_TRUE(ZRNumbers::isInt(L"+", true));
+    EXPECT_FALSE(ZRNumbers::isInt(L"-5", false));
+    EXPECT_TRUE(ZRNumbers::isInt(L"-5", true));
+    EXPECT_FALSE(ZRNumbers::isInt(L"", true));
+    EXPECT_FALSE(ZRNumbers::isInt(L"1-", true));
+}
+
+TEST(ZRNumbers, ToInt)
+{
+    EXPECT_EQ(ZRNumbers::toInt(L""), 0);
+    EXPECT_EQ(ZRNumbers::toInt(L" 42"), 42);
+    EXPECT_EQ(ZRNumbers::toInt(L"-17"), -17);
+    EXPECT_EQ(ZRNumbers::toInt(L"99999999999"), 2147483647);
+    EXPECT_EQ(ZRNumbers::toInt(L"-99999999999"), -2147483647 - 1);
+    for (const wchar_t* bad : {L"+", L"42 ", L"4x", L"-"})
+        EXPECT_EQ(failureOf([&] { ZRNumbers::toInt(bad); }), L"ZRNumbers::toInt failed!") << bad;
+}
+
+TEST(ZRNumbers, Floats)
+{
+    EXPECT_FALSE(ZRNumbers::isFloat(L"x12", L',', false));
+    EXPECT_FALSE(ZRNumbers::isFloat(L",5", L',', true));
+    EXPECT_TRUE(ZRNumbers::isFloat(L"1,2,3", L',', false));
+    EXPECT_EQ(failureOf([] { ZRNumbers::toFloat(L"1,2,3", L','); }), L"ZRNumbers::toFloat failed!");
+    EXPECT_DOUBLE_EQ(ZRNumbers::toFloat(L"3,25", L','), 3.25);
+    EXPECT_DOUBLE_EQ(ZRNumbers::toFloat(L"3.25", L','), 3.25);
+}
+
+TEST(ZRNumbers, RoundTruncatesUnlessAboveHalf)
+{
+    const std::pair<double, int> cases[] = {{2.5, 2}, {2.5000001, 3}, {2.51, 3}, {-0.9, 0}, {-2.7, -2}, {0.0, 0}};
+    for (auto [x, expected] : cases)
+        EXPECT_EQ(ZRNumbers::round(x), expected) << x;
+}
+
+TEST(LengthUnits, MillimetresAndInches)
+{
+    EXPECT_DOUBLE_EQ(inchesToMm(1.0), 25.4);
+    EXPECT_NEAR(mmToInches(25.4), 1.0, 1e-12);
+}
+
+TEST(UTF8Conversion, Basics)
+{
+    EXPECT_EQ(unicodeToUTF8(L""), "");
+    EXPECT_EQ(toUTF8(L"\u00e9"), "\xC3\xA9");
+    EXPECT_EQ(utf8ToUnicode(nullptr), L"");
+    EXPECT_EQ(fromUTF8("\xC3\xA9t\xC3\xA9"), L"\u00e9t\u00e9");
+}
+
+TEST(ZRByteBuffer, EmptyAndNegativeLengthsHoldNoBlock)
+{
+    for (int n : {0, -3}) {
+        ZRByteBuffer buffer(n);
+        EXPECT_EQ(buffer.data, nullptr);
+        ZRByteBuffer copy(buffer);
+        EXPECT_EQ(copy.length, n);
+        EXPECT_EQ(copy.data, nullptr);
+    }
+}
+
+TEST(ZRByteBuffer, CopiesAreDeep)
+{
+    ZRByteBuffer a(3);
+    a.data[0] = 1; a.data[1] = 2; a.data[2] = 3;
+    ZRByteBuffer b(a);
+    b.data[0] = 9;
+    EXPECT_EQ(a.data[0], 1);
+    ZRByteBuffer c;
+    c.assign(a);
+    ASSERT_EQ(c.length, 3);
+    EXPECT_EQ(c.data[2], 3);
+    c.allocate(0);
+    EXPECT_EQ(c.data, nullptr);
+}

@@ -1,0 +1,59 @@
+#include "platform/Format.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+using namespace zrplatform;
+
+TEST(Text, Utf8RoundTripsEveryPlane)
+{
+    const std::wstring text = L"a\u00e9\u20ac\U0001F600";
+    EXPECT_EQ(toUtf8(text), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+}
+
+TEST(Text, InvalidUtf8DecodesToReplacement)
+{
+    struct Case { std::string bytes; std::wstring text; };
+    const Case cases[] = {
+        {"\xFF", L"\uFFFD"},
+        {"a\xC3", L"a\uFFFD"},
+        {"\xC3(", L"\uFFFD("},
+        {"\xC0\xAF", L"\uFFFD"},          // overlong
+        {"\xED\xA0\x80", L"\uFFFD"},      // encoded surrogate
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fromUtf8(c.bytes), c.text) << c.bytes;
+}
+
+TEST(Text, Utf16LeUsesSurrogatePairs)
+{
+    const std::wstring text = L"A\U0001F600";
+    const std::vector<unsigned char> expected = {0x41, 0x00, 0x3D, 0xD8, 0x00, 0xDE};
+    EXPECT_EQ(toUtf16LE(text), expected);
+    EXPECT_EQ(utf16Length(text), 3u);
+    EXPECT_EQ(fromUtf16LE(expected.data(), expected.size()), text);
+}
+
+TEST(Text, CaseInsensitiveComparisonCoversNonAscii)
+{
+    EXPECT_TRUE(equalsNoCase(L"\u00C9cole", L"\u00e9COLE"));
+    EXPECT_LT(compareNoCase(L"abc", L"ABD"), 0);
+    EXPECT_GT(compareNoCase(L"abcd", L"ABC"), 0);
+    EXPECT_EQ(toUpper(L"stra\u00dfe x"), L"STRA\u00dfE X");
+}
+
+TEST(Format, WideConventions)
+{
+    EXPECT_EQ(formatString(L"%s is already opened in %S.", L"D\u00e9j\u00e0.fwx", "another"),
+              L"D\u00e9j\u00e0.fwx is already opened in another.");
+    EXPECT_EQ(formatString(L"[%5d|%-4s|%c|%x|%%]", 42, L"ab", L'\u00e9', 255), L"[   42|ab  |\u00e9|ff|%]");
+    EXPECT_EQ(formatString(L"%I64d %lld %.2f", 1LL << 40, -3LL, 2.5), L"1099511627776 -3 2.50");
+    EXPECT_EQ(formatString(L"%d&%d", 30000000, -123), L"30000000&-123");
+}
+
+TEST(Format, LongArgumentsAreWrittenWhole)
+{
+    const std::wstring longText(100000, L'x');
+    EXPECT_EQ(formatString(L"<%s>", longText.c_str()).size(), 100002u);
+}
