@@ -97,7 +97,9 @@ std::string protectBlankTexts(const std::string& xml)
             end = pastMarker(xml, i + 2, "?>");
         else {
             end = endOfTag(xml, i + 1);
-            startTag = xml[i + 1] != '/' && xml[i + 1] != '!' && xml[end - 2] != '/';
+            // An unclosed tag runs to the end of the text: nothing follows it to protect.
+            const bool closed = xml[end - 1] == '>';
+            startTag = closed && xml[i + 1] != '/' && xml[i + 1] != '!' && xml[end - 2] != '/';
         }
         out.append(xml, i, end - i);
         i = end;

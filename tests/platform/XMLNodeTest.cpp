@@ -96,6 +96,8 @@ TEST(XMLNode, ParserAnswersTheFirstTopElementOrTheEmptyNode)
         {L"", L""},
         {L"not xml at all", L""},
         {L"<a><b></a>", L""},
+        {L"<", L""},
+        {L"<a> ", L""},
         {L"<a x=\"1\" x=\"2\"/>", L""},
     };
     for (const auto& c : cases) {
