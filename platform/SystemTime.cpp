@@ -30,7 +30,9 @@ std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day)
     year -= month <= 2;
     const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
     const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const std::int64_t shiftedMonth = month > 2 ? month - 3 : month + 9;
+    // Signed, so that day 0 counts back into the month before instead of wrapping.
+    const std::int64_t dayOfYear = (153 * shiftedMonth + 2) / 5 + static_cast<std::int64_t>(day) - 1;
     const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146'097 + dayOfEra - 719'468;
 }

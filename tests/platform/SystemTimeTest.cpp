@@ -72,6 +72,7 @@ TEST(SystemTime, CalendarDaysCountFrom1970)
     EXPECT_EQ(daysFromCivil(1970, 1, 1), 0);
     EXPECT_EQ(daysFromCivil(1601, 1, 1), -134'774);
     EXPECT_EQ(daysFromCivil(2009, 2, 29), daysFromCivil(2009, 3, 1));
+    EXPECT_EQ(daysFromCivil(2009, 3, 0), daysFromCivil(2009, 2, 28));
     std::int64_t year = 0;
     unsigned month = 0;
     unsigned day = 0;
