@@ -81,12 +81,14 @@ bool ZRNumbers::isFloat(const std::wstring& text, wchar_t decimalSeparator, bool
 
 int ZRNumbers::round(double x)
 {
-    const double truncated = std::trunc(x);
-    const double remainder = x - truncated;
-    int result = static_cast<int>(std::clamp(truncated, double(INT_MIN), double(INT_MAX)));
+    if (std::isnan(x))
+        return 0;
+    double result = std::trunc(x);
+    const double remainder = x - result;
     if (remainder > std::numeric_limits<double>::epsilon() && remainder > 0.5)
-        ++result;
-    return result;
+        result += 1;
+    // Clamped after the step up, so that a value just below the int limit cannot overflow.
+    return static_cast<int>(std::clamp(result, double(INT_MIN), double(INT_MAX)));
 }
 
 double mmToInches(double mm)

@@ -55,7 +55,8 @@ TEST(ZRNumbers, Floats)
 
 TEST(ZRNumbers, RoundTruncatesUnlessAboveHalf)
 {
-    const std::pair<double, int> cases[] = {{2.5, 2}, {2.5000001, 3}, {2.51, 3}, {-0.9, 0}, {-2.7, -2}, {0.0, 0}};
+    const std::pair<double, int> cases[] = {{2.5, 2}, {2.5000001, 3}, {2.51, 3}, {-0.9, 0}, {-2.7, -2}, {0.0, 0},
+                                            {2147483647.7, 2147483647}, {-2147483648.9, -2147483647 - 1}};
     for (auto [x, expected] : cases)
         EXPECT_EQ(ZRNumbers::round(x), expected) << x;
 }
