@@ -64,7 +64,7 @@ double ZRNumbers::toFloat(const std::wstring& text, wchar_t decimalSeparator)
         std::replace(copy.begin(), copy.end(), decimalSeparator, L'.');
     wchar_t* end = nullptr;
     const double value = wcstod_l(copy.c_str(), &end, cLocale());
-    if (end == copy.c_str() || *end != L'\0')
+    if (*end != L'\0')
         throw ZRException(L"ZRNumbers::toFloat failed!");
     return value;
 }

@@ -51,6 +51,9 @@ TEST(ZRNumbers, Floats)
     EXPECT_EQ(failureOf([] { ZRNumbers::toFloat(L"1,2,3", L','); }), L"ZRNumbers::toFloat failed!");
     EXPECT_DOUBLE_EQ(ZRNumbers::toFloat(L"3,25", L','), 3.25);
     EXPECT_DOUBLE_EQ(ZRNumbers::toFloat(L"3.25", L','), 3.25);
+    EXPECT_DOUBLE_EQ(ZRNumbers::toFloat(L"", L','), 0.0) << "nothing is left unconverted";
+    for (const wchar_t* bad : {L" ", L"-", L"3,25x"})
+        EXPECT_EQ(failureOf([&] { ZRNumbers::toFloat(bad, L','); }), L"ZRNumbers::toFloat failed!") << bad;
 }
 
 TEST(ZRNumbers, RoundTruncatesUnlessAboveHalf)
