@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
@@ -62,10 +63,11 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
             continue;
         }
         bool leftAlign = false;
+        std::wstring flags;
         while (*p && std::wcschr(L"-+ #0", *p)) {
             if (*p == L'-')
                 leftAlign = true;
-            ++p;
+            flags += *p++;
         }
         int width = 0;
         if (*p == L'*') {
@@ -84,7 +86,8 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
             ++p;
             precision = 0;
             if (*p == L'*') {
-                precision = va_arg(ap, int);
+                // A negative precision counts as none.
+                precision = std::max(va_arg(ap, int), -1);
                 ++p;
             } else {
                 while (*p >= L'0' && *p <= L'9')
@@ -92,18 +95,30 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
             }
         }
         enum class Size { Int, Long, LongLong, Short, Char, SizeT, LongDouble } size = Size::Int;
+        const wchar_t* lengthModifier = L"";
         bool wideForced = false;
         bool narrowForced = false;
-        if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') { size = Size::LongLong; p += 3; }
-        else if (p[0] == L'l' && p[1] == L'l') { size = Size::LongLong; p += 2; }
-        else if (p[0] == L'h' && p[1] == L'h') { size = Size::Char; p += 2; }
-        else if (*p == L'l') { size = Size::Long; wideForced = true; ++p; }
-        else if (*p == L'h') { size = Size::Short; narrowForced = true; ++p; }
-        else if (*p == L'z') { size = Size::SizeT; ++p; }
-        else if (*p == L'L') { size = Size::LongDouble; ++p; }
+        if (p[0] == L'I' && p[1] == L'6' && p[2] == L'4') { size = Size::LongLong; lengthModifier = L"ll"; p += 3; }
+        else if (p[0] == L'l' && p[1] == L'l') { size = Size::LongLong; lengthModifier = L"ll"; p += 2; }
+        else if (p[0] == L'h' && p[1] == L'h') { size = Size::Char; lengthModifier = L"hh"; p += 2; }
+        else if (*p == L'l') { size = Size::Long; lengthModifier = L"l"; wideForced = true; ++p; }
+        else if (*p == L'h') { size = Size::Short; lengthModifier = L"h"; narrowForced = true; ++p; }
+        else if (*p == L'z') { size = Size::SizeT; lengthModifier = L"z"; ++p; }
+        else if (*p == L'L') { size = Size::LongDouble; lengthModifier = L"L"; ++p; }
         const wchar_t conv = *p;
         if (!conv)
             break;
+        // The spec for the C library, with the width and precision taken from '*' written out.
+        const auto cSpec = [&] {
+            std::wstring spec = L"%" + flags;
+            if (leftAlign && flags.find(L'-') == std::wstring::npos)
+                spec += L'-';
+            if (width > 0)
+                spec += std::to_wstring(width);
+            if (precision >= 0)
+                spec += L"." + std::to_wstring(precision);
+            return spec + lengthModifier + conv;
+        };
 
         switch (conv) {
         case L's':
@@ -131,12 +146,7 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
             break;
         }
         case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': {
-            // Rebuild the spec with the C library's length modifiers.
-            std::wstring spec(start, static_cast<size_t>(p - start));
-            const size_t i64 = spec.find(L"I64");
-            if (i64 != std::wstring::npos)
-                spec.replace(i64, 3, L"ll");
-            spec += conv;
+            const std::wstring spec = cSpec();
             int n = 0;
             switch (size) {
             case Size::LongLong: n = formatOne(buffer, spec.c_str(), va_arg(ap, long long)); break;
@@ -148,7 +158,7 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
             break;
         }
         case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A': {
-            std::wstring spec(start, static_cast<size_t>(p - start + 1));
+            const std::wstring spec = cSpec();
             const int n = size == Size::LongDouble ? formatOne(buffer, spec.c_str(), va_arg(ap, long double))
                                                    : formatOne(buffer, spec.c_str(), va_arg(ap, double));
             out.append(buffer.data(), static_cast<size_t>(n));

@@ -50,6 +50,8 @@ TEST(Format, WideConventions)
     EXPECT_EQ(formatString(L"[%5d|%-4s|%c|%x|%%]", 42, L"ab", L'\u00e9', 255), L"[   42|ab  |\u00e9|ff|%]");
     EXPECT_EQ(formatString(L"%I64d %lld %.2f", 1LL << 40, -3LL, 2.5), L"1099511627776 -3 2.50");
     EXPECT_EQ(formatString(L"%d&%d", 30000000, -123), L"30000000&-123");
+    EXPECT_EQ(formatString(L"[%*d|%-*d|%*d|%.*f|%0*I64d]", 5, 42, 3, 7, -3, 1, 2, 2.5, 6, -12LL),
+              L"[   42|7  |1  |2.50|-00012]");
 }
 
 TEST(Format, LongArgumentsAreWrittenWhole)
