@@ -35,6 +35,10 @@ bool inPeriodRange(std::int64_t year)
 
 int getDayOfWeek(int year, int month, int day)
 {
+    // The calendar takes 16-bit parts: a larger value would wrap into a valid date.
+    for (const int part : {year, month, day})
+        if (part < 0 || part > 0xFFFF)
+            throw std::out_of_range("Date part out of range");
     const boost::gregorian::date date(static_cast<unsigned short>(year), static_cast<unsigned short>(month),
                                       static_cast<unsigned short>(day));
     return date.day_of_week().as_number();

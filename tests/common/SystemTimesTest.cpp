@@ -105,6 +105,8 @@ TEST(SystemTimes, DayOfWeekFollowsTheGregorianCalendar)
     EXPECT_THROW(getDayOfWeek(2009, 2, 29), std::out_of_range);
     EXPECT_THROW(getDayOfWeek(1399, 1, 1), std::out_of_range);
     EXPECT_THROW(getDayOfWeek(2009, 13, 1), std::out_of_range);
+    EXPECT_THROW(getDayOfWeek(65536 + 2009, 3, 5), std::out_of_range);
+    EXPECT_THROW(getDayOfWeek(2009, 65536 + 3, 5), std::out_of_range);
 }
 
 TEST_F(SystemTimesInCentralEurope, CurrentTimeIsTheLocalTimeOfTheClock)
