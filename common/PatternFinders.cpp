@@ -56,16 +56,27 @@ std::pair<int, int> findFirstMatch(const std::wstring& text, const std::wstring&
     if (pattern.find(L'(') == std::wstring::npos || pattern.find(L')') == std::wstring::npos)
         throw ZRException(L"The regular expression string does not include any brackets, don't know what you're looking for!!");
 
+    const boost::wregex expression = compile(pattern, matchCase);
     boost::wsmatch match;
-    if (!boost::regex_search(text, match, compile(pattern, matchCase)) || !match[1].matched)
+    try {
+        if (!boost::regex_search(text, match, expression) || !match[1].matched)
+            return {-1, -1};
+    } catch (const std::runtime_error&) {
+        // Boost gives up on a search whose cost explodes (a word of many thousand characters): no link.
         return {-1, -1};
+    }
     const int start = static_cast<int>(match.position(1));
     return {start, start + static_cast<int>(match.length(1))};
 }
 
 bool matchesPattern(const std::wstring& text, const std::wstring& pattern, bool caseSensitive)
 {
-    return boost::regex_match(text, compile(pattern, caseSensitive));
+    const boost::wregex expression = compile(pattern, caseSensitive);
+    try {
+        return boost::regex_match(text, expression);
+    } catch (const std::runtime_error&) {
+        return false;
+    }
 }
 
 bool splitLinks(const std::wstring& text, std::list<TextSegment>& segments, int flags)
