@@ -1,8 +1,13 @@
 #include "common/ThreadPool.h"
 
+#include "common/ZRTrace.h"
 #include "platform/Text.h"
 
 namespace zrcommon {
+
+namespace {
+const char SOURCE[] = ".\\threadpool";
+}
 
 bool ThreadPool::KeyLess::operator()(const ThreadKey& a, const ThreadKey& b) const
 {
@@ -20,8 +25,11 @@ std::unique_ptr<ZRThread> ThreadPool::add(std::unique_ptr<ZRThread> thread, int 
     if (!thread)
         return nullptr;
     ThreadKey key{id, thread->getRuntimeClassName()};
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ThreadPool: preparing to add thread {%s, %d}\n", key.name.c_str(),
+                 id);
     if (m_Threads.contains(key))
         return thread;
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ThreadPool: adding thread {%s, %d}\n", key.name.c_str(), id);
     m_Threads.emplace(std::move(key), std::move(thread));
     return nullptr;
 }
@@ -29,8 +37,11 @@ std::unique_ptr<ZRThread> ThreadPool::add(std::unique_ptr<ZRThread> thread, int 
 std::unique_ptr<ZRThread> ThreadPool::take(const std::wstring& name, int id)
 {
     const auto found = m_Threads.find(ThreadKey{id, name});
-    if (found == m_Threads.end())
+    if (found == m_Threads.end()) {
+        traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ThreadPool: NOT found thread {%s, %d}\n", name.c_str(), id);
         return nullptr;
+    }
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ThreadPool: found thread {%s, %d}\n", name.c_str(), id);
     std::unique_ptr<ZRThread> thread = std::move(found->second);
     m_Threads.erase(found);
     return thread;

@@ -4,11 +4,14 @@
 #include <chrono>
 #include <system_error>
 
+#include "common/ZRTrace.h"
 #include "platform/MessageDispatcher.h"
 
 namespace zrcommon {
 
 namespace {
+const char SOURCE[] = ".\\zrthread";
+
 // A waiting thread with a message loop handles its messages in slices this long; the worker's end wakes
 // it at once in any case.
 constexpr std::chrono::milliseconds kMessageSlice{10};
@@ -65,6 +68,7 @@ void ZRThread::terminate(bool stop, bool pumpMessages)
         m_bStopRequested = false;
     }
     joinFinished();
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ZRThread::terminate (unlocked).\n");
 }
 
 void ZRThread::waitForUnlock(bool pumpMessages)
@@ -95,9 +99,10 @@ void ZRThread::waitForUnlock(bool pumpMessages)
     } waiting(*this, dispatcher);
 
     while (isRunning()) {
-        if (pumpMessages)
+        if (pumpMessages) {
+            traceMessage(ZRTraceContext(SOURCE, __LINE__), L"Locking the main thread\n");
             dispatcher->handleMessages(kMessageSlice);
-        else
+        } else
             dispatcher->handleSentMessages(kMessageSlice);
     }
 }
@@ -111,16 +116,21 @@ void ZRThread::joinFinished()
 
 void ZRThread::unlock()
 {
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ZRThread::unlock (unlocking)\n");
 }
 
 void ZRThread::threadDone()
 {
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"Thread done.\n");
 }
 
 void ZRThread::threadKilled()
 {
-    std::lock_guard lock(m_DataLock);
-    m_bKilled = true;
+    {
+        std::lock_guard lock(m_DataLock);
+        m_bKilled = true;
+    }
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"Thread terminated (was killed %d).\n", 1);
 }
 
 bool ZRThread::isTerminating()
@@ -149,15 +159,24 @@ bool ZRThread::isStopping()
 
 bool ZRThread::wasKilled()
 {
-    std::lock_guard lock(m_DataLock);
-    return m_bKilled;
+    bool killed = false;
+    {
+        std::lock_guard lock(m_DataLock);
+        killed = m_bKilled;
+    }
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ZRThread::wasKilled %d\n", killed ? 1 : 0);
+    return killed;
 }
 
 bool ZRThread::resetKilledFlag()
 {
-    std::lock_guard lock(m_DataLock);
-    const bool killed = m_bKilled;
-    m_bKilled = false;
+    bool killed = false;
+    {
+        std::lock_guard lock(m_DataLock);
+        killed = m_bKilled;
+        m_bKilled = false;
+    }
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ZRTread::resetKilledFlag %d\n", 0);
     return killed;
 }
 
