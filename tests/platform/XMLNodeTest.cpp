@@ -54,6 +54,9 @@ TEST(XMLNode, RoundTripKeepsTextsAndAttributesExactly)
         L"a < b && c > d \"quoted\" 'single'",
         L"\u00e9t\u00e9 \u20ac \U0001F600 \u4e2d",
         L"&amp; stays literal",
+        L" ",
+        L"\t",
+        L"\r\n \n",
     };
     for (const auto& value : values) {
         XMLNode root = XMLNode::createXMLTopNode(L"properties");
@@ -68,6 +71,19 @@ TEST(XMLNode, RoundTripKeepsTextsAndAttributesExactly)
         EXPECT_EQ(read.getChildNode(L"time_mask").getText(), L"H:i");
         EXPECT_EQ(read.nChildNode(), 2);
     }
+}
+
+TEST(XMLNode, WhiteSpaceAloneIsStoredAsPlainTextAndReadBack)
+{
+    XMLNode node = XMLNode::createXMLTopNode(L"csv_separator");
+    node.addText(L"\t");
+    EXPECT_EQ(node.createXMLString(), L"<csv_separator>\t</csv_separator>\n");
+
+    const XMLNode read = XMLNode::parseString(L"<p a=\"x>y\"><sep> </sep><e/>\n\t<t>\t</t>\n</p>");
+    ASSERT_EQ(read.nChildNode(L"sep"), 1);
+    EXPECT_EQ(read.getChildNode(L"sep", 0).getText(0), L" ");
+    EXPECT_EQ(read.getChildNode(L"t", 0).getText(0), L"\t");
+    EXPECT_EQ(read.nText(), 0);
 }
 
 TEST(XMLNode, ParserAnswersTheFirstTopElementOrTheEmptyNode)
