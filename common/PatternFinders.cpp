@@ -1,0 +1,92 @@
+#include "common/PatternFinders.h"
+
+#include "common/ZRException.h"
+#include "platform/Format.h"
+
+#include <boost/regex.hpp>
+
+#include <locale>
+#include <stdexcept>
+
+namespace zrcommon {
+
+const std::wstring EMAIL_PATTERN = L"([\\w\\.-]+@[\\w-]+[^\\s]+)";
+const std::wstring WEB_PATTERN = L"((http://[\\w-]+[^\\s]*)|(https://[\\w-]+[^\\s]*)|(www\\.[\\w-]+[^\\s]*))";
+
+namespace {
+
+// Letters outside ASCII belong to \w only under a Unicode locale.
+const std::locale& unicodeLocale()
+{
+    static const std::locale locale = [] {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::runtime_error&) {
+            return std::locale::classic();
+        }
+    }();
+    return locale;
+}
+
+boost::wregex compile(const std::wstring& pattern, bool caseSensitive)
+{
+    boost::wregex expression;
+    expression.imbue(unicodeLocale());
+    expression.assign(pattern, caseSensitive ? boost::regex::perl : boost::regex::perl | boost::regex::icase);
+    return expression;
+}
+
+std::wstring linkPattern(int flags)
+{
+    const bool web = (flags & 1) != 0;
+    const bool email = (flags & 2) != 0;
+    if (web && email)
+        return zrplatform::formatString(L"(%s|%s)", EMAIL_PATTERN.c_str(), WEB_PATTERN.c_str());
+    if (email)
+        return EMAIL_PATTERN;
+    if (web)
+        return WEB_PATTERN;
+    return std::wstring();
+}
+
+} // namespace
+
+std::pair<int, int> findFirstMatch(const std::wstring& text, const std::wstring& pattern, bool matchCase)
+{
+    if (pattern.find(L'(') == std::wstring::npos || pattern.find(L')') == std::wstring::npos)
+        throw ZRException(L"The regular expression string does not include any brackets, don't know what you're looking for!!");
+
+    boost::wsmatch match;
+    if (!boost::regex_search(text, match, compile(pattern, matchCase)) || !match[1].matched)
+        return {-1, -1};
+    const int start = static_cast<int>(match.position(1));
+    return {start, start + static_cast<int>(match.length(1))};
+}
+
+bool matchesPattern(const std::wstring& text, const std::wstring& pattern, bool caseSensitive)
+{
+    return boost::regex_match(text, compile(pattern, caseSensitive));
+}
+
+bool splitLinks(const std::wstring& text, std::list<TextSegment>& segments, int flags)
+{
+    segments.clear();
+    const std::wstring pattern = linkPattern(flags);
+    bool foundLink = false;
+    std::wstring rest = text;
+    while (!rest.empty()) {
+        const auto [start, end] = findFirstMatch(rest, pattern, false);
+        if (start < 0 || end <= start) {
+            segments.push_back({rest, false});
+            break;
+        }
+        if (start > 0)
+            segments.push_back({rest.substr(0, start), false});
+        segments.push_back({rest.substr(start, end - start), true});
+        foundLink = true;
+        rest.erase(0, end);
+    }
+    return foundLink;
+}
+
+} // namespace zrcommon

@@ -1,0 +1,91 @@
+#include "common/XMLHelpers.h"
+
+#include "common/ZRException.h"
+#include "common/ZRNumbers.h"
+#include "platform/Format.h"
+
+namespace zrcommon {
+
+namespace {
+
+// A lone sign passes the integer test but is no number: it reads as malformed, never as an error.
+bool readInt(const std::wstring& text, int& value)
+{
+    if (!ZRNumbers::isInt(text, true))
+        return false;
+    try {
+        value = ZRNumbers::toInt(text);
+        return true;
+    } catch (const ZRException&) {
+        return false;
+    }
+}
+
+} // namespace
+
+void xmlAddAttribute(XMLNode& element, const std::wstring& name, const std::wstring& value)
+{
+    element.addAttribute(name, value);
+}
+
+void xmlAddIntAttribute(XMLNode& element, const std::wstring& name, int value)
+{
+    element.addAttribute(name, zrplatform::formatString(L"%d", value));
+}
+
+bool xmlGetAttribute(const XMLNode& element, const std::wstring& name, std::wstring& value)
+{
+    const auto attribute = element.getAttribute(name);
+    if (!attribute)
+        return false;
+    value = *attribute;
+    return true;
+}
+
+bool xmlGetIntAttribute(const XMLNode& element, const std::wstring& name, int& value)
+{
+    const auto attribute = element.getAttribute(name);
+    return attribute && readInt(*attribute, value);
+}
+
+bool xmlGetBoolAttribute(const XMLNode& element, const std::wstring& name, bool& value)
+{
+    int number = 0;
+    if (!xmlGetIntAttribute(element, name, number))
+        return false;
+    value = number != 0;
+    return true;
+}
+
+void xmlAddText(XMLNode& element, const std::wstring& text)
+{
+    element.addText(text);
+}
+
+void xmlAddRawText(XMLNode& element, const wchar_t* text)
+{
+    if (text)
+        element.addText(text);
+}
+
+void xmlAddIntText(XMLNode& element, int value)
+{
+    element.addText(zrplatform::formatString(L"%d", value));
+}
+
+void xmlAddUIntText(XMLNode& element, unsigned int value)
+{
+    element.addText(zrplatform::formatString(L"%u", value));
+}
+
+bool xmlGetIntText(const XMLNode& element, int& value)
+{
+    return readInt(element.getText(), value);
+}
+
+std::wstring xmlToString(const XMLNode& element)
+{
+    return element.createXMLString(true);
+}
+
+} // namespace zrcommon

@@ -1,0 +1,251 @@
+#include "platform/XMLNode.h"
+
+#include "platform/Text.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <mutex>
+#include <variant>
+#include <vector>
+
+namespace zrplatform {
+
+struct XMLNode::Element {
+    using Child = std::variant<std::shared_ptr<Element>, std::wstring>;
+
+    std::wstring name;
+    std::vector<std::pair<std::wstring, std::wstring>> attributes;
+    std::vector<Child> children;
+};
+
+namespace {
+
+using Element = XMLNode::Element;
+
+const std::shared_ptr<Element>* asElement(const Element::Child& child)
+{
+    return std::get_if<std::shared_ptr<Element>>(&child);
+}
+
+void appendEscaped(std::wstring& out, const std::wstring& text, bool inAttribute)
+{
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'&': out += L"&amp;"; break;
+        case L'<': out += L"&lt;"; break;
+        case L'>': out += L"&gt;"; break;
+        case L'"': out += L"&quot;"; break;
+        case L'\'': out += L"&apos;"; break;
+        // A parser normalises raw line breaks and tabs in attribute values; references survive.
+        case L'\r': out += inAttribute ? L"&#13;" : L"\r"; break;
+        case L'\n': out += inAttribute ? L"&#10;" : L"\n"; break;
+        case L'\t': out += inAttribute ? L"&#9;" : L"\t"; break;
+        default: out += c;
+        }
+    }
+}
+
+bool holdsText(const Element& element)
+{
+    return std::any_of(element.children.begin(), element.children.end(),
+                       [](const Element::Child& child) { return !asElement(child); });
+}
+
+void write(std::wstring& out, const Element& element, int depth, bool formatted)
+{
+    const std::wstring indent = formatted ? std::wstring(depth, L'\t') : std::wstring();
+    const wchar_t* lineEnd = formatted ? L"\n" : L"";
+
+    out += indent;
+    out += L'<';
+    out += element.name;
+    for (const auto& [name, value] : element.attributes) {
+        out += L' ';
+        out += name;
+        out += L"=\"";
+        appendEscaped(out, value, true);
+        out += L'"';
+    }
+    if (element.children.empty()) {
+        out += L"/>";
+        out += lineEnd;
+        return;
+    }
+    out += L'>';
+    // Indentation inside an element with text would become part of its text when read back.
+    const bool childrenOnOwnLines = formatted && !holdsText(element);
+    if (childrenOnOwnLines)
+        out += L'\n';
+    for (const auto& child : element.children) {
+        if (const auto* childElement = asElement(child))
+            write(out, **childElement, depth + 1, childrenOnOwnLines);
+        else
+            appendEscaped(out, std::get<std::wstring>(child), false);
+    }
+    if (childrenOnOwnLines)
+        out += indent;
+    out += L"</";
+    out += element.name;
+    out += L'>';
+    out += lineEnd;
+}
+
+std::wstring wide(const std::string& utf8)
+{
+    return fromUtf8(utf8);
+}
+
+std::shared_ptr<Element> convert(const TiXmlElement& source)
+{
+    auto element = std::make_shared<Element>();
+    element->name = wide(source.ValueStr());
+    for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
+        element->attributes.emplace_back(wide(attribute->NameTStr()), wide(attribute->ValueStr()));
+    for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling()) {
+        if (const TiXmlElement* childElement = node->ToElement())
+            element->children.emplace_back(convert(*childElement));
+        else if (const TiXmlText* text = node->ToText())
+            element->children.emplace_back(wide(text->ValueStr()));
+    }
+    return element;
+}
+
+} // namespace
+
+void keepTinyXmlWhiteSpace()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { TiXmlBase::SetCondenseWhiteSpace(false); });
+}
+
+XMLNode XMLNode::createXMLTopNode(const std::wstring& name)
+{
+    auto element = std::make_shared<Element>();
+    element->name = name;
+    return XMLNode(std::move(element));
+}
+
+XMLNode XMLNode::parseString(const std::wstring& xml)
+{
+    keepTinyXmlWhiteSpace();
+    TiXmlDocument document;
+    document.Parse(toUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+    return root ? XMLNode(convert(*root)) : XMLNode();
+}
+
+std::wstring XMLNode::getName() const
+{
+    return m_pElement ? m_pElement->name : std::wstring();
+}
+
+XMLNode XMLNode::addChild(const std::wstring& name)
+{
+    if (!m_pElement)
+        return XMLNode();
+    XMLNode child = createXMLTopNode(name);
+    m_pElement->children.emplace_back(child.m_pElement);
+    return child;
+}
+
+void XMLNode::addAttribute(const std::wstring& name, const std::wstring& value)
+{
+    if (!m_pElement)
+        return;
+    auto& attributes = m_pElement->attributes;
+    auto found = std::find_if(attributes.begin(), attributes.end(),
+                              [&](const auto& attribute) { return attribute.first == name; });
+    if (found != attributes.end())
+        found->second = value;
+    else
+        attributes.emplace_back(name, value);
+}
+
+void XMLNode::addText(const std::wstring& text)
+{
+    if (m_pElement)
+        m_pElement->children.emplace_back(text);
+}
+
+std::optional<std::wstring> XMLNode::getAttribute(const std::wstring& name) const
+{
+    if (m_pElement) {
+        for (const auto& [attributeName, value] : m_pElement->attributes)
+            if (attributeName == name)
+                return value;
+    }
+    return std::nullopt;
+}
+
+int XMLNode::nAttribute() const
+{
+    return m_pElement ? static_cast<int>(m_pElement->attributes.size()) : 0;
+}
+
+int XMLNode::nChildNode() const
+{
+    if (!m_pElement)
+        return 0;
+    return static_cast<int>(std::count_if(m_pElement->children.begin(), m_pElement->children.end(),
+                                          [](const Element::Child& child) { return asElement(child) != nullptr; }));
+}
+
+int XMLNode::nChildNode(const std::wstring& name) const
+{
+    if (!m_pElement)
+        return 0;
+    return static_cast<int>(std::count_if(m_pElement->children.begin(), m_pElement->children.end(),
+                                          [&](const Element::Child& child) {
+                                              const auto* element = asElement(child);
+                                              return element && (*element)->name == name;
+                                          }));
+}
+
+XMLNode XMLNode::getChildNode(int index) const
+{
+    if (!m_pElement || index < 0)
+        return XMLNode();
+    for (const auto& child : m_pElement->children) {
+        if (const auto* element = asElement(child); element && index-- == 0)
+            return XMLNode(*element);
+    }
+    return XMLNode();
+}
+
+XMLNode XMLNode::getChildNode(const std::wstring& name, int index) const
+{
+    if (!m_pElement || index < 0)
+        return XMLNode();
+    for (const auto& child : m_pElement->children) {
+        if (const auto* element = asElement(child); element && (*element)->name == name && index-- == 0)
+            return XMLNode(*element);
+    }
+    return XMLNode();
+}
+
+int XMLNode::nText() const
+{
+    return m_pElement ? static_cast<int>(m_pElement->children.size()) - nChildNode() : 0;
+}
+
+std::wstring XMLNode::getText(int index) const
+{
+    if (!m_pElement || index < 0)
+        return std::wstring();
+    for (const auto& child : m_pElement->children) {
+        if (const auto* text = std::get_if<std::wstring>(&child); text && index-- == 0)
+            return *text;
+    }
+    return std::wstring();
+}
+
+std::wstring XMLNode::createXMLString(bool formatted) const
+{
+    std::wstring out;
+    if (m_pElement)
+        write(out, *m_pElement, 0, formatted);
+    return out;
+}
+
+} // namespace zrplatform

@@ -1,0 +1,69 @@
+#pragma once
+// A small wide-character XML document model: the form in which the database records are built,
+// written and read. Parsing goes through TinyXML with white space kept.
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace zrplatform {
+
+// A handle to an element. Copies share the element, so a child handed out by addChild or
+// getChildNode writes into the tree it came from. A default-constructed handle is the empty node:
+// reading it finds nothing, writing to it does nothing.
+class XMLNode {
+public:
+    XMLNode() = default;
+
+    // A new element without a parent.
+    static XMLNode createXMLTopNode(const std::wstring& name);
+
+    // The first top element of the text; the empty node when the text is not well-formed XML
+    // or holds no element.
+    static XMLNode parseString(const std::wstring& xml);
+
+    bool isEmpty() const { return !m_pElement; }
+    // The element's name; empty for the empty node.
+    std::wstring getName() const;
+
+    // Appends a child element and returns it.
+    XMLNode addChild(const std::wstring& name);
+    // Adds the attribute after the others; an attribute of that name already there gets the new
+    // value in its place (XML allows a name only once per element).
+    void addAttribute(const std::wstring& name, const std::wstring& value);
+    // Appends a text child.
+    void addText(const std::wstring& text);
+
+    std::optional<std::wstring> getAttribute(const std::wstring& name) const;
+    int nAttribute() const;
+
+    // Child elements, all of them or those of one name, in document order.
+    int nChildNode() const;
+    int nChildNode(const std::wstring& name) const;
+    // The empty node when there is no such child.
+    XMLNode getChildNode(int index) const;
+    XMLNode getChildNode(const std::wstring& name, int index = 0) const;
+
+    // Text children in document order; getText answers an empty text when there is no such text.
+    int nText() const;
+    std::wstring getText(int index = 0) const;
+
+    // The element as XML text, without declaration. Formatted: one element per line, indented by
+    // tabs; an element that holds text is written on one line so that its text stays as it is.
+    std::wstring createXMLString(bool formatted = true) const;
+
+    // True when both handles refer to the same element (or both are empty).
+    bool isSameNode(const XMLNode& other) const { return m_pElement == other.m_pElement; }
+
+    struct Element;
+
+private:
+    explicit XMLNode(std::shared_ptr<Element> element) : m_pElement(std::move(element)) {}
+
+    std::shared_ptr<Element> m_pElement;
+};
+
+// TinyXML keeps white space only when condensing is off; every TinyXML reader of the program calls
+// this before it parses (it is a process-wide switch of the library).
+void keepTinyXmlWhiteSpace();
+
+} // namespace zrplatform

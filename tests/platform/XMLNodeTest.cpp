@@ -1,0 +1,144 @@
+#include "platform/XMLNode.h"
+
+#include <gtest/gtest.h>
+
+using zrplatform::XMLNode;
+
+namespace {
+
+XMLNode sampleEntity()
+{
+    XMLNode entity = XMLNode::createXMLTopNode(L"entity");
+    entity.addAttribute(L"name", L"Contacts");
+    entity.addAttribute(L"id", L"7");
+    XMLNode field = entity.addChild(L"field");
+    field.addAttribute(L"name", L"Phone");
+    field.addChild(L"value_collection").addAttribute(L"max_id", L"0");
+    field.addChild(L"field_value").addText(L"+49 30 1234");
+    entity.addChild(L"userfields");
+    return entity;
+}
+
+} // namespace
+
+TEST(XMLNode, FormattedWriterIndentsWithTabsAndWritesNoDeclaration)
+{
+    EXPECT_EQ(sampleEntity().createXMLString(),
+              L"<entity name=\"Contacts\" id=\"7\">\n"
+              L"\t<field name=\"Phone\">\n"
+              L"\t\t<value_collection max_id=\"0\"/>\n"
+              L"\t\t<field_value>+49 30 1234</field_value>\n"
+              L"\t</field>\n"
+              L"\t<userfields/>\n"
+              L"</entity>\n");
+    EXPECT_EQ(sampleEntity().createXMLString(false),
+              L"<entity name=\"Contacts\" id=\"7\"><field name=\"Phone\"><value_collection max_id=\"0\"/>"
+              L"<field_value>+49 30 1234</field_value></field><userfields/></entity>");
+}
+
+TEST(XMLNode, EscapesMarkupAndAttributeWhiteSpace)
+{
+    XMLNode node = XMLNode::createXMLTopNode(L"v");
+    node.addAttribute(L"a", L"<&>\"'\r\n\t");
+    node.addText(L"<&>\"'\r\n\t");
+    EXPECT_EQ(node.createXMLString(),
+              L"<v a=\"&lt;&amp;&gt;&quot;&apos;&#13;&#10;&#9;\">&lt;&amp;&gt;&quot;&apos;\r\n\t</v>\n");
+}
+
+TEST(XMLNode, RoundTripKeepsTextsAndAttributesExactly)
+{
+    const std::wstring values[] = {
+        L"  leading and trailing blanks  ",
+        L"line one\r\nline two\nline three\r",
+        L"\ttabbed\t",
+        L"a < b && c > d \"quoted\" 'single'",
+        L"\u00e9t\u00e9 \u20ac \U0001F600 \u4e2d",
+        L"&amp; stays literal",
+    };
+    for (const auto& value : values) {
+        XMLNode root = XMLNode::createXMLTopNode(L"properties");
+        root.addAttribute(L"attr", value);
+        root.addChild(L"date_mask").addText(value);
+        root.addChild(L"time_mask").addText(L"H:i");
+
+        const XMLNode read = XMLNode::parseString(root.createXMLString());
+        ASSERT_FALSE(read.isEmpty());
+        EXPECT_EQ(read.getAttribute(L"attr").value_or(L"<missing>"), value);
+        EXPECT_EQ(read.getChildNode(L"date_mask").getText(), value);
+        EXPECT_EQ(read.getChildNode(L"time_mask").getText(), L"H:i");
+        EXPECT_EQ(read.nChildNode(), 2);
+    }
+}
+
+TEST(XMLNode, ParserAnswersTheFirstTopElementOrTheEmptyNode)
+{
+    struct Case { std::wstring xml; std::wstring rootName; };
+    const Case cases[] = {
+        {L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zrdb_maxid name=\"Entity\"/>", L"zrdb_maxid"},
+        {L"<!-- note --><a/>", L"a"},
+        {L"<a><b/></a><c/>", L"a"},
+        {L"", L""},
+        {L"not xml at all", L""},
+        {L"<a><b></a>", L""},
+        {L"<a x=\"1\" x=\"2\"/>", L""},
+    };
+    for (const auto& c : cases) {
+        const XMLNode node = XMLNode::parseString(c.xml);
+        EXPECT_EQ(node.isEmpty(), c.rootName.empty()) << c.xml;
+        EXPECT_EQ(node.getName(), c.rootName) << c.xml;
+    }
+}
+
+TEST(XMLNode, ReadsChildrenByNameAndIndexInDocumentOrder)
+{
+    const XMLNode root = XMLNode::parseString(
+        L"<value_collection max_id=\"3\"><value id=\"1\">one</value><other id=\"2\"/>"
+        L"<value id=\"3\">three<!-- c --> and more</value></value_collection>");
+    ASSERT_EQ(root.nChildNode(), 3);
+    EXPECT_EQ(root.nChildNode(L"value"), 2);
+    EXPECT_EQ(root.getChildNode(1).getName(), L"other");
+    EXPECT_EQ(root.getChildNode(L"value", 1).getAttribute(L"id"), L"3");
+    EXPECT_EQ(root.getChildNode(L"value", 1).getText(), L"three");
+    EXPECT_EQ(root.getChildNode(L"value", 1).getText(1), L" and more");
+    EXPECT_EQ(root.getChildNode(L"value", 1).nText(), 2);
+    EXPECT_EQ(root.getChildNode(L"other").getText(), L"");
+    EXPECT_EQ(root.getChildNode(L"other").nText(), 0);
+    EXPECT_TRUE(root.getChildNode(3).isEmpty());
+    EXPECT_TRUE(root.getChildNode(L"value", 2).isEmpty());
+    EXPECT_TRUE(root.getChildNode(L"missing").isEmpty());
+    EXPECT_FALSE(root.getAttribute(L"missing").has_value());
+    EXPECT_EQ(root.nAttribute(), 1);
+}
+
+TEST(XMLNode, ChildHandlesWriteIntoTheirTree)
+{
+    XMLNode root = XMLNode::createXMLTopNode(L"category");
+    XMLNode statistics = root.addChild(L"form_statistics");
+    XMLNode copy = root.getChildNode(L"form_statistics");
+    EXPECT_TRUE(copy.isSameNode(statistics));
+    copy.addChild(L"one_form_stat").addAttribute(L"count", L"4");
+    EXPECT_EQ(root.getChildNode(L"form_statistics").getChildNode(0).getAttribute(L"count"), L"4");
+}
+
+TEST(XMLNode, AddingAnAttributeTwiceKeepsTheDocumentReadable)
+{
+    XMLNode node = XMLNode::createXMLTopNode(L"f");
+    node.addAttribute(L"a", L"1");
+    node.addAttribute(L"b", L"2");
+    node.addAttribute(L"a", L"3");
+    EXPECT_EQ(node.createXMLString(), L"<f a=\"3\" b=\"2\"/>\n");
+    EXPECT_FALSE(XMLNode::parseString(node.createXMLString()).isEmpty());
+}
+
+TEST(XMLNode, TheEmptyNodeIgnoresWritesAndReadsNothing)
+{
+    XMLNode empty;
+    EXPECT_TRUE(empty.addChild(L"x").isEmpty());
+    empty.addAttribute(L"a", L"1");
+    empty.addText(L"t");
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.getName(), L"");
+    EXPECT_EQ(empty.nChildNode(), 0);
+    EXPECT_EQ(empty.getText(), L"");
+    EXPECT_EQ(empty.createXMLString(), L"");
+}
