@@ -1,0 +1,110 @@
+#include "common/ZRBitMask.h"
+
+#include "common/ZRException.h"
+
+#include <algorithm>
+
+namespace zrcommon {
+
+ZRBitMask::ZRBitMask(const std::wstring& text)
+{
+    setMask(text);
+}
+
+ZRBitMask::ZRBitMask(int n)
+{
+    if (n > 0)
+        m_sMask.assign(static_cast<size_t>(n), L'0');
+}
+
+void ZRBitMask::setMask(const std::wstring& text)
+{
+    if (text.find_first_not_of(L"01") != std::wstring::npos)
+        throw ZRException(L"Trying to construct bitmask from invalid string.");
+    m_sMask = text;
+    normalize();
+}
+
+void ZRBitMask::normalize()
+{
+    const size_t firstOne = m_sMask.find(L'1');
+    if (firstOne == std::wstring::npos)
+        m_sMask.clear();
+    else
+        m_sMask.erase(0, firstOne);
+}
+
+bool ZRBitMask::any() const
+{
+    return m_sMask.find(L'1') != std::wstring::npos;
+}
+
+bool ZRBitMask::none() const
+{
+    return !any();
+}
+
+void ZRBitMask::setLength(int n)
+{
+    const size_t wanted = static_cast<size_t>(std::max(n, 0));
+    if (m_sMask.size() < wanted)
+        m_sMask.insert(0, wanted - m_sMask.size(), L'0');
+    else
+        m_sMask.erase(0, m_sMask.size() - wanted);
+}
+
+void ZRBitMask::shiftLeft(int n)
+{
+    if (!m_sMask.empty() && n > 0)
+        m_sMask.append(static_cast<size_t>(n), L'0');
+}
+
+template <typename Rule>
+ZRBitMask ZRBitMask::combine(const ZRBitMask& other, Rule rule) const
+{
+    const int length = static_cast<int>(std::max(m_sMask.size(), other.m_sMask.size()));
+    ZRBitMask mine(*this);
+    ZRBitMask theirs(other);
+    mine.setLength(length);
+    theirs.setLength(length);
+    for (int i = 0; i < length; ++i)
+        mine.m_sMask[i] = rule(mine.m_sMask[i] == L'1', theirs.m_sMask[i] == L'1') ? L'1' : L'0';
+    mine.normalize();
+    return mine;
+}
+
+ZRBitMask ZRBitMask::operator&(const ZRBitMask& other) const
+{
+    return combine(other, [](bool a, bool b) { return a && b; });
+}
+
+ZRBitMask ZRBitMask::operator|(const ZRBitMask& other) const
+{
+    return combine(other, [](bool a, bool b) { return a || b; });
+}
+
+ZRBitMask ZRBitMask::difference(const ZRBitMask& other, bool added) const
+{
+    if (added)
+        return combine(other, [](bool a, bool b) { return !a && b; });
+    return combine(other, [](bool a, bool b) { return a && !b; });
+}
+
+ZRBitMask ZRBitMask::inverted(int n) const
+{
+    ZRBitMask result(*this);
+    if (static_cast<int>(result.m_sMask.size()) < n)
+        result.setLength(n);
+    for (wchar_t& c : result.m_sMask) {
+        if (c == L'0')
+            c = L'1';
+        else if (c == L'1')
+            c = L'0';
+        else
+            throw ZRException(L"Invalid character in the mask.");
+    }
+    result.normalize();
+    return result;
+}
+
+} // namespace zrcommon

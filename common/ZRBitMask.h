@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+namespace zrcommon {
+
+// A set of small non-negative integers held as a text of '0' and '1' characters, so that it is stored in
+// XML as it stands and grows without limit. Bit k is the character at position length - 1 - k.
+// Masks built from other masks or from a text come out without leading zeros; the empty text is the
+// empty set. Equality is equality of the texts.
+class ZRBitMask {
+public:
+    ZRBitMask() = default;
+    explicit ZRBitMask(const std::wstring& text);
+    // n '0' characters, kept until the next normalising operation.
+    explicit ZRBitMask(int n);
+
+    // Throws ZRException when the text holds anything but '0' and '1'; the mask is then unchanged.
+    void setMask(const std::wstring& text);
+    const std::wstring& getMask() const { return m_sMask; }
+
+    void normalize();
+    bool any() const;
+    bool none() const;
+    // Pads with leading zeros up to n characters, or keeps only the last n characters.
+    void setLength(int n);
+    // Moves every bit n places up; the empty mask stays empty.
+    void shiftLeft(int n);
+
+    bool operator==(const ZRBitMask& other) const { return m_sMask == other.m_sMask; }
+    bool operator!=(const ZRBitMask& other) const { return m_sMask != other.m_sMask; }
+    // Text order, not numeric order.
+    bool operator<(const ZRBitMask& other) const { return m_sMask < other.m_sMask; }
+
+    ZRBitMask operator&(const ZRBitMask& other) const;
+    ZRBitMask operator|(const ZRBitMask& other) const;
+    // The complement over at least n characters.
+    ZRBitMask inverted(int n) const;
+    // The bits this mask has and the other lacks (removed), or the other has and this lacks (added).
+    ZRBitMask difference(const ZRBitMask& other, bool added) const;
+
+private:
+    template <typename Rule>
+    ZRBitMask combine(const ZRBitMask& other, Rule rule) const;
+
+    std::wstring m_sMask;
+};
+
+} // namespace zrcommon

@@ -1,0 +1,117 @@
+#include "common/ZRBitMask.h"
+#include "common/ZRException.h"
+
+#include <gtest/gtest.h>
+
+using zrcommon::ZRBitMask;
+
+namespace {
+
+ZRBitMask mask(const wchar_t* text)
+{
+    return ZRBitMask(std::wstring(text));
+}
+
+struct BinaryCase {
+    const wchar_t* left;
+    const wchar_t* right;
+    const wchar_t* expected;
+};
+
+} // namespace
+
+TEST(ZRBitMask, BuiltFromTextIsNormalised)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"000101", L"101"}, {L"0000", L""}, {L"", L""}, {L"1", L"1"}, {L"10", L"10"},
+    };
+    for (auto [text, expected] : cases)
+        EXPECT_EQ(mask(text).getMask(), expected) << text;
+}
+
+TEST(ZRBitMask, InvalidTextThrowsAndLeavesTheMaskUnchanged)
+{
+    for (const wchar_t* bad : {L"01a", L"1 0", L"2", L"-1"}) {
+        ZRBitMask m = mask(L"11");
+        try {
+            m.setMask(bad);
+            ADD_FAILURE() << "no exception for " << bad;
+        } catch (const zrcommon::ZRException& e) {
+            EXPECT_EQ(e.message, L"Trying to construct bitmask from invalid string.");
+        }
+        EXPECT_EQ(m.getMask(), L"11");
+    }
+}
+
+TEST(ZRBitMask, ZerosKeepTheirLengthUntilNormalised)
+{
+    ZRBitMask zeros(3);
+    EXPECT_EQ(zeros.getMask(), L"000");
+    EXPECT_EQ(ZRBitMask(0).getMask(), L"");
+    EXPECT_EQ(ZRBitMask(-2).getMask(), L"");
+    EXPECT_NE(zeros, ZRBitMask());
+    EXPECT_TRUE(zeros.none());
+    EXPECT_FALSE(zeros.any());
+    EXPECT_TRUE(ZRBitMask().none());
+    EXPECT_TRUE(mask(L"1000").any());
+    zeros.normalize();
+    EXPECT_EQ(zeros, ZRBitMask());
+}
+
+TEST(ZRBitMask, ShiftLeftMakesSingleBits)
+{
+    ZRBitMask bit = mask(L"1");
+    bit.shiftLeft(3);
+    EXPECT_EQ(bit.getMask(), L"1000");
+    ZRBitMask empty;
+    empty.shiftLeft(3);
+    EXPECT_EQ(empty.getMask(), L"");
+}
+
+TEST(ZRBitMask, SetLength)
+{
+    const std::tuple<const wchar_t*, int, const wchar_t*> cases[] = {
+        {L"10110", 3, L"110"}, {L"1", 3, L"001"}, {L"101", 3, L"101"}, {L"101", 0, L""}, {L"", 2, L"00"},
+    };
+    for (auto [text, n, expected] : cases) {
+        ZRBitMask m = mask(text);
+        m.setLength(n);
+        EXPECT_EQ(m.getMask(), expected) << text << " " << n;
+    }
+}
+
+TEST(ZRBitMask, AndOrAlignOnTheRight)
+{
+    const BinaryCase andCases[] = {{L"101", L"1100", L"100"}, {L"1", L"10", L""}, {L"", L"111", L""}, {L"110", L"110", L"110"}};
+    for (const BinaryCase& c : andCases)
+        EXPECT_EQ((mask(c.left) & mask(c.right)).getMask(), c.expected) << c.left << " & " << c.right;
+    const BinaryCase orCases[] = {{L"101", L"1000", L"1101"}, {L"1", L"1", L"1"}, {L"", L"10", L"10"}, {L"", L"", L""}};
+    for (const BinaryCase& c : orCases)
+        EXPECT_EQ((mask(c.left) | mask(c.right)).getMask(), c.expected) << c.left << " | " << c.right;
+    EXPECT_EQ((ZRBitMask(4) | mask(L"1")).getMask(), L"1") << "the result is normalised";
+}
+
+TEST(ZRBitMask, Inverted)
+{
+    const std::tuple<const wchar_t*, int, const wchar_t*> cases[] = {
+        {L"101", 5, L"11010"}, {L"101", 0, L"10"}, {L"", 2, L"11"}, {L"111", 2, L""}, {L"1", 1, L""},
+    };
+    for (auto [text, n, expected] : cases)
+        EXPECT_EQ(mask(text).inverted(n).getMask(), expected) << text << " " << n;
+}
+
+TEST(ZRBitMask, Difference)
+{
+    EXPECT_EQ(mask(L"1101").difference(mask(L"1011"), false).getMask(), L"100");
+    EXPECT_EQ(mask(L"1101").difference(mask(L"1011"), true).getMask(), L"10");
+    EXPECT_EQ(mask(L"1").difference(mask(L"1100"), true).getMask(), L"1100");
+    EXPECT_EQ(mask(L"1100").difference(mask(L"1"), false).getMask(), L"1100");
+}
+
+TEST(ZRBitMask, ComparesTexts)
+{
+    EXPECT_LT(mask(L"100"), mask(L"11"));
+    EXPECT_FALSE(mask(L"11") < mask(L"100"));
+    EXPECT_EQ(mask(L"0101"), mask(L"101"));
+    EXPECT_NE(mask(L"101"), mask(L"1010"));
+}
