@@ -1,0 +1,87 @@
+#include "platform/AppFolders.h"
+
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace zrplatform;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_Name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_Old = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (m_Old)
+            ::setenv(m_Name, m_Old->c_str(), 1);
+        else
+            ::unsetenv(m_Name);
+    }
+
+private:
+    const char* m_Name;
+    std::optional<std::string> m_Old;
+};
+
+} // namespace
+
+TEST(AppFolders, XdgFoldersFallBackToTheHomeFolder)
+{
+    ScopedEnv home("HOME", "/home/u");
+    struct Case {
+        const char* variable;
+        const char* value;
+        std::wstring (*folder)();
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", "/cfg", &AppFolders::configDirectory, L"/cfg"},
+        {"XDG_CONFIG_HOME", nullptr, &AppFolders::configDirectory, L"/home/u/.config"},
+        {"XDG_CONFIG_HOME", "relative/cfg", &AppFolders::configDirectory, L"/home/u/.config"},
+        {"XDG_STATE_HOME", "/st", &AppFolders::stateDirectory, L"/st"},
+        {"XDG_STATE_HOME", "", &AppFolders::stateDirectory, L"/home/u/.local/state"},
+        {"XDG_CACHE_HOME", nullptr, &AppFolders::cacheDirectory, L"/home/u/.cache"},
+        {"XDG_RUNTIME_DIR", nullptr, &AppFolders::runtimeDirectory, L""},
+        {"XDG_RUNTIME_DIR", "/run/user/7", &AppFolders::runtimeDirectory, L"/run/user/7"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv variable(c.variable, c.value);
+        EXPECT_EQ(c.folder(), c.expected) << c.variable << "=" << (c.value ? c.value : "(unset)");
+    }
+}
+
+TEST(AppFolders, ExecutableIsThisTestProgram)
+{
+    const std::wstring path = AppFolders::executablePath();
+    EXPECT_EQ(path.substr(path.find_last_of(L'/') + 1), L"test_platform");
+    // The build folder is writable, so the program keeps its data beside itself.
+    EXPECT_EQ(AppFolders::programDataDirectory(L"fwk"), path.substr(0, path.find_last_of(L'/')));
+}
+
+TEST(AppFolders, MakePrivateDirectoriesCreatesEachMissingLevel)
+{
+    fwktest::TemporaryFolder folder;
+    ASSERT_TRUE(AppFolders::makePrivateDirectories(folder.wide("a/b/c")));
+    for (const char* level : {"a", "a/b", "a/b/c"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((folder.path() / level).c_str(), &info), 0) << level;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << level;
+    }
+    EXPECT_TRUE(AppFolders::makePrivateDirectories(folder.wide("a/b")));
+    folder.writeFile("file");
+    EXPECT_FALSE(AppFolders::makePrivateDirectories(folder.wide("file/sub")));
+}

@@ -1,0 +1,124 @@
+#include "platform/ProfileStore.h"
+
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace zrplatform;
+
+namespace {
+
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    fwktest::TemporaryFolder folder;
+    const std::wstring file = folder.wide("config/Varnel/profile");
+    const std::wstring key = L"Software\\Varnel\\Fernwick\\MainFrame";
+};
+
+} // namespace
+
+TEST_F(ProfileStoreTest, ValuesSurviveARestart)
+{
+    const std::wstring awkward = L"a \"quoted\" 100% line\nwith\ttabs, [brackets] = and \u00e9\u4e2d";
+    {
+        ProfileStore store(file);
+        ASSERT_TRUE(store.setValue(key, L"left", ProfileValue::dword(0xfffffff6u), true));
+        ASSERT_TRUE(store.setValue(key, L"Title", ProfileValue::string(awkward), false));
+        ASSERT_TRUE(store.setValue(key, L"\"odd\" name%", ProfileValue::string(L""), false));
+    }
+    ProfileStore restarted(file);
+    const auto left = restarted.value(key, L"left");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->type, REG_DWORD);
+    EXPECT_EQ(left->number, 0xfffffff6u);
+    const auto title = restarted.value(key, L"Title");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->type, REG_SZ);
+    EXPECT_EQ(title->text, awkward);
+    const auto odd = restarted.value(key, L"\"odd\" name%");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->text, L"");
+}
+
+TEST_F(ProfileStoreTest, KeysAndNamesIgnoreCaseAndBringTheirParents)
+{
+    ProfileStore store(file);
+    ASSERT_TRUE(store.setValue(key, L"Width", ProfileValue::dword(5), true));
+    EXPECT_TRUE(store.keyExists(L"software\\varnel"));
+    EXPECT_TRUE(store.keyExists(L"Software\\Varnel\\Fernwick\\MAINFRAME"));
+    EXPECT_FALSE(store.keyExists(L"Software\\Varnel\\Other"));
+    ASSERT_TRUE(store.setValue(L"SOFTWARE\\VARNEL\\FERNWICK\\MAINFRAME", L"WIDTH", ProfileValue::string(L"x"), false));
+    const auto width = store.value(key, L"width");
+    ASSERT_TRUE(width);
+    EXPECT_EQ(width->type, REG_SZ);
+}
+
+TEST_F(ProfileStoreTest, MissingKeysAreCreatedOnlyWhenAsked)
+{
+    ProfileStore store(file);
+    EXPECT_FALSE(store.setValue(key, L"left", ProfileValue::dword(1), false));
+    EXPECT_FALSE(store.keyExists(key));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "config"));
+    EXPECT_FALSE(store.value(key, L"left"));
+}
+
+TEST_F(ProfileStoreTest, DeleteValue)
+{
+    ProfileStore store(file);
+    ASSERT_TRUE(store.setValue(key, L"left", ProfileValue::dword(1), true));
+    EXPECT_TRUE(store.deleteValue(key, L"LEFT"));
+    EXPECT_FALSE(store.value(key, L"left"));
+    EXPECT_FALSE(store.deleteValue(key, L"left"));
+    EXPECT_FALSE(store.deleteValue(L"No\\Such\\Key", L"left"));
+    EXPECT_TRUE(ProfileStore(file).keyExists(key));
+}
+
+TEST_F(ProfileStoreTest, FileIsPrivateAndReplacedWhole)
+{
+    ProfileStore store(file);
+    ASSERT_TRUE(store.setValue(key, L"a", ProfileValue::dword(1), true));
+    ASSERT_TRUE(store.setValue(key, L"b", ProfileValue::dword(2), true));
+    struct stat info {};
+    ASSERT_EQ(::stat(std::filesystem::path(file).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat((folder.path() / "config").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // Only the profile itself is left in its folder: no half-written or temporary files.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path() / "config/Varnel"))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(ProfileStoreTest, DamagedLinesArePassedOver)
+{
+    std::filesystem::create_directories(folder.path() / "config/Varnel");
+    std::ofstream(std::filesystem::path(file)) << "[Software\\A]\r\n"
+                                                  "\"good\"=dword:0000002A\r\n"
+                                                  "\"short\"=dword:2a\n"
+                                                  "\"unterminated=\"x\"\n"
+                                                  "garbage\n"
+                                                  "\"text\"=\"ok\"\n";
+    ProfileStore store(file);
+    ASSERT_TRUE(store.value(L"Software\\A", L"good"));
+    EXPECT_EQ(store.value(L"Software\\A", L"good")->number, 42u);
+    EXPECT_FALSE(store.value(L"Software\\A", L"short"));
+    EXPECT_EQ(store.value(L"Software\\A", L"text")->text, L"ok");
+}
+
+TEST_F(ProfileStoreTest, UnwritableFolderFailsTheWrite)
+{
+    std::filesystem::create_directories(folder.path() / "config");
+    std::filesystem::permissions(folder.path() / "config", std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::owner_exec);
+    ProfileStore store(file);
+    const bool written = store.setValue(key, L"left", ProfileValue::dword(1), true);
+    std::filesystem::permissions(folder.path() / "config", std::filesystem::perms::owner_all);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(store.keyExists(key));
+}
