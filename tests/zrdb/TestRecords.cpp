@@ -1,0 +1,67 @@
+#include "TestRecords.h"
+
+#include "common/XMLHelpers.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace zrdbtest {
+
+using namespace zrdb;
+
+const wchar_t* const kSchema = L"CREATE TABLE t1 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n"
+                               L"CREATE TABLE t3 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n"
+                               L"  CREATE TABLE t5 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n";
+
+ZR_IMPLEMENT_DYNCREATE(TestNote)
+ZR_IMPLEMENT_DYNCREATE(TestTag)
+ZR_IMPLEMENT_DYNCREATE(TestSpecialNote)
+
+TestRecord::TestRecord()
+{
+    addParam(ZRSQLParam(L"data", &chunk));
+}
+
+TestRecord::TestRecord(const TestRecord& other) : ZRSQLXMLDataItem(other), title(other.title), chunk(other.chunk) {}
+
+bool TestRecord::initialize()
+{
+    if (getState() != STATE_OK_LOADED || chunk.length == 0)
+        return true;
+    zrplatform::XMLNode root;
+    chunkToRootXML(chunk, root);
+    return root.getName() == L"note" && zrcommon::xmlGetAttribute(root, L"title", title);
+}
+
+bool TestRecord::initialize(const ZRSQLObject* other)
+{
+    ZRSQLObject::initialize(other);
+    const auto* source = static_cast<const TestRecord*>(other);
+    title = source->title;
+    chunk.assign(source->chunk);
+    return initialize();
+}
+
+int TestRecord::getUpdateQuery(std::wstring& out, bool store, bool count)
+{
+    if (store && (getState() == STATE_NEW || getState() == STATE_UPDATE)) {
+        zrplatform::XMLNode root = zrplatform::XMLNode::createXMLTopNode(L"note");
+        zrcommon::xmlAddAttribute(root, L"title", title);
+        chunk = encryptChunk(zrcommon::xmlToString(root));
+    }
+    return ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
+}
+
+TempFolder::TempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zrdbtest-XXXXXX").string();
+    m_Path = mkdtemp(pattern.data());
+}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_Path, ignored);
+}
+
+} // namespace zrdbtest

@@ -1,0 +1,109 @@
+#include "zrdb/ZRMaxID.h"
+
+#include "common/XMLHelpers.h"
+
+namespace zrdb {
+
+ZR_IMPLEMENT_DYNCREATE(ZRMaxID)
+
+namespace {
+
+std::wstring& tableName()
+{
+    static std::wstring table = L"max_ids";
+    return table;
+}
+
+} // namespace
+
+ZRMaxID::ZRMaxID()
+{
+    addParam(ZRSQLParam(L"data", &data));
+}
+
+ZRMaxID::ZRMaxID(const std::wstring& objectName) : ZRMaxID()
+{
+    name = objectName;
+}
+
+ZRMaxID::ZRMaxID(const ZRMaxID& other)
+    : ZRSQLXMLDataItem(other), counter(other.counter), name(other.name), data(other.data)
+{
+}
+
+ZRMaxID& ZRMaxID::operator=(const ZRMaxID& other)
+{
+    ZRSQLXMLDataItem::operator=(other);
+    counter = other.counter;
+    name = other.name;
+    data.assign(other.data);
+    return *this;
+}
+
+unsigned int ZRMaxID::getNextID()
+{
+    const unsigned int id = counter++;
+    setUpdated();
+    return id;
+}
+
+void ZRMaxID::initMaxIDS(const std::wstring& table)
+{
+    tableName() = table;
+}
+
+std::wstring ZRMaxID::getTableName() const
+{
+    return tableName();
+}
+
+zrplatform::XMLNode ZRMaxID::toUnicodeXML() const
+{
+    zrplatform::XMLNode element = zrplatform::XMLNode::createXMLTopNode(L"zrdb_maxid");
+    zrcommon::xmlAddAttribute(element, L"name", name);
+    zrcommon::xmlAddIntAttribute(element, L"unique_id", static_cast<int>(counter));
+    return element;
+}
+
+bool ZRMaxID::fromUnicodeXML(const zrplatform::XMLNode& element)
+{
+    std::wstring value;
+    if (!zrcommon::xmlGetAttribute(element, L"name", value))
+        return false;
+    name = value;
+    int next = 0;
+    if (!zrcommon::xmlGetIntAttribute(element, L"unique_id", next))
+        return false;
+    counter = static_cast<unsigned int>(next);
+    return true;
+}
+
+bool ZRMaxID::initialize()
+{
+    if (getState() != STATE_OK_LOADED || data.length == 0)
+        return true;
+    zrplatform::XMLNode element;
+    chunkToRootXML(data, element);
+    return fromUnicodeXML(element);
+}
+
+bool ZRMaxID::initialize(const ZRSQLObject* other)
+{
+    const auto* source = dynamic_cast<const ZRMaxID*>(other);
+    if (!source)
+        return false;
+    ZRSQLObject::initialize(other);
+    counter = source->counter;
+    name = source->name;
+    data.assign(source->data);
+    return initialize();
+}
+
+int ZRMaxID::getUpdateQuery(std::wstring& out, bool store, bool count)
+{
+    if (store && (getState() == STATE_NEW || getState() == STATE_UPDATE))
+        data = encryptChunk(zrcommon::xmlToString(toUnicodeXML()));
+    return ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
+}
+
+} // namespace zrdb

@@ -1,0 +1,43 @@
+#pragma once
+#include "common/ZRByteBuffer.h"
+#include "platform/XMLNode.h"
+#include "zrdb/ZRSQLXMLDataItem.h"
+
+#include <string>
+
+namespace zrdb {
+
+// The id counter of one class: the id its next object gets. Stored as an encrypted XML record.
+class ZRMaxID : public ZRSQLXMLDataItem {
+    ZR_DECLARE_DYNCREATE(ZRMaxID)
+
+public:
+    ZRMaxID();
+    explicit ZRMaxID(const std::wstring& name);
+    ZRMaxID(const ZRMaxID& other);
+    ZRMaxID& operator=(const ZRMaxID& other);
+    ~ZRMaxID() override = default;
+
+    unsigned int getNextID();
+    unsigned int getCurrentMaxID() const { return counter; }
+    const std::wstring& getObjectName() const { return name; }
+
+    bool initialize(const ZRSQLObject* other) override;
+    int getUpdateQuery(std::wstring& out, bool store, bool count) override;
+
+    static void initMaxIDS(const std::wstring& table);
+
+protected:
+    bool initialize() override;
+    std::wstring getTableName() const override;
+
+    zrplatform::XMLNode toUnicodeXML() const;
+    bool fromUnicodeXML(const zrplatform::XMLNode& element);
+
+private:
+    unsigned int counter = 1;
+    std::wstring name;
+    zrcommon::ZRByteBuffer data;
+};
+
+} // namespace zrdb

@@ -1,0 +1,55 @@
+#include "zrdb/ZRMaxIDDataSet.h"
+
+#include "common/UTF8Conversion.h"
+#include "platform/Format.h"
+#include "zrdb/ZRDBException.h"
+
+#include <algorithm>
+
+namespace zrdb {
+
+ZRMaxIDDataSet::ZRMaxIDDataSet() : ZRSQLObjectDataSet(ZRMaxID::runtimeClass()) {}
+
+int ZRMaxIDDataSet::set(const ZRSQLObject* object)
+{
+    const auto* counter = dynamic_cast<const ZRMaxID*>(object);
+    if (counter && !counter->isLoaded() && findMaxObject(counter->getObjectName()))
+        throw ZRDBException(zrplatform::formatString(L"Object named '%s' already exists in the max id collection.",
+                                                     counter->getObjectName().c_str()));
+    const int id = ZRSQLObjectDataSet::set(object);
+    highestRowID = std::max(highestRowID, id);
+    return id;
+}
+
+ZRMaxID* ZRMaxIDDataSet::findMaxObject(const std::wstring& name) const
+{
+    for (const auto& entry : objects) {
+        auto* counter = static_cast<ZRMaxID*>(entry.second.get());
+        if (counter->getObjectName() == name)
+            return counter;
+    }
+    return nullptr;
+}
+
+unsigned int ZRMaxIDDataSet::getNextID(const std::wstring& name)
+{
+    ZRMaxID* counter = findMaxObject(name);
+    if (!counter) {
+        auto created = std::make_unique<ZRMaxID>(name);
+        setSQLID(created.get(), ++highestRowID);
+        counter = created.get();
+        objects[highestRowID] = std::move(created);
+    }
+    return counter->getNextID();
+}
+
+unsigned int ZRMaxIDDataSet::getCurrentMaxID(const std::wstring& name) const
+{
+    if (const ZRMaxID* counter = findMaxObject(name))
+        return counter->getCurrentMaxID();
+    if (name == zrcommon::fromUTF8(ZRMaxID::runtimeClass()->className))
+        return static_cast<unsigned int>(std::max(highestRowID, getMaxIDUsed()) + 1);
+    return 1;
+}
+
+} // namespace zrdb

@@ -1,0 +1,275 @@
+#include "zrdb/ZRSQLObjectDataSet.h"
+
+#include "common/UTF8Conversion.h"
+#include "platform/Format.h"
+#include "zrdb/ZRDBException.h"
+#include "zrdb/ZRMaxID.h"
+#include "zrdb/ZRMaxIDDataSet.h"
+#include "zrdb/ZRSQLObjectDataSet_Listener.h"
+
+#include <cstring>
+
+namespace zrdb {
+
+using zrplatform::formatString;
+
+namespace {
+
+const wchar_t* const kObjectNotFound = L"Cannot update object with id %d, object not found.";
+
+std::wstring classNameOf(const ZRRuntimeClass& record)
+{
+    return zrcommon::fromUTF8(record.className ? record.className : "");
+}
+
+} // namespace
+
+ZRSQLObjectDataSet::ZRSQLObjectDataSet() : cursor(objects.end()) {}
+
+ZRSQLObjectDataSet::ZRSQLObjectDataSet(const ZRRuntimeClass* record) : cursor(objects.end())
+{
+    if (!record)
+        throw ZRDBException(L"Cannot create object dataset - the type of object is unknown.");
+    objectClass = *record;
+}
+
+ZRSQLObjectDataSet::~ZRSQLObjectDataSet() = default;
+
+void ZRSQLObjectDataSet::initialize(ZRMaxIDDataSet* source)
+{
+    maxIDs = source;
+}
+
+ZRSQLObject* ZRSQLObjectDataSet::createObject() const
+{
+    return objectClass.createObject ? objectClass.createObject() : nullptr;
+}
+
+std::unique_ptr<ZRSQLObject> ZRSQLObjectDataSet::createCopy() const
+{
+    return std::unique_ptr<ZRSQLObject>(createObject());
+}
+
+int ZRSQLObjectDataSet::getReadQuery(std::wstring& out) const
+{
+    const std::unique_ptr<ZRSQLObject> sample = createCopy();
+    if (!sample)
+        return 0;
+    return sample->getUpdateQuery(out, false, false);
+}
+
+int ZRSQLObjectDataSet::set(const ZRSQLObject* object)
+{
+    int s = object ? object->getState() : ZRSQLObject::STATE_NEW;
+    if (object && s == ZRSQLObject::STATE_NEW && object->getSQLID() != 0) {
+        // A stale new copy of an object that is stored already updates it; a primary key is never inserted twice.
+        const auto stored = objects.find(object->getSQLID());
+        if (stored != objects.end() && stored->second->getState() != ZRSQLObject::STATE_NEW)
+            s = ZRSQLObject::STATE_UPDATE;
+    }
+    if (s < ZRSQLObject::STATE_NEW || s > ZRSQLObject::STATE_UPDATE)
+        throw ZRDBException(formatString(L"Trying to set object with unknown state (%d).", s));
+    if (s == ZRSQLObject::STATE_OK)
+        s = ZRSQLObject::STATE_UPDATE;
+    return set(object, static_cast<ZRSQLObject::StateEnum>(s));
+}
+
+int ZRSQLObjectDataSet::set(const ZRSQLObject* object, ZRSQLObject::StateEnum s)
+{
+    if (!object)
+        throw ZRDBException(L"Trying to add non existing object to collection.");
+    if (!maxIDs && !dynamic_cast<const ZRMaxID*>(object))
+        throw ZRDBException(formatString(L"Collection of %s has no max ID dataset initialized.", classNameOf(objectClass).c_str()));
+    const ZRRuntimeClass* record = object->getRuntimeClass();
+    if (!record)
+        throw ZRDBException(L"The type object is unknown.");
+    if (!objectClass.className || std::strcmp(record->className, objectClass.className) != 0)
+        throw ZRDBException(L"Trying to add an object of wrong type.");
+
+    int result = 0;
+    switch (s) {
+    case ZRSQLObject::STATE_NEW:
+        result = fileNew(object);
+        break;
+    case ZRSQLObject::STATE_OK_LOADED:
+        return fileLoaded(object);
+    case ZRSQLObject::STATE_OK:
+        throw ZRDBException(formatString(L"Trying to add object (sqlid = %d) with state OK.", object->getSQLID()));
+    case ZRSQLObject::STATE_DELETE:
+        fileRemoval(object);
+        break;
+    case ZRSQLObject::STATE_UPDATE: {
+        ZRSQLObject& stored = liveObject(object->getSQLID());
+        stored.initialize(object);
+        stored.setState(ZRSQLObject::STATE_UPDATE);
+        result = stored.getSQLID();
+        break;
+    }
+    default:
+        break;
+    }
+    notifyChanged();
+    return result;
+}
+
+ZRSQLObject& ZRSQLObjectDataSet::liveObject(int id)
+{
+    const auto stored = objects.find(id);
+    if (stored == objects.end())
+        throw ZRDBException(formatString(kObjectNotFound, id));
+    return *stored->second;
+}
+
+int ZRSQLObjectDataSet::fileNew(const ZRSQLObject* object)
+{
+    std::unique_ptr<ZRSQLObject> copy = createCopy();
+    if (!copy)
+        return 0;
+    copy->initialize(object);
+    if (object->getSQLID() != 0) {
+        ZRSQLObject& stored = liveObject(object->getSQLID());
+        stored.initialize(copy.get());
+        return stored.getSQLID();
+    }
+    // Counters take their ids from their own collection.
+    ZRMaxIDDataSet* source = maxIDs ? maxIDs : dynamic_cast<ZRMaxIDDataSet*>(this);
+    if (!source)
+        throw ZRDBException(formatString(L"Collection of %s has no max ID dataset initialized.", classNameOf(objectClass).c_str()));
+    const int id = static_cast<int>(source->getNextID(classNameOf(*copy->getRuntimeClass())));
+    setSQLID(copy.get(), id);
+    objects[id] = std::move(copy);
+    return id;
+}
+
+int ZRSQLObjectDataSet::fileLoaded(const ZRSQLObject* object)
+{
+    std::unique_ptr<ZRSQLObject> copy = createCopy();
+    if (!copy || !copy->initialize(object))
+        throw ZRDBException(L"At least one object failed to initialize.");
+    copy->setState(ZRSQLObject::STATE_OK);
+    const int id = copy->getSQLID();
+    // The row as stored replaces whatever was pending for it.
+    deletedObjects.erase(id);
+    objects[id] = std::move(copy);
+    return id;
+}
+
+void ZRSQLObjectDataSet::fileRemoval(const ZRSQLObject* object)
+{
+    const int id = object->getSQLID();
+    ZRSQLObject& stored = liveObject(id);
+    std::unique_ptr<ZRSQLObject> copy = createCopy();
+    if (!copy)
+        throw ZRDBException(L"Deleting object failed (this is not an SQL object.");
+    copy->initialize(&stored);
+    copy->setState(ZRSQLObject::STATE_DELETE);
+    if (deletedObjects.count(id))
+        throw ZRDBException(L"Trying to delete the same object twice!");
+    if (cursor != objects.end() && cursor->first == id)
+        ++cursor;
+    objects.erase(id);
+    deletedObjects[id] = std::move(copy);
+}
+
+void ZRSQLObjectDataSet::notifyChanged()
+{
+    for (zrcommon::ZRGenericListener* listener : m_Listeners)
+        static_cast<ZRSQLObjectDataSet_Listener*>(listener)->onDataSetChanged();
+}
+
+const ZRSQLObject* ZRSQLObjectDataSet::get(const int& id) const
+{
+    const auto found = objects.find(id);
+    return found == objects.end() ? nullptr : found->second.get();
+}
+
+bool ZRSQLObjectDataSet::get(const int& id, ZRSQLObject* out) const
+{
+    const ZRSQLObject* stored = get(id);
+    if (!stored)
+        return false;
+    out->initialize(stored);
+    return true;
+}
+
+void ZRSQLObjectDataSet::erase(const ZRSQLObject* object)
+{
+    if (!object || object->getSQLID() == 0)
+        throw ZRDBException(L"Trying to remove item that has no ID!");
+    const ZRSQLObject* stored = get(object->getSQLID());
+    if (!stored)
+        return;
+    // The removal is filed from the stored object itself, whatever the caller's copy holds.
+    std::unique_ptr<ZRSQLObject> marker = createCopy();
+    if (!marker)
+        throw ZRDBException(L"Deleting object failed (this is not an SQL object.");
+    marker->initialize(stored);
+    marker->setDeleted();
+    set(marker.get());
+}
+
+int ZRSQLObjectDataSet::countItemsToSave() const
+{
+    int count = static_cast<int>(deletedObjects.size());
+    for (const auto& entry : objects)
+        if (entry.second->needsUpdate())
+            ++count;
+    return count;
+}
+
+int ZRSQLObjectDataSet::getObjectsToUpdate(std::list<ZRSQLObject*>& list)
+{
+    int count = 0;
+    for (ObjectMap* map : {&objects, &deletedObjects})
+        for (auto& entry : *map)
+            if (entry.second->getState() != ZRSQLObject::STATE_OK) {
+                list.push_back(entry.second.get());
+                ++count;
+            }
+    return count;
+}
+
+void ZRSQLObjectDataSet::markSaved()
+{
+    for (auto& entry : objects)
+        if (entry.second->needsUpdate())
+            entry.second->setState(ZRSQLObject::STATE_OK);
+    deletedObjects.clear();
+}
+
+bool ZRSQLObjectDataSet::initIterator()
+{
+    cursor = objects.begin();
+    return cursor != objects.end();
+}
+
+const ZRSQLObject* ZRSQLObjectDataSet::getNextObject()
+{
+    while (cursor != objects.end()) {
+        const ZRSQLObject* object = cursor->second.get();
+        ++cursor;
+        if (!object->isDeleted())
+            return object;
+    }
+    return nullptr;
+}
+
+void ZRSQLObjectDataSet::clear()
+{
+    objects.clear();
+    deletedObjects.clear();
+    cursor = objects.end();
+}
+
+int ZRSQLObjectDataSet::getMaxIDUsed() const
+{
+    return objects.empty() ? 0 : objects.rbegin()->first;
+}
+
+void ZRSQLObjectDataSet::forceFullUpdate()
+{
+    for (auto& entry : objects)
+        entry.second->setUpdated();
+}
+
+} // namespace zrdb

@@ -1,0 +1,74 @@
+#pragma once
+#include "common/ZRGenericNotifier.h"
+#include "zrdb/ZRRuntimeClass.h"
+#include "zrdb/ZRSQLObject.h"
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zrdb {
+
+class ZRMaxIDDataSet;
+
+// The in-memory image of one table: copies of the objects of one class by sql_id, and the objects removed
+// since the last save. Callers' objects are never taken; the collection files its own copies.
+class ZRSQLObjectDataSet : public zrcommon::ZRGenericNotifier {
+public:
+    explicit ZRSQLObjectDataSet(const ZRRuntimeClass* objectClass);
+    ZRSQLObjectDataSet(const ZRSQLObjectDataSet&) = delete;
+    ZRSQLObjectDataSet& operator=(const ZRSQLObjectDataSet&) = delete;
+    virtual ~ZRSQLObjectDataSet();
+
+    virtual void initialize(ZRMaxIDDataSet* maxIDs);
+
+    ZRSQLObject* createObject() const;
+    ZRRuntimeClass getRuntimeClass() const { return objectClass; }
+    int getReadQuery(std::wstring& out) const;
+
+    // Files a copy by the object's state; answers the id of the copy (0 for a removal).
+    virtual int set(const ZRSQLObject* object);
+    virtual const ZRSQLObject* get(const int& id) const;
+    virtual bool get(const int& id, ZRSQLObject* out) const;
+    void erase(const ZRSQLObject* object);
+
+    int size() const { return static_cast<int>(objects.size()); }
+    int countItemsToSave() const;
+    int getObjectsToUpdate(std::list<ZRSQLObject*>& list);
+    // After the transaction that wrote getObjectsToUpdate's objects has committed: the written objects
+    // count as saved and the removed ones are forgotten.
+    void markSaved();
+
+    bool initIterator();
+    const ZRSQLObject* getNextObject();
+
+    // Drops every live object and every pending removal (a reload starts from the file alone).
+    void clear();
+    int getMaxIDUsed() const;
+    void forceFullUpdate();
+
+protected:
+    ZRSQLObjectDataSet();
+
+    virtual int set(const ZRSQLObject* object, ZRSQLObject::StateEnum state);
+    void setSQLID(ZRSQLObject* object, const int& id) { object->setSQLID(id); }
+    void notifyChanged();
+
+    using ObjectMap = std::map<int, std::unique_ptr<ZRSQLObject>>;
+    ObjectMap objects;
+    ObjectMap deletedObjects;
+
+private:
+    std::unique_ptr<ZRSQLObject> createCopy() const;
+    ZRSQLObject& liveObject(int id);
+    int fileNew(const ZRSQLObject* object);
+    int fileLoaded(const ZRSQLObject* object);
+    void fileRemoval(const ZRSQLObject* object);
+
+    ZRRuntimeClass objectClass{};
+    ObjectMap::const_iterator cursor;
+    ZRMaxIDDataSet* maxIDs = nullptr;
+};
+
+} // namespace zrdb

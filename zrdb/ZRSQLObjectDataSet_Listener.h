@@ -1,0 +1,12 @@
+#pragma once
+#include "common/ZRGenericNotifier.h"
+
+namespace zrdb {
+
+// Told after every hand-over to a collection except the rows of a load.
+class ZRSQLObjectDataSet_Listener : public zrcommon::ZRGenericListener {
+public:
+    virtual void onDataSetChanged() = 0;
+};
+
+} // namespace zrdb

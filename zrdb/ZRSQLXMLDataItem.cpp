@@ -1,0 +1,25 @@
+#include "zrdb/ZRSQLXMLDataItem.h"
+
+#include "common/ZRException.h"
+#include "zrdb/ZRRecordCipherScope.h"
+
+namespace zrdb {
+
+zrcommon::ZRByteBuffer ZRSQLXMLDataItem::encryptChunk(const std::wstring& xml)
+{
+    const ZRRecordCipher* cipher = ZRRecordCipherScope::current();
+    if (!cipher)
+        throw zrcommon::ZRException(L"ZRSQLXMLDataItem engine not initialized.");
+    return cipher->encrypt(xml);
+}
+
+bool ZRSQLXMLDataItem::chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root)
+{
+    const ZRRecordCipher* cipher = ZRRecordCipherScope::current();
+    if (!cipher)
+        throw zrcommon::ZRException(L"SQL to XML engine not initialized.");
+    root = zrplatform::XMLNode::parseString(cipher->decryptToString(chunk));
+    return true;
+}
+
+} // namespace zrdb

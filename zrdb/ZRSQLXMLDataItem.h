@@ -1,0 +1,21 @@
+#pragma once
+#include "common/ZRByteBuffer.h"
+#include "platform/XMLNode.h"
+#include "zrdb/ZRSQLObject.h"
+
+#include <string>
+
+namespace zrdb {
+
+// A persistent object stored as one XML document, encrypted with its database's record cipher, in one
+// BLOB column. The cipher is the one the connection at work has put in scope (ZRRecordCipherScope).
+class ZRSQLXMLDataItem : public ZRSQLObject {
+public:
+    // The record form of the text: the AES PHM message of its UTF-8 bytes.
+    static zrcommon::ZRByteBuffer encryptChunk(const std::wstring& xml);
+    // Decrypts and parses the chunk; root becomes its top element (the empty node for an empty chunk or
+    // text that is not XML). A chunk that does not decrypt raises ZRCryptException.
+    static bool chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root);
+};
+
+} // namespace zrdb

@@ -1,0 +1,364 @@
+#include "zrdb/ZR_SQLT3_Connection.h"
+
+#include "common/UTF8Conversion.h"
+#include "common/crypt/ZRCryptException.h"
+#include "platform/Format.h"
+#include "zrdb/ZRDBException.h"
+#include "zrdb/ZRRecordCipherScope.h"
+#include "zrdb/ZRSQLObject.h"
+#include "zrdb/ZRSQLObjectDataSet.h"
+#include "zrdb/ZRSQLRowDataSet.h"
+#include "zrdb/ZR_SQLT3_Connection_Listener.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <list>
+#include <system_error>
+
+namespace zrdb {
+
+using zrcommon::fromUTF8;
+using zrcommon::toUTF8;
+
+namespace {
+
+const char* const kBegin = "BEGIN TRANSACTION";
+const char* const kCommit = "COMMIT";
+const char* const kRollback = "ROLLBACK";
+const wchar_t* const kAlreadyOpen = L"Connection is already opened.";
+
+// A prepared statement, finalized on every way out.
+class Statement {
+public:
+    Statement(sqlite3* handle, const std::wstring& text)
+    {
+        const std::string sql = toUTF8(text);
+        if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &m_pStatement, nullptr) != SQLITE_OK)
+            throw ZRDBException(handle);
+        if (!m_pStatement)
+            throw ZRDBException(L"Query string is empty.");
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(m_pStatement); }
+
+    sqlite3_stmt* get() const { return m_pStatement; }
+
+private:
+    sqlite3_stmt* m_pStatement = nullptr;
+};
+
+// SQLite takes file names as UTF-8, and a relative name would follow the process's working folder.
+// An absolute name also never starts with "file:", which the library would read as a URI.
+std::string sqlitePath(const std::wstring& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+    return error ? toUTF8(path) : absolute.string();
+}
+
+} // namespace
+
+// A failed open leaves SQLite's handle in place, so isOpen stays true until closeConnection.
+bool ZR_SQLT3_Connection::openHandle(const std::wstring& filePath, int flags)
+{
+    if (sqlite3_open_v2(sqlitePath(filePath).c_str(), &handle, flags, nullptr) != SQLITE_OK)
+        return false;
+    // A write-protected file opens read-only without complaint; say so now, not at the first save.
+    if (sqlite3_db_readonly(handle, "main") == 1)
+        throw ZRDBException(SQLITE_READONLY, fromUTF8(sqlite3_errstr(SQLITE_READONLY)));
+    return true;
+}
+
+void ZR_SQLT3_Connection::openConnection(const std::wstring& filePath)
+{
+    if (handle)
+        throw ZRDBException(kAlreadyOpen);
+    std::error_code error;
+    const auto status = std::filesystem::status(std::filesystem::path(filePath), error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        throw ZRDBException(zrplatform::formatString(L"File %s not found", filePath.c_str()));
+    if (!openHandle(filePath, SQLITE_OPEN_READWRITE))
+        throw ZRDBException(L"Failed to open database.");
+    path = filePath;
+}
+
+void ZR_SQLT3_Connection::createDatabase(const std::wstring& filePath, const std::wstring& schemaSQL)
+{
+    if (handle)
+        throw ZRDBException(kAlreadyOpen);
+    if (!openHandle(filePath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))
+        throw ZRDBException(handle);
+    query(schemaSQL);
+}
+
+void ZR_SQLT3_Connection::closeConnection()
+{
+    if (!handle)
+        throw ZRDBException(L"Cannot close the database - handle is invalid");
+    sqlite3_close_v2(handle);
+    handle = nullptr;
+    path.clear();
+}
+
+void ZR_SQLT3_Connection::beginTransaction()
+{
+    if (!handle)
+        throw ZRDBException(L"Connection is not opened.");
+    if (sqlite3_exec(handle, kBegin, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw ZRDBException(L"Cannot start transaction.");
+}
+
+void ZR_SQLT3_Connection::endTransaction(bool commit)
+{
+    if (!handle)
+        throw ZRDBException(L"Connection is not opened.");
+    if (sqlite3_exec(handle, commit ? kCommit : kRollback, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw ZRDBException(L"Commit transaction failed.");
+}
+
+void ZR_SQLT3_Connection::rollBackIfOpen()
+{
+    if (handle && sqlite3_get_autocommit(handle) == 0)
+        sqlite3_exec(handle, kRollback, nullptr, nullptr, nullptr);
+}
+
+bool ZR_SQLT3_Connection::tableExists(const char* name)
+{
+    if (!handle)
+        return false;
+    Statement statement(handle, L"SELECT name FROM sqlite_master WHERE type='table' AND name=?;");
+    sqlite3_bind_text(statement.get(), 1, name, -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW || sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT)
+        return false;
+    const char* column = sqlite3_column_name(statement.get(), 0);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return column && text && std::string(column) == "name" && std::string(text) == name;
+}
+
+void ZR_SQLT3_Connection::query(const std::wstring& sql)
+{
+    if (!handle)
+        throw ZRDBException(L"Database connection is invalid.");
+    const std::string text = toUTF8(sql);
+    beginTransaction();
+    if (sqlite3_exec(handle, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const ZRDBException failure(handle);
+        rollBackIfOpen();
+        throw failure;
+    }
+    try {
+        endTransaction(true);
+    } catch (const ZRDBException&) {
+        rollBackIfOpen();
+        throw;
+    }
+}
+
+void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, ZRSQLObject* object)
+{
+    const int columns = sqlite3_column_count(statement);
+    if (columns < 1 || !object)
+        throw ZRDBException(L"Failed to create object during read operation.");
+    for (int i = 0; i < columns; ++i) {
+        const std::wstring name = fromUTF8(sqlite3_column_name(statement, i));
+        switch (sqlite3_column_type(statement, i)) {
+        case SQLITE_INTEGER:
+            object->updateFromInt(name, sqlite3_column_int(statement, i));
+            break;
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, i));
+            const zrcommon::ZRByteBuffer buffer(bytes, sqlite3_column_bytes(statement, i));
+            object->updateFromBLOB(name, buffer);
+            break;
+        }
+        case SQLITE_TEXT:
+            object->updateFromString(name, fromUTF8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
+            break;
+        default:
+            break;
+        }
+    }
+    object->setState(ZRSQLObject::STATE_OK_LOADED);
+}
+
+void ZR_SQLT3_Connection::writeRecord(sqlite3_stmt* statement, ZRSQLObject* object, int count)
+{
+    for (int i = 1; i <= count; ++i) {
+        const ZRSQLParam& param = object->getParamToBind(i);
+        if (!param.isValid())
+            throw ZRDBException(L"Param to bind is invalid.");
+        if (param.getType() == ZRSQLParam::TYPE_STRING) {
+            const std::string text = toUTF8(param.getString());
+            sqlite3_bind_text(statement, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            continue;
+        }
+        // The object's buffer stays untouched until the statement has run, so it is not copied.
+        const zrcommon::ZRByteBuffer& buffer = param.getBLOBBuffer();
+        sqlite3_bind_blob(statement, i, buffer.data, buffer.length, SQLITE_STATIC);
+    }
+}
+
+void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
+{
+    if (!handle || !object)
+        return;
+    const ZRRecordCipherScope keys(getRecordCipher());
+    if (store) {
+        storeOne(object);
+        return;
+    }
+    std::wstring text;
+    const int rowID = id != 0 ? id : object->getSQLID();
+    if (rowID == 0)
+        throw ZRDBException(L"The object has invalid id.");
+    object->getUpdateQuery(text, false, false);
+    if (text.empty())
+        throw ZRDBException(L"Query string is empty.");
+    text += zrplatform::formatString(L" WHERE sql_id = %d", rowID);
+    Statement statement(handle, text);
+    if (sqlite3_step(statement.get()) != SQLITE_ROW)
+        throw ZRDBException(handle);
+    readRecord(statement.get(), object);
+    if (sqlite3_step(statement.get()) != SQLITE_DONE)
+        throw ZRDBException(L"Too many items read for single oject");
+}
+
+void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
+{
+    std::wstring text;
+    const int count = object->getUpdateQuery(text, true, false);
+    if (text.empty())
+        throw ZRDBException(L"Query string is empty.");
+    Statement statement(handle, text);
+    writeRecord(statement.get(), object, count);
+    const int result = sqlite3_step(statement.get());
+    if (result == SQLITE_ROW)
+        throw ZRDBException(L"Non select query returned row(s).");
+    if (result != SQLITE_DONE)
+        throw ZRDBException(handle);
+}
+
+int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst)
+{
+    if (!handle)
+        throw ZRDBException(L"Database is not open.");
+    const ZRRecordCipherScope keys(getRecordCipher());
+    return store ? storeRows(dataset) : loadRows(dataset, where, clearFirst);
+}
+
+int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst)
+{
+    if (clearFirst)
+        dataset.clear();
+    std::wstring text;
+    dataset.getReadQuery(text);
+    if (text.empty())
+        throw ZRDBException(L"Query string is empty.");
+    if (!where.empty())
+        text += L" WHERE " + where;
+    Statement statement(handle, text);
+    int count = 0;
+    for (;;) {
+        const int result = sqlite3_step(statement.get());
+        if (result == SQLITE_DONE)
+            break;
+        if (result != SQLITE_ROW)
+            throw ZRDBException(handle);
+        const std::unique_ptr<ZRSQLObject> row(dataset.createObject());
+        if (!row)
+            throw ZRDBException(L"Failed to create object during read operation.");
+        readRecord(statement.get(), row.get());
+        try {
+            dataset.set(row.get());
+        } catch (const zrcrypt::ZRCryptException&) {
+            throw ZRDBException(L"Decryption failed during initialization.");
+        } catch (const zrcommon::ZRException& e) {
+            throw ZRDBException(e.message);
+        }
+        notifyProgress(++count);
+    }
+    return count;
+}
+
+int ZR_SQLT3_Connection::storeRows(ZRSQLObjectDataSet& dataset)
+{
+    std::list<ZRSQLObject*> pending;
+    if (dataset.getObjectsToUpdate(pending) == 0)
+        return 0;
+    int count = 0;
+    for (ZRSQLObject* object : pending) {
+        storeOne(object);
+        notifyProgress(++count);
+    }
+    return count;
+}
+
+int ZR_SQLT3_Connection::countItemsToLoad(ZRSQLObjectDataSet& dataset)
+{
+    const std::unique_ptr<ZRSQLObject> sample(dataset.createObject());
+    if (!sample)
+        return 0;
+    std::wstring text;
+    sample->getUpdateQuery(text, false, true);
+    if (text.empty())
+        return 0;
+    ZRSQLRowDataSet rows(text);
+    query(rows);
+    return rows.isEmpty() ? 0 : rows.getRowList().front().getValueAsInt(0);
+}
+
+void ZR_SQLT3_Connection::query(ZRSQLRowDataSet& rows)
+{
+    if (!handle)
+        throw ZRDBException(L"Database is not open.");
+    if (rows.getReadQuery().empty())
+        throw ZRDBException(L"Query string is empty.");
+    const std::string text = toUTF8(rows.getReadQuery());
+    char* error = nullptr;
+    sqlite3_exec(handle, text.c_str(), &ZR_SQLT3_Connection::QueryCallbackRowDataSet, &rows, &error);
+    sqlite3_free(error);
+}
+
+int ZR_SQLT3_Connection::QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names)
+{
+    if (!rowSet)
+        return 1;
+    ZRSQLRow row;
+    try {
+        for (int i = 0; i < columns; ++i)
+            row.addValue(names[i], values[i]);
+    } catch (const ZRDBException&) {
+        return 1; // nothing may unwind through SQLite
+    }
+    static_cast<ZRSQLRowDataSet*>(rowSet)->append(row);
+    return 0;
+}
+
+void ZR_SQLT3_Connection::notifyProgress(int count)
+{
+    for (zrcommon::ZRGenericListener* listener : m_Listeners)
+        static_cast<ZR_SQLT3_Connection_Listener*>(listener)->onConnectionProgress(count);
+}
+
+void ZR_SQLT3_Connection::initializeArchive(const std::wstring& password)
+{
+    auto cipher = std::make_shared<const ZRRecordCipher>(password);
+    const std::lock_guard<std::mutex> lock(m_CipherMutex);
+    m_pCipher = std::move(cipher);
+}
+
+void ZR_SQLT3_Connection::deinitializeArchive()
+{
+    const std::lock_guard<std::mutex> lock(m_CipherMutex);
+    m_pCipher.reset();
+}
+
+std::shared_ptr<const ZRRecordCipher> ZR_SQLT3_Connection::getRecordCipher() const
+{
+    const std::lock_guard<std::mutex> lock(m_CipherMutex);
+    return m_pCipher;
+}
+
+} // namespace zrdb

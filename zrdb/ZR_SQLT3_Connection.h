@@ -1,0 +1,74 @@
+#pragma once
+#include "common/ZRGenericNotifier.h"
+#include "zrdb/ZRRecordCipher.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zrdb {
+
+class ZRSQLObject;
+class ZRSQLObjectDataSet;
+class ZRSQLRowDataSet;
+
+// One open SQLite database file, and the keys of its records. Moves whole collections and single objects
+// between memory and tables; every value but an integer travels as a bound parameter.
+// Not synchronised except for the record cipher: callers decide which thread uses a connection.
+class ZR_SQLT3_Connection : public zrcommon::ZRGenericNotifier {
+public:
+    ZR_SQLT3_Connection() = default;
+    ZR_SQLT3_Connection(const ZR_SQLT3_Connection&) = delete;
+    ZR_SQLT3_Connection& operator=(const ZR_SQLT3_Connection&) = delete;
+    // The owner closes the connection first.
+    ~ZR_SQLT3_Connection() = default;
+
+    void openConnection(const std::wstring& path);
+    void closeConnection();
+    void createDatabase(const std::wstring& path, const std::wstring& schemaSQL);
+    bool isOpen() const { return handle != nullptr; }
+    const std::wstring& getDatabaseFilePath() const { return path; }
+
+    void beginTransaction();
+    void endTransaction(bool commit);
+
+    bool tableExists(const char* name);
+    // Runs SQL that returns no rows inside a transaction of its own; a failure rolls it back.
+    void query(const std::wstring& sql);
+    void query(ZRSQLObject* object, bool store, int id);
+    // Loads the table (or the rows `where` selects) into the collection, or writes every pending object of
+    // the collection. A store only writes: the owner calls markSaved on each collection after COMMIT.
+    int query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst);
+    int countItemsToLoad(ZRSQLObjectDataSet& dataset);
+    // Row queries never report SQLite errors: a failing query leaves the rows read before it failed.
+    void query(ZRSQLRowDataSet& rows);
+
+    // Keys the records of this database. A new key replaces the old one as a whole; an operation already
+    // running keeps the key it started with.
+    void initializeArchive(const std::wstring& password);
+    void deinitializeArchive();
+    std::shared_ptr<const ZRRecordCipher> getRecordCipher() const;
+
+protected:
+    void readRecord(sqlite3_stmt* statement, ZRSQLObject* object);
+    void writeRecord(sqlite3_stmt* statement, ZRSQLObject* object, int count);
+    static int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names);
+
+private:
+    bool openHandle(const std::wstring& path, int flags);
+    void notifyProgress(int count);
+    int loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst);
+    int storeRows(ZRSQLObjectDataSet& dataset);
+    void storeOne(ZRSQLObject* object);
+    void rollBackIfOpen();
+
+    std::wstring path;
+    sqlite3* handle = nullptr;
+    mutable std::mutex m_CipherMutex;
+    std::shared_ptr<const ZRRecordCipher> m_pCipher;
+};
+
+} // namespace zrdb
