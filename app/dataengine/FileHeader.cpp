@@ -23,9 +23,35 @@ std::wstring twoDigits(int n) { return zrplatform::formatString(n <= 9 ? L"0%d" 
 
 } // namespace
 
+ZR_IMPLEMENT_DYNCREATE(FileHeader)
+
 FileHeader::FileHeader()
 {
     m_PasswordHash.calculate(nullptr, 0);
+    addParam(zrdb::ZRSQLParam(L"data", &m_Block));
+}
+
+bool FileHeader::initialize()
+{
+    if (!isLoaded() || m_Block.length == 0)
+        return true;
+    if (m_Block.length < BLOCK_SIZE)
+        return false; // a cut block cannot be parsed
+    return parse(m_Block.data) == 0;
+}
+
+bool FileHeader::initialize(const zrdb::ZRSQLObject* other)
+{
+    ZRSQLObject::initialize(other);
+    *this = *static_cast<const FileHeader*>(other);
+    return initialize();
+}
+
+int FileHeader::getUpdateQuery(std::wstring& out, bool store, bool count)
+{
+    if (store && (getState() == STATE_NEW || getState() == STATE_UPDATE))
+        build(m_Block);
+    return ZRSQLObject::getUpdateQuery(out, store, count);
 }
 
 void FileHeader::setPassword(const std::wstring& password)

@@ -6,14 +6,25 @@
 
 #include "common/ZRByteBuffer.h"
 #include "common/crypt/ZRSHA256.h"
+#include "zrdb/ZRSQLObject.h"
 
 namespace dataengine {
 
-class FileHeader {
+// The row of table t2; the block is its column "data".
+class FileHeader : public zrdb::ZRSQLObject {
+    ZR_DECLARE_DYNCREATE(FileHeader)
+
 public:
     static constexpr int BLOCK_SIZE = 256;
 
     FileHeader();
+    FileHeader(const FileHeader& other) = default;
+    FileHeader& operator=(const FileHeader& other) = default;
+    ~FileHeader() override = default;
+
+    bool initialize(const zrdb::ZRSQLObject* other) override;
+    // A stored header always carries the current hash and the program version.
+    int getUpdateQuery(std::wstring& out, bool store, bool count) override;
 
     // Hash := SHA-256 of the UTF-8 bytes of the password (the digest of zero bytes for an empty one).
     void setPassword(const std::wstring& password);
@@ -35,6 +46,11 @@ public:
     int getProgramMinorVersion() const { return m_nProgramMinor; }
     const zrcrypt::ZRSHA256& getPasswordHash() const { return m_PasswordHash; }
     const zrcommon::ZRByteBuffer& getBlock() const { return m_Block; }
+
+protected:
+    // A loaded block must parse; a row without a block is accepted.
+    bool initialize() override;
+    std::wstring getTableName() const override { return L"t2"; }
 
 private:
     zrcommon::ZRByteBuffer m_Block;

@@ -218,3 +218,57 @@ TEST_F(FileHeaderFile, AFileLockedByAnotherHolderIsASharingViolation)
 }
 
 } // namespace
+
+namespace {
+
+// A header row as the connection hands it over: loaded, with the column's bytes.
+class LoadedHeader : public FileHeader {
+public:
+    explicit LoadedHeader(const zrcommon::ZRByteBuffer& column)
+    {
+        updateFromBLOB(L"data", column);
+        setState(STATE_OK_LOADED);
+    }
+};
+
+TEST(FileHeaderRow, StoringWritesTheCurrentBlockToTheDataColumn)
+{
+    FileHeader header;
+    ASSERT_EQ(header.parse(blockWith("061220040612200406122004", "0300").data), 0);
+    header.setPassword(L"P\u00E4ssw\u00F6rd\u20AC");
+    std::wstring query;
+    ASSERT_EQ(header.getUpdateQuery(query, true, false), 1);
+    EXPECT_EQ(query, L"INSERT INTO t2(data,sql_id) VALUES(?,0);");
+    EXPECT_EQ(hexOf(header.getParamToBind(1).getBLOBBuffer()),
+              kCommonRows + "896B4CC5C06AD6ECE761F2ABF9CBBCC0CB5248EE88DD4B6B194842E37D023F64" + kTrailingRow);
+    EXPECT_EQ(header.getFileVersionText(), L"4.0");
+}
+
+TEST(FileHeaderRow, ALoadedRowMustHoldAReadableBlock)
+{
+    FileHeader writer;
+    writer.setPassword(L"pw");
+    zrcommon::ZRByteBuffer good;
+    writer.build(good);
+    zrcommon::ZRByteBuffer cut(good.data, 200);
+    zrcommon::ZRByteBuffer newer = blockWith("061220040612200406122004", "0500");
+
+    struct Case {
+        const zrcommon::ZRByteBuffer* column;
+        bool accepted;
+    };
+    const zrcommon::ZRByteBuffer empty;
+    const Case cases[] = {{&good, true}, {&cut, false}, {&newer, false}, {&empty, true}};
+    for (const Case& c : cases) {
+        LoadedHeader row(*c.column);
+        FileHeader copy;
+        EXPECT_EQ(copy.initialize(&row), c.accepted) << c.column->length;
+    }
+    LoadedHeader row(good);
+    FileHeader copy;
+    ASSERT_TRUE(copy.initialize(&row));
+    EXPECT_EQ(copy.getFileVersionText(), L"4.0");
+    EXPECT_EQ(std::memcmp(copy.getPasswordHash().getBuffer(), writer.getPasswordHash().getBuffer(), 32), 0);
+}
+
+} // namespace
