@@ -5,6 +5,9 @@
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "dataengine/Properties.h"
+#include "zrdb/ZRRecordCipherScope.h"
+
+#include <memory>
 
 #include <tinyxml.h>
 
@@ -311,6 +314,34 @@ TEST_F(PropertiesTest, EqualityLeavesOutCountersSearchDataAndPassword)
     b = sample();
     b.labels_font.lfItalic = 0;
     EXPECT_NE(a, b);
+}
+
+// A properties row as the connection hands it over: loaded, with the column's bytes.
+class LoadedProperties : public Properties {
+public:
+    explicit LoadedProperties(const zrcommon::ZRByteBuffer& column)
+    {
+        updateFromBLOB(L"data", column);
+        setState(STATE_OK_LOADED);
+    }
+};
+
+TEST_F(PropertiesTest, TheStoredRowIsTheEncryptedRecord)
+{
+    zrdb::ZRRecordCipherScope scope(std::make_shared<zrdb::ZRRecordCipher>(L"pw"));
+    Properties stored = sample();
+    std::wstring query;
+    ASSERT_EQ(stored.getUpdateQuery(query, true, false), 1);
+    EXPECT_EQ(query, L"INSERT INTO t6(data,sql_id) VALUES(?,0);");
+    const zrcommon::ZRByteBuffer column = stored.getParamToBind(1).getBLOBBuffer();
+    EXPECT_EQ(zrdb::ZRRecordCipher(L"pw").decryptToString(column), kSampleRecord);
+
+    LoadedProperties row(column);
+    Properties loaded;
+    ASSERT_TRUE(loaded.initialize(&row));
+    EXPECT_EQ(loaded, stored);
+    EXPECT_EQ(loaded.max_id, stored.max_id);
+    EXPECT_EQ(loaded.files_pass, stored.files_pass);
 }
 
 TEST_F(PropertiesTest, TakeNextMask)
