@@ -4,10 +4,15 @@
 #include "TestServices.h"
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
+#include "common/ZRLog.h"
 #include "dataengine/Properties.h"
 #include "zrdb/ZRRecordCipherScope.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <unistd.h>
 
 #include <tinyxml.h>
 
@@ -192,6 +197,38 @@ TEST_F(PropertiesTest, LocaleFormatsThatNoLongerConvertAreSwitchedOffOnReading)
     ASSERT_TRUE(read.fromUnicodeXML(record));
     EXPECT_FALSE(read.use_system_datetime_format);
     EXPECT_EQ(read.getDateMask(), L"D.M.Y");
+}
+
+TEST_F(PropertiesTest, LocaleFormatsThatDoNotConvertAreLogged)
+{
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() / ("fwk_properties_" + std::to_string(getpid()) + ".log");
+    ZRLogCreate();
+    ZRLogAddFile(1, log.string(), 2);
+    ZRLogAddCategory(10002, "ERROR");
+    ZRLogAddCategory(10003, "WARNING");
+    ZRLogRouteCategory(10002, 1);
+    ZRLogRouteCategory(10003, 1);
+
+    Properties source = sample();
+    const XMLNode record = recordWith(source, L"use_system_datetime_format",
+                                      L"<use_system_datetime_format>1</use_system_datetime_format>");
+    test::TestLocale::install(L"dddd", L"H:mm");
+    Properties read;
+    read.fromUnicodeXML(record);
+    read.setUseSystemDateTimeFormat(true);
+    ZRLogDestroy();
+
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    std::filesystem::remove(log);
+    const std::string lines = text.str();
+    EXPECT_NE(lines.find("WARNING] Unsupported system date/time format (dddd H:mm). Switching to internal date/time "
+                         "format.\n"),
+              std::string::npos)
+        << lines;
+    EXPECT_NE(lines.find("ERROR] Cannot obtatin internal date/time mask from the system mask.\n"), std::string::npos)
+        << lines;
 }
 
 TEST_F(PropertiesTest, ARecordWithoutFilesPasswordGetsTheConfiguredDefault)
