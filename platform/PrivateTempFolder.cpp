@@ -1,6 +1,7 @@
 #include "platform/PrivateTempFolder.h"
 
 #include "platform/AppFolders.h"
+#include "platform/PosixFiles.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -103,15 +104,8 @@ bool PrivateTempFolder::writeNewFile(const std::wstring& path, const void* data,
     const int fd = ::open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    bool written = true;
-    for (size_t done = 0; written && done < size;) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
-        written = n > 0;
-        if (written)
-            done += static_cast<size_t>(n);
-    }
-    written = (::close(fd) == 0) && written;
+    const bool allWritten = writeAll(fd, data, size);
+    const bool written = (::close(fd) == 0) && allWritten;
     if (!written)
         ::unlink(narrow.c_str());
     return written;

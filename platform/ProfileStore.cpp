@@ -1,6 +1,7 @@
 #include "platform/ProfileStore.h"
 
 #include "platform/AppFolders.h"
+#include "platform/PosixFiles.h"
 #include "platform/Text.h"
 
 #include <cstdio>
@@ -170,14 +171,7 @@ private:
         const int fd = ::mkstemp(temporary.data());
         if (fd < 0)
             return false;
-        bool written = true;
-        for (size_t done = 0; written && done < bytes.size();) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            written = n > 0;
-            if (written)
-                done += static_cast<size_t>(n);
-        }
-        written = written && ::fsync(fd) == 0;
+        bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
         written = (::close(fd) == 0) && written;
         if (written && ::rename(temporary.c_str(), toUtf8(filePath).c_str()) == 0)
             return true;

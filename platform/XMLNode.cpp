@@ -46,6 +46,24 @@ void appendEscaped(std::wstring& out, const std::wstring& text, bool inAttribute
     }
 }
 
+bool isBlank(const std::wstring& text)
+{
+    return !text.empty() && text.find_first_not_of(L" \t\n\r\v\f") == std::wstring::npos;
+}
+
+void appendText(std::wstring& out, const std::wstring& text)
+{
+    // TinyXML drops a text of white space alone (a tab as CSV separator, a blank value) but keeps
+    // it inside CDATA.
+    if (isBlank(text)) {
+        out += L"<![CDATA[";
+        out += text;
+        out += L"]]>";
+    } else {
+        appendEscaped(out, text, false);
+    }
+}
+
 bool holdsText(const Element& element)
 {
     return std::any_of(element.children.begin(), element.children.end(),
@@ -81,7 +99,7 @@ void write(std::wstring& out, const Element& element, int depth, bool formatted)
         if (const auto* childElement = asElement(child))
             write(out, **childElement, depth + 1, childrenOnOwnLines);
         else
-            appendEscaped(out, std::get<std::wstring>(child), false);
+            appendText(out, std::get<std::wstring>(child));
     }
     if (childrenOnOwnLines)
         out += indent;

@@ -1,11 +1,9 @@
 #include "common/crypt/AES_PHM_Decryption.h"
 
+#include "common/crypt/AES_PHM_Format.h"
 #include "common/crypt/ZRCryptException.h"
 
-#include <cryptopp/hmac.h>
 #include <cryptopp/misc.h>
-#include <cryptopp/modes.h>
-#include <cryptopp/sha.h>
 
 namespace zrcrypt {
 
@@ -34,23 +32,22 @@ zrcommon::ZRByteBuffer AES_PHM_Decryption::decrypt(const unsigned char* message,
     const unsigned char* tag = salt + SALT_LENGTH;
 
     CryptoPP::FixedSizeSecBlock<CryptoPP::byte, TAG_LENGTH> expected;
-    CryptoPP::HMAC<CryptoPP::SHA1> mac(m_Key.bytes(), KEY_LENGTH);
-    mac.Update(message, static_cast<size_t>(encryptedLength + SALT_LENGTH));
-    mac.Final(expected);
+    const AES_PHM_Key::Lease primitives = m_Key.lease();
+    primitives->mac.Restart();
+    primitives->mac.Update(message, static_cast<size_t>(encryptedLength + SALT_LENGTH));
+    primitives->mac.Final(expected);
     if (!CryptoPP::VerifyBufsEqual(expected, tag, TAG_LENGTH))
         invalidMessage();
 
-    // The first decrypted byte tells the prefix length; the stream then runs on into the plaintext.
+    // Decrypted in one run from the start: the library's fast path needs whole blocks at an aligned output,
+    // which a run that starts after the prefix would not have.
     const IV iv = deriveIV(salt);
-    CryptoPP::CFB_Mode<CryptoPP::AES>::Decryption cipher(m_Key.bytes(), KEY_LENGTH, iv);
-    CryptoPP::FixedSizeSecBlock<CryptoPP::byte, MAX_PREFIX_LENGTH> prefix;
-    cipher.ProcessData(prefix, message, 1);
-    const int prefixLength = (prefix[0] & 0x0F) + 3;
-    cipher.ProcessData(prefix + 1, message + 1, static_cast<size_t>(prefixLength - 1));
+    primitives->decryption.Resynchronize(iv);
+    CryptoPP::SecByteBlock decrypted(static_cast<size_t>(encryptedLength));
+    primitives->decryption.ProcessData(decrypted, message, decrypted.size());
 
-    zrcommon::ZRByteBuffer plaintext(encryptedLength - prefixLength);
-    if (plaintext.length > 0)
-        cipher.ProcessData(plaintext.data, message + prefixLength, static_cast<size_t>(plaintext.length));
+    const int prefixLength = (decrypted[0] & 0x0F) + 3;
+    zrcommon::ZRByteBuffer plaintext(decrypted.BytePtr() + prefixLength, encryptedLength - prefixLength);
     return plaintext;
 }
 

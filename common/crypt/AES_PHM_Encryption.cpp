@@ -1,10 +1,7 @@
 #include "common/crypt/AES_PHM_Encryption.h"
 
+#include "common/crypt/AES_PHM_Format.h"
 #include "common/crypt/ZRCryptException.h"
-
-#include <cryptopp/hmac.h>
-#include <cryptopp/modes.h>
-#include <cryptopp/sha.h>
 
 #include <climits>
 #include <cstring>
@@ -41,12 +38,13 @@ zrcommon::ZRByteBuffer AES_PHM_Encryption::encrypt(const unsigned char* data, in
 
     // One continuous stream: the plaintext's keystream goes on where the prefix's ended.
     const IV iv = deriveIV(salt);
-    CryptoPP::CFB_Mode<CryptoPP::AES>::Encryption cipher(m_Key.bytes(), KEY_LENGTH, iv);
-    cipher.ProcessData(message.data, message.data, static_cast<size_t>(encryptedLength));
+    const AES_PHM_Key::Lease primitives = m_Key.lease();
+    primitives->encryption.Resynchronize(iv);
+    primitives->encryption.ProcessData(message.data, message.data, static_cast<size_t>(encryptedLength));
 
-    CryptoPP::HMAC<CryptoPP::SHA1> mac(m_Key.bytes(), KEY_LENGTH);
-    mac.Update(message.data, static_cast<size_t>(encryptedLength + SALT_LENGTH));
-    mac.Final(tag);
+    primitives->mac.Restart();
+    primitives->mac.Update(message.data, static_cast<size_t>(encryptedLength + SALT_LENGTH));
+    primitives->mac.Final(tag);
     return message;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/ZRByteBuffer.h"
-#include "common/crypt/AES_PHM_Format.h"
+#include "common/crypt/AES_PHM_Key.h"
 
 #include <cryptopp/cryptlib.h>
 

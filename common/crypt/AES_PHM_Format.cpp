@@ -18,9 +18,4 @@ IV deriveIV(const unsigned char* salt)
 
 } // namespace aesphm
 
-AES_PHM_Key::AES_PHM_Key(const unsigned char* password, int count) : m_Key(aesphm::KEY_LENGTH)
-{
-    CryptoPP::SHA256().CalculateDigest(m_Key.data, password, count > 0 ? static_cast<size_t>(count) : 0);
-}
-
 } // namespace zrcrypt

@@ -1,6 +1,8 @@
 #pragma once
-#include "common/crypt/AES_PHM_Format.h"
+#include "common/crypt/AES_PHM_Key.h"
 #include "common/crypt/ZREncDec.h"
+
+#include <memory>
 
 namespace zrcrypt {
 
@@ -17,8 +19,8 @@ public:
     zrcommon::ZRByteBuffer decrypt(const unsigned char* data, int length) const override;
 
 private:
-    // Only the derived key is kept, once per password rather than once per message; the password bytes are not.
-    AES_PHM_Key m_Key;
+    // Only the derived key is kept, made once per password rather than once per message; the password bytes are not.
+    std::unique_ptr<AES_PHM_Key> m_pKey;
 };
 
 } // namespace zrcrypt

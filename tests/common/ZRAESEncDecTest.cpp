@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 using namespace zrcrypt;
 using phmtest::Bytes;
@@ -138,4 +140,23 @@ TEST(ZRAESEncDec, NoPasswordBytesIsTheKeyOfEmptyInput)
     EXPECT_EQ(decrypt(fresh, encrypt(negative, plaintext)), plaintext);
     EXPECT_EQ(decrypt(negative, encrypt(rekeyed, plaintext)), plaintext);
     EXPECT_EQ(failureOf([&] { decrypt(keyedWith(bytesOf("x")), encrypt(negative, plaintext)); }), INVALID);
+}
+
+TEST(ZRAESEncDec, ThreadsShareOneEncryptor)
+{
+    const ZRAESEncDec encDec = keyedWith(bytesOf("shared"));
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 200; ++i) {
+                const Bytes plaintext(static_cast<size_t>(i), static_cast<unsigned char>(t));
+                if (decrypt(encDec, encrypt(encDec, plaintext)) != plaintext)
+                    ++failures;
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, 0);
 }

@@ -54,6 +54,9 @@ TEST(XMLNode, RoundTripKeepsTextsAndAttributesExactly)
         L"a < b && c > d \"quoted\" 'single'",
         L"\u00e9t\u00e9 \u20ac \U0001F600 \u4e2d",
         L"&amp; stays literal",
+        L" ",
+        L"\t",
+        L"\r\n \n",
     };
     for (const auto& value : values) {
         XMLNode root = XMLNode::createXMLTopNode(L"properties");
@@ -68,6 +71,13 @@ TEST(XMLNode, RoundTripKeepsTextsAndAttributesExactly)
         EXPECT_EQ(read.getChildNode(L"time_mask").getText(), L"H:i");
         EXPECT_EQ(read.nChildNode(), 2);
     }
+}
+
+TEST(XMLNode, WhiteSpaceAloneIsWrittenAsCData)
+{
+    XMLNode node = XMLNode::createXMLTopNode(L"csv_separator");
+    node.addText(L"\t");
+    EXPECT_EQ(node.createXMLString(), L"<csv_separator><![CDATA[\t]]></csv_separator>\n");
 }
 
 TEST(XMLNode, ParserAnswersTheFirstTopElementOrTheEmptyNode)

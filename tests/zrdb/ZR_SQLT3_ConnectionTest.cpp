@@ -1,0 +1,432 @@
+#include "TestRecords.h"
+
+#include "zrdb/ZRDBException.h"
+#include "zrdb/ZRDBToolkit.h"
+#include "zrdb/ZRMaxIDDataSet.h"
+#include "zrdb/ZRSQLObjectDataSet.h"
+#include "zrdb/ZRSQLObjectDataSet_Listener.h"
+#include "zrdb/ZRSQLRowDataSet.h"
+#include "zrdb/ZR_SQLT3_Connection.h"
+#include "zrdb/ZR_SQLT3_Connection_Listener.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
+
+using namespace zrdb;
+using namespace zrdbtest;
+
+namespace {
+
+struct ProgressListener : ZR_SQLT3_Connection_Listener {
+    void onConnectionProgress(int count) override { counts.push_back(count); }
+    std::vector<int> counts;
+};
+
+struct ChangeListener : ZRSQLObjectDataSet_Listener {
+    void onDataSetChanged() override { ++changes; }
+    int changes = 0;
+};
+
+// Write-protects a file: by its permissions, and for a user whom permissions do not stop (root) by the
+// file system's immutable flag, which is taken off again at the end.
+class WriteProtection {
+public:
+    explicit WriteProtection(const std::wstring& path) : m_Path(path)
+    {
+        std::filesystem::permissions(m_Path, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+        if (!writable())
+            return;
+        m_Immutable = setImmutable(true);
+    }
+    ~WriteProtection()
+    {
+        if (m_Immutable)
+            setImmutable(false);
+    }
+    bool holds() const { return !writable(); }
+
+private:
+    bool writable() const { return access(m_Path.c_str(), W_OK) == 0 && std::ofstream(m_Path, std::ios::app).good(); }
+    bool setImmutable(bool on) const
+    {
+        const int fd = open(m_Path.c_str(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
+    }
+
+    std::filesystem::path m_Path;
+    bool m_Immutable = false;
+};
+
+ZRDBException failureOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const ZRDBException& e) {
+        return e;
+    }
+    return ZRDBException(-2, L"(no exception)");
+}
+
+// One database file with counters, notes and tags, as the program keeps its collections.
+class Database : public ::testing::Test {
+protected:
+    Database()
+    {
+        ZRMaxID::initMaxIDS(L"t5");
+        connection.createDatabase(file, kSchema);
+        connection.closeConnection();
+        connection.openConnection(file);
+        connection.initializeArchive(L"secret");
+        attach();
+    }
+    ~Database() override
+    {
+        if (connection.isOpen())
+            connection.closeConnection();
+    }
+
+    void attach()
+    {
+        notes.initialize(&counters);
+        tags.initialize(&counters);
+    }
+
+    void addNotes(ZRSQLObjectDataSet& set, std::initializer_list<const wchar_t*> titles)
+    {
+        for (const wchar_t* title : titles) {
+            TestNote n;
+            n.title = title;
+            set.set(&n);
+        }
+    }
+
+    // What the program's serializer does: every collection in one transaction, marked saved after COMMIT.
+    void save(std::initializer_list<ZRSQLObjectDataSet*> sets)
+    {
+        connection.beginTransaction();
+        try {
+            for (ZRSQLObjectDataSet* set : sets)
+                connection.query(*set, true, L"", true);
+            connection.endTransaction(true);
+        } catch (const ZRDBException&) {
+            connection.endTransaction(false);
+            throw;
+        }
+        for (ZRSQLObjectDataSet* set : sets)
+            set->markSaved();
+    }
+
+    std::wstring titles(const ZRSQLObjectDataSet& set)
+    {
+        std::wstring all;
+        for (int id = 1; id <= set.getMaxIDUsed(); ++id)
+            if (const auto* n = static_cast<const TestRecord*>(set.get(id)))
+                all += n->title + L";";
+        return all;
+    }
+
+    int rowCount(const wchar_t* table)
+    {
+        ZRSQLRowDataSet rows(std::wstring(L"Select count(*) FROM ") + table);
+        connection.query(rows);
+        return rows.getRowList().front().getValueAsInt(0);
+    }
+
+    TempFolder folder;
+    std::wstring file = folder.file(L"test.fwx");
+    ZR_SQLT3_Connection connection;
+    ZRMaxIDDataSet counters;
+    ZRSQLObjectDataSet notes{TestNote::runtimeClass()};
+    ZRSQLObjectDataSet tags{TestTag::runtimeClass()};
+};
+
+} // namespace
+
+TEST_F(Database, CollectionsRoundTripThroughTheFile)
+{
+    addNotes(notes, {L"alpha", L"beta \u00e9\u4e2d", L"gamma & <delta>"});
+    ProgressListener progress;
+    connection.addListener(&progress);
+    save({&counters, &notes});
+    EXPECT_EQ((std::vector<int>{1, 1, 2, 3}), progress.counts);
+    EXPECT_EQ(0, notes.countItemsToSave());
+    EXPECT_EQ(0, counters.countItemsToSave());
+
+    ZRMaxIDDataSet loadedCounters;
+    ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
+    loaded.initialize(&loadedCounters);
+    ChangeListener changes;
+    loaded.addListener(&changes);
+    progress.counts.clear();
+    EXPECT_EQ(1, connection.query(loadedCounters, false, L"", true));
+    EXPECT_EQ(3, connection.query(loaded, false, L"", true));
+    EXPECT_EQ((std::vector<int>{1, 1, 2, 3}), progress.counts);
+    EXPECT_EQ(0, changes.changes);
+    EXPECT_EQ(L"alpha;beta \u00e9\u4e2d;gamma & <delta>;", titles(loaded));
+    EXPECT_EQ(0, loaded.countItemsToSave());
+    EXPECT_EQ(4u, loadedCounters.getCurrentMaxID(L"TestNote"));
+
+    EXPECT_EQ(1, connection.query(loaded, false, L"sql_id = 2", true));
+    EXPECT_EQ(L"beta \u00e9\u4e2d;", titles(loaded));
+}
+
+TEST_F(Database, ChangesAndRemovalsReachTheFile)
+{
+    addNotes(notes, {L"a", L"b", L"c"});
+    save({&counters, &notes});
+    TestNote changed = *static_cast<const TestNote*>(notes.get(2));
+    changed.title = L"b2";
+    notes.set(&changed);
+    notes.erase(notes.get(1));
+    save({&counters, &notes});
+
+    notes.clear();
+    EXPECT_EQ(2, connection.query(notes, false, L"", true));
+    EXPECT_EQ(L"b2;c;", titles(notes));
+    EXPECT_EQ(0, connection.query(notes, true, L"", false)); // nothing pending, nothing written
+}
+
+TEST_F(Database, EmptyTableLoadsNothingAndTellsNoOne)
+{
+    ProgressListener progress;
+    connection.addListener(&progress);
+    EXPECT_EQ(0, connection.query(notes, false, L"", true));
+    EXPECT_TRUE(progress.counts.empty());
+    EXPECT_EQ(0, connection.countItemsToLoad(notes));
+}
+
+TEST_F(Database, WrongPasswordFailsTheLoadAndLeavesNothingBehind)
+{
+    addNotes(notes, {L"a", L"b"});
+    save({&counters, &notes});
+    for (const wchar_t* password : {L"xecret", L"secre", L""}) {
+        connection.initializeArchive(password);
+        ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
+        loaded.initialize(&counters);
+        const ZRDBException e = failureOf([&] { connection.query(loaded, false, L"", true); });
+        EXPECT_EQ(L"Decryption failed during initialization.", e.message) << password;
+        EXPECT_EQ(-1, e.getDBErrorCode());
+        EXPECT_EQ(0, loaded.size());
+    }
+}
+
+TEST_F(Database, KeyUsesTheFirstHalfOfThePasswordBytes)
+{
+    // Four characters key with four bytes: the first two characters.
+    connection.initializeArchive(L"abcd");
+    addNotes(notes, {L"a"});
+    save({&counters, &notes});
+    const std::pair<const wchar_t*, bool> cases[] = {{L"abXY", true}, {L"abcde", false}, {L"aXcd", false}};
+    for (const auto& [password, opens] : cases) {
+        connection.initializeArchive(password);
+        ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
+        loaded.initialize(&counters);
+        EXPECT_EQ(opens, failureOf([&] { connection.query(loaded, false, L"", true); }).getDBErrorCode() == -2) << password;
+    }
+}
+
+TEST_F(Database, SecondConnectionNeverRekeysTheFirst)
+{
+    addNotes(notes, {L"mine"});
+    const std::wstring other = folder.file(L"other.fwx");
+    ZR_SQLT3_Connection wizard;
+    wizard.createDatabase(other, kSchema);
+    wizard.initializeArchive(L"someone else's");
+    ZRMaxIDDataSet otherCounters;
+    ZRSQLObjectDataSet otherNotes(TestNote::runtimeClass());
+    otherNotes.initialize(&otherCounters);
+    wizard.query(otherNotes, false, L"", true);
+    wizard.closeConnection();
+
+    save({&counters, &notes});
+    notes.clear();
+    connection.query(notes, false, L"", true);
+    EXPECT_EQ(L"mine;", titles(notes));
+}
+
+TEST_F(Database, FailedSaveRollsBackAndKeepsEveryChangePending)
+{
+    addNotes(notes, {L"n1", L"n2"});
+    save({&counters, &notes});
+    TestNote changed = *static_cast<const TestNote*>(notes.get(1));
+    changed.title = L"n1 edited";
+    notes.set(&changed);
+    notes.erase(notes.get(2));
+    addNotes(notes, {L"n3"});
+    TestTag tag;
+    tag.title = L"t1";
+    tags.set(&tag);
+
+    connection.query(L"CREATE TRIGGER refuse BEFORE INSERT ON t3 BEGIN SELECT RAISE(ABORT, 'tags refused'); END;");
+    const ZRDBException e = failureOf([&] { save({&counters, &notes, &tags}); });
+    EXPECT_EQ(L"tags refused", e.message);
+    EXPECT_EQ(SQLITE_CONSTRAINT, e.getDBErrorCode() & 0xff);
+    EXPECT_EQ(2, counters.countItemsToSave()); // the notes' counter advanced, the tags' counter is new
+    EXPECT_EQ(3, notes.countItemsToSave());
+    EXPECT_EQ(1, tags.countItemsToSave());
+    EXPECT_EQ(2, rowCount(L"t1"));
+    EXPECT_EQ(0, rowCount(L"t3"));
+
+    connection.query(L"DROP TRIGGER refuse;");
+    save({&counters, &notes, &tags});
+    EXPECT_EQ(0, notes.countItemsToSave() + tags.countItemsToSave() + counters.countItemsToSave());
+
+    ZRMaxIDDataSet loadedCounters;
+    ZRSQLObjectDataSet loadedNotes(TestNote::runtimeClass()), loadedTags(TestTag::runtimeClass());
+    loadedNotes.initialize(&loadedCounters);
+    loadedTags.initialize(&loadedCounters);
+    connection.query(loadedCounters, false, L"", true);
+    connection.query(loadedNotes, false, L"", true);
+    connection.query(loadedTags, false, L"", true);
+    EXPECT_EQ(L"n1 edited;n3;", titles(loadedNotes));
+    EXPECT_EQ(L"t1;", titles(loadedTags));
+    EXPECT_EQ(4u, loadedCounters.getCurrentMaxID(L"TestNote"));
+    EXPECT_EQ(2u, loadedCounters.getCurrentMaxID(L"TestTag"));
+}
+
+TEST_F(Database, SingleObjectLoads)
+{
+    addNotes(notes, {L"a", L"b"});
+    save({&counters, &notes});
+
+    TestNote one;
+    connection.query(&one, false, 2);
+    EXPECT_EQ(2, one.getSQLID());
+    EXPECT_EQ(ZRSQLObject::STATE_OK_LOADED, one.getState());
+    EXPECT_GT(one.chunk.length, 0);
+
+    EXPECT_EQ(L"The object has invalid id.", failureOf([&] { TestNote none; connection.query(&none, false, 0); }).message);
+    const ZRDBException missing = failureOf([&] { TestNote none; connection.query(&none, false, 9); });
+    EXPECT_EQ(SQLITE_DONE, missing.getDBErrorCode());
+}
+
+TEST_F(Database, CountsAndRowQueries)
+{
+    addNotes(notes, {L"1", L"2", L"3", L"4", L"5", L"6", L"7"});
+    save({&counters, &notes});
+    EXPECT_EQ(7, connection.countItemsToLoad(notes));
+
+    ZRSQLRowDataSet rows(L"Select count(*) FROM t1");
+    connection.query(rows);
+    ASSERT_EQ(1u, rows.getRowList().size());
+    EXPECT_EQ(1, rows.getRowList().front().getColumnCount());
+    EXPECT_EQ(7, rows.getRowList().front().getValueAsInt(L"count(*)"));
+
+    ZRSQLRowDataSet missing(L"Select count(*) FROM t8");
+    connection.query(missing);
+    EXPECT_TRUE(missing.isEmpty());
+    connection.query(L"DROP TABLE t3;");
+    EXPECT_EQ(0, connection.countItemsToLoad(tags));
+
+    ZRSQLRowDataSet ordered(L"Select 5 AS b, 7 AS a, 'x1' AS c, NULL AS d");
+    connection.query(ordered);
+    const ZRSQLRow& row = ordered.getRowList().front();
+    EXPECT_EQ(7, row.getValueAsInt(0));
+    EXPECT_EQ(5, row.getValueAsInt(1));
+    EXPECT_EQ(L"Index 4 is out of range.", failureOf([&] { row.getValueAsInt(4); }).message);
+    EXPECT_EQ(L"Cannot convert x1 to integer.", failureOf([&] { row.getValueAsInt(L"c"); }).message);
+    EXPECT_EQ(L"Cannot convert  to integer.", failureOf([&] { row.getValueAsInt(L"d"); }).message);
+}
+
+TEST_F(Database, ToolkitDeleteTextRemovesTheRowsTogether)
+{
+    EXPECT_EQ(L"", ZRDBToolkit::buildDeleteQueries(L"t9", {}));
+    EXPECT_EQ(L"DELETE FROM t9 WHERE sql_id = 4;DELETE FROM t9 WHERE sql_id = 9;", ZRDBToolkit::buildDeleteQueries(L"t9", {4, 9}));
+
+    addNotes(notes, {L"1", L"2", L"3"});
+    save({&counters, &notes});
+    connection.query(ZRDBToolkit::buildDeleteQueries(L"t1", {1, 3}));
+    notes.clear();
+    connection.query(notes, false, L"", true);
+    EXPECT_EQ(L"2;", titles(notes));
+}
+
+TEST_F(Database, ToolkitSingleObjectStoreAndLoad)
+{
+    TestTag tag;
+    tag.title = L"only";
+    EXPECT_TRUE(ZRDBToolkit::updateSingleObject(&tag, true, &counters, &connection));
+    EXPECT_EQ(1, tag.getSQLID());
+    EXPECT_EQ(ZRSQLObject::STATE_OK, tag.getState());
+    EXPECT_FALSE(ZRDBToolkit::updateSingleObject(&tag, true, &counters, &connection));
+
+    TestTag loaded;
+    EXPECT_TRUE(ZRDBToolkit::updateSingleObject(&loaded, false, &counters, &connection));
+    EXPECT_EQ(L"only", loaded.title);
+}
+
+TEST_F(Database, FailedTextQueryRollsBackItsTransaction)
+{
+    const ZRDBException e = failureOf([&] { connection.query(L"DELETE FROM t1; SELECT * FROM nowhere;"); });
+    EXPECT_EQ(L"no such table: nowhere", e.message);
+    EXPECT_EQ(SQLITE_ERROR, e.getDBErrorCode());
+    connection.beginTransaction(); // no transaction was left open
+    connection.endTransaction(false);
+}
+
+TEST_F(Database, TransactionsAndTables)
+{
+    connection.beginTransaction();
+    EXPECT_EQ(L"Cannot start transaction.", failureOf([&] { connection.beginTransaction(); }).message);
+    connection.endTransaction(true);
+    EXPECT_EQ(L"Commit transaction failed.", failureOf([&] { connection.endTransaction(false); }).message);
+
+    EXPECT_TRUE(connection.tableExists("t1"));
+    EXPECT_FALSE(connection.tableExists("t8"));
+    EXPECT_FALSE(connection.tableExists("t1' OR '1'='1"));
+    connection.closeConnection();
+    EXPECT_FALSE(connection.tableExists("t1"));
+    EXPECT_EQ(L"Connection is not opened.", failureOf([&] { connection.beginTransaction(); }).message);
+    EXPECT_EQ(L"Database is not open.", failureOf([&] { connection.query(notes, false, L"", true); }).message);
+    EXPECT_EQ(L"Database connection is invalid.", failureOf([&] { connection.query(L"SELECT 1;"); }).message);
+    EXPECT_EQ(L"Cannot close the database - handle is invalid", failureOf([&] { connection.closeConnection(); }).message);
+}
+
+TEST_F(Database, OpeningRules)
+{
+    EXPECT_EQ(L"Connection is already opened.", failureOf([&] { connection.openConnection(file); }).message);
+    EXPECT_EQ(file, connection.getDatabaseFilePath());
+    connection.closeConnection();
+    EXPECT_EQ(L"", connection.getDatabaseFilePath());
+
+    for (const std::wstring& path : {folder.file(L"missing.fwx"), folder.file(L"")}) {
+        EXPECT_EQ(L"File " + path + L" not found", failureOf([&] { connection.openConnection(path); }).message);
+        EXPECT_FALSE(connection.isOpen());
+    }
+
+    const WriteProtection protection(file);
+    if (!protection.holds())
+        GTEST_SKIP();
+    const ZRDBException readOnly = failureOf([&] { connection.openConnection(file); });
+    EXPECT_EQ(SQLITE_READONLY, readOnly.getDBErrorCode());
+    EXPECT_EQ(L"attempt to write a readonly database", readOnly.message);
+}
+
+TEST_F(Database, RelativeAndFileLikeNamesAreFiles)
+{
+    connection.closeConnection();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::path(folder.file(L"")));
+    ZR_SQLT3_Connection uriLike;
+    uriLike.createDatabase(L"file:x.fwx?mode=ro", kSchema);
+    uriLike.closeConnection();
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.file(L"file:x.fwx?mode=ro"))));
+}
