@@ -3,7 +3,6 @@
 #include "common/ZRException.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +14,7 @@ namespace zrcommon {
 
 namespace {
 
-// The "C" locale for wcstod, whatever locale the process runs in.
+// The "C" locale for the conversions, whatever locale the process runs in (a Qt program takes the user's).
 locale_t cLocale()
 {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -49,8 +48,7 @@ int ZRNumbers::toInt(const std::wstring& text)
     if (text.empty())
         return 0;
     wchar_t* end = nullptr;
-    errno = 0;
-    const long long value = std::wcstoll(text.c_str(), &end, 10);
+    const long long value = wcstoll_l(text.c_str(), &end, 10, cLocale());
     if (end == text.c_str() || *end != L'\0')
         throw ZRException(L"ZRNumbers::toInt failed!");
     // Clamp to the 32-bit range, as the 32-bit conversion of the stored forms does.

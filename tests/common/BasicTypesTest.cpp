@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <functional>
+#include <string>
 
 using namespace zrcommon;
 
@@ -41,6 +43,17 @@ TEST(ZRNumbers, ToInt)
     EXPECT_EQ(ZRNumbers::toInt(L"-99999999999"), -2147483647 - 1);
     for (const wchar_t* bad : {L"+", L"42 ", L"4x", L"-"})
         EXPECT_EQ(failureOf([&] { ZRNumbers::toInt(bad); }), L"ZRNumbers::toInt failed!") << bad;
+}
+
+TEST(ZRNumbers, ToIntKeepsTheCLocaleWhateverTheProcessUses)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "C.UTF-8"))
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    // An em space is white space only in a Unicode locale.
+    const std::wstring failure = failureOf([] { ZRNumbers::toInt(L"\u2003" L"42"); });
+    std::setlocale(LC_ALL, previous.c_str());
+    EXPECT_EQ(failure, L"ZRNumbers::toInt failed!");
 }
 
 TEST(ZRNumbers, Floats)
