@@ -5,15 +5,36 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <locale.h>
 #include <vector>
 
 namespace zrplatform {
 
 namespace {
 
+// Numbers are written with the "C" locale's point whatever locale the process runs in (a Qt program
+// takes the user's); the switch holds for the calling thread only.
+class CNumbersOnThisThread {
+public:
+    CNumbersOnThisThread() : m_Previous(uselocale(cLocale())) {}
+    ~CNumbersOnThisThread() { uselocale(m_Previous); }
+    CNumbersOnThisThread(const CNumbersOnThisThread&) = delete;
+    CNumbersOnThisThread& operator=(const CNumbersOnThisThread&) = delete;
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+        return locale;
+    }
+
+    locale_t m_Previous;
+};
+
 // Formats one numeric conversion through the C library; the va_list form keeps non-literal specs legal.
 int formatOne(std::vector<wchar_t>& buffer, const wchar_t* spec, ...)
 {
+    const CNumbersOnThisThread cNumbers;
     for (;;) {
         va_list args;
         va_start(args, spec);
@@ -181,6 +202,7 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
 
 std::string formatNarrowV(const char* format, va_list args)
 {
+    const CNumbersOnThisThread cNumbers;
     va_list measure;
     va_copy(measure, args);
     const int needed = std::vsnprintf(nullptr, 0, format, measure);

@@ -1,9 +1,30 @@
 #include "platform/Format.h"
 #include "platform/Text.h"
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdarg>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+
 using namespace zrplatform;
+
+namespace {
+
+std::string narrowFormat(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = formatNarrowV(format, args);
+    va_end(args);
+    return text;
+}
+
+} // namespace
 
 TEST(Text, Utf8RoundTripsEveryPlane)
 {
@@ -58,4 +79,30 @@ TEST(Format, LongArgumentsAreWrittenWhole)
 {
     const std::wstring longText(100000, L'x');
     EXPECT_EQ(formatString(L"<%s>", longText.c_str()).size(), 100002u);
+}
+
+TEST(Format, NumbersKeepThePointWhateverTheProcessLocale)
+{
+    // A locale whose decimal point is a comma, made for the test.
+    fwktest::TemporaryFolder folder;
+    std::ofstream(folder.path() / "comma") << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3\nEND LC_NUMERIC\n";
+    const std::string command = "localedef -c -i '" + (folder.path() / "comma").string() + "' -f UTF-8 '" +
+                                (folder.path() / "comma.UTF-8").string() + "' >/dev/null 2>&1";
+    std::system(command.c_str());
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char* oldPath = std::getenv("LOCPATH");
+    const std::optional<std::string> savedPath = oldPath ? std::optional<std::string>(oldPath) : std::nullopt;
+    ::setenv("LOCPATH", folder.path().c_str(), 1);
+    const bool made = std::setlocale(LC_NUMERIC, "comma.UTF-8") != nullptr;
+    if (savedPath)
+        ::setenv("LOCPATH", savedPath->c_str(), 1);
+    else
+        ::unsetenv("LOCPATH");
+    if (!made)
+        GTEST_SKIP() << "localedef cannot make a locale here";
+    const std::wstring wide = formatString(L"%.2f|%g", 2.5, 0.25);
+    const std::string narrow = narrowFormat("%.1f", 1.5);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(wide, L"2.50|0.25");
+    EXPECT_EQ(narrow, "1.5");
 }
