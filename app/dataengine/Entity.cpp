@@ -6,6 +6,7 @@
 #include "common/ZRException.h"
 #include "common/ZRFileUtils.h"
 #include "common/ZRNumbers.h"
+#include "common/crypt/ZRArchive.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/ProgramHelpers.h"
@@ -13,6 +14,7 @@
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/WindowStyles.h"
+#include "platform/XMLNode.h"
 
 #include <tinyxml.h>
 
@@ -137,6 +139,19 @@ int Entity::getUpdateQuery(std::wstring& out, bool store, bool count)
         chunk = encryptChunk(zrcommon::xmlToString(element));
     }
     return zrdb::ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
+}
+
+void Entity::serializeArchive(zrcrypt::ZRArchive& archive)
+{
+    std::wstring text;
+    archive >> text;
+    zrplatform::keepTinyXmlWhiteSpace();
+    TiXmlDocument document;
+    document.Parse(zrplatform::toUtf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error())
+        throw zrcommon::ZRException(L"Failed to parse field xml\n");
+    if (!fromXML(document.RootElement()))
+        throw zrcommon::ZRException(L"Failed to parse field from xml\n");
 }
 
 // ---- Fields

@@ -18,6 +18,10 @@
 
 class TiXmlElement;
 
+namespace zrcrypt {
+class ZRArchive;
+}
+
 namespace dataengine {
 
 class Entity : public zrdb::ZRSQLXMLDataItem {
@@ -35,6 +39,8 @@ public:
 
     bool initialize(const zrdb::ZRSQLObject* other) override;
     int getUpdateQuery(std::wstring& out, bool store, bool count) override;
+    // Reads the object from a loading archive of the older single-file format.
+    void serializeArchive(zrcrypt::ZRArchive& archive);
 
     // Fields
     const Field& getFieldByOrderId(const int& orderId) const;

@@ -1,9 +1,12 @@
 #include "dataengine/Entity.h"
 
+#include "tests/support/TemporaryFolder.h"
 #include "TestServices.h"
 #include "ValueTestDatabase.h"
 #include "common/XMLHelpers.h"
 #include "common/ZRException.h"
+#include "common/crypt/ZRArchive.h"
+#include "platform/CFile.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/FileFieldValue.h"
 #include "platform/Text.h"
@@ -156,6 +159,53 @@ TEST_F(EntityTest, ReadingKeepsTheFirstOfTwoFieldsAndRaisesTheCounter)
     ASSERT_EQ(1u, form.fields.size());
     EXPECT_EQ(L"first", form.fields.at(4).name);
     EXPECT_EQ(5, form.maxorderid);
+}
+
+TEST_F(EntityTest, OlderSingleFileForm)
+{
+    database.setFileVersion("0100");
+    fwktest::TemporaryFolder folder;
+    const std::wstring path = folder.wide("old.fwk");
+    auto readBack = [&](const std::wstring& stored) {
+        {
+            zrplatform::CFile file;
+            file.Open(path, zrplatform::CFile::modeCreate | zrplatform::CFile::modeWrite);
+            zrcrypt::ZRArchive archive(&file, zrplatform::CArchive::store);
+            archive.setPassword(L"old");
+            archive << stored;
+            archive.Close();
+        }
+        zrplatform::CFile file;
+        file.Open(path, zrplatform::CFile::modeRead);
+        zrcrypt::ZRArchive archive(&file, zrplatform::CArchive::load);
+        archive.setPassword(L"old");
+        Entity entity;
+        entity.serializeArchive(archive);
+        return entity;
+    };
+    const Entity old = readBack(L"<entity name=\"Old\" id=\"-1\" defid=\"3\" maxorderid=\"1\" creationdate=\"\" "
+                                L"modificationdate=\"\"><field name=\"Note\" orderid=\"0\" type=\"1\" rep=\"2\" style=\"1\" "
+                                L"taborder=\"0\" pos_left=\"1\" pos_top=\"2\" pos_right=\"3\" pos_bottom=\"4\">hello ü</field></entity>");
+    EXPECT_EQ(L"Old", old.name);
+    EXPECT_EQ(3, old.defid);
+    EXPECT_EQ(L"hello ü", old.getFieldByOrderId(0).value);
+    EXPECT_EQ((RECT{1, 2, 3, 4}), old.getFieldByOrderId(0).pos);
+
+    const struct {
+        std::wstring stored;
+        const wchar_t* message;
+    } refused[] = {
+        {L"<entity", L"Failed to parse field xml\n"},
+        {L"<entity id=\"1\"/>", L"Failed to parse field from xml\n"},
+    };
+    for (const auto& c : refused) {
+        try {
+            readBack(c.stored);
+            ADD_FAILURE() << "accepted";
+        } catch (const zrcommon::ZRException& e) {
+            EXPECT_EQ(c.message, e.message);
+        }
+    }
 }
 
 TEST_F(EntityTest, AddFieldHandsOutOrderIdsAndTabOrders)
