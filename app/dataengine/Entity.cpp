@@ -32,13 +32,6 @@ ZR_IMPLEMENT_DYNCREATE(Entity)
 
 namespace {
 
-std::wstring replaceLineBreaks(std::wstring text)
-{
-    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 1))
-        text.replace(at, 2, L" ");
-    return text;
-}
-
 void refreshDateCache(ValueCache& cache, const std::wstring& stored)
 {
     cache.reset();

@@ -27,13 +27,6 @@ using zrcommon::xmlGetAttribute;
 
 namespace {
 
-std::wstring replaceLineBreaks(std::wstring text)
-{
-    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 1))
-        text.replace(at, 2, L" ");
-    return text;
-}
-
 std::wstring escapeHtml(const std::wstring& text)
 {
     std::wstring escaped;
@@ -268,18 +261,22 @@ Field::SortKey Field::sortKey() const
 {
     SortKey key;
     switch (type) {
-    case TYPE_INTEGER: {
-        int integer = 0;
-        if (cache_built ? (cache_mask & CACHE_INTEGER) != 0 : tryParseInt(getDisplayText(), integer))
-            key.integer = cache_built ? cache_int : integer;
+    case TYPE_INTEGER:
+        if (cache_built) {
+            if (cache_mask & CACHE_INTEGER)
+                key.integer = cache_int;
+        } else if (int integer = 0; tryParseInt(getDisplayText(), integer)) {
+            key.integer = integer;
+        }
         break;
-    }
-    case TYPE_FLOAT: {
-        double number = 0.0;
-        if (cache_built ? (cache_mask & CACHE_FLOAT) != 0 : tryParseFloat(getDisplayText(), getProperties().getDecimalPoint(), number))
-            key.number = cache_built ? cache_float : number;
+    case TYPE_FLOAT:
+        if (cache_built) {
+            if (cache_mask & CACHE_FLOAT)
+                key.number = cache_float;
+        } else if (double number = 0.0; tryParseFloat(getDisplayText(), getProperties().getDecimalPoint(), number)) {
+            key.number = number;
+        }
         break;
-    }
     case TYPE_DATE:
     case TYPE_DATETIME: {
         const int bit = type == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
@@ -431,6 +428,13 @@ bool Field::fromXML(const TiXmlElement* element, bool itemForm)
     value_collection = ValueCollection();
     const TiXmlElement* collection = element->FirstChildElement("value_collection");
     return collection && value_collection.fromXML(collection);
+}
+
+std::wstring replaceLineBreaks(std::wstring text)
+{
+    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 1))
+        text.replace(at, 2, L" ");
+    return text;
 }
 
 } // namespace dataengine

@@ -89,4 +89,7 @@ private:
     int cache_mask = 0;
 };
 
+// Every CR LF pair replaced by one blank, as lists, descriptions and prints show a value.
+std::wstring replaceLineBreaks(std::wstring text);
+
 } // namespace dataengine
