@@ -176,7 +176,8 @@ Field Entity::addField(const std::wstring& fieldName, const int& valueType, cons
         field.taborder = fields.empty() ? 0 : highest + 1;
     }
     (userField ? userfields : fields).emplace(counter, field);
-    ++counter;
+    if (counter < INT_MAX)
+        ++counter;
     return field;
 }
 
