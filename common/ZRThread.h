@@ -35,7 +35,7 @@ public:
 
     // Starts `procedure(parameter)` on a new thread. False, with nothing started, while a worker runs or
     // when the system cannot create the thread.
-    bool start(ZRThreadProc procedure, void* parameter);
+    [[nodiscard]] bool start(ZRThreadProc procedure, void* parameter);
 
     // With stop: asks the worker to stop, waits until it has returned (every caller waits, also a second
     // one), then clears the request. Without: only clears the request. The wait with pumpMessages handles
