@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <variant>
 #include <vector>
@@ -46,22 +47,73 @@ void appendEscaped(std::wstring& out, const std::wstring& text, bool inAttribute
     }
 }
 
-bool isBlank(const std::wstring& text)
+bool isXmlSpace(char c)
 {
-    return !text.empty() && text.find_first_not_of(L" \t\n\r\v\f") == std::wstring::npos;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-void appendText(std::wstring& out, const std::wstring& text)
+// Position just past the '>' that closes the markup starting at `from`, with quoted values skipped.
+size_t endOfTag(const std::string& xml, size_t from)
 {
-    // TinyXML drops a text of white space alone (a tab as CSV separator, a blank value) but keeps
-    // it inside CDATA.
-    if (isBlank(text)) {
-        out += L"<![CDATA[";
-        out += text;
-        out += L"]]>";
-    } else {
-        appendEscaped(out, text, false);
+    char quote = 0;
+    for (size_t i = from; i < xml.size(); ++i) {
+        if (quote) {
+            if (xml[i] == quote)
+                quote = 0;
+        } else if (xml[i] == '"' || xml[i] == '\'') {
+            quote = xml[i];
+        } else if (xml[i] == '>') {
+            return i + 1;
+        }
     }
+    return xml.size();
+}
+
+size_t pastMarker(const std::string& xml, size_t from, const char* marker)
+{
+    const size_t found = xml.find(marker, from);
+    return found == std::string::npos ? xml.size() : found + std::strlen(marker);
+}
+
+// TinyXML drops a text of white space alone, such as a tab or a blank value between an element's own
+// tags. Such texts are wrapped in CDATA before parsing so they come back as they were stored.
+std::string protectBlankTexts(const std::string& xml)
+{
+    std::string out;
+    out.reserve(xml.size());
+    size_t i = 0;
+    while (i < xml.size()) {
+        if (xml[i] != '<') {
+            out += xml[i++];
+            continue;
+        }
+        size_t end = 0;
+        bool startTag = false;
+        if (xml.compare(i, 4, "<!--") == 0)
+            end = pastMarker(xml, i + 4, "-->");
+        else if (xml.compare(i, 9, "<![CDATA[") == 0)
+            end = pastMarker(xml, i + 9, "]]>");
+        else if (xml.compare(i, 2, "<?") == 0)
+            end = pastMarker(xml, i + 2, "?>");
+        else {
+            end = endOfTag(xml, i + 1);
+            startTag = xml[i + 1] != '/' && xml[i + 1] != '!' && xml[end - 2] != '/';
+        }
+        out.append(xml, i, end - i);
+        i = end;
+        if (!startTag)
+            continue;
+        size_t run = i;
+        while (run < xml.size() && isXmlSpace(xml[run]))
+            ++run;
+        if (run > i && xml.compare(run, 2, "</") == 0) {
+            out += "<![CDATA[";
+            out.append(xml, i, run - i);
+            out += "]]>";
+            i = run;
+        }
+    }
+    return out;
 }
 
 bool holdsText(const Element& element)
@@ -99,7 +151,7 @@ void write(std::wstring& out, const Element& element, int depth, bool formatted)
         if (const auto* childElement = asElement(child))
             write(out, **childElement, depth + 1, childrenOnOwnLines);
         else
-            appendText(out, std::get<std::wstring>(child));
+            appendEscaped(out, std::get<std::wstring>(child), false);
     }
     if (childrenOnOwnLines)
         out += indent;
@@ -148,7 +200,7 @@ XMLNode XMLNode::parseString(const std::wstring& xml)
 {
     keepTinyXmlWhiteSpace();
     TiXmlDocument document;
-    document.Parse(toUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.Parse(protectBlankTexts(toUtf8(xml)).c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
     return root ? XMLNode(convert(*root)) : XMLNode();
 }

@@ -73,11 +73,17 @@ TEST(XMLNode, RoundTripKeepsTextsAndAttributesExactly)
     }
 }
 
-TEST(XMLNode, WhiteSpaceAloneIsWrittenAsCData)
+TEST(XMLNode, WhiteSpaceAloneIsStoredAsPlainTextAndReadBack)
 {
     XMLNode node = XMLNode::createXMLTopNode(L"csv_separator");
     node.addText(L"\t");
-    EXPECT_EQ(node.createXMLString(), L"<csv_separator><![CDATA[\t]]></csv_separator>\n");
+    EXPECT_EQ(node.createXMLString(), L"<csv_separator>\t</csv_separator>\n");
+
+    const XMLNode read = XMLNode::parseString(L"<p a=\"x>y\"><sep> </sep><e/>\n\t<t>\t</t>\n</p>");
+    ASSERT_EQ(read.nChildNode(L"sep"), 1);
+    EXPECT_EQ(read.getChildNode(L"sep", 0).getText(0), L" ");
+    EXPECT_EQ(read.getChildNode(L"t", 0).getText(0), L"\t");
+    EXPECT_EQ(read.nText(), 0);
 }
 
 TEST(XMLNode, ParserAnswersTheFirstTopElementOrTheEmptyNode)
