@@ -14,6 +14,9 @@
 
 using namespace zrcommon;
 
+// glibc keeps the LOCPATH search list of newlocale for good; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace {
 
 class ScopedEnv {
