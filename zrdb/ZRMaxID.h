@@ -10,7 +10,6 @@ namespace zrdb {
 // The id counter of one class: the id its next object gets. Stored as an encrypted XML record.
 class ZRMaxID : public ZRSQLXMLDataItem {
     ZR_DECLARE_DYNCREATE(ZRMaxID)
-
 public:
     ZRMaxID();
     explicit ZRMaxID(const std::wstring& name);

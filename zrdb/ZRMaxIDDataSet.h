@@ -14,7 +14,6 @@ public:
 
     // Refuses a second counter for a name, except for rows being loaded.
     int set(const ZRSQLObject* object) override;
-    using ZRSQLObjectDataSet::set;
 
     // The next id for objects of that class; the class's counter is made on first use.
     unsigned int getNextID(const std::wstring& name);

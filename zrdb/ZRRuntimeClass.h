@@ -13,13 +13,11 @@ struct ZRRuntimeClass {
 
 } // namespace zrdb
 
-// In the class body: the class's record and its run-time class.
+// In the class body: the class's record and its run-time class. What follows the macro is public.
 #define ZR_DECLARE_DYNCREATE(ClassName)                                                                \
 public:                                                                                                \
     static const ::zrdb::ZRRuntimeClass* runtimeClass();                                               \
-    const ::zrdb::ZRRuntimeClass* getRuntimeClass() const override { return runtimeClass(); }         \
-                                                                                                       \
-private:
+    const ::zrdb::ZRRuntimeClass* getRuntimeClass() const override { return runtimeClass(); }
 
 // In the class's source file, inside its namespace.
 #define ZR_IMPLEMENT_DYNCREATE(ClassName)                                                              \

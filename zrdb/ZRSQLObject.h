@@ -3,6 +3,7 @@
 #include "zrdb/ZRRuntimeClass.h"
 #include "zrdb/ZRSQLParam.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace zrdb {
 // row must be written, and the column bindings from which the row's SQL text is made.
 class ZRSQLObject {
 public:
-    enum StateEnum { STATE_NEW = 1, STATE_OK_LOADED = 2, STATE_OK = 3, STATE_DELETE = 4, STATE_UPDATE = 5 };
+    enum StateEnum : int32_t { STATE_NEW = 1, STATE_OK_LOADED = 2, STATE_OK = 3, STATE_DELETE = 4, STATE_UPDATE = 5 };
 
     ZRSQLObject();
     // A copy carries state and id only; it has no bindings and cannot be loaded or stored.

@@ -24,8 +24,6 @@ std::wstring classNameOf(const ZRRuntimeClass& record)
 
 } // namespace
 
-ZRSQLObjectDataSet::ZRSQLObjectDataSet() : cursor(objects.end()) {}
-
 ZRSQLObjectDataSet::ZRSQLObjectDataSet(const ZRRuntimeClass* record) : cursor(objects.end())
 {
     if (!record)

@@ -49,8 +49,6 @@ public:
     void forceFullUpdate();
 
 protected:
-    ZRSQLObjectDataSet();
-
     virtual int set(const ZRSQLObject* object, ZRSQLObject::StateEnum state);
     void setSQLID(ZRSQLObject* object, const int& id) { object->setSQLID(id); }
     void notifyChanged();

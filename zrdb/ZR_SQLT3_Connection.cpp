@@ -228,7 +228,15 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
 void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
 {
     std::wstring text;
-    const int count = object->getUpdateQuery(text, true, false);
+    int count = 0;
+    try {
+        count = object->getUpdateQuery(text, true, false);
+    } catch (const ZRDBException&) {
+        throw;
+    } catch (const zrcommon::ZRException& e) {
+        // A record that cannot be written (no key) fails the save as a database error, so the owner rolls back.
+        throw ZRDBException(e.message);
+    }
     if (text.empty())
         throw ZRDBException(L"Query string is empty.");
     Statement statement(handle, text);

@@ -203,6 +203,16 @@ TEST_F(Database, ChangesAndRemovalsReachTheFile)
     EXPECT_EQ(0, connection.query(notes, true, L"", false)); // nothing pending, nothing written
 }
 
+TEST_F(Database, ReloadedRowReplacesItsPendingRemoval)
+{
+    addNotes(notes, {L"a", L"b"});
+    save({&counters, &notes});
+    notes.erase(notes.get(1));
+    EXPECT_EQ(1, connection.query(notes, false, L"sql_id = 1", false));
+    EXPECT_EQ(0, notes.countItemsToSave());
+    EXPECT_EQ(L"a;b;", titles(notes));
+}
+
 TEST_F(Database, EmptyTableLoadsNothingAndTellsNoOne)
 {
     ProgressListener progress;
@@ -417,6 +427,7 @@ TEST_F(Database, OpeningRules)
     const ZRDBException readOnly = failureOf([&] { connection.openConnection(file); });
     EXPECT_EQ(SQLITE_READONLY, readOnly.getDBErrorCode());
     EXPECT_EQ(L"attempt to write a readonly database", readOnly.message);
+    EXPECT_TRUE(connection.isOpen()); // as after any failed open, until closeConnection
 }
 
 TEST_F(Database, RelativeAndFileLikeNamesAreFiles)

@@ -1,0 +1,273 @@
+// Loading a database: 100,000 encrypted records of about 1 KiB through a collection, beside the floor of
+// reading the same rows with plain SQLite, decrypting them and parsing the same XML; and storing them all
+// in one transaction. After the run it prints the load's cost over the floor and the memory the loaded
+// collection holds per byte of decrypted record.
+#include "common/XMLHelpers.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "zrdb/ZRMaxID.h"
+#include "zrdb/ZRMaxIDDataSet.h"
+#include "zrdb/ZRRecordCipher.h"
+#include "zrdb/ZRSQLObjectDataSet.h"
+#include "zrdb/ZRSQLXMLDataItem.h"
+#include "zrdb/ZR_SQLT3_Connection.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace zrdb;
+using zrplatform::XMLNode;
+
+constexpr int RECORDS = 100000;
+constexpr int FIELDS = 12;
+const wchar_t* const PASSWORD = L"correct horse battery staple";
+
+// What a reader takes from a record: its name and how many fields it has.
+bool readItem(const XMLNode& root, std::wstring& name, int& fields)
+{
+    if (!zrcommon::xmlGetAttribute(root, L"name", name))
+        return false;
+    fields = root.nChildNode(L"field");
+    return true;
+}
+
+// An item-like record: a name and a dozen fields with values, about 1 KiB of XML.
+class BenchRecord : public ZRSQLXMLDataItem {
+    ZR_DECLARE_DYNCREATE(BenchRecord)
+
+public:
+    BenchRecord() { addParam(ZRSQLParam(L"data", &chunk)); }
+
+    bool initialize(const ZRSQLObject* other) override
+    {
+        ZRSQLObject::initialize(other);
+        const auto* source = static_cast<const BenchRecord*>(other);
+        name = source->name;
+        fields = source->fields;
+        chunk.assign(source->chunk);
+        return initialize();
+    }
+
+    int getUpdateQuery(std::wstring& out, bool store, bool count) override
+    {
+        if (store && (getState() == STATE_NEW || getState() == STATE_UPDATE))
+            chunk = encryptChunk(zrcommon::xmlToString(toXML()));
+        return ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
+    }
+
+    XMLNode toXML() const
+    {
+        XMLNode root = XMLNode::createXMLTopNode(L"item");
+        zrcommon::xmlAddAttribute(root, L"name", name);
+        for (int i = 0; i < FIELDS; ++i) {
+            XMLNode field = root.addChild(L"field");
+            zrcommon::xmlAddIntAttribute(field, L"id", i + 1);
+            zrcommon::xmlAddAttribute(field, L"value", zrplatform::formatString(L"%s field %d, some typed text of a record", name.c_str(), i));
+        }
+        return root;
+    }
+
+    std::wstring name;
+    int fields = 0;
+    zrcommon::ZRByteBuffer chunk;
+
+protected:
+    bool initialize() override
+    {
+        if (getState() != STATE_OK_LOADED || chunk.length == 0)
+            return true;
+        XMLNode root;
+        chunkToRootXML(chunk, root);
+        return readItem(root, name, fields);
+    }
+    std::wstring getTableName() const override { return L"t1"; }
+};
+
+ZR_IMPLEMENT_DYNCREATE(BenchRecord)
+
+const wchar_t* const SCHEMA = L"CREATE TABLE t1 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n"
+                              L"  CREATE TABLE t5 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n";
+
+struct Folder {
+    Folder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zrdbbench-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::filesystem::path path;
+};
+
+// CPU time of this thread: the machine may be busy with other work, and the loads are single-threaded.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Folder& folder()
+{
+    static Folder f;
+    return f;
+}
+
+std::wstring databasePath()
+{
+    return (folder().path / "load.fwx").wstring();
+}
+
+long long g_DecryptedBytes = 0;
+double g_LoadSeconds = 0, g_FloorSeconds = 0, g_HeapRatio = 0;
+
+// Hands RECORDS new records to a collection and writes them in one transaction; returns the seconds of the write.
+double storeAll(const std::wstring& file)
+{
+    std::filesystem::remove(std::filesystem::path(file));
+    ZR_SQLT3_Connection connection;
+    connection.createDatabase(file, SCHEMA);
+    connection.initializeArchive(PASSWORD);
+    ZRMaxIDDataSet counters;
+    ZRSQLObjectDataSet records(BenchRecord::runtimeClass());
+    records.initialize(&counters);
+    for (int i = 0; i < RECORDS; ++i) {
+        BenchRecord record;
+        record.name = zrplatform::formatString(L"Item %06d", i);
+        records.set(&record);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    connection.beginTransaction();
+    connection.query(counters, true, L"", false);
+    connection.query(records, true, L"", false);
+    connection.endTransaction(true);
+    counters.markSaved();
+    records.markSaved();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    connection.closeConnection();
+    return took.count();
+}
+
+void prepareDatabase()
+{
+    static bool done = false;
+    if (done)
+        return;
+    storeAll(databasePath());
+    // The decrypted size of every record, once.
+    const ZRRecordCipher cipher(PASSWORD);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(zrplatform::toUtf8(databasePath()).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "Select data,sql_id FROM t1", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const zrcommon::ZRByteBuffer chunk(static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0)),
+                                           sqlite3_column_bytes(statement, 0));
+        g_DecryptedBytes += static_cast<long long>(zrplatform::toUtf8(cipher.decryptToString(chunk)).size());
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    done = true;
+}
+
+void Store_OneTransaction(benchmark::State& state)
+{
+    const std::wstring file = (folder().path / "store.fwx").wstring();
+    for (auto _ : state)
+        state.SetIterationTime(storeAll(file));
+    state.SetItemsProcessed(state.iterations() * RECORDS);
+}
+
+// One pass of the plain floor: rows read with SQLite, decrypted and parsed; nothing kept. Thread CPU seconds.
+double floorPass(sqlite3* db, const ZRRecordCipher& cipher, benchmark::State& state)
+{
+    const double start = threadSeconds();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "Select data,sql_id FROM t1", -1, &statement, nullptr);
+    int read = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const zrcommon::ZRByteBuffer chunk(static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0)),
+                                           sqlite3_column_bytes(statement, 0));
+        const XMLNode root = XMLNode::parseString(cipher.decryptToString(chunk));
+        std::wstring name;
+        int fields = 0;
+        read += readItem(root, name, fields) && fields == FIELDS;
+        benchmark::DoNotOptimize(name.data());
+    }
+    sqlite3_finalize(statement);
+    const double took = threadSeconds() - start;
+    if (read != RECORDS)
+        state.SkipWithError("not every record was read");
+    return took;
+}
+
+// One load of the table into a collection; the collection is dropped outside the measured time.
+double collectionPass(ZR_SQLT3_Connection& connection, benchmark::State& state)
+{
+    ZRMaxIDDataSet counters;
+    auto records = std::make_unique<ZRSQLObjectDataSet>(BenchRecord::runtimeClass());
+    records->initialize(&counters);
+    const size_t heapBefore = mallinfo2().uordblks;
+    const double start = threadSeconds();
+    const int loaded = connection.query(*records, false, L"", true);
+    const double took = threadSeconds() - start;
+    if (loaded != RECORDS)
+        state.SkipWithError("not every record was loaded");
+    g_HeapRatio = static_cast<double>(mallinfo2().uordblks - heapBefore) / static_cast<double>(g_DecryptedBytes);
+    return took;
+}
+
+// The two loads alternate, so both meet the same machine; the best pass of each is compared.
+void Load_CollectionBesideFloor(benchmark::State& state)
+{
+    prepareDatabase();
+    ZR_SQLT3_Connection connection;
+    connection.openConnection(databasePath());
+    connection.initializeArchive(PASSWORD);
+    const ZRRecordCipher cipher(PASSWORD);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(zrplatform::toUtf8(databasePath()).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    g_FloorSeconds = g_LoadSeconds = 1e9;
+    for (auto _ : state) {
+        g_FloorSeconds = std::min(g_FloorSeconds, floorPass(db, cipher, state));
+        g_LoadSeconds = std::min(g_LoadSeconds, collectionPass(connection, state));
+    }
+    sqlite3_close_v2(db);
+    connection.closeConnection();
+    state.counters["floor_s"] = g_FloorSeconds;
+    state.counters["collection_s"] = g_LoadSeconds;
+    state.counters["load_over_floor"] = g_LoadSeconds / g_FloorSeconds;
+    state.counters["heap_per_decrypted_byte"] = g_HeapRatio;
+}
+
+} // namespace
+
+BENCHMARK(Store_OneTransaction)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(Load_CollectionBesideFloor)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+int main(int argc, char** argv)
+{
+    zrdb::ZRMaxID::initMaxIDS(L"t5");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_FloorSeconds > 0 && g_LoadSeconds > 0)
+        std::printf("records %d, decrypted %.1f MiB; best load %.3f s, floor %.3f s (thread CPU time): load/floor %.2f (goal <= 1.30); "
+                    "collection heap per decrypted byte %.2f (goal <= 2.00)\n",
+                    RECORDS, static_cast<double>(g_DecryptedBytes) / 1048576.0, g_LoadSeconds, g_FloorSeconds,
+                    g_LoadSeconds / g_FloorSeconds, g_HeapRatio);
+    return 0;
+}

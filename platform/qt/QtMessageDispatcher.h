@@ -1,0 +1,30 @@
+#pragma once
+// The message dispatcher of a thread that runs Qt's event loop (the user-interface thread): queued
+// messages are handled by that loop, among the thread's other events.
+#include <QObject>
+
+#include "platform/MessageDispatcher.h"
+
+class QAbstractEventDispatcher;
+
+namespace zrplatform {
+
+class QtMessageDispatcher : public QObject, public MessageDispatcher {
+public:
+    // Constructed on a thread that has a Qt event loop (after the application object, on the main thread).
+    QtMessageDispatcher();
+    ~QtMessageDispatcher() override;
+
+    // Runs one pass of the Qt event loop; it waits up to `slice` when nothing is pending.
+    void handleMessages(std::chrono::milliseconds slice) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void onQueued() override;
+    void onWake() override;
+
+private:
+    QAbstractEventDispatcher* m_pEventDispatcher;
+};
+
+} // namespace zrplatform
