@@ -8,6 +8,7 @@
 #include "dataengine/ValueConversion.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <vector>
@@ -327,6 +328,28 @@ TEST_F(FieldTest, ReadingOlderAndIncompleteElements)
         Field f;
         EXPECT_FALSE(f.fromXML(zrplatform::XMLNode::parseString(xml), true)) << xml;
     }
+}
+
+TEST_F(FieldTest, OlderSingleFileElement)
+{
+    const char* element = "<field name=\"K\xC3\xBCrzel\" orderid=\"2\" type=\"1\" rep=\"256\" style=\"4\" taborder=\"1\" "
+                          "pos_left=\"1\" pos_top=\"2\" pos_right=\"3\" pos_bottom=\"4\">inline"
+                          "<value_collection max_id=\"2\"><value id=\"2\">A</value></value_collection>"
+                          "<field_value>2</field_value></field>";
+    TiXmlDocument document;
+    document.Parse(element, nullptr, TIXML_ENCODING_UTF8);
+
+    Field read;
+    ASSERT_TRUE(read.fromXML(document.RootElement(), false));
+    EXPECT_EQ(L"K\u00fcrzel", read.name);
+    EXPECT_EQ(L"2", read.value);
+    EXPECT_EQ(L"A", read.getDisplayText());
+    EXPECT_EQ((RECT{1, 2, 3, 4}), read.pos);
+
+    database.setFileVersion("0200");
+    Field older;
+    ASSERT_TRUE(older.fromXML(document.RootElement(), true));
+    EXPECT_EQ(L"inline", older.value);
 }
 
 } // namespace
