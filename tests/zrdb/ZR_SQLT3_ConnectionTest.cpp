@@ -1,4 +1,5 @@
 #include "TestRecords.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "zrdb/ZRDBException.h"
 #include "zrdb/ZRDBToolkit.h"
@@ -149,8 +150,8 @@ protected:
         return rows.getRowList().front().getValueAsInt(0);
     }
 
-    TempFolder folder;
-    std::wstring file = folder.file(L"test.fwx");
+    fwktest::TemporaryFolder folder;
+    std::wstring file = folder.wide("test.fwx");
     ZR_SQLT3_Connection connection;
     ZRMaxIDDataSet counters;
     ZRSQLObjectDataSet notes{TestNote::runtimeClass()};
@@ -255,7 +256,7 @@ TEST_F(Database, KeyUsesTheFirstHalfOfThePasswordBytes)
 TEST_F(Database, SecondConnectionNeverRekeysTheFirst)
 {
     addNotes(notes, {L"mine"});
-    const std::wstring other = folder.file(L"other.fwx");
+    const std::wstring other = folder.wide("other.fwx");
     ZR_SQLT3_Connection wizard;
     wizard.createDatabase(other, kSchema);
     wizard.initializeArchive(L"someone else's");
@@ -416,7 +417,7 @@ TEST_F(Database, OpeningRules)
     connection.closeConnection();
     EXPECT_EQ(L"", connection.getDatabaseFilePath());
 
-    for (const std::wstring& path : {folder.file(L"missing.fwx"), folder.file(L"")}) {
+    for (const std::wstring& path : {folder.wide("missing.fwx"), folder.wide()}) {
         EXPECT_EQ(L"File " + path + L" not found", failureOf([&] { connection.openConnection(path); }).message);
         EXPECT_FALSE(connection.isOpen());
     }
@@ -434,10 +435,10 @@ TEST_F(Database, RelativeAndFileLikeNamesAreFiles)
 {
     connection.closeConnection();
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(folder.file(L"")));
+    std::filesystem::current_path(std::filesystem::path(folder.wide()));
     ZR_SQLT3_Connection uriLike;
     uriLike.createDatabase(L"file:x.fwx?mode=ro", kSchema);
     uriLike.closeConnection();
     std::filesystem::current_path(previous);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.file(L"file:x.fwx?mode=ro"))));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.wide("file:x.fwx?mode=ro"))));
 }
