@@ -85,6 +85,25 @@ ZRDBException failureOf(const std::function<void()>& f)
     return ZRDBException(-2, L"(no exception)");
 }
 
+// A row of one text column, written without any encryption.
+class TextRow : public ZRSQLObject {
+    ZR_DECLARE_DYNCREATE(TextRow)
+    TextRow() { addParam(ZRSQLParam(L"label", &label)); }
+    std::wstring label;
+    bool initialize(const ZRSQLObject* other) override
+    {
+        ZRSQLObject::initialize(other);
+        label = static_cast<const TextRow*>(other)->label;
+        return true;
+    }
+
+protected:
+    bool initialize() override { return true; }
+    std::wstring getTableName() const override { return L"labels"; }
+};
+
+ZR_IMPLEMENT_DYNCREATE(TextRow)
+
 // One database file with counters, notes and tags, as the program keeps its collections.
 class Database : public ::testing::Test {
 protected:
@@ -212,6 +231,21 @@ TEST_F(Database, ReloadedRowReplacesItsPendingRemoval)
     EXPECT_EQ(1, connection.query(notes, false, L"sql_id = 1", false));
     EXPECT_EQ(0, notes.countItemsToSave());
     EXPECT_EQ(L"a;b;", titles(notes));
+}
+
+TEST_F(Database, TextValuesTravelAsBoundParameters)
+{
+    connection.query(L"CREATE TABLE labels (sql_id INTEGER PRIMARY KEY, label TEXT);");
+    ZRSQLObjectDataSet labels(TextRow::runtimeClass());
+    labels.initialize(&counters);
+    TextRow row;
+    row.label = L"it's'); DROP TABLE t1; -- \u00e9";
+    labels.set(&row);
+    save({&labels});
+    labels.clear();
+    EXPECT_EQ(1, connection.query(labels, false, L"", true));
+    EXPECT_EQ(row.label, static_cast<const TextRow*>(labels.get(1))->label);
+    EXPECT_TRUE(connection.tableExists("t1"));
 }
 
 TEST_F(Database, EmptyTableLoadsNothingAndTellsNoOne)
