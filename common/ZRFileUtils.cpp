@@ -1,11 +1,13 @@
 #include "common/ZRFileUtils.h"
 
 #include "common/ZRAppUtils.h"
+#include "common/ZRTrace.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@ namespace zrcommon {
 using zrplatform::toUtf8;
 
 namespace {
+
+const char SOURCE[] = ".\\zrfileutils";
 
 enum PathPart { PART_DRIVE = 1, PART_DIRECTORY = 2, PART_TITLE = 3, PART_EXTENSION = 4 };
 
@@ -57,6 +61,25 @@ std::wstring hundredths(uint64_t bytes, uint64_t unit, const wchar_t* unitName)
     const int fraction = static_cast<int>((bytes % unit) * 100 / unit);
     return zrplatform::formatString(L"%s.%02d %s", ZRFileUtils::formatThousands(bytes / unit).c_str(), fraction,
                                     unitName);
+}
+
+// Seconds and nanoseconds since 1970 as a FILETIME: 100-nanosecond steps since 1601.
+bool toSystemTime(const statx_timestamp& stamp, SYSTEMTIME& time)
+{
+    const int64_t secondsFrom1601To1970 = 11644473600;
+    const int64_t seconds = stamp.tv_sec + secondsFrom1601To1970;
+    if (seconds < 0)
+        return false;
+    const uint64_t ticks = static_cast<uint64_t>(seconds) * 10000000u + stamp.tv_nsec / 100;
+    const FILETIME fileTime{static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32)};
+    return zrplatform::FileTimeToSystemTime(fileTime, time);
+}
+
+bool traceTimesFailure()
+{
+    traceMessage(ZRTraceContext(SOURCE, __LINE__), L"ERROR: ZRFileUtils::getCreationDate: %s\n",
+                 ZRAppUtils::getLastErrorText().c_str());
+    return false;
 }
 
 } // namespace
@@ -141,6 +164,30 @@ std::wstring ZRFileUtils::formatFileSize(uint64_t bytes)
     for (size_t at = text.find(L".00"); at != std::wstring::npos; at = text.find(L".00", at))
         text.erase(at, 3);
     return text;
+}
+
+bool ZRFileUtils::getCreationDate(const std::wstring& path, SYSTEMTIME& creation, SYSTEMTIME& lastAccess,
+                                  SYSTEMTIME& lastWrite)
+{
+    std::wstring bare = path;
+    while (!bare.empty() && bare.front() == L'"')
+        bare.erase(0, 1);
+    while (!bare.empty() && bare.back() == L'"')
+        bare.pop_back();
+    struct statx info {};
+    if (::statx(AT_FDCWD, toUtf8(bare).c_str(), 0, STATX_BTIME | STATX_ATIME | STATX_MTIME, &info) != 0)
+        return traceTimesFailure();
+    const statx_timestamp& created = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
+    if (!toSystemTime(created, creation) || !toSystemTime(info.stx_atime, lastAccess) ||
+        !toSystemTime(info.stx_mtime, lastWrite))
+        return traceTimesFailure();
+    return true;
+}
+
+bool ZRFileUtils::getCreationTime(const std::wstring& path, SYSTEMTIME& creation)
+{
+    SYSTEMTIME lastAccess, lastWrite;
+    return getCreationDate(path, creation, lastAccess, lastWrite);
 }
 
 int ZRFileUtils::getImageType(const std::wstring& extension)

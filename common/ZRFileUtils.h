@@ -1,5 +1,7 @@
 #pragma once
 // File and path operations. Paths use '/'. Probes answer with a bool; nothing here throws.
+#include "platform/SystemTime.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +33,13 @@ public:
     static std::wstring formatThousands(uint64_t number);
     // "1,023 B", "1.07 KB", "50 MB", "3 GB".
     static std::wstring formatFileSize(uint64_t bytes);
+
+    // The file's creation, last-access and last-write times in UTC, as the file system keeps them; '"' around
+    // the path are ignored. Where the file system keeps no creation time, the last-write time stands in for it.
+    // On failure a trace line and false.
+    static bool getCreationDate(const std::wstring& path, SYSTEMTIME& creation, SYSTEMTIME& lastAccess,
+                                SYSTEMTIME& lastWrite);
+    static bool getCreationTime(const std::wstring& path, SYSTEMTIME& creation);
 
     // 1 "BMP", 2 "PNG", 3 "GIF", 4 "JPG", 0 any other extension (compared without regard to case).
     static int getImageType(const std::wstring& extension);

@@ -39,8 +39,8 @@ zrcommon::ZRByteBuffer AES_PHM_Decryption::decrypt(const unsigned char* message,
     if (!CryptoPP::VerifyBufsEqual(expected, tag, TAG_LENGTH))
         invalidMessage();
 
-    // Decrypted in one run from the start: the library's fast path needs whole blocks at an aligned output,
-    // which a run that starts after the prefix would not have.
+    // Decrypted in one run from the start: a run that began after the prefix, in the middle of a block, would
+    // take the library's block-by-block path, several times slower.
     const IV iv = deriveIV(salt);
     primitives->decryption.Resynchronize(iv);
     CryptoPP::SecByteBlock decrypted(static_cast<size_t>(encryptedLength));

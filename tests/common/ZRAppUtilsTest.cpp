@@ -8,12 +8,14 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <locale.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zrcommon;
+
+// glibc keeps the LOCPATH search list of newlocale for good; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
 
 namespace {
 
@@ -41,12 +43,12 @@ private:
     std::optional<std::string> m_Old;
 };
 
-bool localeInstalled(const char* name)
+// Makes the locale in the folder with localedef when the system has its sources; false when it cannot.
+bool compileLocale(const fwktest::TemporaryFolder& folder, const std::string& input)
 {
-    locale_t locale = ::newlocale(LC_ALL_MASK, name, nullptr);
-    if (locale)
-        ::freelocale(locale);
-    return locale != nullptr;
+    const std::string command = "localedef -i " + input + " -f UTF-8 '" + (folder.path() / (input + ".UTF-8")).string() +
+                                "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
 }
 
 } // namespace
@@ -103,14 +105,17 @@ TEST(ZRAppUtils, LocaleWithoutSettingsIsMetricWithPoint)
 
 TEST(ZRAppUtils, LocaleOfTheUser)
 {
-    if (!localeInstalled("de_DE.UTF-8") || !localeInstalled("en_US.UTF-8"))
-        GTEST_SKIP() << "de_DE.UTF-8 and en_US.UTF-8 are not installed";
+    fwktest::TemporaryFolder locales;
+    if (!compileLocale(locales, "de_DE") || !compileLocale(locales, "en_US"))
+        GTEST_SKIP() << "cannot make the de_DE and en_US locales here";
+    ScopedEnv path("LOCPATH", locales.path().c_str());
     {
         ScopedEnv all("LC_ALL", "de_DE.UTF-8");
         EXPECT_EQ(ZRAppUtils::getDecimalSeparator(), L',');
         EXPECT_EQ(ZRAppUtils::getMeasurementSystem(), 1);
     }
     ScopedEnv all("LC_ALL", "en_US.UTF-8");
+    EXPECT_EQ(ZRAppUtils::getDecimalSeparator(), L'.');
     EXPECT_EQ(ZRAppUtils::getMeasurementSystem(), 2);
 }
 

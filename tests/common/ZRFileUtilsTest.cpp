@@ -1,8 +1,13 @@
 #include "common/ZRFileUtils.h"
 
+#include "common/ZRTrace.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
 
 using namespace zrcommon;
 namespace fs = std::filesystem;
@@ -156,4 +161,37 @@ TEST(ZRFileUtils, ListDirectoryMatchesWithoutCaseAndSkipsDots)
     EXPECT_TRUE(ZRFileUtils::listDirectory(base + L"*.none", true, true).empty());
     EXPECT_TRUE(ZRFileUtils::listDirectory(base + L"missing/*", true, true).empty());
     EXPECT_TRUE(ZRFileUtils::listDirectory(L"", true, true).empty());
+}
+
+TEST(ZRFileUtils, FileTimesInUtc)
+{
+    fwktest::TemporaryFolder folder;
+    const std::wstring file = folder.writeFile("times.txt", "x");
+    // 2021-03-04 05:06:07.890 UTC last access, 2022-11-12 13:14:15.5 UTC last write.
+    const timespec times[2] = {{1614834367, 890000000}, {1668258855, 500000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder.path() / "times.txt").c_str(), times, 0), 0);
+
+    SYSTEMTIME created, accessed, written;
+    ASSERT_TRUE(ZRFileUtils::getCreationDate(L"\"" + file + L"\"", created, accessed, written));
+    EXPECT_EQ(accessed, (SYSTEMTIME{2021, 3, 4, 4, 5, 6, 7, 890}));
+    EXPECT_EQ(written, (SYSTEMTIME{2022, 11, 6, 12, 13, 14, 15, 500}));
+    // Either the file system's creation time (just now) or, where it keeps none, the last write.
+    EXPECT_GE(created.wYear, 2022);
+    SYSTEMTIME createdOnly;
+    ASSERT_TRUE(ZRFileUtils::getCreationTime(file, createdOnly));
+    EXPECT_EQ(createdOnly, created);
+}
+
+TEST(ZRFileUtils, FileTimesOfAMissingFileAreTraced)
+{
+    fwktest::TemporaryFolder folder;
+    std::ostringstream trace;
+    setTraceStream(&trace);
+    SYSTEMTIME created;
+    const bool found = ZRFileUtils::getCreationTime(folder.wide("missing"), created);
+    setTraceStream(nullptr);
+    EXPECT_FALSE(found);
+    EXPECT_NE(trace.str().find("ERROR: ZRFileUtils::getCreationDate: No such file or directory \n"), std::string::npos)
+        << trace.str();
+    EXPECT_EQ(trace.str().rfind("INFO .\\zrfileutils(", 0), 0u) << trace.str();
 }

@@ -109,16 +109,10 @@ TEST_F(ProfileStoreTest, DamagedLinesArePassedOver)
     EXPECT_EQ(store.value(L"Software\\A", L"text")->text, L"ok");
 }
 
-TEST_F(ProfileStoreTest, UnwritableFolderFailsTheWrite)
+TEST_F(ProfileStoreTest, AFolderThatCannotBeMadeFailsTheWrite)
 {
-    std::filesystem::create_directories(folder.path() / "config");
-    std::filesystem::permissions(folder.path() / "config", std::filesystem::perms::owner_read |
-                                                                std::filesystem::perms::owner_exec);
+    folder.writeFile("config", "a file where the folder should be");
     ProfileStore store(file);
-    const bool written = store.setValue(key, L"left", ProfileValue::dword(1), true);
-    std::filesystem::permissions(folder.path() / "config", std::filesystem::perms::owner_all);
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(store.setValue(key, L"left", ProfileValue::dword(1), true));
     EXPECT_FALSE(store.keyExists(key));
 }

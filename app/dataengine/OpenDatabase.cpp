@@ -1,0 +1,31 @@
+#include "dataengine/OpenDatabase.h"
+
+#include "dataengine/Properties.h"
+
+namespace dataengine {
+
+namespace {
+
+OpenDatabase* s_database = nullptr;
+
+} // namespace
+
+void installOpenDatabase(OpenDatabase* database) { s_database = database; }
+
+Properties& getProperties()
+{
+    if (s_database)
+        return s_database->getProperties();
+    static Properties defaults;
+    return defaults;
+}
+
+const FileHeader& getFileHeader()
+{
+    if (s_database)
+        return s_database->getFileHeader();
+    static const FileHeader defaults;
+    return defaults;
+}
+
+} // namespace dataengine

@@ -1,0 +1,378 @@
+#include "dataengine/Properties.h"
+
+#include "common/UTF8Conversion.h"
+#include "common/XMLHelpers.h"
+#include "common/ZRAppUtils.h"
+#include "common/DateTimeMasks.h"
+#include "common/SystemDateFormats.h"
+#include "common/SystemTimes.h"
+#include "common/ZRLog.h"
+#include "common/ZRNumbers.h"
+#include "dataengine/AppServices.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/ProgramHelpers.h"
+#include "platform/Format.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
+
+namespace dataengine {
+
+ZR_IMPLEMENT_DYNCREATE(Properties)
+
+namespace {
+
+constexpr int LOG_ERROR = 10002;
+constexpr int LOG_WARNING = 10003;
+
+const wchar_t* flagText(bool flag) { return flag ? L"1" : L"0"; }
+
+void addTextChild(zrplatform::XMLNode& parent, const wchar_t* name, const std::wstring& text)
+{
+    zrplatform::XMLNode child = parent.addChild(name);
+    zrcommon::xmlAddText(child, text);
+}
+
+void addCharChild(zrplatform::XMLNode& parent, const wchar_t* name, wchar_t c)
+{
+    const wchar_t text[] = {c, L'\0'};
+    zrplatform::XMLNode child = parent.addChild(name);
+    zrcommon::xmlAddRawText(child, text);
+}
+
+void addFontChild(zrplatform::XMLNode& parent, const wchar_t* name, const FontSetting& font)
+{
+    zrplatform::XMLNode child = parent.addChild(name);
+    font.toUnicodeXML(child);
+}
+
+// The first text of a child element; nothing when the child is missing.
+std::optional<std::wstring> childText(const zrplatform::XMLNode& parent, const wchar_t* name)
+{
+    const zrplatform::XMLNode child = parent.getChildNode(name);
+    if (child.isEmpty())
+        return std::nullopt;
+    return child.getText();
+}
+
+std::optional<int> childInt(const zrplatform::XMLNode& parent, const wchar_t* name, bool signsAllowed)
+{
+    const std::optional<std::wstring> text = childText(parent, name);
+    if (!text || !zrcommon::ZRNumbers::isInt(*text, signsAllowed) || !zrcommon::ZRNumbers::isDigit(text->back()))
+        return std::nullopt;
+    return zrcommon::ZRNumbers::toInt(*text);
+}
+
+// max_id is written with "%u": read the whole unsigned range back, and a signed text as the cast gives it.
+std::optional<unsigned int> childCounter(const zrplatform::XMLNode& parent, const wchar_t* name)
+{
+    const std::optional<std::wstring> text = childText(parent, name);
+    if (!text || !zrcommon::ZRNumbers::isInt(*text, true) || !zrcommon::ZRNumbers::isDigit(text->back()))
+        return std::nullopt;
+    errno = 0;
+    const long long value = std::wcstoll(text->c_str(), nullptr, 10);
+    if (errno == ERANGE || value > static_cast<long long>(UINT_MAX))
+        return UINT_MAX;
+    return static_cast<unsigned int>(std::max<long long>(value, INT_MIN));
+}
+
+bool readFontChild(const zrplatform::XMLNode& parent, const wchar_t* name, FontSetting& font)
+{
+    const zrplatform::XMLNode child = parent.getChildNode(name);
+    return !child.isEmpty() && font.fromUnicodeXML(child);
+}
+
+// Older format: the text of a child element (empty when it has none); nothing when the child is missing.
+std::optional<std::wstring> childText(const TiXmlElement* parent, const char* name)
+{
+    const TiXmlElement* child = parent->FirstChildElement(name);
+    if (!child)
+        return std::nullopt;
+    const char* text = child->GetText();
+    return text ? zrcommon::fromUTF8(text) : std::wstring();
+}
+
+std::optional<int> childUnsigned(const TiXmlElement* parent, const char* name)
+{
+    const std::optional<std::wstring> text = childText(parent, name);
+    if (!text || !zrcommon::ZRNumbers::isInt(*text, false))
+        return std::nullopt;
+    return zrcommon::ZRNumbers::toInt(*text);
+}
+
+FontSetting defaultFont(int height, bool bold)
+{
+    // Linux has no stock GUI font to start from, so every field starts at 0.
+    FontSetting font;
+    font.setFaceName(L"Arial");
+    font.setHeight(height);
+    if (bold)
+        font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+Properties::Properties()
+    : controls_font(defaultFont(-12, false)),
+      labels_font(defaultFont(-11, true)),
+      lists_font(defaultFont(-12, false)),
+      trees_font(defaultFont(-11, true)),
+      files_pass(getSettings().default_files_password)
+{
+    if (getSystemDateTimeMasks(nullptr, nullptr))
+        setUseSystemDateTimeFormat(true);
+
+    const wchar_t* const minuteMask = L"Y-m-d H:i";
+    creation_date = storedDateFromText(zrcommon::formatDateTime(minuteMask, zrcommon::getCurrentTime()), minuteMask);
+
+    addParam(zrdb::ZRSQLParam(L"data", &m_Chunk));
+}
+
+bool Properties::operator==(const Properties& other) const
+{
+    return alarm_postpone_period == other.alarm_postpone_period && date_mask == other.date_mask &&
+           decimal_point == other.decimal_point && time_mask == other.time_mask &&
+           controls_font == other.controls_font && labels_font == other.labels_font &&
+           lists_font == other.lists_font && trees_font == other.trees_font &&
+           database_guid == other.database_guid && creation_date == other.creation_date &&
+           csv_separator == other.csv_separator && use_system_datetime_format == other.use_system_datetime_format &&
+           use_system_dec_point == other.use_system_dec_point;
+}
+
+bool Properties::initialize()
+{
+    if (!isLoaded() || m_Chunk.length == 0)
+        return true;
+    zrplatform::XMLNode root;
+    chunkToRootXML(m_Chunk, root);
+    return fromUnicodeXML(root);
+}
+
+bool Properties::initialize(const zrdb::ZRSQLObject* other)
+{
+    ZRSQLXMLDataItem::initialize(other);
+    *this = *static_cast<const Properties*>(other);
+    return initialize();
+}
+
+int Properties::getUpdateQuery(std::wstring& query, bool store, bool count)
+{
+    if (store && (getState() == STATE_NEW || getState() == STATE_UPDATE)) {
+        zrplatform::XMLNode root = zrplatform::XMLNode::createXMLTopNode(L"properties");
+        toUnicodeXML(root);
+        m_Chunk = encryptChunk(zrcommon::xmlToString(root));
+    }
+    return ZRSQLXMLDataItem::getUpdateQuery(query, store, count);
+}
+
+void Properties::toUnicodeXML(zrplatform::XMLNode& element)
+{
+    zrplatform::XMLNode child = element.addChild(L"alarm_postpone_period");
+    zrcommon::xmlAddIntText(child, alarm_postpone_period);
+    addTextChild(element, L"date_mask", date_mask);
+    addTextChild(element, L"time_mask", time_mask);
+    addCharChild(element, L"decimal_point", decimal_point);
+    addFontChild(element, L"controls_font", controls_font);
+    addFontChild(element, L"labels_font", labels_font);
+    addFontChild(element, L"lists_font", lists_font);
+    addFontChild(element, L"trees_font", trees_font);
+    child = element.addChild(L"search_data");
+    search_data.toXML(child);
+    addTextChild(element, L"creation_date", creation_date);
+    addTextChild(element, L"database_guid", database_guid);
+    child = element.addChild(L"max_id");
+    zrcommon::xmlAddUIntText(child, max_id);
+    addTextChild(element, L"max_mask", max_mask.getMask());
+    addCharChild(element, L"csv_separator", csv_separator);
+    addTextChild(element, L"use_system_datetime_format", flagText(use_system_datetime_format));
+    addTextChild(element, L"use_system_dec_point", flagText(use_system_dec_point));
+    addTextChild(element, L"files_pass", getFilesPassword());
+}
+
+bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element)
+{
+    const std::optional<int> period = childInt(element, L"alarm_postpone_period", true);
+    if (!period)
+        return false;
+    alarm_postpone_period = *period;
+
+    const std::optional<std::wstring> dateMask = childText(element, L"date_mask");
+    if (!dateMask || dateMask->empty())
+        return false;
+    date_mask = *dateMask;
+    const std::optional<std::wstring> timeMask = childText(element, L"time_mask");
+    if (!timeMask || timeMask->empty())
+        return false;
+    time_mask = *timeMask;
+
+    const std::optional<std::wstring> decimalPoint = childText(element, L"decimal_point");
+    if (!decimalPoint || decimalPoint->empty())
+        return false;
+    decimal_point = decimalPoint->front();
+
+    if (const std::optional<std::wstring> separator = childText(element, L"csv_separator"); separator && !separator->empty())
+        csv_separator = separator->front();
+
+    if (const std::optional<std::wstring> useSystem = childText(element, L"use_system_datetime_format"); !useSystem)
+        use_system_datetime_format = false;
+    else if (zrcommon::ZRNumbers::isInt(*useSystem, false))
+        use_system_datetime_format = zrcommon::ZRNumbers::toInt(*useSystem) > 0;
+    if (use_system_datetime_format) {
+        if (getSystemDateTimeMasks(nullptr, nullptr)) {
+            setUseSystemDateTimeFormat(true);
+        } else {
+            ZRLogPrint(LOG_WARNING, "Unsupported system date/time format (%s %s). Switching to internal date/time format.",
+                       zrcommon::toUTF8(zrcommon::getSystemDateFormat(true)).c_str(),
+                       zrcommon::toUTF8(zrcommon::getSystemTimeFormat()).c_str());
+            use_system_datetime_format = false;
+        }
+    }
+
+    if (const std::optional<std::wstring> useSystem = childText(element, L"use_system_dec_point");
+        useSystem && zrcommon::ZRNumbers::isInt(*useSystem, false))
+        use_system_dec_point = zrcommon::ZRNumbers::toInt(*useSystem) != 0;
+
+    const zrplatform::XMLNode searchNode = element.getChildNode(L"search_data");
+    if (searchNode.isEmpty() || !search_data.fromXML(searchNode))
+        return false;
+
+    const FileHeader& header = getFileHeader();
+    if (header.isFileVersionAtLeast(2, 1)) {
+        if (!readFontChild(element, L"controls_font", controls_font) ||
+            !readFontChild(element, L"lists_font", lists_font) ||
+            !readFontChild(element, L"labels_font", labels_font) ||
+            !readFontChild(element, L"trees_font", trees_font))
+            return false;
+    }
+    if (header.isFileVersionAtLeast(3, 0)) {
+        const std::optional<unsigned int> maxId = childCounter(element, L"max_id");
+        if (!maxId)
+            return false;
+        max_id = *maxId;
+        const std::optional<std::wstring> creationDate = childText(element, L"creation_date");
+        const std::optional<std::wstring> guid = childText(element, L"database_guid");
+        const std::optional<std::wstring> maxMask = childText(element, L"max_mask");
+        if (!creationDate || !guid || !maxMask)
+            return false;
+        creation_date = *creationDate;
+        database_guid = *guid;
+        max_mask.setMask(*maxMask);
+    }
+
+    const std::optional<std::wstring> filesPass = childText(element, L"files_pass");
+    if (filesPass && !filesPass->empty()) {
+        files_pass = *filesPass;
+        m_bFilesPassDefaulted = false;
+    } else {
+        files_pass = getSettings().default_files_password;
+        m_bFilesPassDefaulted = true;
+    }
+    return true;
+}
+
+bool Properties::fromXML(const TiXmlElement* element)
+{
+    if (!element)
+        return false;
+    const std::optional<int> period = childUnsigned(element, "alarm_postpone_period");
+    const std::optional<std::wstring> dateMask = childText(element, "date_mask");
+    const std::optional<std::wstring> timeMask = childText(element, "time_mask");
+    const std::optional<std::wstring> decimalPoint = childText(element, "decimal_point");
+    if (!period || !dateMask || dateMask->empty() || !timeMask || timeMask->empty() || !decimalPoint ||
+        decimalPoint->empty())
+        return false;
+    alarm_postpone_period = *period;
+    date_mask = *dateMask;
+    time_mask = *timeMask;
+    decimal_point = decimalPoint->front();
+    if (!search_data.fromXML(element->FirstChildElement("search_data")))
+        return false;
+
+    const FileHeader& header = getFileHeader();
+    if (header.isFileVersionAtLeast(2, 1)) {
+        if (!controls_font.fromXML(element->FirstChildElement("controls_font")) ||
+            !lists_font.fromXML(element->FirstChildElement("lists_font")) ||
+            !labels_font.fromXML(element->FirstChildElement("labels_font")) ||
+            !trees_font.fromXML(element->FirstChildElement("trees_font")))
+            return false;
+    }
+    if (header.isFileVersionAtLeast(3, 0)) {
+        const std::optional<int> maxId = childUnsigned(element, "max_id");
+        const std::optional<std::wstring> creationDate = childText(element, "creation_date");
+        const std::optional<std::wstring> guid = childText(element, "database_guid");
+        if (!maxId || !creationDate || !guid)
+            return false;
+        max_id = static_cast<unsigned int>(*maxId);
+        creation_date = *creationDate;
+        database_guid = *guid;
+    }
+    return true;
+}
+
+std::wstring Properties::getDateMask() const
+{
+    return use_system_datetime_format && !m_sSystemDateMask.empty() ? m_sSystemDateMask : date_mask;
+}
+
+std::wstring Properties::getTimeMask() const
+{
+    return use_system_datetime_format && !m_sSystemTimeMask.empty() ? m_sSystemTimeMask : time_mask;
+}
+
+std::wstring Properties::getDateTimeMask() const
+{
+    return zrplatform::formatString(L"%s%c%s", getDateMask().c_str(), L' ', getTimeMask().c_str());
+}
+
+wchar_t Properties::getDecimalPoint() const
+{
+    return use_system_dec_point ? zrcommon::ZRAppUtils::getDecimalSeparator() : decimal_point;
+}
+
+std::wstring Properties::getCreationDateText(const std::wstring& mask) const
+{
+    return storedDateToText(creation_date, mask);
+}
+
+bool Properties::hasCreationDateAndGuid() const { return !creation_date.empty() && !database_guid.empty(); }
+
+const std::wstring& Properties::getFilesPassword()
+{
+    if (files_pass.empty())
+        files_pass = getSettings().default_files_password;
+    return files_pass;
+}
+
+// Switching on takes the locale's formats as the system masks. When they cannot be converted, the line is
+// logged and the previous system masks stay in force; without any, the flag goes off, so that the program's
+// own masks are used rather than empty ones.
+void Properties::setUseSystemDateTimeFormat(bool use)
+{
+    use_system_datetime_format = use;
+    if (!use)
+        return;
+    std::wstring dateMask;
+    std::wstring timeMask;
+    if (getSystemDateTimeMasks(&dateMask, &timeMask)) {
+        m_sSystemDateMask = dateMask;
+        m_sSystemTimeMask = timeMask;
+        return;
+    }
+    ZRLogPrint(LOG_ERROR, "Cannot obtatin internal date/time mask from the system mask.");
+    if (m_sSystemDateMask.empty() || m_sSystemTimeMask.empty())
+        use_system_datetime_format = false;
+}
+
+zrcommon::ZRBitMask Properties::takeNextMask()
+{
+    const zrcommon::ZRBitMask next = max_mask;
+    max_mask.shiftLeft(1);
+    return next;
+}
+
+} // namespace dataengine

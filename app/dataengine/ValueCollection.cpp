@@ -1,0 +1,226 @@
+#include "dataengine/ValueCollection.h"
+
+#include "common/UTF8Conversion.h"
+#include "common/XMLHelpers.h"
+#include "common/ZRException.h"
+#include "common/ZRNumbers.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/Properties.h"
+#include "dataengine/ValueConversion.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <set>
+
+namespace dataengine {
+
+bool ValueCollection::addValue(const std::wstring& displayText, int valueType)
+{
+    // An id past the counter's range could only repeat one in use.
+    if (max_id == INT_MAX || !validateValue(displayText, valueType, nullptr, nullptr))
+        return false;
+    ++max_id;
+    m_Values.emplace_back(max_id, toStoredValue(displayText, valueType));
+    return true;
+}
+
+bool ValueCollection::renameValue(int id, const std::wstring& displayText, int valueType)
+{
+    auto it = find(id);
+    if (it == m_Values.end() || !validateValue(displayText, valueType, nullptr, nullptr))
+        return false;
+    it->value = toStoredValue(displayText, valueType);
+    return true;
+}
+
+bool ValueCollection::removeValue(int id)
+{
+    auto it = find(id);
+    if (it == m_Values.end())
+        return false;
+    m_Values.erase(it);
+    return true;
+}
+
+bool ValueCollection::moveUp(int id)
+{
+    if (!canMoveUp(id))
+        return false;
+    auto it = find(id);
+    std::iter_swap(it, std::prev(it));
+    return true;
+}
+
+bool ValueCollection::moveDown(int id)
+{
+    if (!canMoveDown(id))
+        return false;
+    auto it = find(id);
+    std::iter_swap(it, std::next(it));
+    return true;
+}
+
+bool ValueCollection::canMoveUp(int id) const
+{
+    auto it = find(id);
+    return it != m_Values.end() && it != m_Values.begin();
+}
+
+bool ValueCollection::canMoveDown(int id) const
+{
+    auto it = find(id);
+    return m_Values.size() > 1 && it != m_Values.end() && std::next(it) != m_Values.end();
+}
+
+bool ValueCollection::hasValue(const std::wstring& displayText, int valueType) const
+{
+    const std::wstring stored = toStoredValue(displayText, valueType);
+    return std::any_of(m_Values.begin(), m_Values.end(), [&](const ValueCollectionItem& v) { return v.value == stored; });
+}
+
+bool ValueCollection::hasEmptyValue() const
+{
+    return std::any_of(m_Values.begin(), m_Values.end(), [](const ValueCollectionItem& v) { return v.value.empty(); });
+}
+
+bool ValueCollection::isUnique() const
+{
+    std::set<std::wstring> seen;
+    for (const ValueCollectionItem& v : m_Values)
+        if (!seen.insert(v.value).second)
+            return false;
+    return true;
+}
+
+std::wstring ValueCollection::getTextById(int id, int valueType) const
+{
+    auto it = find(id);
+    return it == m_Values.end() ? std::wstring() : toDisplayValue(it->value, valueType);
+}
+
+std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valueType) const
+{
+    if (!zrcommon::ZRNumbers::isInt(text, false))
+        return std::wstring();
+    return getTextById(zrcommon::ZRNumbers::toInt(text), valueType);
+}
+
+std::wstring ValueCollection::getDisplayText(int valueType) const
+{
+    std::wstring text;
+    for (const ValueCollectionItem& v : m_Values) {
+        if (&v != &m_Values.front())
+            text += L", ";
+        text += toDisplayValue(v.value, valueType);
+    }
+    return text;
+}
+
+void ValueCollection::getItems(std::list<ValueCollectionItem>& out, int valueType) const
+{
+    out.clear();
+    for (const ValueCollectionItem& v : m_Values)
+        out.emplace_back(v.id, toDisplayValue(v.value, valueType));
+}
+
+void ValueCollection::convertValues(int oldValueType, int newValueType, int style)
+{
+    const Properties& properties = getProperties();
+    const ConversionFormat format(properties.getDateMask(), properties.getDateTimeMask(), properties.getDecimalPoint(),
+                                  L' ');
+    for (ValueCollectionItem& v : m_Values) {
+        const std::wstring converted =
+            convertValue(toDisplayValue(v.value, oldValueType), oldValueType, newValueType, style, format);
+        v.value = toStoredValue(converted, newValueType);
+    }
+}
+
+void ValueCollection::toXML(zrplatform::XMLNode& element) const
+{
+    zrcommon::xmlAddIntAttribute(element, L"max_id", max_id);
+    for (const ValueCollectionItem& v : m_Values) {
+        zrplatform::XMLNode child = element.addChild(L"value");
+        zrcommon::xmlAddIntAttribute(child, L"id", v.id);
+        zrcommon::xmlAddText(child, v.value);
+    }
+}
+
+bool ValueCollection::fromXML(const zrplatform::XMLNode& element)
+{
+    if (element.isEmpty() || element.getName() != L"value_collection")
+        return false;
+    try {
+        if (!zrcommon::xmlGetIntAttribute(element, L"max_id", max_id))
+            return false;
+        for (int i = 0; i < element.nChildNode(); ++i) {
+            const zrplatform::XMLNode child = element.getChildNode(i);
+            int id = 0;
+            if (!zrcommon::xmlGetIntAttribute(child, L"id", id))
+                return false;
+            m_Values.emplace_back(id, child.getText());
+        }
+    } catch (const zrcommon::ZRException&) {
+        return false; // a number that is only a sign
+    }
+    raiseMaxIdToIdsInUse();
+    return true;
+}
+
+TiXmlElement* ValueCollection::toXML() const
+{
+    auto* element = new TiXmlElement("value_collection");
+    element->SetAttribute("max_id", max_id);
+    for (const ValueCollectionItem& v : m_Values) {
+        TiXmlElement child("value");
+        child.SetAttribute("id", v.id);
+        child.InsertEndChild(TiXmlText(zrcommon::toUTF8(v.value)));
+        element->InsertEndChild(child);
+    }
+    return element;
+}
+
+bool ValueCollection::fromXML(const TiXmlElement* element)
+{
+    if (!element || element->ValueStr() != "value_collection")
+        return false;
+    if (element->QueryIntAttribute("max_id", &max_id) != TIXML_SUCCESS)
+        return false;
+    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        int id = 0;
+        if (child->QueryIntAttribute("id", &id) != TIXML_SUCCESS)
+            return false;
+        const char* text = child->GetText();
+        m_Values.emplace_back(id, text ? zrcommon::fromUTF8(text) : std::wstring());
+    }
+    raiseMaxIdToIdsInUse();
+    return true;
+}
+
+std::wstring ValueCollection::toXmlString() const
+{
+    std::unique_ptr<TiXmlElement> element(toXML());
+    TiXmlPrinter printer;
+    element->Accept(&printer);
+    return zrcommon::fromUTF8(printer.CStr());
+}
+
+std::list<ValueCollectionItem>::iterator ValueCollection::find(int id)
+{
+    return std::find_if(m_Values.begin(), m_Values.end(), [id](const ValueCollectionItem& v) { return v.id == id; });
+}
+
+std::list<ValueCollectionItem>::const_iterator ValueCollection::find(int id) const
+{
+    return std::find_if(m_Values.begin(), m_Values.end(), [id](const ValueCollectionItem& v) { return v.id == id; });
+}
+
+void ValueCollection::raiseMaxIdToIdsInUse()
+{
+    for (const ValueCollectionItem& v : m_Values)
+        max_id = std::max(max_id, v.id);
+}
+
+} // namespace dataengine

@@ -1,0 +1,23 @@
+#pragma once
+// Field values in their two text forms (stored and shown), the check of a shown text against a value
+// type, and the conversion of a value when its field changes type. Masks and the decimal point are the
+// open database's.
+#include <string>
+
+#include "dataengine/ConversionFormat.h"
+
+namespace dataengine {
+
+std::wstring toStoredValue(const std::wstring& displayText, int valueType);
+std::wstring toDisplayValue(const std::wstring& storedText, int valueType);
+
+// Messages are written only where the pointers allow: the number and date messages need both the message
+// and the field name.
+bool validateValue(const std::wstring& text, const int& valueType, std::wstring* message, const std::wstring* fieldName);
+
+// Converts a shown text from one value type to another. Never throws; an empty text stays empty.
+std::wstring convertValue(const std::wstring& text, const int& fromType, const int& toType, const int& style,
+                          const ConversionFormat& format);
+std::wstring convertDateValue(const std::wstring& text, const int& fromType, const int& toType, const ConversionFormat& format);
+
+} // namespace dataengine

@@ -1,0 +1,29 @@
+#pragma once
+// Number parsing that never throws: stored texts are read as they are, and a text that is not a number
+// simply counts as no number.
+#include <string>
+
+#include "platform/XMLNode.h"
+
+class TiXmlElement;
+
+namespace dataengine {
+
+// An optional sign followed by at least one digit, within the 32-bit range.
+bool tryParseInt(const std::wstring& text, int& out);
+
+// Digits only (no sign): a count or an id, held above the 32-bit range at INT32_MAX.
+bool tryParseCount(const std::wstring& text, int& out);
+
+// An optional sign, digits and at most one decimal point (at least one digit), giving a finite number.
+// The text must not start with the decimal point.
+bool tryParseFloat(const std::wstring& text, wchar_t decimalPoint, double& out);
+
+// An integer attribute read as tryParseInt reads it; false when missing or not an integer.
+bool readIntAttribute(const zrplatform::XMLNode& element, const std::wstring& name, int& out);
+
+// The same on an element of the older single-file format, whose texts are UTF-8.
+bool readIntAttribute(const TiXmlElement* element, const char* name, int& out);
+bool readTextAttribute(const TiXmlElement* element, const char* name, std::wstring& out);
+
+} // namespace dataengine

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <semaphore>
+#include <thread>
+
+#include "common/ZRThread.h"
+#include "platform/MessageHandler.h"
+#include "platform/PlainMessageDispatcher.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowMessaging.h"
+#include "platform/WindowRegistration.h"
+
+using namespace zrcommon;
+using namespace zrplatform;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Polls without a fixed pause; the limit only keeps a fault from hanging the run.
+template <typename Condition>
+bool waitUntil(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A worker whose procedure is a lambda; it ends the way the worker contract says.
+class LambdaThread : public ZRThread {
+public:
+    ~LambdaThread() override { terminate(true, false); }
+
+    bool start(std::function<void(LambdaThread&)> body)
+    {
+        auto run = std::make_unique<Run>(Run{this, std::move(body)});
+        if (!ZRThread::start(&LambdaThread::proc, run.get()))
+            return false;
+        run.release();
+        return true;
+    }
+
+private:
+    struct Run {
+        LambdaThread* self;
+        std::function<void(LambdaThread&)> body;
+    };
+
+    static unsigned proc(void* parameter)
+    {
+        const std::unique_ptr<Run> run(static_cast<Run*>(parameter));
+        LambdaThread& self = *run->self;
+        run->body(self);
+        if (self.isTerminating())
+            self.threadKilled();
+        else
+            self.threadDone();
+        self.unlock();
+        return 0;
+    }
+};
+
+void untilStopped(LambdaThread& thread)
+{
+    while (!thread.isTerminating())
+        std::this_thread::yield();
+}
+
+TEST(ZRThread, AWorkerCountsAsRunningUntilItsProcedureHasReturned)
+{
+    LambdaThread thread;
+    std::binary_semaphore bodyEntered(0);
+    std::binary_semaphore release(0);
+    ASSERT_TRUE(thread.start([&](LambdaThread&) {
+        bodyEntered.release();
+        release.acquire();
+    }));
+    bodyEntered.acquire();
+    EXPECT_TRUE(thread.isRunning());
+    EXPECT_FALSE(thread.start([](LambdaThread&) {}));
+
+    release.release();
+    ASSERT_TRUE(waitUntil([&] { return !thread.isRunning(); }));
+    EXPECT_FALSE(thread.wasKilled());
+    EXPECT_TRUE(thread.start([](LambdaThread&) {}));
+}
+
+TEST(ZRThread, AStoppedWorkerEndsKilledAndTheFlagResetsOnce)
+{
+    LambdaThread thread;
+    ASSERT_TRUE(thread.start(untilStopped));
+    thread.terminate(true, false);
+
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_FALSE(thread.isTerminating());
+    EXPECT_TRUE(thread.wasKilled());
+    EXPECT_TRUE(thread.resetKilledFlag());
+    EXPECT_FALSE(thread.resetKilledFlag());
+    EXPECT_FALSE(thread.wasKilled());
+}
+
+TEST(ZRThread, TerminateOfAnIdleThreadOnlyClearsTheRequest)
+{
+    LambdaThread thread;
+    thread.requestStop();
+    EXPECT_FALSE(thread.isStopping());
+    thread.terminate(false, false);
+    EXPECT_FALSE(thread.isTerminating());
+    thread.terminate(true, false);
+    EXPECT_FALSE(thread.isTerminating());
+    EXPECT_FALSE(thread.wasKilled());
+}
+
+TEST(ZRThread, DestroyingTheObjectStopsAndJoinsItsWorker)
+{
+    std::atomic<bool> workerLeft = false;
+    auto thread = std::make_unique<ZRThread>();
+    struct Context {
+        ZRThread* thread;
+        std::atomic<bool>* left;
+    } context{thread.get(), &workerLeft};
+    ASSERT_TRUE(thread->start(
+        [](void* parameter) -> unsigned {
+            auto* context = static_cast<Context*>(parameter);
+            while (!context->thread->isTerminating())
+                std::this_thread::yield();
+            context->thread->threadKilled();
+            context->thread->unlock();
+            *context->left = true;
+            return 0;
+        },
+        &context));
+    thread.reset();
+    EXPECT_TRUE(workerLeft);
+}
+
+// A window on the test thread that counts what the worker sends it.
+class ProgressWindow : public MessageHandler {
+public:
+    LRESULT handleMessage(UINT message, WPARAM, LPARAM) override
+    {
+        if (message == WM_APP_LOAD_SAVE_PROGRESS)
+            ++progressCount;
+        if (onMessage)
+            onMessage();
+        return 1;
+    }
+    HWND handle() const { return m_Window.handle(); }
+
+    int progressCount = 0;
+    std::function<void()> onMessage;
+
+private:
+    WindowRegistration m_Window{*this};
+};
+
+class ZRThreadWithMessagesTest : public testing::TestWithParam<bool> {
+protected:
+    bool pumpUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            dispatcher.handleMessages(10ms);
+        }
+        return true;
+    }
+
+    PlainMessageDispatcher dispatcher;
+    ProgressWindow window;
+};
+
+TEST_P(ZRThreadWithMessagesTest, StoppingAWorkerThatIsInsideASendToTheWaitingThreadDoesNotDeadlock)
+{
+    const bool pumpMessages = GetParam();
+    LambdaThread thread;
+    ASSERT_TRUE(thread.start([handle = window.handle()](LambdaThread& self) {
+        for (WPARAM percent = 0; !self.isTerminating(); ++percent)
+            sendMessage(handle, WM_APP_LOAD_SAVE_PROGRESS, percent % 100, 0);
+    }));
+    ASSERT_TRUE(pumpUntil([&] { return window.progressCount >= 3; }));
+
+    thread.terminate(true, pumpMessages);
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_TRUE(thread.wasKilled());
+}
+
+INSTANTIATE_TEST_SUITE_P(PumpingOrNot, ZRThreadWithMessagesTest, testing::Bool());
+
+TEST_F(ZRThreadWithMessagesTest, ASecondTerminateWaitsForTheWorkerToo)
+{
+    LambdaThread thread;
+    std::binary_semaphore release(0);
+    ASSERT_TRUE(thread.start([&](LambdaThread& self) {
+        untilStopped(self);
+        release.acquire();
+    }));
+    std::thread firstStopper([&] { thread.terminate(true, false); });
+    ASSERT_TRUE(waitUntil([&] { return thread.isStopping(); }));
+
+    // Handled only while this thread waits inside its own terminate.
+    bool releasedFromTheWait = false;
+    window.onMessage = [&] {
+        releasedFromTheWait = true;
+        release.release();
+    };
+    ASSERT_TRUE(postMessage(window.handle(), WM_APP_RELAYOUT, 0, 0));
+    thread.terminate(true, true);
+
+    EXPECT_TRUE(releasedFromTheWait);
+    EXPECT_FALSE(thread.isRunning());
+    if (!releasedFromTheWait)
+        release.release();
+    firstStopper.join();
+    EXPECT_TRUE(thread.wasKilled());
+}
+
+} // namespace

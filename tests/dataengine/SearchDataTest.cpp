@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+#include "common/UTF8Conversion.h"
+#include "dataengine/SearchData.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+
+using namespace dataengine;
+using zrcommon::ZRBitMask;
+using zrplatform::XMLNode;
+
+namespace {
+
+std::wstring written(const SearchData& data)
+{
+    XMLNode element = XMLNode::createXMLTopNode(L"search_data");
+    data.toXML(element);
+    return element.createXMLString(false);
+}
+
+bool operator==(const SearchData& a, const SearchData& b)
+{
+    return a.whole_word_only == b.whole_word_only && a.match_case == b.match_case && a.data_type == b.data_type &&
+           a.value == b.value && a.cats_mask == b.cats_mask;
+}
+
+SearchData filled()
+{
+    SearchData data(16, L"Gr\u00FC\u00DFe & <tags>", true, false);
+    data.cats_mask = ZRBitMask(std::wstring(L"1010"));
+    return data;
+}
+
+const wchar_t* const kFilledXml =
+    L"<search_data><data_type>16</data_type><match_case>0</match_case>"
+    L"<value>Gr\u00FC\u00DFe &amp; &lt;tags&gt;</value><whole_word_only>1</whole_word_only>"
+    L"<cats_mask>1010</cats_mask></search_data>";
+
+TEST(SearchData, WritesTheStoredChildrenAndReadsThemBack)
+{
+    test::TestDatabase database;
+    EXPECT_EQ(written(filled()), kFilledXml);
+
+    SearchData read;
+    ASSERT_TRUE(read.fromXML(XMLNode::parseString(kFilledXml)));
+    EXPECT_TRUE(read == filled());
+
+    SearchData defaults;
+    SearchData readDefaults(4, L"x", true, true);
+    readDefaults.cats_mask = ZRBitMask(std::wstring(L"1"));
+    ASSERT_TRUE(readDefaults.fromXML(XMLNode::parseString(written(defaults))));
+    EXPECT_TRUE(readDefaults == defaults);
+}
+
+TEST(SearchData, FilesBeforeVersionTwoKeepNoCategories)
+{
+    test::TestDatabase database("0105");
+    SearchData read;
+    read.cats_mask = ZRBitMask(std::wstring(L"11"));
+    ASSERT_TRUE(read.fromXML(XMLNode::parseString(L"<s><data_type>1</data_type><match_case>1</match_case>"
+                                                  L"<value>v</value><whole_word_only>0</whole_word_only>"
+                                                  L"<cats_mask>1010</cats_mask></s>")));
+    EXPECT_TRUE(read.cats_mask.none());
+    EXPECT_TRUE(read.match_case);
+}
+
+TEST(SearchData, RefusesMissingOrMalformedChildren)
+{
+    test::TestDatabase database;
+    const wchar_t* const cases[] = {
+        L"<s><match_case>0</match_case><value/><whole_word_only>0</whole_word_only><cats_mask/></s>",
+        L"<s><data_type>x</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only><cats_mask/></s>",
+        L"<s><data_type>-</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only><cats_mask/></s>",
+        L"<s><data_type>1</data_type><match_case>0</match_case><whole_word_only>0</whole_word_only><cats_mask/></s>",
+        L"<s><data_type>1</data_type><match_case>0</match_case><value/><cats_mask/></s>",
+        L"<s><data_type>1</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only></s>",
+        L"<s><data_type>1</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only><cats_mask>12</cats_mask></s>",
+    };
+    for (const wchar_t* xml : cases) {
+        SearchData read;
+        EXPECT_FALSE(read.fromXML(XMLNode::parseString(xml))) << zrcommon::toUTF8(xml);
+    }
+}
+
+TEST(SearchData, OlderFormatElement)
+{
+    test::TestDatabase database("0300");
+    std::unique_ptr<TiXmlElement> element(filled().toXML());
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    element->Accept(&printer);
+    EXPECT_EQ(zrcommon::fromUTF8(printer.CStr()), kFilledXml);
+
+    SearchData read;
+    ASSERT_TRUE(read.fromXML(element.get()));
+    EXPECT_TRUE(read == filled());
+
+    // Integers of the older form carry no sign.
+    TiXmlDocument doc;
+    doc.Parse("<search_data><data_type>+1</data_type><match_case>0</match_case><value/>"
+              "<whole_word_only>0</whole_word_only><cats_mask/></search_data>");
+    EXPECT_FALSE(read.fromXML(doc.RootElement()));
+}
+
+TEST(SearchData, CategoryOperations)
+{
+    SearchData data;
+    EXPECT_FALSE(data.matchesCategories(ZRBitMask()));
+    data.addCategories(ZRBitMask(std::wstring(L"101")));
+    EXPECT_TRUE(data.matchesCategories(ZRBitMask(std::wstring(L"100"))));
+    EXPECT_FALSE(data.matchesCategories(ZRBitMask(std::wstring(L"10"))));
+    EXPECT_FALSE(data.matchesCategories(ZRBitMask()));
+
+    data.removeCategories(ZRBitMask(std::wstring(L"11001")));
+    EXPECT_EQ(data.cats_mask.getMask(), L"100");
+    data.removeCategories(ZRBitMask(std::wstring(L"100")));
+    EXPECT_EQ(data.cats_mask.getMask(), L"");
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+#include "TestServices.h"
+#include "common/UTF8Conversion.h"
+#include "dataengine/FieldTypes.h"
+#include "dataengine/ValueCollection.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+
+using namespace dataengine;
+using zrplatform::XMLNode;
+
+namespace {
+
+class ValueCollectionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Database.properties.setUseSystemDateTimeFormat(false);
+        m_Database.properties.use_system_dec_point = false;
+    }
+
+    static ValueCollection texts(std::initializer_list<const wchar_t*> values)
+    {
+        ValueCollection collection;
+        for (const wchar_t* value : values)
+            EXPECT_TRUE(collection.addValue(value, TYPE_TEXT));
+        return collection;
+    }
+
+    static std::wstring written(const ValueCollection& collection)
+    {
+        XMLNode element = XMLNode::createXMLTopNode(L"value_collection");
+        collection.toXML(element);
+        return element.createXMLString(false);
+    }
+
+    static std::list<ValueCollectionItem> items(const ValueCollection& collection, int valueType = TYPE_TEXT)
+    {
+        std::list<ValueCollectionItem> out{{99, L"stale"}};
+        collection.getItems(out, valueType);
+        return out;
+    }
+
+    test::TestServices m_Services;
+    test::TestDatabase m_Database;
+};
+
+TEST_F(ValueCollectionTest, IdsAreHandedOutOnceFromTheCounter)
+{
+    ValueCollection collection;
+    ASSERT_TRUE(collection.addValue(L"red", TYPE_TEXT));
+    EXPECT_EQ(collection.max_id, 2);
+    EXPECT_TRUE(collection.removeValue(2));
+    EXPECT_FALSE(collection.removeValue(2));
+    ASSERT_TRUE(collection.addValue(L"green", TYPE_TEXT));
+    EXPECT_EQ(items(collection), (std::list<ValueCollectionItem>{{3, L"green"}}));
+}
+
+TEST_F(ValueCollectionTest, InvalidTextsAreRefused)
+{
+    ValueCollection collection;
+    EXPECT_FALSE(collection.addValue(L"12x", TYPE_INTEGER));
+    EXPECT_EQ(collection.max_id, 1);
+    ASSERT_TRUE(collection.addValue(L"12", TYPE_INTEGER));
+    EXPECT_FALSE(collection.renameValue(2, L"1.5", TYPE_INTEGER));
+    EXPECT_FALSE(collection.renameValue(7, L"13", TYPE_INTEGER));
+    EXPECT_TRUE(collection.renameValue(2, L"13", TYPE_INTEGER));
+    EXPECT_EQ(collection.getTextById(2, TYPE_INTEGER), L"13");
+}
+
+TEST_F(ValueCollectionTest, DisplayTextAndLookups)
+{
+    const ValueCollection collection = texts({L"red", L"green", L"blue"});
+    EXPECT_EQ(collection.getDisplayText(TYPE_TEXT), L"red, green, blue");
+    EXPECT_EQ(texts({L"red"}).getDisplayText(TYPE_TEXT), L"red");
+    EXPECT_EQ(ValueCollection().getDisplayText(TYPE_TEXT), L"");
+
+    const std::pair<const wchar_t*, const wchar_t*> lookups[] = {
+        {L"3", L"green"}, {L"03", L"green"}, {L"4", L"blue"}, {L"5", L""}, {L"-3", L""}, {L"+3", L""}, {L"3a", L""}, {L"", L""},
+    };
+    for (const auto& [stored, shown] : lookups)
+        EXPECT_EQ(collection.getTextForValue(stored, TYPE_TEXT), shown) << zrcommon::toUTF8(stored);
+
+    EXPECT_TRUE(collection.hasValue(L"green", TYPE_TEXT));
+    EXPECT_FALSE(collection.hasValue(L"Green", TYPE_TEXT));
+    EXPECT_FALSE(collection.hasEmptyValue());
+    EXPECT_TRUE(texts({L"a", L""}).hasEmptyValue());
+    EXPECT_TRUE(collection.isUnique());
+    EXPECT_TRUE(texts({L"a", L"A"}).isUnique());
+    EXPECT_FALSE(texts({L"a", L"b", L"a"}).isUnique());
+}
+
+TEST_F(ValueCollectionTest, MovingValues)
+{
+    ValueCollection collection = texts({L"a", L"b", L"c"});
+    EXPECT_FALSE(collection.canMoveUp(2));
+    EXPECT_FALSE(collection.moveUp(2));
+    EXPECT_FALSE(collection.canMoveDown(4));
+    EXPECT_FALSE(collection.moveDown(4));
+    EXPECT_FALSE(collection.canMoveUp(9));
+    EXPECT_FALSE(collection.canMoveDown(9));
+    EXPECT_TRUE(collection.moveDown(2));
+    EXPECT_TRUE(collection.moveUp(4));
+    EXPECT_EQ(items(collection), (std::list<ValueCollectionItem>{{3, L"b"}, {4, L"c"}, {2, L"a"}}));
+    EXPECT_FALSE(texts({L"a"}).canMoveDown(2));
+}
+
+TEST_F(ValueCollectionTest, ComparisonIgnoresTheCounterButNotTheOrder)
+{
+    ValueCollection a = texts({L"a", L"b"});
+    ValueCollection b = texts({L"a", L"b"});
+    b.max_id = 40;
+    EXPECT_FALSE(a != b);
+    b.moveUp(3);
+    EXPECT_TRUE(a != b);
+}
+
+TEST_F(ValueCollectionTest, DateValuesAreStoredAsPointsInTime)
+{
+    ValueCollection collection;
+    ASSERT_TRUE(collection.addValue(L"2009-3-5", TYPE_DATE));
+    EXPECT_EQ(collection.getValues().front().value, L"29990181&1403879424");
+    EXPECT_EQ(collection.getTextById(2, TYPE_DATE), L"2009-3-5");
+    EXPECT_TRUE(collection.hasValue(L"2009-03-05", TYPE_DATE));
+    m_Database.properties.date_mask = L"D.M.Y";
+    EXPECT_EQ(collection.getDisplayText(TYPE_DATE), L"05.03.2009");
+}
+
+TEST_F(ValueCollectionTest, ConvertingKeepsIdsAndOrder)
+{
+    ValueCollection collection = texts({L"12", L"x"});
+    collection.convertValues(TYPE_TEXT, TYPE_FLOAT, 0);
+    const std::list<ValueCollectionItem> converted = items(collection, TYPE_FLOAT);
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_EQ(converted.front().id, 2);
+    EXPECT_EQ(converted.back().id, 3);
+    EXPECT_EQ(converted.front().value, L"12");
+}
+
+const wchar_t* const kStored = L"<value_collection max_id=\"4\"><value id=\"3\">b &amp; c</value>"
+                               L"<value id=\"2\">\u00E4</value><value id=\"4\"></value></value_collection>";
+
+TEST_F(ValueCollectionTest, StoredElement)
+{
+    ValueCollection collection = texts({L"\u00E4", L"b & c", L""});
+    collection.moveUp(3);
+    EXPECT_EQ(written(collection), kStored);
+
+    ValueCollection read;
+    ASSERT_TRUE(read.fromXML(XMLNode::parseString(kStored)));
+    EXPECT_FALSE(read != collection);
+    EXPECT_EQ(read.max_id, 4);
+}
+
+TEST_F(ValueCollectionTest, StoredElementsThatAreRefused)
+{
+    const wchar_t* const cases[] = {
+        L"<value_collection><value id=\"2\">a</value></value_collection>",
+        L"<value_collection max_id=\"x\"/>",
+        L"<value_collection max_id=\"-\"/>",
+        L"<value_collection max_id=\"2\"><value>a</value></value_collection>",
+        L"<Value_Collection max_id=\"2\"/>",
+        L"",
+    };
+    for (const wchar_t* xml : cases) {
+        ValueCollection read;
+        EXPECT_FALSE(read.fromXML(XMLNode::parseString(xml))) << zrcommon::toUTF8(xml);
+    }
+}
+
+TEST_F(ValueCollectionTest, ACounterBehindTheIdsInUseIsRaised)
+{
+    ValueCollection read;
+    ASSERT_TRUE(read.fromXML(XMLNode::parseString(
+        L"<value_collection max_id=\"2\"><value id=\"7\">a</value><value id=\"3\">b</value></value_collection>")));
+    EXPECT_EQ(read.max_id, 7);
+    ASSERT_TRUE(read.addValue(L"c", TYPE_TEXT));
+    EXPECT_EQ(read.getValues().back().id, 8);
+}
+
+TEST_F(ValueCollectionTest, OlderFormatElementAndItsText)
+{
+    ValueCollection collection = texts({L"\u00E4", L"b & c", L""});
+    collection.moveUp(3);
+    std::unique_ptr<TiXmlElement> element(collection.toXML());
+    ValueCollection read;
+    ASSERT_TRUE(read.fromXML(element.get()));
+    EXPECT_FALSE(read != collection);
+    EXPECT_EQ(read.max_id, 4);
+    EXPECT_EQ(collection.toXmlString(), L"<value_collection max_id=\"4\">\n    <value id=\"3\">b &amp; c</value>\n"
+                                        L"    <value id=\"2\">\u00E4</value>\n    <value id=\"4\"></value>\n"
+                                        L"</value_collection>\n");
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <semaphore>
+#include <thread>
+#include <vector>
+
+#include "common/ZRThread.h"
+#include "platform/MessageHandler.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowMessaging.h"
+#include "platform/WindowRegistration.h"
+#include "platform/qt/QtMessageDispatcher.h"
+
+using namespace zrplatform;
+using namespace std::chrono_literals;
+
+namespace {
+
+class RecordingWindow : public MessageHandler {
+public:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_APP_PREVIEW_CLOSED)
+            QCoreApplication::quit();
+        else if (message == WM_APP_JOB_PROGRESS)
+            sent.push_back(wParam);
+        else
+            received.push_back(wParam);
+        return static_cast<LRESULT>(wParam) * 2;
+    }
+    HWND handle() const { return m_Window.handle(); }
+
+    std::vector<WPARAM> received;
+    std::vector<WPARAM> sent;
+
+private:
+    WindowRegistration m_Window{*this};
+};
+
+class QtMessageDispatcherTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test_platform_qt";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+
+    // Runs Qt's event loop until a handler quits it; the limit only keeps a fault from hanging the run.
+    static bool runEventLoop()
+    {
+        bool timedOut = false;
+        QTimer::singleShot(20s, [&] {
+            timedOut = true;
+            QCoreApplication::quit();
+        });
+        QCoreApplication::exec();
+        return !timedOut;
+    }
+
+    QtMessageDispatcher dispatcher;
+    RecordingWindow window;
+};
+
+TEST_F(QtMessageDispatcherTest, MessagesFromAWorkerArriveInOrderOnTheEventLoopAndSendsAreAnswered)
+{
+    std::vector<LRESULT> sendResults;
+    std::thread worker([&, handle = window.handle()] {
+        for (WPARAM i = 0; i < 50; ++i) {
+            postMessage(handle, WM_APP_FILTER_PROGRESS, i, 0);
+            if (i % 10 == 0)
+                sendResults.push_back(sendMessage(handle, WM_APP_JOB_PROGRESS, i, 0));
+        }
+        postMessage(handle, WM_APP_PREVIEW_CLOSED, 0, 0);
+    });
+    ASSERT_TRUE(runEventLoop());
+    worker.join();
+
+    std::vector<WPARAM> expected;
+    for (WPARAM i = 0; i < 50; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(window.received, expected);
+    EXPECT_EQ(window.sent, (std::vector<WPARAM>{0, 10, 20, 30, 40}));
+    EXPECT_EQ(sendResults, (std::vector<LRESULT>{0, 20, 40, 60, 80}));
+}
+
+TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWorkerSends)
+{
+    // After its stop request the worker needs one last thing from the event loop: a timer's tick.
+    struct ProgressThread : zrcommon::ZRThread {
+        HWND window;
+        std::binary_semaphore tick{0};
+    } thread;
+    thread.window = window.handle();
+    ASSERT_TRUE(thread.start(
+        [](void* parameter) -> unsigned {
+            auto* self = static_cast<ProgressThread*>(parameter);
+            for (WPARAM percent = 1; !self->isTerminating(); ++percent)
+                sendMessage(self->window, WM_APP_LOAD_SAVE_PROGRESS, percent, 0);
+            self->tick.acquire();
+            self->threadKilled();
+            self->unlock();
+            return 0;
+        },
+        &thread));
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (window.received.size() < 3 && std::chrono::steady_clock::now() < deadline)
+        dispatcher.handleMessages(10ms);
+    ASSERT_GE(window.received.size(), 3u);
+
+    QTimer::singleShot(1ms, [&] { thread.tick.release(); });
+    thread.terminate(true, true);
+    EXPECT_FALSE(thread.isRunning());
+    EXPECT_TRUE(thread.wasKilled());
+}
+
+} // namespace
