@@ -35,12 +35,13 @@ public:
 
     // Starts `procedure(parameter)` on a new thread. False, with nothing started, while a worker runs or
     // when the system cannot create the thread.
-    bool start(ZRThreadProc procedure, void* parameter);
+    [[nodiscard]] bool start(ZRThreadProc procedure, void* parameter);
 
     // With stop: asks the worker to stop, waits until it has returned (every caller waits, also a second
     // one), then clears the request. Without: only clears the request. The wait with pumpMessages handles
     // all of the thread's messages; any wait on a thread with a message dispatcher handles at least the
-    // messages sent to it, so a worker that sends to this thread never blocks its own stop.
+    // messages sent to it, so a worker that sends to this thread never blocks its own stop. Never called
+    // while holding lockData: the worker needs the lock to end.
     void terminate(bool stop, bool pumpMessages);
     void waitForUnlock(bool pumpMessages);
 

@@ -18,7 +18,7 @@ std::wstring ZRDBToolkit::buildDeleteQueries(const std::wstring& table, const st
 
 bool ZRDBToolkit::updateSingleObject(ZRSQLObject* object, bool store, ZRMaxIDDataSet* maxIDs, ZR_SQLT3_Connection* connection)
 {
-    if (!object || (store && !object->needsUpdate()))
+    if (!object || !connection || (store && !object->needsUpdate()))
         return false;
     ZRSQLObjectDataSet single(object->getRuntimeClass());
     single.initialize(maxIDs);

@@ -1,25 +1,29 @@
 #pragma once
 #include "common/ZRByteBuffer.h"
-#include "common/crypt/ZRAESEncDec.h"
+#include "common/crypt/ZRArchive.h"
+#include "platform/CFile.h"
 
 #include <string>
 
 namespace zrdb {
 
-// The cipher of one database's records, keyed once with the database password and never re-keyed, so
-// a holder can keep using it while the owner replaces it. Calls keep nothing between them.
+// The cipher of one database's records: an encrypting archive keyed once with the database password and
+// never re-keyed, so a holder can keep using it while the owner replaces it. Only its block operations are
+// used, which keep nothing between calls.
 class ZRRecordCipher {
 public:
-    // Every stored record is keyed with the first n bytes of the password's UTF-16LE form, n being its
-    // length in UTF-16 units (half of its bytes); a key made from the whole password opens none of them.
     explicit ZRRecordCipher(const std::wstring& password);
+    ZRRecordCipher(const ZRRecordCipher&) = delete;
+    ZRRecordCipher& operator=(const ZRRecordCipher&) = delete;
 
-    zrcommon::ZRByteBuffer encrypt(const std::wstring& text) const;
+    zrcommon::ZRByteBuffer encrypt(const std::wstring& text) const { return m_Archive.encrypt(text); }
     // An empty chunk is the empty text; a chunk that does not decrypt raises ZRCryptException.
-    std::wstring decryptToString(const zrcommon::ZRByteBuffer& chunk) const;
+    std::wstring decryptToString(const zrcommon::ZRByteBuffer& chunk) const { return m_Archive.decryptToString(chunk); }
 
 private:
-    zrcrypt::ZRAESEncDec m_Encryptor;
+    // The archive needs a file; this one is never opened, read or written.
+    zrplatform::CFile m_FakeFile;
+    zrcrypt::ZRArchive m_Archive;
 };
 
 } // namespace zrdb

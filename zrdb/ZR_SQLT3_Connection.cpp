@@ -60,6 +60,12 @@ std::string sqlitePath(const std::wstring& path)
 
 } // namespace
 
+ZR_SQLT3_Connection::~ZR_SQLT3_Connection()
+{
+    if (handle)
+        sqlite3_close_v2(handle);
+}
+
 // A failed open leaves SQLite's handle in place, so isOpen stays true until closeConnection.
 bool ZR_SQLT3_Connection::openHandle(const std::wstring& filePath, int flags)
 {

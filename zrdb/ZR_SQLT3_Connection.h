@@ -23,8 +23,8 @@ public:
     ZR_SQLT3_Connection() = default;
     ZR_SQLT3_Connection(const ZR_SQLT3_Connection&) = delete;
     ZR_SQLT3_Connection& operator=(const ZR_SQLT3_Connection&) = delete;
-    // The owner closes the connection first.
-    ~ZR_SQLT3_Connection() = default;
+    // Closes a connection its owner left open, so the file is never held after its connection is gone.
+    ~ZR_SQLT3_Connection();
 
     void openConnection(const std::wstring& path);
     void closeConnection();

@@ -2,6 +2,7 @@
 
 #include "common/UTF8Conversion.h"
 #include "common/crypt/ZRScramble.h"
+#include "platform/CArchive.h"
 #include "platform/FileStart.h"
 #include "platform/Format.h"
 
@@ -100,6 +101,19 @@ int FileHeader::parse(const unsigned char* block)
     m_nFileMinor = (version[2] - '0') * 10 + (version[3] - '0');
 
     m_PasswordHash.initialize(plain.data + HASH_OFFSET, zrcrypt::ZRSHA256::DIGEST_LENGTH);
+    return 0;
+}
+
+int FileHeader::serializeBlock(zrplatform::CArchive& ar)
+{
+    zrcommon::ZRByteBuffer block(BLOCK_SIZE);
+    if (ar.IsLoading()) {
+        std::memset(block.data, 0, BLOCK_SIZE);
+        ar.Read(block.data, BLOCK_SIZE);
+        return parse(block.data);
+    }
+    build(block);
+    ar.Write(block.data, BLOCK_SIZE);
     return 0;
 }
 

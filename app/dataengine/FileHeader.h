@@ -8,6 +8,10 @@
 #include "common/crypt/ZRSHA256.h"
 #include "zrdb/ZRSQLObject.h"
 
+namespace zrplatform {
+class CArchive;
+}
+
 namespace dataengine {
 
 // The row of table t2; the block is its column "data".
@@ -33,6 +37,9 @@ public:
     void build(zrcommon::ZRByteBuffer& out);
     // Checks and reads a block of BLOCK_SIZE bytes; 0 or a result code (4, 6, 7, 9, 10).
     int parse(const unsigned char* block);
+    // The block at the start of a file of the older format: loading parses it (a short file reads as zeros
+    // after its end); storing writes a freshly built block and answers 0.
+    int serializeBlock(zrplatform::CArchive& ar);
     // Reads and parses the first BLOCK_SIZE bytes of a file; 0 or a result code (1, 2, 4, 6, 7, 9, 10, 16).
     int readFromFile(const std::wstring& path);
 

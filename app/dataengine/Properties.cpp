@@ -7,7 +7,9 @@
 #include "common/SystemDateFormats.h"
 #include "common/SystemTimes.h"
 #include "common/ZRLog.h"
+#include "common/ZRException.h"
 #include "common/ZRNumbers.h"
+#include "common/crypt/ZRArchive.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/ProgramHelpers.h"
@@ -312,6 +314,21 @@ bool Properties::fromXML(const TiXmlElement* element)
         database_guid = *guid;
     }
     return true;
+}
+
+void Properties::serialize(zrcrypt::ZRArchive& ar)
+{
+    if (!ar.IsLoading())
+        return;
+    std::wstring xml;
+    ar >> xml;
+    zrplatform::keepTinyXmlWhiteSpace();
+    TiXmlDocument document;
+    document.Parse(zrcommon::toUTF8(xml).c_str());
+    if (document.Error())
+        throw zrcommon::ZRException(L"Failed to parse properties xml\n");
+    if (!fromXML(document.RootElement()))
+        throw zrcommon::ZRException(L"Failed to parse properties from xml\n");
 }
 
 std::wstring Properties::getDateMask() const

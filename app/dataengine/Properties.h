@@ -14,6 +14,10 @@
 
 class TiXmlElement;
 
+namespace zrcrypt {
+class ZRArchive;
+}
+
 namespace dataengine {
 
 class Properties : public zrdb::ZRSQLXMLDataItem {
@@ -38,6 +42,9 @@ public:
     bool fromUnicodeXML(const zrplatform::XMLNode& element);
     // The older single-file format's element (read only).
     bool fromXML(const TiXmlElement* element);
+    // Loading: reads the older format's properties, one encrypted XML string (ZRException when it is no
+    // XML or not a properties element). The program never writes that format.
+    void serialize(zrcrypt::ZRArchive& ar);
 
     // The masks in force: the locale's when use_system_datetime_format is set, else the program's own.
     std::wstring getDateMask() const;

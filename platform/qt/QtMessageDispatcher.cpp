@@ -2,25 +2,41 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QTimer>
+#include <cstdint>
 #include <stdexcept>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace zrplatform {
 
 namespace {
-const QEvent::Type kRunQueuedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-}
-
-QtMessageDispatcher::QtMessageDispatcher() : m_pEventDispatcher(QAbstractEventDispatcher::instance())
+int openWakeCounter()
 {
-    if (!m_pEventDispatcher)
+    if (!QAbstractEventDispatcher::instance())
         throw std::logic_error("a Qt message dispatcher needs a thread with a Qt event loop");
+    const int counter = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (counter < 0)
+        throw std::runtime_error("cannot create the message dispatcher's wake counter");
+    return counter;
+}
+} // namespace
+
+QtMessageDispatcher::QtMessageDispatcher()
+    : m_nWakeCounter(openWakeCounter()), m_WakeNotifier(m_nWakeCounter, QSocketNotifier::Read)
+{
+    QObject::connect(&m_WakeNotifier, &QSocketNotifier::activated, &m_WakeNotifier, [this] {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(m_nWakeCounter, &count, sizeof count);
+        runQueued(false);
+    });
 }
 
 QtMessageDispatcher::~QtMessageDispatcher()
 {
     close();
+    m_WakeNotifier.setEnabled(false);
+    ::close(m_nWakeCounter);
 }
 
 void QtMessageDispatcher::handleMessages(std::chrono::milliseconds slice)
@@ -31,23 +47,20 @@ void QtMessageDispatcher::handleMessages(std::chrono::milliseconds slice)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-bool QtMessageDispatcher::event(QEvent* event)
-{
-    if (event->type() != kRunQueuedEvent)
-        return QObject::event(event);
-    runQueued(false);
-    return true;
-}
-
 void QtMessageDispatcher::onQueued()
 {
-    // One event per task: whichever event comes first runs what is queued, the rest find less to do.
-    QCoreApplication::postEvent(this, new QEvent(kRunQueuedEvent));
+    signal();
 }
 
 void QtMessageDispatcher::onWake()
 {
-    m_pEventDispatcher->wakeUp();
+    signal();
+}
+
+void QtMessageDispatcher::signal()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_nWakeCounter, &one, sizeof one);
 }
 
 } // namespace zrplatform

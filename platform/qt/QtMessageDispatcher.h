@@ -1,15 +1,13 @@
 #pragma once
 // The message dispatcher of a thread that runs Qt's event loop (the user-interface thread): queued
 // messages are handled by that loop, among the thread's other events.
-#include <QObject>
+#include <QSocketNotifier>
 
 #include "platform/MessageDispatcher.h"
 
-class QAbstractEventDispatcher;
-
 namespace zrplatform {
 
-class QtMessageDispatcher : public QObject, public MessageDispatcher {
+class QtMessageDispatcher : public MessageDispatcher {
 public:
     // Constructed on a thread that has a Qt event loop (after the application object, on the main thread).
     QtMessageDispatcher();
@@ -19,12 +17,15 @@ public:
     void handleMessages(std::chrono::milliseconds slice) override;
 
 protected:
-    bool event(QEvent* event) override;
     void onQueued() override;
     void onWake() override;
 
 private:
-    QAbstractEventDispatcher* m_pEventDispatcher;
+    void signal();
+
+    // Other threads reach the loop only through this counter, never through Qt objects of this thread.
+    int m_nWakeCounter;
+    QSocketNotifier m_WakeNotifier;
 };
 
 } // namespace zrplatform

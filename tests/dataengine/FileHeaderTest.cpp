@@ -272,3 +272,41 @@ TEST(FileHeaderRow, ALoadedRowMustHoldAReadableBlock)
 }
 
 } // namespace
+
+#include "platform/CArchive.h"
+
+namespace {
+
+TEST_F(FileHeaderFile, TheBlockAtTheStartOfAnOlderFormatFile)
+{
+    const std::wstring path = (m_Dir / "old.fwk").wstring();
+    {
+        zrplatform::CFile file;
+        ASSERT_TRUE(file.Open(path, zrplatform::CFile::modeCreate | zrplatform::CFile::modeWrite));
+        zrplatform::CArchive ar(&file, zrplatform::CArchive::store);
+        FileHeader writer;
+        writer.setPassword(L"pw");
+        EXPECT_EQ(writer.serializeBlock(ar), 0);
+        ar << int32_t(7); // what follows the block stays where it is
+        ar.Close();
+    }
+    zrplatform::CFile file;
+    ASSERT_TRUE(file.Open(path, zrplatform::CFile::modeRead));
+    zrplatform::CArchive ar(&file, zrplatform::CArchive::load);
+    FileHeader reader;
+    EXPECT_EQ(reader.serializeBlock(ar), 0);
+    EXPECT_EQ(reader.getFileVersionText(), L"4.0");
+    int32_t next = 0;
+    ar >> next;
+    EXPECT_EQ(next, 7);
+
+    zrcommon::ZRByteBuffer tiny(10);
+    std::memset(tiny.data, 0, 10);
+    const fs::path tinyPath = write("tiny.fwk", tiny, 10);
+    zrplatform::CFile tinyFile;
+    ASSERT_TRUE(tinyFile.Open(tinyPath.wstring(), zrplatform::CFile::modeRead));
+    zrplatform::CArchive tinyAr(&tinyFile, zrplatform::CArchive::load);
+    EXPECT_EQ(reader.serializeBlock(tinyAr), 6);
+}
+
+} // namespace

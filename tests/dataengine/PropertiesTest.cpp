@@ -5,6 +5,8 @@
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "common/ZRLog.h"
+#include "common/crypt/ZRArchive.h"
+#include "common/ZRException.h"
 #include "dataengine/Properties.h"
 #include "zrdb/ZRRecordCipherScope.h"
 
@@ -335,6 +337,52 @@ TEST_F(PropertiesTest, OlderFormatElement)
     text.erase(text.find("<database_guid>"), std::string("<database_guid>{G}</database_guid>").size());
     withoutGuid.Parse(text.c_str());
     EXPECT_FALSE(read.fromXML(withoutGuid.RootElement()));
+}
+
+TEST_F(PropertiesTest, OlderFormatStreamHoldsOneEncryptedXmlString)
+{
+    const std::string record =
+        "<properties><alarm_postpone_period>7</alarm_postpone_period><date_mask>D-M-Y</date_mask>"
+        "<time_mask>H:i</time_mask><decimal_point>.</decimal_point>"
+        "<search_data><data_type>0</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only>"
+        "<cats_mask/></search_data></properties>";
+    m_Database.setFileVersion("0200");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("fwk_old_properties_" + std::to_string(getpid()));
+
+    struct Case {
+        std::wstring stored;
+        const wchar_t* error; // empty: reads
+    };
+    const Case cases[] = {
+        {zrcommon::fromUTF8(record.c_str()), L""},
+        {L"<properties><date_mask>", L"Failed to parse properties xml\n"},
+        {L"<properties/>", L"Failed to parse properties from xml\n"},
+    };
+    for (const Case& c : cases) {
+        {
+            zrplatform::CFile file;
+            ASSERT_TRUE(file.Open(path.wstring(), zrplatform::CFile::modeCreate | zrplatform::CFile::modeWrite));
+            zrcrypt::ZRArchive ar(&file, zrplatform::CArchive::store);
+            ar.setPassword(L"pw");
+            ar << c.stored;
+            ar.Close();
+        }
+        zrplatform::CFile file;
+        ASSERT_TRUE(file.Open(path.wstring(), zrplatform::CFile::modeRead));
+        zrcrypt::ZRArchive ar(&file, zrplatform::CArchive::load);
+        ar.setPassword(L"pw");
+        Properties read;
+        try {
+            read.serialize(ar);
+            EXPECT_EQ(std::wstring(c.error), L"");
+            EXPECT_EQ(read.alarm_postpone_period, 7);
+            EXPECT_EQ(read.date_mask, L"D-M-Y");
+        } catch (const zrcommon::ZRException& e) {
+            EXPECT_EQ(e.message, c.error);
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 TEST_F(PropertiesTest, EqualityLeavesOutCountersSearchDataAndPassword)

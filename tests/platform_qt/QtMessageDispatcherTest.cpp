@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -90,8 +91,10 @@ TEST_F(QtMessageDispatcherTest, MessagesFromAWorkerArriveInOrderOnTheEventLoopAn
 
 TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWorkerSends)
 {
+    // After its stop request the worker needs one last thing from the event loop: a timer's tick.
     struct ProgressThread : zrcommon::ZRThread {
         HWND window;
+        std::binary_semaphore tick{0};
     } thread;
     thread.window = window.handle();
     ASSERT_TRUE(thread.start(
@@ -99,6 +102,7 @@ TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWor
             auto* self = static_cast<ProgressThread*>(parameter);
             for (WPARAM percent = 1; !self->isTerminating(); ++percent)
                 sendMessage(self->window, WM_APP_LOAD_SAVE_PROGRESS, percent, 0);
+            self->tick.acquire();
             self->threadKilled();
             self->unlock();
             return 0;
@@ -109,6 +113,7 @@ TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWor
         dispatcher.handleMessages(10ms);
     ASSERT_GE(window.received.size(), 3u);
 
+    QTimer::singleShot(1ms, [&] { thread.tick.release(); });
     thread.terminate(true, true);
     EXPECT_FALSE(thread.isRunning());
     EXPECT_TRUE(thread.wasKilled());

@@ -2,7 +2,6 @@
 
 #include "common/XMLHelpers.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace zrdbtest {
@@ -50,18 +49,6 @@ int TestRecord::getUpdateQuery(std::wstring& out, bool store, bool count)
         chunk = encryptChunk(zrcommon::xmlToString(root));
     }
     return ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
-}
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "zrdbtest-XXXXXX").string();
-    m_Path = mkdtemp(pattern.data());
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Path, ignored);
 }
 
 } // namespace zrdbtest

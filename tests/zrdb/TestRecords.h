@@ -1,8 +1,7 @@
 #pragma once
-// Small record classes and a temporary folder for the database library's tests.
+// Small record classes for the database library's tests.
 #include "zrdb/ZRSQLXMLDataItem.h"
 
-#include <filesystem>
 #include <string>
 
 namespace zrdbtest {
@@ -44,16 +43,5 @@ class TestSpecialNote : public TestNote {
 
 // The schema the tests create their databases from.
 extern const wchar_t* const kSchema;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::wstring file(const std::wstring& name) const { return (m_Path / name).wstring(); }
-
-private:
-    std::filesystem::path m_Path;
-};
 
 } // namespace zrdbtest

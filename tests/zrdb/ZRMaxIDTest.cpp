@@ -1,4 +1,5 @@
 #include "TestRecords.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "common/crypt/ZRAESEncDec.h"
 #include "common/crypt/ZRCryptException.h"
@@ -61,8 +62,8 @@ protected:
 
     static std::wstring hex(ZRMaxID& counter) { return hexOf(counter.getParamToBind(1).getBLOBBuffer()); }
 
-    TempFolder folder;
-    std::wstring file = folder.file(L"counters.fwx");
+    fwktest::TemporaryFolder folder;
+    std::wstring file = folder.wide("counters.fwx");
     ZR_SQLT3_Connection connection;
     ZRMaxIDDataSet counters;
 };

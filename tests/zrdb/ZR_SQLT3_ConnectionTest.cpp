@@ -1,4 +1,5 @@
 #include "TestRecords.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include "zrdb/ZRDBException.h"
 #include "zrdb/ZRDBToolkit.h"
@@ -84,6 +85,25 @@ ZRDBException failureOf(const std::function<void()>& f)
     return ZRDBException(-2, L"(no exception)");
 }
 
+// A row of one text column, written without any encryption.
+class TextRow : public ZRSQLObject {
+    ZR_DECLARE_DYNCREATE(TextRow)
+    TextRow() { addParam(ZRSQLParam(L"label", &label)); }
+    std::wstring label;
+    bool initialize(const ZRSQLObject* other) override
+    {
+        ZRSQLObject::initialize(other);
+        label = static_cast<const TextRow*>(other)->label;
+        return true;
+    }
+
+protected:
+    bool initialize() override { return true; }
+    std::wstring getTableName() const override { return L"labels"; }
+};
+
+ZR_IMPLEMENT_DYNCREATE(TextRow)
+
 // One database file with counters, notes and tags, as the program keeps its collections.
 class Database : public ::testing::Test {
 protected:
@@ -149,8 +169,8 @@ protected:
         return rows.getRowList().front().getValueAsInt(0);
     }
 
-    TempFolder folder;
-    std::wstring file = folder.file(L"test.fwx");
+    fwktest::TemporaryFolder folder;
+    std::wstring file = folder.wide("test.fwx");
     ZR_SQLT3_Connection connection;
     ZRMaxIDDataSet counters;
     ZRSQLObjectDataSet notes{TestNote::runtimeClass()};
@@ -213,6 +233,21 @@ TEST_F(Database, ReloadedRowReplacesItsPendingRemoval)
     EXPECT_EQ(L"a;b;", titles(notes));
 }
 
+TEST_F(Database, TextValuesTravelAsBoundParameters)
+{
+    connection.query(L"CREATE TABLE labels (sql_id INTEGER PRIMARY KEY, label TEXT);");
+    ZRSQLObjectDataSet labels(TextRow::runtimeClass());
+    labels.initialize(&counters);
+    TextRow row;
+    row.label = L"it's'); DROP TABLE t1; -- \u00e9";
+    labels.set(&row);
+    save({&labels});
+    labels.clear();
+    EXPECT_EQ(1, connection.query(labels, false, L"", true));
+    EXPECT_EQ(row.label, static_cast<const TextRow*>(labels.get(1))->label);
+    EXPECT_TRUE(connection.tableExists("t1"));
+}
+
 TEST_F(Database, EmptyTableLoadsNothingAndTellsNoOne)
 {
     ProgressListener progress;
@@ -255,7 +290,7 @@ TEST_F(Database, KeyUsesTheFirstHalfOfThePasswordBytes)
 TEST_F(Database, SecondConnectionNeverRekeysTheFirst)
 {
     addNotes(notes, {L"mine"});
-    const std::wstring other = folder.file(L"other.fwx");
+    const std::wstring other = folder.wide("other.fwx");
     ZR_SQLT3_Connection wizard;
     wizard.createDatabase(other, kSchema);
     wizard.initializeArchive(L"someone else's");
@@ -416,7 +451,7 @@ TEST_F(Database, OpeningRules)
     connection.closeConnection();
     EXPECT_EQ(L"", connection.getDatabaseFilePath());
 
-    for (const std::wstring& path : {folder.file(L"missing.fwx"), folder.file(L"")}) {
+    for (const std::wstring& path : {folder.wide("missing.fwx"), folder.wide()}) {
         EXPECT_EQ(L"File " + path + L" not found", failureOf([&] { connection.openConnection(path); }).message);
         EXPECT_FALSE(connection.isOpen());
     }
@@ -434,10 +469,10 @@ TEST_F(Database, RelativeAndFileLikeNamesAreFiles)
 {
     connection.closeConnection();
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(folder.file(L"")));
+    std::filesystem::current_path(std::filesystem::path(folder.wide()));
     ZR_SQLT3_Connection uriLike;
     uriLike.createDatabase(L"file:x.fwx?mode=ro", kSchema);
     uriLike.closeConnection();
     std::filesystem::current_path(previous);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.file(L"file:x.fwx?mode=ro"))));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.wide("file:x.fwx?mode=ro"))));
 }

@@ -1,0 +1,568 @@
+#include "dataengine/Entity.h"
+
+#include "common/PatternFinders.h"
+#include "common/SystemTimes.h"
+#include "common/XMLHelpers.h"
+#include "common/ZRException.h"
+#include "common/ZRFileUtils.h"
+#include "common/ZRNumbers.h"
+#include "common/crypt/ZRArchive.h"
+#include "dataengine/Alarm.h"
+#include "dataengine/AppServices.h"
+#include "dataengine/ProgramHelpers.h"
+#include "dataengine/ValueParsing.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "platform/WindowStyles.h"
+#include "platform/XMLNode.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+namespace dataengine {
+
+using zrcommon::xmlAddAttribute;
+using zrcommon::xmlAddIntAttribute;
+using zrcommon::xmlGetAttribute;
+
+ZR_IMPLEMENT_DYNCREATE(Entity)
+
+namespace {
+
+void refreshDateCache(ValueCache& cache, const std::wstring& stored)
+{
+    cache.reset();
+    cache.setDate(storedDateToSystemTime(stored));
+    cache.setText(storedDateToText(stored, getProperties().getDateTimeMask()));
+}
+
+int nextAbove(const Entity::FieldMap& fields, int counter)
+{
+    if (fields.empty())
+        return counter;
+    const int highest = fields.rbegin()->first;
+    return highest == INT_MAX ? INT_MAX : std::max(counter, highest + 1);
+}
+
+} // namespace
+
+Entity::Entity(const std::wstring& entityName) : name(entityName)
+{
+    bindColumns();
+}
+
+Entity::Entity(const Entity& other)
+    : zrdb::ZRSQLXMLDataItem(other), chunk(other.chunk), fields(other.fields), userfields(other.userfields),
+      userfield_maxorderid(other.userfield_maxorderid), maxorderid(other.maxorderid), defid(other.defid), name(other.name),
+      id(other.id), creationdate(other.creationdate), modificationdate(other.modificationdate), cats_mask(other.cats_mask),
+      default_cats_mask(other.default_cats_mask), m_CreationCache(other.m_CreationCache),
+      m_ModificationCache(other.m_ModificationCache), m_TextSegments(other.m_TextSegments),
+      m_bTextSegmentsBuilt(other.m_bTextSegmentsBuilt), m_FieldList(other.m_FieldList)
+{
+}
+
+Entity& Entity::operator=(const Entity& other)
+{
+    if (this == &other)
+        return *this;
+    zrdb::ZRSQLXMLDataItem::operator=(other);
+    chunk = other.chunk;
+    fields = other.fields;
+    userfields = other.userfields;
+    userfield_maxorderid = other.userfield_maxorderid;
+    maxorderid = other.maxorderid;
+    defid = other.defid;
+    name = other.name;
+    id = other.id;
+    creationdate = other.creationdate;
+    modificationdate = other.modificationdate;
+    cats_mask = other.cats_mask;
+    default_cats_mask = other.default_cats_mask;
+    m_CreationCache = other.m_CreationCache;
+    m_ModificationCache = other.m_ModificationCache;
+    m_TextSegments = other.m_TextSegments;
+    m_bTextSegmentsBuilt = other.m_bTextSegmentsBuilt;
+    m_FieldList = other.m_FieldList;
+    return *this;
+}
+
+void Entity::bindColumns()
+{
+    addParam(zrdb::ZRSQLParam(L"data", &chunk));
+}
+
+const Entity& Entity::getEmptyEntity()
+{
+    static const Entity empty;
+    return empty;
+}
+
+std::wstring Entity::getTableName() const
+{
+    return L"t4";
+}
+
+bool Entity::initialize()
+{
+    if (!isLoaded() || chunk.length <= 0)
+        return true;
+    zrplatform::XMLNode root;
+    chunkToRootXML(chunk, root);
+    return fromXML(root);
+}
+
+bool Entity::initialize(const zrdb::ZRSQLObject* other)
+{
+    const Entity* entity = dynamic_cast<const Entity*>(other);
+    if (!entity)
+        return false;
+    zrdb::ZRSQLXMLDataItem::initialize(other);
+    *this = *entity;
+    return initialize();
+}
+
+int Entity::getUpdateQuery(std::wstring& out, bool store, bool count)
+{
+    if (store && (getState() == STATE_NEW || getState() == STATE_UPDATE)) {
+        zrplatform::XMLNode element;
+        toXML(element);
+        chunk = encryptChunk(zrcommon::xmlToString(element));
+    }
+    return zrdb::ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
+}
+
+void Entity::serializeArchive(zrcrypt::ZRArchive& archive)
+{
+    std::wstring text;
+    archive >> text;
+    zrplatform::keepTinyXmlWhiteSpace();
+    TiXmlDocument document;
+    document.Parse(zrplatform::toUtf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    if (document.Error())
+        throw zrcommon::ZRException(L"Failed to parse field xml\n");
+    if (!fromXML(document.RootElement()))
+        throw zrcommon::ZRException(L"Failed to parse field from xml\n");
+}
+
+// ---- Fields
+
+const Field& Entity::getFieldByOrderId(const int& orderId) const
+{
+    const auto found = fields.find(orderId);
+    return found == fields.end() ? Field::getEmptyField() : found->second;
+}
+
+const Field* Entity::getFieldByTabOrder(const int& tabOrder) const
+{
+    static const Field notFound;
+    for (const auto& [orderId, field] : fields)
+        if (field.taborder == tabOrder)
+            return &field;
+    return &notFound;
+}
+
+Field Entity::addField(const std::wstring& fieldName, const int& valueType, const int& representation, int fieldStyle,
+                       const RECT& rect, bool userField)
+{
+    int& counter = userField ? userfield_maxorderid : maxorderid;
+    Field field(counter, fieldName, valueType, representation, fieldStyle, rect);
+    if (field.getWindowStyle() & zrplatform::WS_TABSTOP) {
+        int highest = -1;
+        for (const auto& [orderId, existing] : fields)
+            highest = std::max(highest, existing.taborder);
+        field.taborder = fields.empty() ? 0 : highest + 1;
+    }
+    (userField ? userfields : fields).emplace(counter, field);
+    if (counter < INT_MAX)
+        ++counter;
+    return field;
+}
+
+void Entity::removeFields(std::vector<Field> toRemove)
+{
+    for (const Field& field : toRemove)
+        if (!fields.count(field.orderid))
+            throw std::out_of_range("Entity::removeFields: no field with that order id");
+    for (const Field& field : toRemove)
+        fields.erase(field.orderid);
+}
+
+void Entity::updateField(const Field& field)
+{
+    const auto found = fields.find(field.orderid);
+    if (found != fields.end())
+        found->second = field;
+}
+
+void Entity::setFields(const FieldMap& newFields)
+{
+    for (const auto& [orderId, field] : newFields)
+        if (!fields.count(orderId))
+            throw zrcommon::ZRException(L"Entity::setFields: list of fields is invalid!");
+    for (const auto& [orderId, field] : newFields)
+        fields[orderId] = field;
+    m_bTextSegmentsBuilt = false;
+}
+
+void Entity::setUserFields(const FieldMap& newUserFields)
+{
+    userfields = newUserFields;
+}
+
+const std::vector<Field>& Entity::getFieldList()
+{
+    m_FieldList.clear();
+    for (const auto& [orderId, field] : fields)
+        m_FieldList.push_back(field);
+    return m_FieldList;
+}
+
+int Entity::countUserFieldsOfType(int valueType) const
+{
+    return static_cast<int>(std::count_if(userfields.begin(), userfields.end(),
+                                          [&](const auto& entry) { return entry.second.type == valueType; }));
+}
+
+// ---- Dates and categories
+
+void Entity::setCreationDate(const SYSTEMTIME& date)
+{
+    creationdate = systemTimeToStoredDate(date);
+    refreshDateCache(m_CreationCache, creationdate);
+}
+
+void Entity::setModificationDate(const SYSTEMTIME& date)
+{
+    modificationdate = systemTimeToStoredDate(date);
+    refreshDateCache(m_ModificationCache, modificationdate);
+}
+
+SYSTEMTIME Entity::getCreationDate() const
+{
+    return m_CreationCache.hasDate() ? m_CreationCache.getDate() : storedDateToSystemTime(creationdate);
+}
+
+SYSTEMTIME Entity::getModificationDate() const
+{
+    return m_ModificationCache.hasDate() ? m_ModificationCache.getDate() : storedDateToSystemTime(modificationdate);
+}
+
+std::wstring Entity::getCreationDateText(const std::wstring& mask) const
+{
+    return m_CreationCache.hasText() ? m_CreationCache.getText() : storedDateToText(creationdate, mask);
+}
+
+std::wstring Entity::getModificationDateText(const std::wstring& mask) const
+{
+    return m_ModificationCache.hasText() ? m_ModificationCache.getText() : storedDateToText(modificationdate, mask);
+}
+
+void Entity::refreshDateCaches()
+{
+    refreshDateCache(m_CreationCache, creationdate);
+    refreshDateCache(m_ModificationCache, modificationdate);
+}
+
+void Entity::refreshCaches(bool withFields)
+{
+    refreshDateCaches();
+    if (withFields)
+        for (auto& [orderId, field] : fields)
+            field.updateSearchCache();
+}
+
+void Entity::addCategories(const zrcommon::ZRBitMask& mask)
+{
+    cats_mask = cats_mask | mask;
+}
+
+void Entity::removeCategories(const zrcommon::ZRBitMask& mask)
+{
+    cats_mask = cats_mask & mask.inverted(static_cast<int>(cats_mask.getMask().size()));
+}
+
+// ---- Comparison and search
+
+namespace {
+
+bool sameFields(const Entity::FieldMap& mine, const Entity::FieldMap& theirs)
+{
+    if (mine.size() != theirs.size())
+        return false;
+    return std::all_of(mine.begin(), mine.end(), [&](const auto& entry) {
+        const auto found = theirs.find(entry.first);
+        return found != theirs.end() && entry.second == found->second;
+    });
+}
+
+} // namespace
+
+bool Entity::operator==(const Entity& other) const
+{
+    return sameFields(fields, other.fields) && sameFields(userfields, other.userfields) && defid == other.defid
+        && name == other.name && maxorderid == other.maxorderid && cats_mask == other.cats_mask
+        && default_cats_mask == other.default_cats_mask;
+}
+
+bool Entity::matches(const SearchData& criteria, bool includeUncategorised) const
+{
+    const bool inCategory = (includeUncategorised && cats_mask.none())
+        || (cats_mask.none() && criteria.cats_mask.none()) || criteria.matchesCategories(cats_mask);
+    if (!inCategory)
+        return false;
+    return std::any_of(fields.begin(), fields.end(), [&](const auto& entry) { return entry.second.matches(criteria); });
+}
+
+// ---- Operations for items
+
+std::wstring Entity::getDescription() const
+{
+    std::wstring description;
+    for (const auto& [orderId, field] : fields) {
+        if (!(field.style & STYLE_DESCRIPTION))
+            continue;
+        if (description.empty())
+            description = field.getDisplayText();
+        else
+            description += L" " + field.getDisplayText();
+    }
+    return replaceLineBreaks(description);
+}
+
+std::list<zrcommon::TextSegment> Entity::getTextSegments()
+{
+    if (!m_bTextSegmentsBuilt)
+        buildTextSegments();
+    return m_TextSegments;
+}
+
+void Entity::buildTextSegments()
+{
+    m_TextSegments.clear();
+    for (const auto& [orderId, field] : fields) {
+        if (!(field.style & STYLE_DESCRIPTION) || field.getTextSegments().empty())
+            continue;
+        const std::list<zrcommon::TextSegment>& segments = field.getTextSegments();
+        m_TextSegments.insert(m_TextSegments.end(), segments.begin(), segments.end());
+        m_TextSegments.push_back(zrcommon::TextSegment{L" ", false});
+    }
+    m_bTextSegmentsBuilt = true;
+}
+
+void Entity::collectLinks(std::list<std::wstring>& out, int kinds, bool descriptionOnly) const
+{
+    for (const auto& [orderId, field] : fields) {
+        if (descriptionOnly && !(field.style & STYLE_DESCRIPTION))
+            continue;
+        std::list<zrcommon::TextSegment> segments;
+        if (!zrcommon::splitLinks(field.getValue(), segments, kinds))
+            continue;
+        for (const zrcommon::TextSegment& segment : segments)
+            if (segment.isLink)
+                out.push_back(segment.text);
+    }
+}
+
+std::wstring Entity::toHtml() const
+{
+    std::wstring html;
+    for (const auto& [orderId, field] : fields) {
+        const std::wstring fragment = field.toHtml();
+        if (!fragment.empty())
+            html += L"<p style=\"font-family:tahoma,arial;font-size:8pt;margin-top:0px;margin-bottom:2px\">" + fragment + L"</p>";
+    }
+    return html;
+}
+
+void Entity::getImageIds(std::list<int>& out) const
+{
+    out.clear();
+    for (const auto& [orderId, field] : fields) {
+        int pictureId = 0;
+        if (field.type == TYPE_IMAGE && tryParseInt(field.getValue(), pictureId))
+            out.push_back(pictureId);
+    }
+}
+
+bool Entity::fieldIsEmpty(const int& orderId) const
+{
+    if (orderId >= maxorderid)
+        throw zrcommon::ZRException(L"Entity::fieldIsEmpty: order identifier is bigger than max order id");
+    // A field the item lacks holds nothing.
+    const auto found = fields.find(orderId);
+    return found == fields.end() || found->second.getValue().empty();
+}
+
+std::wstring Entity::makeUniqueUserFieldName(const std::wstring& candidateName) const
+{
+    if (userfields.empty() || candidateName.empty())
+        return candidateName;
+    const auto taken = [&](const std::wstring& candidate) {
+        return std::any_of(userfields.begin(), userfields.end(), [&](const auto& entry) { return entry.second.name == candidate; });
+    };
+    const std::wstring title = zrcommon::getFileTitleOfPath(candidateName);
+    const bool hasExtension = title != candidateName;
+    std::wstring base = hasExtension ? title : candidateName;
+    const std::wstring extension = hasExtension ? getFileExtension(candidateName) : std::wstring();
+    while (!base.empty() && zrcommon::ZRNumbers::isDigit(base.back()))
+        base.pop_back();
+    std::wstring candidate = candidateName;
+    for (int i = 1; taken(candidate); ++i)
+        candidate = base + zrplatform::formatString(L"%d", i) + extension;
+    return candidate;
+}
+
+bool Entity::isUniqueAgainst(const Entity& other, std::wstring& fieldName) const
+{
+    for (const auto& [orderId, field] : fields) {
+        if (!(field.style & STYLE_UNIQUE))
+            continue;
+        // Two empty values do not clash: an unfilled field is no value.
+        const std::wstring mine = field.getValue();
+        if (!mine.empty() && zrplatform::equalsNoCase(mine, other.getFieldByOrderId(orderId).getValue())) {
+            fieldName = field.name;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Entity::keepMaxIntegerValues(const Entity& item)
+{
+    if (item == getEmptyEntity() || item.fields.empty() || item.defid != defid)
+        return;
+    for (auto& [orderId, field] : fields) {
+        const Field& counterpart = item.getFieldByOrderId(orderId);
+        if (&counterpart != &Field::getEmptyField())
+            field.keepMaxIntegerValue(&counterpart);
+    }
+}
+
+bool Entity::hasDueAlarm(const SYSTEMTIME& now) const
+{
+    return std::any_of(fields.begin(), fields.end(), [&](const auto& entry) {
+        return entry.second.type == TYPE_ALARM && Alarm(entry.second.getValue()).isDue(now);
+    });
+}
+
+void Entity::initializeNew(Entity& object, bool definition, const Entity& highestValues)
+{
+    const SYSTEMTIME now = zrcommon::getCurrentTime();
+    object.setCreationDate(now);
+    object.setModificationDate(now);
+    if (definition)
+        return;
+    const AppSettings& settings = getSettings();
+    FieldMap copies = object.fields;
+    for (auto& [orderId, field] : copies) {
+        if (!(field.style & STYLE_INITIALIZE))
+            continue;
+        const bool initialiseDate = field.value.empty() && settings.init_date_fields && field.rep != REP_COMBOBOX;
+        if (field.type == TYPE_INTEGER && settings.init_integer_fields) {
+            int highest = 0;
+            const bool counted = tryParseCount(highestValues.getFieldByOrderId(orderId).getValue(), highest);
+            field.setValue(counted ? zrplatform::formatString(L"%d", highest == INT_MAX ? highest : highest + 1) : L"1", false);
+        } else if (field.type == TYPE_DATE && initialiseDate) {
+            field.setValue(getCurrentDateText(), true);
+        } else if (field.type == TYPE_DATETIME && initialiseDate) {
+            field.setValue(zrplatform::formatString(L"%s%c%s", getCurrentDateText().c_str(), L' ', getCurrentTimeText().c_str()), true);
+        }
+    }
+    object.setFields(copies);
+}
+
+// ---- Stored forms
+
+void Entity::keepCountersAboveOrderIds()
+{
+    maxorderid = nextAbove(fields, maxorderid);
+    userfield_maxorderid = nextAbove(userfields, userfield_maxorderid);
+}
+
+void Entity::toXML(zrplatform::XMLNode& element) const
+{
+    element = zrplatform::XMLNode::createXMLTopNode(L"entity");
+    xmlAddAttribute(element, L"name", name);
+    xmlAddIntAttribute(element, L"id", id);
+    xmlAddIntAttribute(element, L"defid", defid);
+    xmlAddIntAttribute(element, L"maxorderid", maxorderid);
+    xmlAddAttribute(element, L"creationdate", creationdate);
+    xmlAddAttribute(element, L"modificationdate", modificationdate);
+    xmlAddAttribute(element, L"cats_mask", cats_mask.getMask());
+    xmlAddAttribute(element, L"default_cats_mask", default_cats_mask.getMask());
+    for (const auto& [orderId, field] : fields) {
+        zrplatform::XMLNode child = element.addChild(L"field");
+        field.toXML(child, false);
+    }
+}
+
+bool Entity::fromXML(const zrplatform::XMLNode& element)
+{
+    if (!xmlGetAttribute(element, L"name", name) || !readIntAttribute(element, L"id", id)
+        || !readIntAttribute(element, L"defid", defid) || !readIntAttribute(element, L"maxorderid", maxorderid)
+        || !xmlGetAttribute(element, L"creationdate", creationdate)
+        || !xmlGetAttribute(element, L"modificationdate", modificationdate))
+        return false;
+    std::wstring mask;
+    if (getFileHeader().isFileVersionAtLeast(2, 0)) {
+        if (!xmlGetAttribute(element, L"cats_mask", mask))
+            return false;
+        cats_mask = zrcommon::ZRBitMask(mask);
+    }
+    if (getFileHeader().isFileVersionAtLeast(2, 1)) {
+        if (!xmlGetAttribute(element, L"default_cats_mask", mask))
+            return false;
+        default_cats_mask = zrcommon::ZRBitMask(mask);
+    }
+    const int count = element.nChildNode(L"field");
+    for (int i = 0; i < count; ++i) {
+        const zrplatform::XMLNode child = element.getChildNode(L"field", i);
+        if (child.isEmpty())
+            continue;
+        Field field;
+        if (!field.fromXML(child, false))
+            return false;
+        fields.emplace(field.orderid, field);
+    }
+    keepCountersAboveOrderIds();
+    refreshDateCaches();
+    return true;
+}
+
+bool Entity::fromXML(const TiXmlElement* element)
+{
+    if (!element || !readTextAttribute(element, "name", name) || !readIntAttribute(element, "id", id)
+        || !readIntAttribute(element, "defid", defid) || !readIntAttribute(element, "maxorderid", maxorderid)
+        || !readTextAttribute(element, "creationdate", creationdate)
+        || !readTextAttribute(element, "modificationdate", modificationdate))
+        return false;
+    std::wstring mask;
+    if (getFileHeader().isFileVersionAtLeast(2, 0)) {
+        if (!readTextAttribute(element, "cats_mask", mask))
+            return false;
+        cats_mask = zrcommon::ZRBitMask(mask);
+    }
+    if (getFileHeader().isFileVersionAtLeast(2, 1)) {
+        if (!readTextAttribute(element, "default_cats_mask", mask))
+            return false;
+        default_cats_mask = zrcommon::ZRBitMask(mask);
+    }
+    for (const TiXmlElement* child = element->FirstChildElement("field"); child; child = child->NextSiblingElement("field")) {
+        Field field;
+        if (!field.fromXML(child, false))
+            return false;
+        fields.emplace(field.orderid, field);
+    }
+    keepCountersAboveOrderIds();
+    return true;
+}
+
+std::wstring getFileExtension(const std::wstring& path)
+{
+    return zrcommon::ZRFileUtils::splitPath(4, path);
+}
+
+} // namespace dataengine

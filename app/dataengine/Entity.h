@@ -1,0 +1,143 @@
+#pragma once
+// A form definition: the name of an item type, its ordered fields with their layout, the categories new
+// items are filed under, and its dates. Items derive from it and carry their values in the same fields.
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/TextSegment.h"
+#include "common/ZRBitMask.h"
+#include "common/ZRByteBuffer.h"
+#include "platform/SystemTime.h"
+#include "dataengine/Field.h"
+#include "dataengine/SearchData.h"
+#include "dataengine/ValueCache.h"
+#include "platform/XMLNode.h"
+#include "zrdb/ZRSQLXMLDataItem.h"
+
+class TiXmlElement;
+
+namespace zrcrypt {
+class ZRArchive;
+}
+
+namespace dataengine {
+
+class Entity : public zrdb::ZRSQLXMLDataItem {
+    ZR_DECLARE_DYNCREATE(Entity)
+
+public:
+    using FieldMap = std::map<int, Field>;
+
+    explicit Entity(const std::wstring& entityName = std::wstring());
+    Entity(const Entity& other);
+    Entity& operator=(const Entity& other);
+    ~Entity() override = default;
+
+    static const Entity& getEmptyEntity();
+
+    bool initialize(const zrdb::ZRSQLObject* other) override;
+    int getUpdateQuery(std::wstring& out, bool store, bool count) override;
+    // Reads the object from a loading archive of the older single-file format.
+    void serializeArchive(zrcrypt::ZRArchive& archive);
+
+    // Fields
+    const Field& getFieldByOrderId(const int& orderId) const;
+    // Never null: a default field when no field has the tab order.
+    virtual const Field* getFieldByTabOrder(const int& tabOrder) const;
+    Field addField(const std::wstring& fieldName, const int& valueType, const int& representation, int fieldStyle,
+                   const RECT& rect, bool userField);
+    // Every order id must be present (std::out_of_range otherwise); nothing changes unless all are.
+    void removeFields(std::vector<Field> toRemove);
+    void updateField(const Field& field);
+    // Every order id must be present (ZRException otherwise); nothing changes unless all are.
+    void setFields(const FieldMap& newFields);
+    void setUserFields(const FieldMap& newUserFields);
+    const std::vector<Field>& getFieldList();
+    int countUserFieldsOfType(int valueType) const;
+
+    // Dates and categories
+    void setCreationDate(const SYSTEMTIME& date);
+    void setModificationDate(const SYSTEMTIME& date);
+    SYSTEMTIME getCreationDate() const;
+    SYSTEMTIME getModificationDate() const;
+    std::wstring getCreationDateText(const std::wstring& mask) const;
+    std::wstring getModificationDateText(const std::wstring& mask) const;
+    void refreshCaches(bool withFields);
+    void addCategories(const zrcommon::ZRBitMask& mask);
+    void removeCategories(const zrcommon::ZRBitMask& mask);
+
+    bool operator==(const Entity& other) const;
+    bool operator!=(const Entity& other) const { return !(*this == other); }
+    bool matches(const SearchData& criteria, bool includeUncategorised) const;
+
+    // Operations for items
+    std::wstring getDescription() const;
+    std::list<zrcommon::TextSegment> getTextSegments();
+    void buildTextSegments();
+    // kinds: 1 web addresses, 2 e-mail addresses.
+    void collectLinks(std::list<std::wstring>& out, int kinds, bool descriptionOnly) const;
+    std::wstring toHtml() const;
+    void getImageIds(std::list<int>& out) const;
+    bool fieldIsEmpty(const int& orderId) const;
+    std::wstring makeUniqueUserFieldName(const std::wstring& candidate) const;
+    // False, with the field's name, when a Unique field holds the same non-empty value in both items.
+    bool isUniqueAgainst(const Entity& other, std::wstring& fieldName) const;
+    void keepMaxIntegerValues(const Entity& item);
+    bool hasDueAlarm(const SYSTEMTIME& now) const;
+    // Stamps a new form or item with the current date; a new item's Initialize fields get their first
+    // values, integers from the highest values of the form's items.
+    static void initializeNew(Entity& object, bool definition, const Entity& highestValues);
+
+    // Stored forms
+    virtual void toXML(zrplatform::XMLNode& element) const;
+    virtual bool fromXML(const zrplatform::XMLNode& element);
+    virtual bool fromXML(const TiXmlElement* element);
+
+    zrcommon::ZRByteBuffer chunk;
+    FieldMap fields;
+    FieldMap userfields;
+    int userfield_maxorderid = 0;
+    int maxorderid = 0;
+    int defid = -1;
+    std::wstring name;
+    int id = -1;
+    std::wstring creationdate;
+    std::wstring modificationdate;
+    zrcommon::ZRBitMask cats_mask;
+    zrcommon::ZRBitMask default_cats_mask;
+
+protected:
+    bool initialize() override;
+    std::wstring getTableName() const override;
+
+    // Counters read from a document never hand out an order id that is in use.
+    void keepCountersAboveOrderIds();
+    void refreshDateCaches();
+
+private:
+    void bindColumns();
+
+    ValueCache m_CreationCache;
+    ValueCache m_ModificationCache;
+    std::list<zrcommon::TextSegment> m_TextSegments;
+    bool m_bTextSegmentsBuilt = false;
+    std::vector<Field> m_FieldList;
+};
+
+// The extension of a path with its dot; empty when it has none.
+std::wstring getFileExtension(const std::wstring& path);
+
+// The items, walked in ascending id, that have at least one due alarm; each listed once.
+template <class ItemRange>
+std::vector<Entity> getDueAlarmItems(const ItemRange& itemsById, const SYSTEMTIME& now)
+{
+    std::vector<Entity> due;
+    for (const Entity& item : itemsById)
+        if (item.hasDueAlarm(now))
+            due.push_back(item);
+    return due;
+}
+
+} // namespace dataengine

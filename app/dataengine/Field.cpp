@@ -1,0 +1,440 @@
+#include "dataengine/Field.h"
+
+#include "common/DateTimeMasks.h"
+#include "common/SystemTimes.h"
+#include "common/PatternFinders.h"
+#include "common/XMLHelpers.h"
+#include "common/ZRNumbers.h"
+#include "dataengine/Alarm.h"
+#include "dataengine/FileFieldValue.h"
+#include "dataengine/ProgramHelpers.h"
+#include "dataengine/ValidationException.h"
+#include "dataengine/ValueConversion.h"
+#include "dataengine/ValueParsing.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace dataengine {
+
+using zrcommon::xmlAddAttribute;
+using zrcommon::xmlAddIntAttribute;
+using zrcommon::xmlGetAttribute;
+
+namespace {
+
+std::wstring escapeHtml(const std::wstring& text)
+{
+    std::wstring escaped;
+    escaped.reserve(text.size());
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'&': escaped += L"&amp;"; break;
+        case L'<': escaped += L"&lt;"; break;
+        case L'>': escaped += L"&gt;"; break;
+        case L'"': escaped += L"&quot;"; break;
+        case L'\'': escaped += L"&#39;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::optional<SYSTEMTIME> parsedDate(const std::wstring& text, const std::wstring& mask)
+{
+    SYSTEMTIME date{};
+    if (text.empty() || !zrcommon::parseDateTime(text, mask, &date))
+        return std::nullopt;
+    return date;
+}
+
+// Values that are no number or no date sort after all others and equal among themselves.
+template <class T, class Less>
+bool lessWithMissingLast(const std::optional<T>& a, const std::optional<T>& b, Less less)
+{
+    if (!a)
+        return false;
+    if (!b)
+        return true;
+    return less(*a, *b);
+}
+
+bool earlier(const SYSTEMTIME& a, const SYSTEMTIME& b)
+{
+    return zrcommon::compareSystemTimes(a, b) < 0;
+}
+
+} // namespace
+
+// The parsed forms of one value that the sort compares.
+struct Field::SortKey {
+    std::optional<int> integer;
+    std::optional<double> number;
+    std::optional<SYSTEMTIME> date;
+};
+
+Field::Field(int orderId, const std::wstring& fieldName, const int& valueType, const int& representation, int fieldStyle,
+             const RECT& rect)
+    : orderid(orderId), name(fieldName), rep(representation), type(valueType), pos(rect), style(fieldStyle)
+{
+}
+
+bool Field::operator==(const Field& other) const
+{
+    return name == other.name && pos == other.pos && rep == other.rep && type == other.type && value == other.value
+        && style == other.style && taborder == other.taborder && !(value_collection != other.value_collection)
+        && alignment == other.alignment;
+}
+
+const Field& Field::getEmptyField()
+{
+    static const Field empty;
+    return empty;
+}
+
+std::wstring Field::getValue() const
+{
+    return rep == REP_COMBOBOX ? value : toDisplayValue(value, type);
+}
+
+std::wstring Field::comboText() const
+{
+    return value_collection.getTextForValue(value, type);
+}
+
+bool Field::validate(const std::wstring& text, std::wstring* message) const
+{
+    if (!text.empty())
+        return validateValue(text, type, message, &name);
+    if (!(style & STYLE_REQUIRED))
+        return true;
+    if (message)
+        *message = zrplatform::formatString(L"Field '%s' must be filled!", name.c_str());
+    return false;
+}
+
+void Field::setValue(const std::wstring& text, bool noCheck)
+{
+    if (!noCheck) {
+        const std::wstring checked = rep == REP_COMBOBOX ? value_collection.getTextForValue(text, type) : text;
+        std::wstring message;
+        if (!validate(checked, &message))
+            throw ValidationException(message);
+    }
+    if (rep == REP_COMBOBOX) {
+        if (text.empty() || zrcommon::ZRNumbers::isInt(text, false))
+            value = text;
+        return;
+    }
+    value = toStoredValue(text, type);
+    updateSearchCache();
+}
+
+std::wstring Field::getDisplayText() const
+{
+    if (rep == REP_COMBOBOX)
+        return comboText();
+    std::wstring text;
+    switch (type) {
+    case TYPE_IMAGE:
+        return text;
+    case TYPE_FLOAT:
+    case TYPE_DATE:
+    case TYPE_DATETIME:
+        text = getValue();
+        break;
+    case TYPE_ALARM: {
+        const Alarm alarm(value);
+        text = alarm.hasNextLaunch() ? alarm.getNextLaunchText() : std::wstring(INACTIVE_ALARM_TEXT);
+        break;
+    }
+    case TYPE_FILE:
+        text = FileFieldValue(value).getDisplayText();
+        break;
+    default:
+        text = value;
+    }
+    return replaceLineBreaks(text);
+}
+
+int Field::checkImageValue() const
+{
+    if (rep != REP_IMAGE)
+        return -1;
+    return zrcommon::ZRNumbers::isInt(value, false) ? 0 : 1;
+}
+
+void Field::setRect(const RECT& rect)
+{
+    pos = rect;
+}
+
+ValueCollection& Field::setValueCollection(const ValueCollection& collection)
+{
+    value_collection = collection;
+    return value_collection;
+}
+
+std::wstring Field::getRepresentationName() const
+{
+    return dataengine::getRepresentationName(rep);
+}
+
+zrplatform::DWORD Field::getWindowStyle() const
+{
+    return dataengine::getWindowStyle(rep);
+}
+
+void Field::updateSearchCache()
+{
+    segments.clear();
+    cache_mask = 0;
+    switch (type) {
+    case TYPE_TEXT:
+        cache_text = getDisplayText();
+        zrcommon::splitLinks(cache_text, segments, 3);
+        cache_mask = CACHE_TEXT;
+        break;
+    case TYPE_INTEGER:
+        cache_text = getDisplayText();
+        cache_mask = CACHE_TEXT;
+        if (tryParseInt(cache_text, cache_int))
+            cache_mask |= CACHE_INTEGER;
+        break;
+    case TYPE_FLOAT:
+        cache_text = getDisplayText();
+        cache_mask = CACHE_TEXT;
+        if (tryParseFloat(cache_text, getProperties().getDecimalPoint(), cache_float))
+            cache_mask |= CACHE_FLOAT;
+        break;
+    case TYPE_DATE:
+    case TYPE_DATETIME: {
+        cache_text = getDisplayText();
+        zrcommon::splitLinks(cache_text, segments, 3);
+        cache_mask = CACHE_TEXT;
+        const std::wstring mask = type == TYPE_DATE ? getProperties().getDateMask() : getProperties().getDateTimeMask();
+        if (zrcommon::parseDateTime(cache_text, mask, &cache_date))
+            cache_mask |= type == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
+        break;
+    }
+    case TYPE_ALARM:
+        cache_text = getDisplayText();
+        cache_mask = CACHE_ALARM;
+        break;
+    default:
+        break;
+    }
+    cache_built = true;
+}
+
+bool Field::matches(const SearchData& criteria) const
+{
+    if (criteria.data_type != TYPE_ALL && criteria.data_type != type)
+        return false;
+    if (criteria.value.empty())
+        return true;
+    std::wstring text;
+    if (rep == REP_COMBOBOX)
+        text = comboText();
+    else if (type == TYPE_ALARM)
+        text = Alarm(value).getSearchText();
+    else if (type == TYPE_FILE)
+        text = FileFieldValue(value).getDisplayText();
+    else if (type == TYPE_DATE || type == TYPE_DATETIME)
+        text = getValue(); // dates are searched as the user sees them
+    else
+        text = value;
+    if (criteria.whole_word_only)
+        return criteria.match_case ? text == criteria.value : zrplatform::equalsNoCase(text, criteria.value);
+    if (criteria.match_case)
+        return text.find(criteria.value) != std::wstring::npos;
+    return zrplatform::toUpper(text).find(zrplatform::toUpper(criteria.value)) != std::wstring::npos;
+}
+
+// Built the same way for both sides of a comparison: from the cache when it is built (it holds the shown
+// text's parsed forms), else from the shown text itself.
+Field::SortKey Field::sortKey() const
+{
+    SortKey key;
+    switch (type) {
+    case TYPE_INTEGER:
+        if (cache_built) {
+            if (cache_mask & CACHE_INTEGER)
+                key.integer = cache_int;
+        } else if (int integer = 0; tryParseInt(getDisplayText(), integer)) {
+            key.integer = integer;
+        }
+        break;
+    case TYPE_FLOAT:
+        if (cache_built) {
+            if (cache_mask & CACHE_FLOAT)
+                key.number = cache_float;
+        } else if (double number = 0.0; tryParseFloat(getDisplayText(), getProperties().getDecimalPoint(), number)) {
+            key.number = number;
+        }
+        break;
+    case TYPE_DATE:
+    case TYPE_DATETIME: {
+        const int bit = type == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
+        if (cache_built) {
+            if (cache_mask & bit)
+                key.date = cache_date;
+        } else {
+            key.date = parsedDate(getDisplayText(), type == TYPE_DATE ? getProperties().getDateMask() : getProperties().getDateTimeMask());
+        }
+        break;
+    }
+    case TYPE_ALARM: {
+        const Alarm alarm(value);
+        if (alarm.hasNextLaunch())
+            key.date = alarm.next_launch;
+        break;
+    }
+    default:
+        break;
+    }
+    return key;
+}
+
+bool Field::lessThan(const Field& other) const
+{
+    switch (type) {
+    case TYPE_TEXT:
+        return zrplatform::compareNoCase(getDisplayText(), other.getDisplayText()) < 0;
+    case TYPE_INTEGER:
+        return lessWithMissingLast(sortKey().integer, other.sortKey().integer, std::less<int>());
+    case TYPE_FLOAT:
+        return lessWithMissingLast(sortKey().number, other.sortKey().number, std::less<double>());
+    case TYPE_DATE:
+    case TYPE_DATETIME:
+    case TYPE_ALARM:
+        return lessWithMissingLast(sortKey().date, other.sortKey().date, earlier);
+    case TYPE_IMAGE:
+        return zrplatform::compareNoCase(value, other.value) > 0;
+    case TYPE_FILE:
+        return zrplatform::compareNoCase(FileFieldValue(value).getLastFileName(), FileFieldValue(other.value).getLastFileName()) > 0;
+    default:
+        return false;
+    }
+}
+
+bool Field::lessByTabOrder(const Field& first, const Field& second)
+{
+    return first.taborder < second.taborder;
+}
+
+void Field::keepMaxIntegerValue(const Field* other)
+{
+    if ((other && other->type != type) || type != TYPE_INTEGER)
+        return;
+    try {
+        if (!other) {
+            setValue(L"1", false);
+            return;
+        }
+        int mine = 0;
+        int theirs = 0;
+        if (!tryParseCount(other->getValue(), theirs))
+            return;
+        const int highest = tryParseCount(getValue(), mine) ? std::max(mine, theirs) : theirs;
+        setValue(zrplatform::formatString(L"%d", highest), false);
+    } catch (const zrcommon::ZRException&) {
+        // A value the field refuses leaves the field as it was.
+    }
+}
+
+std::wstring Field::toHtml() const
+{
+    if (rep == REP_LABEL)
+        return std::wstring();
+    const std::wstring shown = rep == REP_ALARM ? Alarm(value).getNextLaunchText() : getDisplayText();
+    return zrplatform::formatString(L"<b>%s</b><br/>%s", escapeHtml(name).c_str(), escapeHtml(shown).c_str());
+}
+
+void Field::toXML(zrplatform::XMLNode& element, bool itemForm) const
+{
+    xmlAddAttribute(element, L"name", name);
+    xmlAddIntAttribute(element, L"orderid", orderid);
+    xmlAddIntAttribute(element, L"type", type);
+    xmlAddIntAttribute(element, L"rep", rep);
+    if (!itemForm) {
+        xmlAddIntAttribute(element, L"style", style);
+        xmlAddIntAttribute(element, L"taborder", taborder);
+        xmlAddIntAttribute(element, L"pos_left", pos.left);
+        xmlAddIntAttribute(element, L"pos_top", pos.top);
+        xmlAddIntAttribute(element, L"pos_right", pos.right);
+        xmlAddIntAttribute(element, L"pos_bottom", pos.bottom);
+        xmlAddIntAttribute(element, L"alignment", alignment);
+        zrplatform::XMLNode collection = element.addChild(L"value_collection");
+        value_collection.toXML(collection);
+    }
+    zrplatform::XMLNode fieldValue = element.addChild(L"field_value");
+    zrcommon::xmlAddText(fieldValue, value);
+}
+
+bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm)
+{
+    if (!xmlGetAttribute(element, L"name", name) || !readIntAttribute(element, L"orderid", orderid)
+        || !readIntAttribute(element, L"rep", rep) || !readIntAttribute(element, L"type", type))
+        return false;
+    if (!itemForm) {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (!readIntAttribute(element, L"style", style) || !readIntAttribute(element, L"taborder", taborder)
+            || !readIntAttribute(element, L"pos_left", left) || !readIntAttribute(element, L"pos_top", top)
+            || !readIntAttribute(element, L"pos_right", right) || !readIntAttribute(element, L"pos_bottom", bottom))
+            return false;
+        pos = RECT{left, top, right, bottom};
+        if (!readIntAttribute(element, L"alignment", alignment))
+            alignment = ALIGN_LEFT;
+    }
+    if (!getFileHeader().isFileVersionAtLeast(2, 1))
+        return true;
+    const zrplatform::XMLNode fieldValue = element.getChildNode(L"field_value");
+    if (fieldValue.isEmpty())
+        return false;
+    value = fieldValue.getText();
+    if (itemForm)
+        return true;
+    value_collection = ValueCollection();
+    return value_collection.fromXML(element.getChildNode(L"value_collection"));
+}
+
+bool Field::fromXML(const TiXmlElement* element, bool itemForm)
+{
+    if (!readTextAttribute(element, "name", name) || !readIntAttribute(element, "orderid", orderid) || !readIntAttribute(element, "rep", rep)
+        || !readIntAttribute(element, "type", type))
+        return false;
+    if (!itemForm
+        && (!readIntAttribute(element, "style", style) || !readIntAttribute(element, "taborder", taborder)
+            || !readIntAttribute(element, "pos_left", pos.left) || !readIntAttribute(element, "pos_top", pos.top)
+            || !readIntAttribute(element, "pos_right", pos.right) || !readIntAttribute(element, "pos_bottom", pos.bottom)))
+        return false;
+    if (!getFileHeader().isFileVersionAtLeast(2, 1)) {
+        const char* text = element->GetText();
+        value = text ? zrplatform::fromUtf8(text) : std::wstring();
+        return true;
+    }
+    const TiXmlElement* fieldValue = element->FirstChildElement("field_value");
+    if (!fieldValue)
+        return false;
+    const char* text = fieldValue->GetText();
+    value = text ? zrplatform::fromUtf8(text) : std::wstring();
+    if (itemForm)
+        return true;
+    value_collection = ValueCollection();
+    const TiXmlElement* collection = element->FirstChildElement("value_collection");
+    return collection && value_collection.fromXML(collection);
+}
+
+std::wstring replaceLineBreaks(std::wstring text)
+{
+    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 1))
+        text.replace(at, 2, L" ");
+    return text;
+}
+
+} // namespace dataengine

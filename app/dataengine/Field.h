@@ -1,0 +1,95 @@
+#pragma once
+// One field of a form: its identity in the form, kind of control, kind of value, layout, style, value list
+// and, in an item, the item's value. Besides the stored members it caches parsed forms of its value for
+// searching, sorting and the item's description.
+#include <list>
+#include <string>
+
+#include "common/TextSegment.h"
+#include "platform/SystemTime.h"
+#include "dataengine/FieldTypes.h"
+#include "dataengine/SearchData.h"
+#include "dataengine/ValueCollection.h"
+#include "platform/Rect.h"
+#include "platform/XMLNode.h"
+
+class TiXmlElement;
+
+namespace dataengine {
+
+using zrplatform::RECT;
+
+class Field {
+public:
+    Field() = default;
+    Field(int orderid, const std::wstring& name, const int& type, const int& rep, int style, const RECT& pos);
+
+    bool operator==(const Field& other) const;
+    bool operator!=(const Field& other) const { return !(*this == other); }
+
+    static const Field& getEmptyField();
+
+    // Shown form of the value; a combo box gives the stored item id.
+    std::wstring getValue() const;
+    // Throws ValidationException unless noCheck.
+    void setValue(const std::wstring& text, bool noCheck);
+    bool validate(const std::wstring& text, std::wstring* message) const;
+    // The text lists, prints, descriptions and the search show for the value.
+    std::wstring getDisplayText() const;
+    // -1 not an image field, 0 holds a picture id, 1 holds anything else.
+    int checkImageValue() const;
+
+    void setRect(const RECT& rect);
+    ValueCollection& setValueCollection(const ValueCollection& collection);
+
+    std::wstring getRepresentationName() const;
+    zrplatform::DWORD getWindowStyle() const;
+
+    void updateSearchCache();
+    std::list<zrcommon::TextSegment>& getTextSegments() { return segments; }
+    const std::list<zrcommon::TextSegment>& getTextSegments() const { return segments; }
+
+    bool matches(const SearchData& criteria) const;
+    // Strict weak ordering of the values of two fields of the same column.
+    bool lessThan(const Field& other) const;
+    static bool lessByTabOrder(const Field& first, const Field& second);
+
+    // Integer fields keep the higher of the two values; null gives 1.
+    void keepMaxIntegerValue(const Field* other);
+    std::wstring toHtml() const;
+
+    void toXML(zrplatform::XMLNode& element, bool itemForm) const;
+    bool fromXML(const zrplatform::XMLNode& element, bool itemForm);
+    bool fromXML(const TiXmlElement* element, bool itemForm);
+
+    int orderid = -1;
+    int taborder = -1;
+    std::wstring name;
+    int rep = 0;
+    int type = 0;
+    RECT pos{};
+    std::wstring value;
+    std::list<zrcommon::TextSegment> segments;
+    int style = 0;
+    int alignment = 0;
+    ValueCollection value_collection;
+
+private:
+    struct SortKey;
+    SortKey sortKey() const;
+    std::wstring comboText() const;
+
+    // Parsed forms of the value; the mask tells which are valid.
+    enum CacheBits : int { CACHE_TEXT = 1, CACHE_INTEGER = 2, CACHE_FLOAT = 4, CACHE_DATE = 16, CACHE_DATETIME = 32, CACHE_ALARM = 256 };
+    bool cache_built = false;
+    SYSTEMTIME cache_date{};
+    double cache_float = 0.0;
+    int cache_int = 0;
+    std::wstring cache_text;
+    int cache_mask = 0;
+};
+
+// Every CR LF pair replaced by one blank, as lists, descriptions and prints show a value.
+std::wstring replaceLineBreaks(std::wstring text);
+
+} // namespace dataengine
