@@ -11,7 +11,6 @@ namespace aesphm {
 constexpr int KEY_LENGTH = 32;
 constexpr int SALT_LENGTH = 8;
 constexpr int TAG_LENGTH = 20;
-constexpr int MAX_PREFIX_LENGTH = 18;
 constexpr int MIN_MESSAGE_LENGTH = 46;
 constexpr int BLOCK_LENGTH = CryptoPP::AES::BLOCKSIZE;
 

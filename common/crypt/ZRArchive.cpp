@@ -41,8 +41,11 @@ void ZRArchive::setPassword(const std::wstring& password)
 
 zrcommon::ZRByteBuffer ZRArchive::encrypt(const std::wstring& text) const
 {
-    const std::string utf8 = zrcommon::toUTF8(text);
-    return m_pEncDec->encrypt(reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    std::string utf8 = zrcommon::toUTF8(text);
+    zrcommon::ZRByteBuffer message =
+        m_pEncDec->encrypt(reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+    zrcommon::secureZero(utf8.data(), utf8.size());
+    return message;
 }
 
 void ZRArchive::encrypt(const zrcommon::ZRByteBuffer& in, zrcommon::ZRByteBuffer& out) const

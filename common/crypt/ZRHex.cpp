@@ -6,12 +6,15 @@
 #include <cryptopp/hex.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace zrcrypt {
 
 zrcommon::ZRByteBuffer bytesToHex(const unsigned char* bytes, int length)
 {
     const int n = std::max(length, 0);
+    if (n > INT_MAX / 2)
+        throw ZRCryptException("bytesToHex: the bytes are too many for one text");
     zrcommon::ZRByteBuffer hex(2 * n);
     translateCryptoErrors([&] {
         CryptoPP::HexEncoder encoder(new CryptoPP::ArraySink(hex.data, static_cast<size_t>(hex.length)), true);

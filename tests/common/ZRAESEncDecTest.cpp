@@ -91,6 +91,8 @@ TEST(ZRAESEncDec, MessageLengthIs46PlusMultipleOf15)
         EXPECT_EQ(message.size(), messageLength) << plainLength;
         EXPECT_EQ(decrypt(encDec, message), plaintext) << plainLength;
     }
+    const unsigned char byte = 0;
+    EXPECT_THROW(encDec.encrypt(&byte, -1), ZRCryptException);
 }
 
 TEST(ZRAESEncDec, EveryMessageIsDifferent)

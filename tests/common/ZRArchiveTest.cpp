@@ -214,25 +214,37 @@ TEST_F(ZRArchiveFile, StringsAreLengthAndMessage)
 
 TEST_F(ZRArchiveFile, IntegersAreDecimalTextAndCountsStayPlain)
 {
-    write(L"pw", [](ZRArchive& ar) {
-        ar << -15;
-        static_cast<CArchive&>(ar) << int32_t(3);
-        ar << 2147483647;
+    struct Case { int value; std::string text; };
+    const Case cases[] = {{-15, "-15"}, {0, "0"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
+    write(L"pw", [&](ZRArchive& ar) {
+        for (const auto& c : cases) {
+            ar << c.value;
+            static_cast<CArchive&>(ar) << int32_t(3);
+        }
     });
-    const Bytes bytes = fileBytes();
-    ZRByteBuffer plain;
-    Cipher(L"pw").archive.decrypt(ZRByteBuffer(bytes.data() + 4, 46), plain);
-    EXPECT_EQ(bytesOf(plain), Bytes({'-', '1', '5'}));
 
-    read(L"pw", [](ZRArchive& ar) {
-        int value = 0, large = 0;
-        int32_t count = 0;
-        ar >> value;
-        static_cast<CArchive&>(ar) >> count;
-        ar >> large;
-        EXPECT_EQ(value, -15);
-        EXPECT_EQ(count, 3);
-        EXPECT_EQ(large, 2147483647);
+    const Bytes bytes = fileBytes();
+    size_t at = 0;
+    for (const auto& c : cases) {
+        ASSERT_LE(at + 4 + 46 + 4, bytes.size());
+        EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 4), lengthBytes(46));
+        ZRByteBuffer plain;
+        Cipher(L"pw").archive.decrypt(ZRByteBuffer(bytes.data() + at + 4, 46), plain);
+        EXPECT_EQ(bytesOf(plain), Bytes(c.text.begin(), c.text.end()));
+        EXPECT_EQ(Bytes(bytes.begin() + at + 50, bytes.begin() + at + 54), lengthBytes(3));
+        at += 54;
+    }
+    EXPECT_EQ(at, bytes.size());
+
+    read(L"pw", [&](ZRArchive& ar) {
+        for (const auto& c : cases) {
+            int value = 0;
+            int32_t count = 0;
+            ar >> value;
+            static_cast<CArchive&>(ar) >> count;
+            EXPECT_EQ(value, c.value);
+            EXPECT_EQ(count, 3);
+        }
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ TEST(ZRHex, HexToBytesRefusesOtherCharacters)
             EXPECT_EQ(e.GetErrorType(), CryptoPP::Exception::OTHER_ERROR);
         }
     }
+}
+
+TEST(ZRHex, BytesToHexRefusesALengthWhoseTextWouldNotFit)
+{
+    // Refused before a byte is read, so a short buffer is enough.
+    const unsigned char byte = 0;
+    EXPECT_THROW(bytesToHex(&byte, INT32_MAX / 2 + 1), ZRCryptException);
 }
 
 TEST(ZRScramble, XorsEachByteWithItsIndexAndIsItsOwnInverse)
