@@ -26,6 +26,12 @@ bool statOf(const std::wstring& path, struct stat& info)
     return !path.empty() && ::stat(toUtf8(path).c_str(), &info) == 0;
 }
 
+// An existence test names an entry: a path that ends in '/' (the root among them) names none.
+bool statOfEntry(const std::wstring& path, struct stat& info)
+{
+    return !path.empty() && path.back() != L'/' && statOf(path, info);
+}
+
 // Windows wildcards: '*' any run of characters, '?' one character; letters match without regard to case.
 bool wildcardMatch(std::wstring_view name, std::wstring_view pattern)
 {
@@ -87,13 +93,13 @@ bool traceTimesFailure()
 bool ZRFileUtils::fileExists(const std::wstring& path)
 {
     struct stat info {};
-    return statOf(path, info) && !S_ISDIR(info.st_mode);
+    return statOfEntry(path, info) && !S_ISDIR(info.st_mode);
 }
 
 bool ZRFileUtils::directoryExists(const std::wstring& path)
 {
     struct stat info {};
-    return statOf(path, info) && S_ISDIR(info.st_mode);
+    return statOfEntry(path, info) && S_ISDIR(info.st_mode);
 }
 
 bool ZRFileUtils::createDirectory(const std::wstring& path, std::wstring* errorText)

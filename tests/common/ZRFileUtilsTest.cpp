@@ -102,6 +102,9 @@ TEST(ZRFileUtils, ExistenceIsLiteral)
     EXPECT_FALSE(ZRFileUtils::fileExists(folder.wide("missing")));
     EXPECT_FALSE(ZRFileUtils::fileExists(L""));
     EXPECT_FALSE(ZRFileUtils::directoryExists(L""));
+    // A trailing '/' names no entry, not even for the root.
+    EXPECT_FALSE(ZRFileUtils::directoryExists(folder.wide("sub") + L"/"));
+    EXPECT_FALSE(ZRFileUtils::directoryExists(L"/"));
     const std::wstring starName = folder.writeFile("*.txt");
     EXPECT_TRUE(ZRFileUtils::fileExists(starName));
 }
