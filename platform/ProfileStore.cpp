@@ -4,11 +4,13 @@
 #include "platform/PosixFiles.h"
 #include "platform/Text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace zrplatform {
@@ -57,6 +59,32 @@ std::wstring decode(std::string_view bytes)
     }
     return plain;
 }
+
+std::wstring folderOf(const std::wstring& filePath) { return filePath.substr(0, filePath.find_last_of(L'/') + 1); }
+
+// Holds the profile's folder locked against every other writer (other stores, other processes) from the reading
+// of the file to the rename of its replacement, so that no change is lost between two writers. Without a folder
+// there is no file to lose, and nothing to lock.
+class FolderLock {
+public:
+    explicit FolderLock(const std::wstring& folder)
+        : m_Fd(::open(toUtf8(folder.empty() ? L"." : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_Fd >= 0)
+            while (::flock(m_Fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_Fd;
+};
 
 std::optional<uint32_t> parseDWord(std::string_view digits)
 {
@@ -121,7 +149,7 @@ public:
 
     bool save(const std::wstring& filePath) const
     {
-        const std::wstring folder = filePath.substr(0, filePath.find_last_of(L'/') + 1);
+        const std::wstring folder = folderOf(filePath);
         if (!folder.empty() && !AppFolders::makePrivateDirectories(folder))
             return false;
         std::ostringstream text;
@@ -213,6 +241,11 @@ bool ProfileStore::setValue(const std::wstring& keyPath, const std::wstring& val
                             bool createKey)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    // A key that may be created needs the folder; making it first lets the very first writers lock it too.
+    const std::wstring folder = folderOf(m_sFilePath);
+    if (createKey && !folder.empty() && !AppFolders::makePrivateDirectories(folder))
+        return false;
+    const FolderLock folderLock(folder);
     Contents contents = Contents::load(m_sFilePath);
     Contents::Key* key = contents.findKey(keyPath);
     if (!key && createKey)
@@ -226,6 +259,7 @@ bool ProfileStore::setValue(const std::wstring& keyPath, const std::wstring& val
 bool ProfileStore::deleteValue(const std::wstring& keyPath, const std::wstring& valueName)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
+    const FolderLock folderLock(folderOf(m_sFilePath));
     Contents contents = Contents::load(m_sFilePath);
     Contents::Key* key = contents.findKey(keyPath);
     if (!key || key->values.erase(toLower(valueName)) == 0)

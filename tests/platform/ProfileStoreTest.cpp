@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace zrplatform;
 
@@ -115,4 +116,23 @@ TEST_F(ProfileStoreTest, AFolderThatCannotBeMadeFailsTheWrite)
     ProfileStore store(file);
     EXPECT_FALSE(store.setValue(key, L"left", ProfileValue::dword(1), true));
     EXPECT_FALSE(store.keyExists(key));
+}
+
+TEST_F(ProfileStoreTest, TwoWritersLoseNoChange)
+{
+    // Two stores on one file stand for two processes: each rewrites the whole file, so without a lock between
+    // reading and renaming, one writer's value is overwritten by the other's older copy.
+    auto writeValues = [this](const wchar_t* prefix) {
+        ProfileStore store(file);
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(store.setValue(key, prefix + std::to_wstring(i), ProfileValue::dword(i), true));
+    };
+    std::thread first(writeValues, L"a");
+    std::thread second(writeValues, L"b");
+    first.join();
+    second.join();
+    ProfileStore store(file);
+    for (const wchar_t* prefix : {L"a", L"b"})
+        for (int i = 0; i < 50; ++i)
+            EXPECT_TRUE(store.value(key, prefix + std::to_wstring(i))) << prefix << i;
 }
