@@ -29,8 +29,6 @@ public:
     // The current user's profile: "Varnel/profile" in the XDG configuration folder.
     static ProfileStore& currentUser();
 
-    const std::wstring& filePath() const { return m_sFilePath; }
-
     // The empty path is the root, which always exists.
     bool keyExists(const std::wstring& keyPath) const;
     std::optional<ProfileValue> value(const std::wstring& keyPath, const std::wstring& valueName) const;
