@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/file.h>
@@ -86,6 +85,28 @@ private:
     int m_Fd;
 };
 
+// The file's bytes, empty when there is no file; nothing when it is there but cannot be read.
+std::optional<std::string> readFile(const std::wstring& filePath)
+{
+    const int fd = ::open(toUtf8(filePath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::optional<std::string> bytes(std::in_place);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            bytes.reset();
+        if (n <= 0)
+            break;
+        bytes->append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
 std::optional<uint32_t> parseDWord(std::string_view digits)
 {
     if (digits.size() != 8)
@@ -130,10 +151,14 @@ public:
         std::map<std::wstring, NamedValue> values; // by lower-case name
     };
 
-    static Contents load(const std::wstring& filePath)
+    // Nothing when the file is there but cannot be read whole: a write must not replace what it could not read.
+    static std::optional<Contents> load(const std::wstring& filePath)
     {
+        const std::optional<std::string> bytes = readFile(filePath);
+        if (!bytes)
+            return std::nullopt;
         Contents contents;
-        std::ifstream in(toUtf8(filePath), std::ios::binary);
+        std::istringstream in(*bytes);
         std::string line;
         Key* current = &contents.ensureKey(std::wstring());
         while (std::getline(in, line)) {
@@ -221,14 +246,15 @@ ProfileStore& ProfileStore::currentUser()
 bool ProfileStore::keyExists(const std::wstring& keyPath) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return Contents::load(m_sFilePath).findKey(keyPath) != nullptr;
+    std::optional<Contents> contents = Contents::load(m_sFilePath);
+    return contents && contents->findKey(keyPath) != nullptr;
 }
 
 std::optional<ProfileValue> ProfileStore::value(const std::wstring& keyPath, const std::wstring& valueName) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    Contents contents = Contents::load(m_sFilePath);
-    const Contents::Key* key = contents.findKey(keyPath);
+    std::optional<Contents> contents = Contents::load(m_sFilePath);
+    const Contents::Key* key = contents ? contents->findKey(keyPath) : nullptr;
     if (!key)
         return std::nullopt;
     const auto it = key->values.find(toLower(valueName));
@@ -246,25 +272,27 @@ bool ProfileStore::setValue(const std::wstring& keyPath, const std::wstring& val
     if (createKey && !folder.empty() && !AppFolders::makePrivateDirectories(folder))
         return false;
     const FolderLock folderLock(folder);
-    Contents contents = Contents::load(m_sFilePath);
-    Contents::Key* key = contents.findKey(keyPath);
+    std::optional<Contents> contents = Contents::load(m_sFilePath);
+    if (!contents)
+        return false;
+    Contents::Key* key = contents->findKey(keyPath);
     if (!key && createKey)
-        key = &contents.createKey(keyPath);
+        key = &contents->createKey(keyPath);
     if (!key)
         return false;
     key->values[toLower(valueName)] = Contents::NamedValue{valueName, value};
-    return contents.save(m_sFilePath);
+    return contents->save(m_sFilePath);
 }
 
 bool ProfileStore::deleteValue(const std::wstring& keyPath, const std::wstring& valueName)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const FolderLock folderLock(folderOf(m_sFilePath));
-    Contents contents = Contents::load(m_sFilePath);
-    Contents::Key* key = contents.findKey(keyPath);
+    std::optional<Contents> contents = Contents::load(m_sFilePath);
+    Contents::Key* key = contents ? contents->findKey(keyPath) : nullptr;
     if (!key || key->values.erase(toLower(valueName)) == 0)
         return false;
-    return contents.save(m_sFilePath);
+    return contents->save(m_sFilePath);
 }
 
 } // namespace zrplatform
