@@ -26,6 +26,12 @@ bool statOf(const std::wstring& path, struct stat& info)
     return !path.empty() && ::stat(toUtf8(path).c_str(), &info) == 0;
 }
 
+// An existence test names an entry: a path that ends in '/' (the root among them) names none.
+bool statOfEntry(const std::wstring& path, struct stat& info)
+{
+    return !path.empty() && path.back() != L'/' && statOf(path, info);
+}
+
 // Windows wildcards: '*' any run of characters, '?' one character; letters match without regard to case.
 bool wildcardMatch(std::wstring_view name, std::wstring_view pattern)
 {
@@ -67,9 +73,10 @@ std::wstring hundredths(uint64_t bytes, uint64_t unit, const wchar_t* unitName)
 bool toSystemTime(const statx_timestamp& stamp, SYSTEMTIME& time)
 {
     const int64_t secondsFrom1601To1970 = 11644473600;
-    const int64_t seconds = stamp.tv_sec + secondsFrom1601To1970;
-    if (seconds < 0)
+    const int64_t lastSecondOfFileTimes = INT64_MAX / 10000000 - secondsFrom1601To1970;
+    if (stamp.tv_sec < -secondsFrom1601To1970 || stamp.tv_sec > lastSecondOfFileTimes)
         return false;
+    const int64_t seconds = stamp.tv_sec + secondsFrom1601To1970;
     const uint64_t ticks = static_cast<uint64_t>(seconds) * 10000000u + stamp.tv_nsec / 100;
     const FILETIME fileTime{static_cast<uint32_t>(ticks), static_cast<uint32_t>(ticks >> 32)};
     return zrplatform::FileTimeToSystemTime(fileTime, time);
@@ -87,13 +94,13 @@ bool traceTimesFailure()
 bool ZRFileUtils::fileExists(const std::wstring& path)
 {
     struct stat info {};
-    return statOf(path, info) && !S_ISDIR(info.st_mode);
+    return statOfEntry(path, info) && !S_ISDIR(info.st_mode);
 }
 
 bool ZRFileUtils::directoryExists(const std::wstring& path)
 {
     struct stat info {};
-    return statOf(path, info) && S_ISDIR(info.st_mode);
+    return statOfEntry(path, info) && S_ISDIR(info.st_mode);
 }
 
 bool ZRFileUtils::createDirectory(const std::wstring& path, std::wstring* errorText)

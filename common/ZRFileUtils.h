@@ -11,6 +11,7 @@ namespace zrcommon {
 class ZRFileUtils {
 public:
     // The path itself, taken literally (no wildcards): an entry that is not a folder / that is a folder.
+    // A path that ends in '/' (the root among them) is not found.
     static bool fileExists(const std::wstring& path);
     static bool directoryExists(const std::wstring& path);
 

@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <mutex>
+#include <stdexcept>
 
 namespace zrcommon {
 
@@ -33,6 +34,15 @@ std::wstring localTimeText(std::time_t time)
     return std::wstring(buffer, n);
 }
 
+// The source name as wide text; a name that is not valid UTF-8 (it would not come back byte for byte) is refused.
+std::wstring sourceName(const std::string& utf8)
+{
+    std::wstring name = zrplatform::fromUtf8(utf8);
+    if (zrplatform::toUtf8(name) != utf8)
+        throw std::runtime_error("Conversion from ANSI to Unicode failed.");
+    return name;
+}
+
 } // namespace
 
 void setTraceStream(std::ostream* stream)
@@ -59,7 +69,7 @@ void formatTraceLine(const ZRTraceContext& context, std::wstring& line, int leve
 {
     const bool endsWithLineFeed = !line.empty() && line.back() == L'\n';
     std::wstring text = zrplatform::formatString(L"%s %s(%d) %s:%s%s", levelName(level),
-                                                 zrplatform::fromUtf8(context.sourceFile).c_str(), context.line,
+                                                 sourceName(context.sourceFile).c_str(), context.line,
                                                  localTimeText(context.time).c_str(), line.c_str(),
                                                  endsWithLineFeed ? L"" : L"\n");
     for (wchar_t& c : text) {

@@ -24,7 +24,7 @@ void setTraceStream(std::ostream* stream);
 void traceMessage(const ZRTraceContext& context, const wchar_t* format, ...);
 
 // Turns a formatted message into a trace line: "<level> <source>(<line>) <time>:<message>", on one line
-// that ends in a blank and a line feed.
+// that ends in a blank and a line feed. A source name that is not valid UTF-8 throws std::runtime_error.
 void formatTraceLine(const ZRTraceContext& context, std::wstring& line, int level);
 
 // Writes the line to the stream and flushes it.

@@ -4,11 +4,12 @@
 #include "platform/PosixFiles.h"
 #include "platform/Text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace zrplatform {
@@ -58,6 +59,54 @@ std::wstring decode(std::string_view bytes)
     return plain;
 }
 
+std::wstring folderOf(const std::wstring& filePath) { return filePath.substr(0, filePath.find_last_of(L'/') + 1); }
+
+// Holds the profile's folder locked against every other writer (other stores, other processes) from the reading
+// of the file to the rename of its replacement, so that no change is lost between two writers. Without a folder
+// there is no file to lose, and nothing to lock.
+class FolderLock {
+public:
+    explicit FolderLock(const std::wstring& folder)
+        : m_Fd(::open(toUtf8(folder.empty() ? L"." : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_Fd >= 0)
+            while (::flock(m_Fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock()
+    {
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int m_Fd;
+};
+
+// The file's bytes, empty when there is no file; nothing when it is there but cannot be read.
+std::optional<std::string> readFile(const std::wstring& filePath)
+{
+    const int fd = ::open(toUtf8(filePath).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    std::optional<std::string> bytes(std::in_place);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            bytes.reset();
+        if (n <= 0)
+            break;
+        bytes->append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
 std::optional<uint32_t> parseDWord(std::string_view digits)
 {
     if (digits.size() != 8)
@@ -102,10 +151,14 @@ public:
         std::map<std::wstring, NamedValue> values; // by lower-case name
     };
 
-    static Contents load(const std::wstring& filePath)
+    // Nothing when the file is there but cannot be read whole: a write must not replace what it could not read.
+    static std::optional<Contents> load(const std::wstring& filePath)
     {
+        const std::optional<std::string> bytes = readFile(filePath);
+        if (!bytes)
+            return std::nullopt;
         Contents contents;
-        std::ifstream in(toUtf8(filePath), std::ios::binary);
+        std::istringstream in(*bytes);
         std::string line;
         Key* current = &contents.ensureKey(std::wstring());
         while (std::getline(in, line)) {
@@ -121,7 +174,7 @@ public:
 
     bool save(const std::wstring& filePath) const
     {
-        const std::wstring folder = filePath.substr(0, filePath.find_last_of(L'/') + 1);
+        const std::wstring folder = folderOf(filePath);
         if (!folder.empty() && !AppFolders::makePrivateDirectories(folder))
             return false;
         std::ostringstream text;
@@ -193,14 +246,15 @@ ProfileStore& ProfileStore::currentUser()
 bool ProfileStore::keyExists(const std::wstring& keyPath) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return Contents::load(m_sFilePath).findKey(keyPath) != nullptr;
+    std::optional<Contents> contents = Contents::load(m_sFilePath);
+    return contents && contents->findKey(keyPath) != nullptr;
 }
 
 std::optional<ProfileValue> ProfileStore::value(const std::wstring& keyPath, const std::wstring& valueName) const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    Contents contents = Contents::load(m_sFilePath);
-    const Contents::Key* key = contents.findKey(keyPath);
+    std::optional<Contents> contents = Contents::load(m_sFilePath);
+    const Contents::Key* key = contents ? contents->findKey(keyPath) : nullptr;
     if (!key)
         return std::nullopt;
     const auto it = key->values.find(toLower(valueName));
@@ -213,24 +267,32 @@ bool ProfileStore::setValue(const std::wstring& keyPath, const std::wstring& val
                             bool createKey)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    Contents contents = Contents::load(m_sFilePath);
-    Contents::Key* key = contents.findKey(keyPath);
+    // A key that may be created needs the folder; making it first lets the very first writers lock it too.
+    const std::wstring folder = folderOf(m_sFilePath);
+    if (createKey && !folder.empty() && !AppFolders::makePrivateDirectories(folder))
+        return false;
+    const FolderLock folderLock(folder);
+    std::optional<Contents> contents = Contents::load(m_sFilePath);
+    if (!contents)
+        return false;
+    Contents::Key* key = contents->findKey(keyPath);
     if (!key && createKey)
-        key = &contents.createKey(keyPath);
+        key = &contents->createKey(keyPath);
     if (!key)
         return false;
     key->values[toLower(valueName)] = Contents::NamedValue{valueName, value};
-    return contents.save(m_sFilePath);
+    return contents->save(m_sFilePath);
 }
 
 bool ProfileStore::deleteValue(const std::wstring& keyPath, const std::wstring& valueName)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    Contents contents = Contents::load(m_sFilePath);
-    Contents::Key* key = contents.findKey(keyPath);
+    const FolderLock folderLock(folderOf(m_sFilePath));
+    std::optional<Contents> contents = Contents::load(m_sFilePath);
+    Contents::Key* key = contents ? contents->findKey(keyPath) : nullptr;
     if (!key || key->values.erase(toLower(valueName)) == 0)
         return false;
-    return contents.save(m_sFilePath);
+    return contents->save(m_sFilePath);
 }
 
 } // namespace zrplatform

@@ -3,6 +3,8 @@
 // Keys are '\\'-separated paths ("Software\\Varnel\\Fernwick\\MainFrame"); key paths and value names compare
 // without regard to case, like the registry's. Values are typed: a 32-bit DWORD or a string.
 // The file is the truth: every call reads it, every change rewrites it beside and renames it over the old one.
+// Writers, in this process or another, hold the file's folder locked from reading to rename; a file that is there
+// but cannot be read is never rewritten.
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -28,8 +30,6 @@ public:
 
     // The current user's profile: "Varnel/profile" in the XDG configuration folder.
     static ProfileStore& currentUser();
-
-    const std::wstring& filePath() const { return m_sFilePath; }
 
     // The empty path is the root, which always exists.
     bool keyExists(const std::wstring& keyPath) const;

@@ -1,5 +1,6 @@
 #include "common/ZRAppUtils.h"
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,40 +9,16 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zrcommon;
+using fwktest::ScopedEnv;
 
 // glibc keeps the LOCPATH search list of newlocale for good; that is not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
 
 namespace {
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_Name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_Old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Old)
-            ::setenv(m_Name, m_Old->c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
 
 // Makes the locale in the folder with localedef when the system has its sources; false when it cannot.
 bool compileLocale(const fwktest::TemporaryFolder& folder, const std::string& input)

@@ -1,6 +1,7 @@
 #include "common/ZRFileUtils.h"
 
 #include "common/ZRTrace.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,9 @@ TEST(ZRFileUtils, ExistenceIsLiteral)
     EXPECT_FALSE(ZRFileUtils::fileExists(folder.wide("missing")));
     EXPECT_FALSE(ZRFileUtils::fileExists(L""));
     EXPECT_FALSE(ZRFileUtils::directoryExists(L""));
+    // A trailing '/' names no entry, not even for the root.
+    EXPECT_FALSE(ZRFileUtils::directoryExists(folder.wide("sub") + L"/"));
+    EXPECT_FALSE(ZRFileUtils::directoryExists(L"/"));
     const std::wstring starName = folder.writeFile("*.txt");
     EXPECT_TRUE(ZRFileUtils::fileExists(starName));
 }
@@ -180,6 +184,26 @@ TEST(ZRFileUtils, FileTimesInUtc)
     SYSTEMTIME createdOnly;
     ASSERT_TRUE(ZRFileUtils::getCreationTime(file, createdOnly));
     EXPECT_EQ(createdOnly, created);
+}
+
+TEST(ZRFileUtils, FileTimesBeyondTheCalendarAreRefused)
+{
+    // tmpfs keeps any 64-bit time, where most disk file systems clamp it.
+    const fwktest::ScopedEnv shm("TMPDIR", "/dev/shm");
+    fwktest::TemporaryFolder folder;
+    if (folder.path().empty())
+        GTEST_SKIP() << "no /dev/shm here";
+    const std::wstring file = folder.writeFile("future.txt");
+    // Year 65000 or so, past the 64-bit FILETIME; and the last second a time_t can hold.
+    for (const time_t seconds : {time_t{2000000000000}, time_t{INT64_MAX}}) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        struct stat info {};
+        if (::utimensat(AT_FDCWD, (folder.path() / "future.txt").c_str(), times, 0) != 0 ||
+            ::stat((folder.path() / "future.txt").c_str(), &info) != 0 || info.st_mtim.tv_sec != seconds)
+            GTEST_SKIP() << "this file system does not keep such times";
+        SYSTEMTIME created, accessed, written;
+        EXPECT_FALSE(ZRFileUtils::getCreationDate(file, created, accessed, written)) << seconds;
+    }
 }
 
 TEST(ZRFileUtils, FileTimesOfAMissingFileAreTraced)

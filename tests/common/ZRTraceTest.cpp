@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
 using namespace zrcommon;
 
@@ -55,5 +56,21 @@ TEST_F(TraceTest, LevelNames)
         std::wstring line = L"x";
         formatTraceLine(epochContext("s", 1), line, level);
         EXPECT_EQ(line, name + L" s(1) Thu Jan  1 00:00:00 1970:x \n");
+    }
+}
+
+TEST_F(TraceTest, SourceNameMustBeUtf8)
+{
+    std::wstring line = L"x";
+    formatTraceLine(epochContext(".\\zr\xC3\xA9", 1), line, TRACE_INFO);
+    EXPECT_EQ(line, L"INFO .\\zr\u00e9(1) Thu Jan  1 00:00:00 1970:x \n");
+    for (const char* broken : {".\\zr\xFF", ".\\zr\xC3", ".\\zr\xC0\xAF"}) {
+        line = L"x";
+        try {
+            formatTraceLine(epochContext(broken, 1), line, TRACE_INFO);
+            ADD_FAILURE() << "no exception for " << broken;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Conversion from ANSI to Unicode failed.");
+        }
     }
 }

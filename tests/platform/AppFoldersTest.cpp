@@ -1,43 +1,14 @@
 #include "platform/AppFolders.h"
 
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <sys/stat.h>
 
 using namespace zrplatform;
-
-namespace {
-
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_Name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_Old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Old)
-            ::setenv(m_Name, m_Old->c_str(), 1);
-        else
-            ::unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    std::optional<std::string> m_Old;
-};
-
-} // namespace
+using fwktest::ScopedEnv;
 
 TEST(AppFolders, XdgFoldersFallBackToTheHomeFolder)
 {

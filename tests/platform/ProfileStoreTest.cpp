@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace zrplatform;
 
@@ -17,6 +22,32 @@ protected:
     const std::wstring file = folder.wide("config/Varnel/profile");
     const std::wstring key = L"Software\\Varnel\\Fernwick\\MainFrame";
 };
+
+// Runs the probe as a user without the right to read what the test made unreadable: this user, or for root
+// (whom no mode stops) the user "nobody" in a child process that owns the test's folder.
+bool runWithoutReadRights(const std::filesystem::path& folder, const std::function<bool()>& probe)
+{
+    if (::geteuid() != 0)
+        return probe();
+    const uid_t nobody = 65534;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        EXPECT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0);
+    EXPECT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::setgid(nobody) == 0 && ::setuid(nobody) == 0 && probe() ? 0 : 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string contentOf(const std::wstring& file)
+{
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 } // namespace
 
@@ -115,4 +146,39 @@ TEST_F(ProfileStoreTest, AFolderThatCannotBeMadeFailsTheWrite)
     ProfileStore store(file);
     EXPECT_FALSE(store.setValue(key, L"left", ProfileValue::dword(1), true));
     EXPECT_FALSE(store.keyExists(key));
+}
+
+TEST_F(ProfileStoreTest, TwoWritersLoseNoChange)
+{
+    // Two stores on one file stand for two processes: each rewrites the whole file, so without a lock between
+    // reading and renaming, one writer's value is overwritten by the other's older copy.
+    auto writeValues = [this](const wchar_t* prefix) {
+        ProfileStore store(file);
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(store.setValue(key, prefix + std::to_wstring(i), ProfileValue::dword(i), true));
+    };
+    std::thread first(writeValues, L"a");
+    std::thread second(writeValues, L"b");
+    first.join();
+    second.join();
+    ProfileStore store(file);
+    for (const wchar_t* prefix : {L"a", L"b"})
+        for (int i = 0; i < 50; ++i)
+            EXPECT_TRUE(store.value(key, prefix + std::to_wstring(i))) << prefix << i;
+}
+
+TEST_F(ProfileStoreTest, AProfileThatCannotBeReadIsNeverReplaced)
+{
+    std::filesystem::create_directories(folder.path() / "config/Varnel");
+    const std::string kept = "[Software\\A]\n\"kept\"=dword:00000001\n";
+    std::ofstream(std::filesystem::path(file)) << kept;
+    ::chmod(std::filesystem::path(file).c_str(), 0200);
+    // Every write fails rather than put a file holding only its own value in place of the one it could not read.
+    const bool allRefused = runWithoutReadRights(folder.path(), [this] {
+        ProfileStore store(file);
+        return !store.setValue(key, L"new", ProfileValue::dword(2), true) && !store.deleteValue(L"Software\\A", L"kept") &&
+               !store.value(L"Software\\A", L"kept");
+    });
+    EXPECT_TRUE(allRefused);
+    EXPECT_EQ(contentOf(file), kept);
 }
