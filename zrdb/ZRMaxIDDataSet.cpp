@@ -33,6 +33,10 @@ ZRMaxID* ZRMaxIDDataSet::findMaxObject(const std::wstring& name) const
 
 unsigned int ZRMaxIDDataSet::getNextID(const std::wstring& name)
 {
+    // A counter handed over as new takes the next counter row, like one made below; a counter of
+    // counters would hand out row ids that are already taken.
+    if (name == zrcommon::fromUTF8(ZRMaxID::runtimeClass()->className))
+        return static_cast<unsigned int>(++highestRowID);
     ZRMaxID* counter = findMaxObject(name);
     if (!counter) {
         auto created = std::make_unique<ZRMaxID>(name);

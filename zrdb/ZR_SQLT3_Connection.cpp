@@ -195,14 +195,18 @@ void ZR_SQLT3_Connection::writeRecord(sqlite3_stmt* statement, ZRSQLObject* obje
         const ZRSQLParam& param = object->getParamToBind(i);
         if (!param.isValid())
             throw ZRDBException(L"Param to bind is invalid.");
+        int result = SQLITE_OK;
         if (param.getType() == ZRSQLParam::TYPE_STRING) {
             const std::string text = toUTF8(param.getString());
-            sqlite3_bind_text(statement, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            continue;
+            result = sqlite3_bind_text64(statement, i, text.c_str(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        } else {
+            // The object's buffer stays untouched until the statement has run, so it is not copied.
+            const zrcommon::ZRByteBuffer& buffer = param.getBLOBBuffer();
+            result = sqlite3_bind_blob(statement, i, buffer.data, buffer.length, SQLITE_STATIC);
         }
-        // The object's buffer stays untouched until the statement has run, so it is not copied.
-        const zrcommon::ZRByteBuffer& buffer = param.getBLOBBuffer();
-        sqlite3_bind_blob(statement, i, buffer.data, buffer.length, SQLITE_STATIC);
+        // A value SQLite refuses (larger than its limit) would be written as NULL and the record lost.
+        if (result != SQLITE_OK)
+            throw ZRDBException(sqlite3_db_handle(statement));
     }
 }
 

@@ -94,6 +94,20 @@ TEST_F(Counters, IdsGrowByOnePerClassAndCounterRowsInCreationOrder)
         ZRDBException);
 }
 
+TEST_F(Counters, CounterHandedOverAsNewTakesTheNextRow)
+{
+    counters.getNextID(L"A");
+    counters.getNextID(L"B");
+    const ZRMaxID extra(L"C");
+    EXPECT_EQ(3, counters.set(&extra));
+    std::wstring names;
+    for (int id = 1; id <= 3; ++id)
+        names += static_cast<const ZRMaxID*>(counters.get(id))->getObjectName();
+    EXPECT_EQ(L"ABC", names);
+    EXPECT_EQ(3, counters.size());
+    EXPECT_EQ(4u, counters.getCurrentMaxID(L"ZRMaxID"));
+}
+
 TEST_F(Counters, StoredRecordIsTheEncryptedCounterElement)
 {
     for (int i = 0; i < 11; ++i)
