@@ -39,12 +39,17 @@ void refreshDateCache(ValueCache& cache, const std::wstring& stored)
     cache.setText(storedDateToText(stored, getProperties().getDateTimeMask()));
 }
 
+// Counters and tab orders stop at the largest int rather than overflow.
+int oneMore(int value)
+{
+    return value == INT_MAX ? INT_MAX : value + 1;
+}
+
 int nextAbove(const Entity::FieldMap& fields, int counter)
 {
     if (fields.empty())
         return counter;
-    const int highest = fields.rbegin()->first;
-    return highest == INT_MAX ? INT_MAX : std::max(counter, highest + 1);
+    return std::max(counter, oneMore(fields.rbegin()->first));
 }
 
 } // namespace
@@ -173,11 +178,10 @@ Field Entity::addField(const std::wstring& fieldName, const int& valueType, cons
         int highest = -1;
         for (const auto& [orderId, existing] : fields)
             highest = std::max(highest, existing.taborder);
-        field.taborder = fields.empty() ? 0 : highest + 1;
+        field.taborder = fields.empty() ? 0 : oneMore(highest);
     }
     (userField ? userfields : fields).emplace(counter, field);
-    if (counter < INT_MAX)
-        ++counter;
+    counter = oneMore(counter);
     return field;
 }
 
@@ -464,7 +468,7 @@ void Entity::initializeNew(Entity& object, bool definition, const Entity& highes
         if (field.type == TYPE_INTEGER && settings.init_integer_fields) {
             int highest = 0;
             const bool counted = tryParseCount(highestValues.getFieldByOrderId(orderId).getValue(), highest);
-            field.setValue(counted ? zrplatform::formatString(L"%d", highest == INT_MAX ? highest : highest + 1) : L"1", false);
+            field.setValue(counted ? zrplatform::formatString(L"%d", oneMore(highest)) : L"1", false);
         } else if (field.type == TYPE_DATE && initialiseDate) {
             field.setValue(getCurrentDateText(), true);
         } else if (field.type == TYPE_DATETIME && initialiseDate) {

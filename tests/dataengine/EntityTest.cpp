@@ -238,6 +238,15 @@ TEST_F(EntityTest, AddFieldHandsOutOrderIdsAndTabOrders)
     EXPECT_EQ(L"", missing->name);
 }
 
+TEST_F(EntityTest, TabOrderAtTheTopOfTheRangeIsNotPassed)
+{
+    Entity form(L"F");
+    Field stored = form.addField(L"A", TYPE_TEXT, REP_EDITBOX, 0, {}, false);
+    stored.taborder = INT_MAX; // as a stored document may hold it
+    form.updateField(stored);
+    EXPECT_EQ(INT_MAX, form.addField(L"B", TYPE_TEXT, REP_EDITBOX, 0, {}, false).taborder);
+}
+
 TEST_F(EntityTest, FieldListChangesAreAllOrNothing)
 {
     Entity form(L"F");

@@ -192,6 +192,17 @@ TEST_F(FieldTest, SortOrderIsAStrictWeakOrdering)
     }
 }
 
+// The list shows a combo box's text, not the id it stores, so its column sorts by that text.
+TEST_F(FieldTest, ComboBoxesSortByTheirShownText)
+{
+    Field red = comboBox(), green = comboBox(), none = comboBox();
+    red.value = L"2";
+    green.value = L"3";
+    EXPECT_TRUE(green.lessThan(red));
+    EXPECT_FALSE(red.lessThan(green));
+    EXPECT_TRUE(none.lessThan(green));
+}
+
 TEST_F(FieldTest, AlarmsSortByNextLaunchWithInactiveOnesLast)
 {
     Alarm early(localTime(2026, 3, 1, 8, 0), 0, 0, true);
