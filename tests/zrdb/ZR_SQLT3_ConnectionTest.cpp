@@ -465,6 +465,17 @@ TEST_F(Database, OpeningRules)
     EXPECT_TRUE(connection.isOpen()); // as after any failed open, until closeConnection
 }
 
+TEST_F(Database, NamesBeyondAsciiOpen)
+{
+    const std::wstring named = folder.wide() + L"/Donn\u00e9es \u4e2d.fwx";
+    ZR_SQLT3_Connection other;
+    other.createDatabase(named, kSchema);
+    other.closeConnection();
+    other.openConnection(named);
+    EXPECT_TRUE(other.tableExists("t1"));
+    other.closeConnection();
+}
+
 TEST_F(Database, RelativeAndFileLikeNamesAreFiles)
 {
     connection.closeConnection();
