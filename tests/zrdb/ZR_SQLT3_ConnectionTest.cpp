@@ -272,6 +272,17 @@ TEST_F(Database, WrongPasswordFailsTheLoadAndLeavesNothingBehind)
     }
 }
 
+TEST_F(Database, DamagedRecordsFailTheLoad)
+{
+    for (const wchar_t* data : {L"x'00'", L"zeroblob(31)", L"zeroblob(4096)", L"randomblob(57)"}) {
+        connection.query(std::wstring(L"DELETE FROM t1; INSERT INTO t1(sql_id, data) VALUES(1, ") + data + L");");
+        notes.clear();
+        const ZRDBException e = failureOf([&] { connection.query(notes, false, L"", true); });
+        EXPECT_EQ(L"Decryption failed during initialization.", e.message) << data;
+        EXPECT_EQ(0, notes.size());
+    }
+}
+
 TEST_F(Database, KeyUsesTheFirstHalfOfThePasswordBytes)
 {
     // Four characters key with four bytes: the first two characters.
