@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace zrdb;
@@ -315,6 +316,34 @@ TEST_F(Database, SecondConnectionNeverRekeysTheFirst)
     notes.clear();
     connection.query(notes, false, L"", true);
     EXPECT_EQ(L"mine;", titles(notes));
+}
+
+TEST_F(Database, DatabasesOnTwoThreadsKeepTheirOwnKeys)
+{
+    const auto roundTrip = [](const std::wstring& path, const std::wstring& password) {
+        ZR_SQLT3_Connection connection;
+        connection.createDatabase(path, kSchema);
+        connection.initializeArchive(password);
+        ZRMaxIDDataSet counters;
+        ZRSQLObjectDataSet records(TestNote::runtimeClass());
+        records.initialize(&counters);
+        for (int i = 0; i < 50; ++i) {
+            TestNote n;
+            n.title = password;
+            records.set(&n);
+        }
+        connection.query(counters, true, L"", false);
+        connection.query(records, true, L"", false);
+        records.clear();
+        const int loaded = connection.query(records, false, L"", true);
+        connection.closeConnection();
+        return loaded == 50 && static_cast<const TestNote*>(records.get(50))->title == password;
+    };
+    bool otherDone = false;
+    std::thread other([&] { otherDone = roundTrip(folder.wide("other.fwx"), L"other key"); });
+    EXPECT_TRUE(roundTrip(folder.wide("mine.fwx"), L"my key"));
+    other.join();
+    EXPECT_TRUE(otherDone);
 }
 
 TEST_F(Database, FailedSaveRollsBackAndKeepsEveryChangePending)
