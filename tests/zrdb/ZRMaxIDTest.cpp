@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 using namespace zrdb;
 using namespace zrdbtest;
@@ -228,4 +230,22 @@ TEST_F(Counters, LoadInFlightKeepsTheKeyItStartedWith)
     connection.removeListener(&rekeyer);
     ZRMaxIDDataSet again;
     EXPECT_THROW(connection.query(again, false, L"", true), ZRDBException);
+}
+
+TEST_F(Counters, RekeyingOnAnotherThreadLeavesRunningLoadsTheirKey)
+{
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+        counters.getNextID(name);
+    saveCounters();
+    std::atomic<bool> loading{true};
+    std::thread rekeyer([&] {
+        while (loading)
+            connection.initializeArchive(L"secret");
+    });
+    for (int pass = 0; pass < 20; ++pass) {
+        ZRMaxIDDataSet reloaded;
+        EXPECT_EQ(4, connection.query(reloaded, false, L"", true));
+    }
+    loading = false;
+    rekeyer.join();
 }

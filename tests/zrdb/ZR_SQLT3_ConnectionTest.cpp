@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace zrdb;
@@ -272,6 +273,17 @@ TEST_F(Database, WrongPasswordFailsTheLoadAndLeavesNothingBehind)
     }
 }
 
+TEST_F(Database, DamagedRecordsFailTheLoad)
+{
+    for (const wchar_t* data : {L"x'00'", L"zeroblob(31)", L"zeroblob(4096)", L"randomblob(57)"}) {
+        connection.query(std::wstring(L"DELETE FROM t1; INSERT INTO t1(sql_id, data) VALUES(1, ") + data + L");");
+        notes.clear();
+        const ZRDBException e = failureOf([&] { connection.query(notes, false, L"", true); });
+        EXPECT_EQ(L"Decryption failed during initialization.", e.message) << data;
+        EXPECT_EQ(0, notes.size());
+    }
+}
+
 TEST_F(Database, KeyUsesTheFirstHalfOfThePasswordBytes)
 {
     // Four characters key with four bytes: the first two characters.
@@ -304,6 +316,34 @@ TEST_F(Database, SecondConnectionNeverRekeysTheFirst)
     notes.clear();
     connection.query(notes, false, L"", true);
     EXPECT_EQ(L"mine;", titles(notes));
+}
+
+TEST_F(Database, DatabasesOnTwoThreadsKeepTheirOwnKeys)
+{
+    const auto roundTrip = [](const std::wstring& path, const std::wstring& password) {
+        ZR_SQLT3_Connection connection;
+        connection.createDatabase(path, kSchema);
+        connection.initializeArchive(password);
+        ZRMaxIDDataSet counters;
+        ZRSQLObjectDataSet records(TestNote::runtimeClass());
+        records.initialize(&counters);
+        for (int i = 0; i < 50; ++i) {
+            TestNote n;
+            n.title = password;
+            records.set(&n);
+        }
+        connection.query(counters, true, L"", false);
+        connection.query(records, true, L"", false);
+        records.clear();
+        const int loaded = connection.query(records, false, L"", true);
+        connection.closeConnection();
+        return loaded == 50 && static_cast<const TestNote*>(records.get(50))->title == password;
+    };
+    bool otherDone = false;
+    std::thread other([&] { otherDone = roundTrip(folder.wide("other.fwx"), L"other key"); });
+    EXPECT_TRUE(roundTrip(folder.wide("mine.fwx"), L"my key"));
+    other.join();
+    EXPECT_TRUE(otherDone);
 }
 
 TEST_F(Database, FailedSaveRollsBackAndKeepsEveryChangePending)
@@ -463,6 +503,17 @@ TEST_F(Database, OpeningRules)
     EXPECT_EQ(SQLITE_READONLY, readOnly.getDBErrorCode());
     EXPECT_EQ(L"attempt to write a readonly database", readOnly.message);
     EXPECT_TRUE(connection.isOpen()); // as after any failed open, until closeConnection
+}
+
+TEST_F(Database, NamesBeyondAsciiOpen)
+{
+    const std::wstring named = folder.wide() + L"/Donn\u00e9es \u4e2d.fwx";
+    ZR_SQLT3_Connection other;
+    other.createDatabase(named, kSchema);
+    other.closeConnection();
+    other.openConnection(named);
+    EXPECT_TRUE(other.tableExists("t1"));
+    other.closeConnection();
 }
 
 TEST_F(Database, RelativeAndFileLikeNamesAreFiles)
