@@ -156,8 +156,11 @@ std::wstring fromUtf16LE(const unsigned char* bytes, size_t size)
 size_t utf16Length(std::wstring_view text)
 {
     size_t n = 0;
-    for (wchar_t c : text)
-        n += static_cast<char32_t>(c) >= 0x10000 ? 2 : 1;
+    // As toUtf16 counts: a value that is no character becomes the one-unit U+FFFD.
+    for (wchar_t wc : text) {
+        const auto c = static_cast<char32_t>(wc);
+        n += isScalar(c) && c >= 0x10000 ? 2 : 1;
+    }
     return n;
 }
 

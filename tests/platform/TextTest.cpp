@@ -54,6 +54,10 @@ TEST(Text, Utf16LeUsesSurrogatePairs)
     EXPECT_EQ(toUtf16LE(text), expected);
     EXPECT_EQ(utf16Length(text), 3u);
     EXPECT_EQ(fromUtf16LE(expected.data(), expected.size()), text);
+
+    const std::wstring noCharacters = {static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-1), L'a'};
+    EXPECT_EQ(toUtf16(noCharacters), u"\uFFFD\uFFFDa");
+    EXPECT_EQ(utf16Length(noCharacters), 3u);
 }
 
 TEST(Text, CaseInsensitiveComparisonCoversNonAscii)
