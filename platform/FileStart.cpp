@@ -36,12 +36,13 @@ bool otherHolderOfWholeFileLock(int fd)
 FileStartResult readFileStart(const std::wstring& path, size_t count, std::vector<unsigned char>& bytes)
 {
     bytes.clear();
-    const int fd = open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
+    const int fd = open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? FileStartResult::NotFound : FileStartResult::OpenFailed;
 
     struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return FileStartResult::OpenFailed;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // A logical font description with the fields, widths and order of the Win32 LOGFONTW, so that stored fonts
 // keep their numbers. The face name is UTF-16, NUL-terminated, at most 31 units.
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace zrplatform {
 
@@ -25,5 +27,12 @@ struct LOGFONTW {
 };
 
 static_assert(sizeof(LOGFONTW) == 92, "LOGFONTW keeps the Win32 layout");
+
+// The face name up to its NUL, and never past the field: a font filled from outside may use all 32 units.
+inline std::u16string_view faceNameOf(const LOGFONTW& font)
+{
+    const char16_t* end = std::find(font.lfFaceName, font.lfFaceName + LF_FACESIZE, u'\0');
+    return std::u16string_view(font.lfFaceName, static_cast<size_t>(end - font.lfFaceName));
+}
 
 } // namespace zrplatform

@@ -52,7 +52,6 @@ public:
     int getProgramMajorVersion() const { return m_nProgramMajor; }
     int getProgramMinorVersion() const { return m_nProgramMinor; }
     const zrcrypt::ZRSHA256& getPasswordHash() const { return m_PasswordHash; }
-    const zrcommon::ZRByteBuffer& getBlock() const { return m_Block; }
 
 protected:
     // A loaded block must parse; a row without a block is accepted.

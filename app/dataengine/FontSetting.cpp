@@ -84,7 +84,7 @@ void FontSetting::setFaceName(const std::wstring& name)
 
 std::wstring FontSetting::getFaceName() const
 {
-    return zrplatform::fromUtf16(std::u16string_view(lfFaceName));
+    return zrplatform::fromUtf16(zrplatform::faceNameOf(*this));
 }
 
 void FontSetting::setHeight(int height) { lfHeight = height; }
@@ -93,7 +93,7 @@ void FontSetting::setBold(bool bold) { lfWeight = bold ? 700 : 400; }
 
 bool FontSetting::operator==(const FontSetting& other) const
 {
-    if (std::u16string_view(lfFaceName) != std::u16string_view(other.lfFaceName))
+    if (zrplatform::faceNameOf(*this) != zrplatform::faceNameOf(other))
         return false;
     for (const NumericField& field : NUMERIC_FIELDS)
         if (getField(*this, field) != getField(other, field))
@@ -138,7 +138,7 @@ std::wstring describeFont(const LOGFONTW& font, int pixelsPerInch)
 {
     const double size = pixelsPerInch != 0 ? std::abs(static_cast<double>(font.lfHeight)) * 72.0 / pixelsPerInch
                                            : static_cast<double>(font.lfHeight);
-    const std::wstring faceName = zrplatform::fromUtf16(std::u16string_view(font.lfFaceName));
+    const std::wstring faceName = zrplatform::fromUtf16(zrplatform::faceNameOf(font));
     std::wstring text = zrplatform::formatString(L"%s, %d pt", faceName.c_str(), zrcommon::ZRNumbers::round(size));
     if (font.lfWeight > 400)
         text += L", Bold";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace dataengine;
@@ -181,6 +182,8 @@ TEST_F(FileHeaderFile, ReadsTheFirstBlockOfAFileOrReportsWhyNot)
 
     const fs::path whole = write("whole.fwx", longer, 300);
     const fs::path shortFile = write("short.fwx", block, 255);
+    const fs::path fifo = m_Dir / "pipe.fwx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
         fs::path path;
@@ -192,6 +195,7 @@ TEST_F(FileHeaderFile, ReadsTheFirstBlockOfAFileOrReportsWhyNot)
         {m_Dir / "missing.fwx", 1},
         {m_Dir / "no_folder" / "missing.fwx", 1},
         {m_Dir, 2},
+        {fifo, 2},
     };
     for (const Case& c : cases) {
         FileHeader header;

@@ -6,6 +6,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+
 using namespace dataengine;
 using zrplatform::XMLNode;
 
@@ -98,6 +100,25 @@ TEST(FontSetting, ALongFaceNameIsCutTo31Utf16Units)
     // A character outside the BMP takes two units and is not split.
     font.setFaceName(std::wstring(30, L'x') + L"\U0001F600");
     EXPECT_EQ(font.getFaceName(), std::wstring(30, L'x'));
+}
+
+TEST(FontSetting, AFaceNameFillingTheWholeFieldEndsAtTheField)
+{
+    // A font filled from outside may use all 32 units without a NUL; what follows in memory is not read.
+    struct {
+        LOGFONTW font;
+        char16_t after[2] = {u'y', u'\0'};
+    } filled;
+    std::fill(std::begin(filled.font.lfFaceName), std::end(filled.font.lfFaceName), u'x');
+    filled.font.lfHeight = -12;
+    EXPECT_EQ(describeFont(filled.font, 96), std::wstring(32, L'x') + L", 9 pt");
+
+    FontSetting copy;
+    copyLogFont(copy, filled.font);
+    EXPECT_EQ(copy.getFaceName(), std::wstring(32, L'x'));
+    FontSetting shorter = copy;
+    shorter.lfFaceName[31] = u'\0';
+    EXPECT_NE(copy, shorter);
 }
 
 TEST(FontSetting, EqualityComparesTheFaceNameWithCaseAndEveryNumber)

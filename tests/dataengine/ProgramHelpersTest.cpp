@@ -1,35 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "TestDatabase.h"
+#include "ValueTestDatabase.h"
 #include "TestServices.h"
 #include "common/UTF8Conversion.h"
 #include "dataengine/ProgramHelpers.h"
-#include "platform/Clock.h"
-
-#include <cstdlib>
-#include <ctime>
 
 using namespace dataengine;
 
 namespace {
 
-SYSTEMTIME at(int year, int month, int day, int hour, int minute, int second)
-{
-    SYSTEMTIME t;
-    t.wYear = static_cast<uint16_t>(year);
-    t.wMonth = static_cast<uint16_t>(month);
-    t.wDay = static_cast<uint16_t>(day);
-    t.wHour = static_cast<uint16_t>(hour);
-    t.wMinute = static_cast<uint16_t>(minute);
-    t.wSecond = static_cast<uint16_t>(second);
-    return t;
-}
-
-bool sameMoment(const SYSTEMTIME& a, const SYSTEMTIME& b)
-{
-    return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
-           a.wMinute == b.wMinute && a.wSecond == b.wSecond;
-}
+using enginetest::localTime;
+using enginetest::timeText;
 
 TEST(StoredDate, StoredTextOfAPointInTimeAndBack)
 {
@@ -38,27 +19,27 @@ TEST(StoredDate, StoredTextOfAPointInTimeAndBack)
         const wchar_t* stored;
     };
     const Case cases[] = {
-        {at(2009, 3, 5, 7, 4, 0), L"29990240&-1894158336"},
-        {at(2009, 3, 5, 7, 4, 1), L"29990240&-1884158336"},
-        {at(2009, 3, 5, 0, 0, 0), L"29990181&1403879424"},
-        {at(1999, 12, 31, 23, 59, 59), L"29316075&617916800"},
-        {at(2026, 12, 14, 9, 30, 0), L"31296429&-1331553280"},
+        {localTime(2009, 3, 5, 7, 4, 0), L"29990240&-1894158336"},
+        {localTime(2009, 3, 5, 7, 4, 1), L"29990240&-1884158336"},
+        {localTime(2009, 3, 5, 0, 0, 0), L"29990181&1403879424"},
+        {localTime(1999, 12, 31, 23, 59, 59), L"29316075&617916800"},
+        {localTime(2026, 12, 14, 9, 30, 0), L"31296429&-1331553280"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(systemTimeToStoredDate(c.time), c.stored);
-        EXPECT_TRUE(sameMoment(storedDateToSystemTime(c.stored), c.time)) << zrcommon::toUTF8(c.stored);
+        EXPECT_EQ(timeText(storedDateToSystemTime(c.stored)), timeText(c.time)) << zrcommon::toUTF8(c.stored);
     }
 }
 
 TEST(StoredDate, NoDateUnlessBothHalvesAreNumbersAndNotBothZero)
 {
-    EXPECT_EQ(systemTimeToStoredDate(at(1601, 1, 1, 0, 0, 0)), L"0&0");
+    EXPECT_EQ(systemTimeToStoredDate(localTime(1601, 1, 1, 0, 0, 0)), L"0&0");
     const wchar_t* const noDate[] = {L"", L"123", L"&5", L"5&", L"a&1", L"1&b", L"-&1", L"1&+", L"0&0", L"1 &2"};
     for (const wchar_t* stored : noDate)
         EXPECT_EQ(storedDateToSystemTime(stored), SYSTEMTIME()) << zrcommon::toUTF8(stored);
 
     // One zero half is still a date: 5 ticks after the start of 1601.
-    EXPECT_TRUE(sameMoment(storedDateToSystemTime(L"0&5"), at(1601, 1, 1, 0, 0, 0)));
+    EXPECT_EQ(timeText(storedDateToSystemTime(L"0&5")), "1601-01-01 00:00:00");
     EXPECT_EQ(storedDateToText(L"0&5", L"Y-M-D"), L"1601-01-01");
 }
 
@@ -135,9 +116,8 @@ TEST_F(SystemMasks, BothPicturesMustConvertToMasks)
 
 TEST_F(SystemMasks, CurrentDateAndTimeInTheMasksInForce)
 {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    zrplatform::Clock::setSource([] { return std::int64_t(1236236640); }); // 2009-03-05 07:04:00 UTC
+    enginetest::FixedClock clock;
+    clock.setLocal(localTime(2009, 3, 5, 7, 4, 0));
     test::TestLocale::install(L"dd.MM.yyyy", L"h:mm tt");
     test::TestDatabase database;
     database.properties.setUseSystemDateTimeFormat(false);
@@ -146,7 +126,6 @@ TEST_F(SystemMasks, CurrentDateAndTimeInTheMasksInForce)
     database.properties.setUseSystemDateTimeFormat(true);
     EXPECT_EQ(getCurrentDateText(), L"05.03.2009");
     EXPECT_EQ(getCurrentTimeText(), L"07:04 AM");
-    zrplatform::Clock::setSource({});
 }
 
 } // namespace
