@@ -1,30 +1,21 @@
 #include "common/DateTimeMasks.h"
 #include "common/ZRException.h"
 
+#include "tests/support/SystemTimes.h"
+
 #include <gtest/gtest.h>
 
 using namespace zrcommon;
 
 namespace {
 
+using fwktest::describe;
+
 SYSTEMTIME at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int dayOfWeek = 0)
 {
-    SYSTEMTIME time;
-    time.wYear = static_cast<std::uint16_t>(year);
-    time.wMonth = static_cast<std::uint16_t>(month);
-    time.wDay = static_cast<std::uint16_t>(day);
-    time.wHour = static_cast<std::uint16_t>(hour);
-    time.wMinute = static_cast<std::uint16_t>(minute);
-    time.wSecond = static_cast<std::uint16_t>(second);
+    SYSTEMTIME time = fwktest::makeSystemTime(year, month, day, hour, minute, second);
     time.wDayOfWeek = static_cast<std::uint16_t>(dayOfWeek);
     return time;
-}
-
-std::wstring describe(const SYSTEMTIME& t)
-{
-    return std::to_wstring(t.wYear) + L"-" + std::to_wstring(t.wMonth) + L"-" + std::to_wstring(t.wDay) + L" "
-           + std::to_wstring(t.wHour) + L":" + std::to_wstring(t.wMinute) + L":" + std::to_wstring(t.wSecond)
-           + L" dow " + std::to_wstring(t.wDayOfWeek) + L" ms " + std::to_wstring(t.wMilliseconds);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "common/ZRException.h"
 #include "platform/Clock.h"
 
+#include "tests/support/SystemTimes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,52 +15,25 @@ using namespace zrcommon;
 
 namespace {
 
+using fwktest::describe;
+
 SYSTEMTIME at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
-    SYSTEMTIME time;
-    time.wYear = static_cast<std::uint16_t>(year);
-    time.wMonth = static_cast<std::uint16_t>(month);
-    time.wDay = static_cast<std::uint16_t>(day);
-    time.wHour = static_cast<std::uint16_t>(hour);
-    time.wMinute = static_cast<std::uint16_t>(minute);
-    time.wSecond = static_cast<std::uint16_t>(second);
-    return time;
+    return fwktest::makeSystemTime(year, month, day, hour, minute, second);
 }
 
-std::wstring describe(const SYSTEMTIME& t)
-{
-    return std::to_wstring(t.wYear) + L"-" + std::to_wstring(t.wMonth) + L"-" + std::to_wstring(t.wDay) + L" "
-           + std::to_wstring(t.wHour) + L":" + std::to_wstring(t.wMinute) + L":" + std::to_wstring(t.wSecond)
-           + L" dow " + std::to_wstring(t.wDayOfWeek) + L" ms " + std::to_wstring(t.wMilliseconds);
-}
-
-// Runs a test in a fixed time zone (Central European, with daylight saving) and restores the old one.
+// Runs a test in Central European time and restores the zone and the clock afterwards.
 class SystemTimesInCentralEurope : public ::testing::Test {
 protected:
-    void SetUp() override { useTimeZone("CET-1CEST,M3.5.0,M10.5.0/3"); }
-    void TearDown() override
-    {
-        if (m_previous)
-            setenv("TZ", m_previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-        zrplatform::Clock::setSource({});
-    }
+    void TearDown() override { zrplatform::Clock::setSource({}); }
     void useTimeZone(const char* zone)
     {
-        if (!m_saved) {
-            if (const char* previous = std::getenv("TZ"))
-                m_previous = previous;
-            m_saved = true;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
+        m_Zone.reset();
+        m_Zone.emplace(zone);
     }
 
 private:
-    bool m_saved = false;
-    std::optional<std::string> m_previous;
+    std::optional<fwktest::ScopedTimeZone> m_Zone{std::in_place, fwktest::kCentralEurope};
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "common/ZRTrace.h"
 
+#include "tests/support/SystemTimes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,11 +14,6 @@ namespace {
 
 class TraceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
     void TearDown() override { setTraceStream(nullptr); }
 
     static ZRTraceContext epochContext(const char* source, int line)
@@ -25,6 +22,9 @@ protected:
         context.time = 0;
         return context;
     }
+
+private:
+    fwktest::ScopedTimeZone m_Zone{"UTC"};
 };
 
 } // namespace

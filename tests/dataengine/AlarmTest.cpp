@@ -9,7 +9,7 @@
 #include <optional>
 
 using dataengine::Alarm;
-using enginetest::localTime;
+using enginetest::makeSystemTime;
 using enginetest::timeText;
 
 namespace {
@@ -32,41 +32,41 @@ struct NextLaunchCase {
 };
 
 const NextLaunchCase nextLaunchCases[] = {
-    {"once keeps the start", 0, 0, localTime(2026, 5, 1, 10, 0), localTime(2026, 6, 1, 12, 0), localTime(2026, 5, 1, 10, 0)},
-    {"daily after the time goes to tomorrow", 1, 0, localTime(2026, 3, 10, 8, 0), localTime(2026, 3, 11, 9, 0),
-     localTime(2026, 3, 12, 8, 0)},
-    {"daily before the time stays today", 1, 0, localTime(2026, 3, 10, 8, 0), localTime(2026, 3, 11, 7, 0),
-     localTime(2026, 3, 11, 8, 0)},
-    {"daily into summer time keeps the wall clock", 1, 0, localTime(2026, 3, 20, 8, 0), localTime(2026, 3, 28, 9, 0),
-     localTime(2026, 3, 29, 8, 0)},
-    {"daily into winter time keeps the wall clock", 1, 0, localTime(2026, 10, 20, 8, 0), localTime(2026, 10, 24, 9, 0),
-     localTime(2026, 10, 25, 8, 0)},
-    {"weekly on a Monday after the time", 2, 2, localTime(2026, 3, 2, 8, 0), localTime(2026, 3, 16, 9, 0),
-     localTime(2026, 3, 23, 8, 0)},
-    {"weekly on a Monday before the time", 2, 2, localTime(2026, 3, 2, 8, 0), localTime(2026, 3, 16, 7, 0),
-     localTime(2026, 3, 16, 8, 0)},
-    {"weekly Monday and Friday from a Tuesday", 2, 2 | 32, localTime(2026, 3, 2, 8, 0), localTime(2026, 3, 17, 10, 0),
-     localTime(2026, 3, 20, 8, 0)},
-    {"weekly across the summer-time change", 2, 1, localTime(2026, 3, 1, 8, 0), localTime(2026, 3, 28, 9, 0),
-     localTime(2026, 3, 29, 8, 0)},
-    {"weekly without weekdays is off", 2, 0, localTime(2026, 3, 2, 8, 0), localTime(2026, 3, 16, 9, 0), SYSTEMTIME{},
+    {"once keeps the start", 0, 0, makeSystemTime(2026, 5, 1, 10, 0), makeSystemTime(2026, 6, 1, 12, 0), makeSystemTime(2026, 5, 1, 10, 0)},
+    {"daily after the time goes to tomorrow", 1, 0, makeSystemTime(2026, 3, 10, 8, 0), makeSystemTime(2026, 3, 11, 9, 0),
+     makeSystemTime(2026, 3, 12, 8, 0)},
+    {"daily before the time stays today", 1, 0, makeSystemTime(2026, 3, 10, 8, 0), makeSystemTime(2026, 3, 11, 7, 0),
+     makeSystemTime(2026, 3, 11, 8, 0)},
+    {"daily into summer time keeps the wall clock", 1, 0, makeSystemTime(2026, 3, 20, 8, 0), makeSystemTime(2026, 3, 28, 9, 0),
+     makeSystemTime(2026, 3, 29, 8, 0)},
+    {"daily into winter time keeps the wall clock", 1, 0, makeSystemTime(2026, 10, 20, 8, 0), makeSystemTime(2026, 10, 24, 9, 0),
+     makeSystemTime(2026, 10, 25, 8, 0)},
+    {"weekly on a Monday after the time", 2, 2, makeSystemTime(2026, 3, 2, 8, 0), makeSystemTime(2026, 3, 16, 9, 0),
+     makeSystemTime(2026, 3, 23, 8, 0)},
+    {"weekly on a Monday before the time", 2, 2, makeSystemTime(2026, 3, 2, 8, 0), makeSystemTime(2026, 3, 16, 7, 0),
+     makeSystemTime(2026, 3, 16, 8, 0)},
+    {"weekly Monday and Friday from a Tuesday", 2, 2 | 32, makeSystemTime(2026, 3, 2, 8, 0), makeSystemTime(2026, 3, 17, 10, 0),
+     makeSystemTime(2026, 3, 20, 8, 0)},
+    {"weekly across the summer-time change", 2, 1, makeSystemTime(2026, 3, 1, 8, 0), makeSystemTime(2026, 3, 28, 9, 0),
+     makeSystemTime(2026, 3, 29, 8, 0)},
+    {"weekly without weekdays is off", 2, 0, makeSystemTime(2026, 3, 2, 8, 0), makeSystemTime(2026, 3, 16, 9, 0), SYSTEMTIME{},
      std::nullopt, false},
-    {"monthly on the 31st lands on the end of February", 3, 0, localTime(2026, 1, 31, 10, 0), localTime(2026, 2, 5, 12, 0),
-     localTime(2026, 2, 28, 10, 0)},
-    {"monthly in a leap year lands on the 29th", 3, 0, localTime(2024, 1, 31, 10, 0), localTime(2024, 2, 10, 12, 0),
-     localTime(2024, 2, 29, 10, 0)},
-    {"monthly takes the start's day afresh", 3, 0, localTime(2026, 1, 31, 10, 0), localTime(2026, 3, 1, 12, 0),
-     localTime(2026, 3, 31, 10, 0), localTime(2026, 2, 28, 10, 0)},
-    {"monthly in December moves to January", 3, 0, localTime(2025, 6, 15, 9, 0), localTime(2026, 12, 20, 12, 0),
-     localTime(2027, 1, 15, 9, 0)},
-    {"monthly before the day stays this month", 3, 0, localTime(2025, 6, 15, 9, 0), localTime(2026, 4, 10, 12, 0),
-     localTime(2026, 4, 15, 9, 0)},
-    {"yearly on 29 February in a common year", 4, 0, localTime(2024, 2, 29, 7, 0), localTime(2025, 3, 1, 12, 0),
-     localTime(2026, 2, 28, 7, 0)},
-    {"yearly on 29 February reaches the next leap year", 4, 0, localTime(2024, 2, 29, 7, 0), localTime(2027, 6, 1, 12, 0),
-     localTime(2028, 2, 29, 7, 0)},
-    {"yearly before the day stays this year", 4, 0, localTime(2020, 12, 24, 18, 0), localTime(2026, 12, 1, 12, 0),
-     localTime(2026, 12, 24, 18, 0)},
+    {"monthly on the 31st lands on the end of February", 3, 0, makeSystemTime(2026, 1, 31, 10, 0), makeSystemTime(2026, 2, 5, 12, 0),
+     makeSystemTime(2026, 2, 28, 10, 0)},
+    {"monthly in a leap year lands on the 29th", 3, 0, makeSystemTime(2024, 1, 31, 10, 0), makeSystemTime(2024, 2, 10, 12, 0),
+     makeSystemTime(2024, 2, 29, 10, 0)},
+    {"monthly takes the start's day afresh", 3, 0, makeSystemTime(2026, 1, 31, 10, 0), makeSystemTime(2026, 3, 1, 12, 0),
+     makeSystemTime(2026, 3, 31, 10, 0), makeSystemTime(2026, 2, 28, 10, 0)},
+    {"monthly in December moves to January", 3, 0, makeSystemTime(2025, 6, 15, 9, 0), makeSystemTime(2026, 12, 20, 12, 0),
+     makeSystemTime(2027, 1, 15, 9, 0)},
+    {"monthly before the day stays this month", 3, 0, makeSystemTime(2025, 6, 15, 9, 0), makeSystemTime(2026, 4, 10, 12, 0),
+     makeSystemTime(2026, 4, 15, 9, 0)},
+    {"yearly on 29 February in a common year", 4, 0, makeSystemTime(2024, 2, 29, 7, 0), makeSystemTime(2025, 3, 1, 12, 0),
+     makeSystemTime(2026, 2, 28, 7, 0)},
+    {"yearly on 29 February reaches the next leap year", 4, 0, makeSystemTime(2024, 2, 29, 7, 0), makeSystemTime(2027, 6, 1, 12, 0),
+     makeSystemTime(2028, 2, 29, 7, 0)},
+    {"yearly before the day stays this year", 4, 0, makeSystemTime(2020, 12, 24, 18, 0), makeSystemTime(2026, 12, 1, 12, 0),
+     makeSystemTime(2026, 12, 24, 18, 0)},
 };
 
 TEST_F(AlarmTest, NextLaunch)
@@ -86,9 +86,9 @@ TEST_F(AlarmTest, NextLaunch)
 
 TEST_F(AlarmTest, ComputingClearsTheReminder)
 {
-    clock.setLocal(localTime(2026, 3, 11, 9, 0));
-    Alarm alarm(localTime(2026, 3, 10, 8, 0), 1, 0, true);
-    alarm.remind = localTime(2026, 3, 11, 8, 30);
+    clock.setLocal(makeSystemTime(2026, 3, 11, 9, 0));
+    Alarm alarm(makeSystemTime(2026, 3, 10, 8, 0), 1, 0, true);
+    alarm.remind = makeSystemTime(2026, 3, 11, 8, 30);
     alarm.computeNextLaunch();
     EXPECT_EQ(SYSTEMTIME{}, alarm.remind);
 }
@@ -96,8 +96,8 @@ TEST_F(AlarmTest, ComputingClearsTheReminder)
 TEST_F(AlarmTest, StoredFormIsTheHexOfCompactXml)
 {
     Alarm alarm;
-    alarm.start = localTime(2026, 3, 16, 8, 0, 42);
-    alarm.next_launch = localTime(2026, 3, 23, 8, 0);
+    alarm.start = makeSystemTime(2026, 3, 16, 8, 0, 42);
+    alarm.next_launch = makeSystemTime(2026, 3, 23, 8, 0);
     alarm.periodicity = 2;
     alarm.weekdays = 2;
     alarm.active = true;
@@ -108,7 +108,7 @@ TEST_F(AlarmTest, StoredFormIsTheHexOfCompactXml)
     EXPECT_EQ(dataengine::toHexText(xml), alarm.toString());
 
     Alarm read(alarm.toString());
-    EXPECT_EQ(timeText(localTime(2026, 3, 16, 8, 0)), timeText(read.start)); // the mask shows no seconds
+    EXPECT_EQ(timeText(makeSystemTime(2026, 3, 16, 8, 0)), timeText(read.start)); // the mask shows no seconds
     EXPECT_EQ(timeText(alarm.next_launch), timeText(read.next_launch));
     EXPECT_EQ(SYSTEMTIME{}, read.remind);
     EXPECT_EQ(2, read.periodicity);
@@ -120,13 +120,13 @@ TEST_F(AlarmTest, SecondsSurviveWhenTheMaskShowsThem)
 {
     database.properties.time_mask = L"H:i:s";
     Alarm alarm;
-    alarm.start = localTime(2026, 3, 16, 8, 0, 42);
+    alarm.start = makeSystemTime(2026, 3, 16, 8, 0, 42);
     EXPECT_EQ(timeText(alarm.start), timeText(Alarm(alarm.toString()).start));
 }
 
 TEST_F(AlarmTest, ReadingRefusesIncompleteDocuments)
 {
-    clock.setLocal(localTime(2026, 1, 2, 3, 4));
+    clock.setLocal(makeSystemTime(2026, 1, 2, 3, 4));
     const struct {
         const char* name;
         std::wstring xml;
@@ -139,11 +139,11 @@ TEST_F(AlarmTest, ReadingRefusesIncompleteDocuments)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Alarm alarm(localTime(2026, 5, 5, 5, 5), 3, 4, true);
+        Alarm alarm(makeSystemTime(2026, 5, 5, 5, 5), 3, 4, true);
         EXPECT_FALSE(alarm.fromXML(c.xml));
         EXPECT_EQ(0, alarm.periodicity);
         EXPECT_FALSE(alarm.active);
-        EXPECT_EQ(timeText(localTime(2026, 1, 2, 3, 4)), timeText(alarm.start));
+        EXPECT_EQ(timeText(makeSystemTime(2026, 1, 2, 3, 4)), timeText(alarm.start));
     }
     Alarm upperCase;
     EXPECT_TRUE(upperCase.fromXML(L"<ALARM><start_date/><next_date/><remind_date/><periodicity>+4</periodicity>"
@@ -156,16 +156,16 @@ TEST_F(AlarmTest, TextThatIsNotHexIsTheResetAlarmWhenConstructed)
 {
     Alarm alarm;
     EXPECT_THROW(alarm.fromString(L"not hex"), zrcrypt::ZRCryptException);
-    clock.setLocal(localTime(2026, 7, 1, 12, 0));
+    clock.setLocal(makeSystemTime(2026, 7, 1, 12, 0));
     const Alarm fromGarbage(L"not hex");
     EXPECT_FALSE(fromGarbage.active);
-    EXPECT_EQ(timeText(localTime(2026, 7, 1, 12, 0)), timeText(fromGarbage.start));
+    EXPECT_EQ(timeText(makeSystemTime(2026, 7, 1, 12, 0)), timeText(fromGarbage.start));
     EXPECT_TRUE(Alarm().fromString(L""));
 }
 
 TEST_F(AlarmTest, Validation)
 {
-    const SYSTEMTIME valid = localTime(2026, 3, 16, 8, 0);
+    const SYSTEMTIME valid = makeSystemTime(2026, 3, 16, 8, 0);
     const struct {
         int periodicity;
         SYSTEMTIME start;
@@ -195,7 +195,7 @@ TEST_F(AlarmTest, Validation)
 
 TEST_F(AlarmTest, Due)
 {
-    const SYSTEMTIME now = localTime(2026, 3, 16, 9, 0);
+    const SYSTEMTIME now = makeSystemTime(2026, 3, 16, 9, 0);
     const struct {
         const char* name;
         bool active;
@@ -203,13 +203,13 @@ TEST_F(AlarmTest, Due)
         SYSTEMTIME remind;
         bool due;
     } cases[] = {
-        {"passed launch", true, localTime(2026, 3, 16, 8, 0), SYSTEMTIME{}, true},
+        {"passed launch", true, makeSystemTime(2026, 3, 16, 8, 0), SYSTEMTIME{}, true},
         {"launch now", true, now, SYSTEMTIME{}, true},
-        {"future launch", true, localTime(2026, 3, 16, 10, 0), SYSTEMTIME{}, false},
-        {"inactive", false, localTime(2026, 3, 16, 8, 0), SYSTEMTIME{}, false},
-        {"passed reminder before a future launch", true, localTime(2026, 3, 17, 8, 0), localTime(2026, 3, 16, 8, 58), true},
-        {"future reminder after a passed launch", true, localTime(2026, 3, 16, 8, 0), localTime(2026, 3, 16, 9, 2), false},
-        {"launch that is no date", true, localTime(2026, 2, 30, 8, 0), SYSTEMTIME{}, false},
+        {"future launch", true, makeSystemTime(2026, 3, 16, 10, 0), SYSTEMTIME{}, false},
+        {"inactive", false, makeSystemTime(2026, 3, 16, 8, 0), SYSTEMTIME{}, false},
+        {"passed reminder before a future launch", true, makeSystemTime(2026, 3, 17, 8, 0), makeSystemTime(2026, 3, 16, 8, 58), true},
+        {"future reminder after a passed launch", true, makeSystemTime(2026, 3, 16, 8, 0), makeSystemTime(2026, 3, 16, 9, 2), false},
+        {"launch that is no date", true, makeSystemTime(2026, 2, 30, 8, 0), SYSTEMTIME{}, false},
         {"zero launch", true, SYSTEMTIME{}, SYSTEMTIME{}, false},
     };
     for (const auto& c : cases) {
@@ -225,8 +225,8 @@ TEST_F(AlarmTest, Due)
 TEST_F(AlarmTest, Texts)
 {
     Alarm alarm;
-    alarm.start = localTime(2026, 3, 5, 7, 4);
-    alarm.next_launch = localTime(2026, 3, 12, 7, 4);
+    alarm.start = makeSystemTime(2026, 3, 5, 7, 4);
+    alarm.next_launch = makeSystemTime(2026, 3, 12, 7, 4);
     EXPECT_EQ(L"2026-3-5", alarm.getStartDateText());
     EXPECT_EQ(L"07:04", alarm.getStartTimeText());
     EXPECT_EQ(L"2026-3-12 07:04", alarm.getNextLaunchText());

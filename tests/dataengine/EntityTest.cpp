@@ -22,7 +22,7 @@
 #include <stdexcept>
 
 using namespace dataengine;
-using enginetest::localTime;
+using enginetest::makeSystemTime;
 using enginetest::timeText;
 
 namespace {
@@ -37,7 +37,7 @@ std::wstring readGolden(const char* name)
 
 class EntityTest : public ::testing::Test {
 protected:
-    void SetUp() override { clock.setLocal(localTime(2026, 3, 5, 7, 4)); }
+    void SetUp() override { clock.setLocal(makeSystemTime(2026, 3, 5, 7, 4)); }
 
     // A form with one field of every kind, each filled.
     static Entity everyKindOfField()
@@ -45,8 +45,8 @@ protected:
         Entity form(L"Contact & Co");
         form.defid = 12;
         form.id = 40;
-        form.setCreationDate(localTime(2025, 7, 1, 10, 15));
-        form.setModificationDate(localTime(2026, 3, 5, 7, 4));
+        form.setCreationDate(makeSystemTime(2025, 7, 1, 10, 15));
+        form.setModificationDate(makeSystemTime(2026, 3, 5, 7, 4));
         form.cats_mask = zrcommon::ZRBitMask(std::wstring(L"101"));
         form.default_cats_mask = zrcommon::ZRBitMask(std::wstring(L"1"));
         auto add = [&](const wchar_t* name, int type, int rep, int style, const std::wstring& value) {
@@ -55,7 +55,7 @@ protected:
             form.updateField(field);
         };
         FileFieldValue files;
-        files.files.push_back(FileFieldEntry{L"Lebenslauf ü.pdf", L"f1", 1, L"CV", localTime(2025, 7, 1, 10, 15)});
+        files.files.push_back(FileFieldEntry{L"Lebenslauf ü.pdf", L"f1", 1, L"CV", makeSystemTime(2025, 7, 1, 10, 15)});
         add(L"Personal data", TYPE_TEXT, REP_LABEL, 0, L"");
         add(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION | STYLE_REQUIRED, L"Ann <Lee>");
         add(L"Number", TYPE_INTEGER, REP_EDITBOX, STYLE_UNIQUE | STYLE_INITIALIZE, L"17");
@@ -64,7 +64,7 @@ protected:
         add(L"Born", TYPE_DATE, REP_DATETIME, 0, L"31189531&377421824");
         add(L"Met", TYPE_DATETIME, REP_EDITBOX, STYLE_MULTILINE, L"31189617&10234368");
         add(L"Photo", TYPE_IMAGE, REP_IMAGE, 0, L"5");
-        add(L"Call back", TYPE_ALARM, REP_ALARM, 0, Alarm(localTime(2026, 3, 12, 7, 4), 0, 0, true).toString());
+        add(L"Call back", TYPE_ALARM, REP_ALARM, 0, Alarm(makeSystemTime(2026, 3, 12, 7, 4), 0, 0, true).toString());
         add(L"Files", TYPE_FILE, REP_FILE, 0, files.toString());
         Field colour = form.fields.at(4);
         colour.value_collection.addValue(L"Red", TYPE_TEXT);
@@ -117,7 +117,7 @@ TEST_F(EntityTest, FilledFormReadsBackEqual)
     EXPECT_EQ(original.creationdate, copy.creationdate);
     EXPECT_EQ(original.modificationdate, copy.modificationdate);
     EXPECT_EQ(L"2025-7-1 10:15", copy.getCreationDateText(L"D.M.Y"));
-    EXPECT_EQ(timeText(localTime(2026, 3, 5, 7, 4)), timeText(copy.getModificationDate()));
+    EXPECT_EQ(timeText(makeSystemTime(2026, 3, 5, 7, 4)), timeText(copy.getModificationDate()));
     for (const auto& [orderId, field] : original.fields)
         EXPECT_EQ(field.getDisplayText(), copy.getFieldByOrderId(orderId).getDisplayText()) << field.name;
 }
@@ -282,7 +282,7 @@ TEST_F(EntityTest, CategoriesAndComparison)
 
     Entity b = a;
     b.id = 99;
-    b.setCreationDate(localTime(2020, 1, 1));
+    b.setCreationDate(makeSystemTime(2020, 1, 1));
     EXPECT_TRUE(a == b);
     b.default_cats_mask = zrcommon::ZRBitMask(std::wstring(L"1"));
     EXPECT_TRUE(a != b);
@@ -437,7 +437,7 @@ TEST_F(EntityTest, InitializeNewItem)
     EXPECT_EQ(L"", item.fields.at(comboDate).value);
     EXPECT_EQ(L"", item.fields.at(plainDate).value);
     EXPECT_EQ(L"31189531&377421824", item.fields.at(filledDate).value);
-    EXPECT_EQ(timeText(localTime(2026, 3, 5, 7, 4)), timeText(item.getCreationDate()));
+    EXPECT_EQ(timeText(makeSystemTime(2026, 3, 5, 7, 4)), timeText(item.getCreationDate()));
 
     services.settings.init_integer_fields = false;
     services.settings.init_date_fields = false;
@@ -456,8 +456,8 @@ TEST_F(EntityTest, InitializeNewItem)
 
 TEST_F(EntityTest, DueAlarmItemsAreListedOnceInOrder)
 {
-    Alarm due(localTime(2026, 3, 16, 8, 0), 0, 0, true);
-    Alarm later(localTime(2026, 3, 18, 8, 0), 0, 0, true);
+    Alarm due(makeSystemTime(2026, 3, 16, 8, 0), 0, 0, true);
+    Alarm later(makeSystemTime(2026, 3, 18, 8, 0), 0, 0, true);
     auto makeItem = [](int itemId, const std::vector<std::wstring>& alarms) {
         dataengine::Entity item(L"Task");
         item.id = itemId;
@@ -470,7 +470,7 @@ TEST_F(EntityTest, DueAlarmItemsAreListedOnceInOrder)
     };
     const std::vector<dataengine::Entity> items{makeItem(1, {due.toString(), due.toString()}), makeItem(2, {later.toString()}),
                                                 makeItem(3, {L"garbage", later.toString(), due.toString()})};
-    const std::vector<dataengine::Entity> found = dataengine::getDueAlarmItems(items, localTime(2026, 3, 17, 8, 0));
+    const std::vector<dataengine::Entity> found = dataengine::getDueAlarmItems(items, makeSystemTime(2026, 3, 17, 8, 0));
     ASSERT_EQ(2u, found.size());
     EXPECT_EQ(1, found[0].id);
     EXPECT_EQ(3, found[1].id);

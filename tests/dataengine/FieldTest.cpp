@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace dataengine;
-using enginetest::localTime;
+using enginetest::makeSystemTime;
 
 namespace {
 
@@ -81,10 +81,10 @@ TEST_F(FieldTest, ComboBoxStoresTheIdOfItsValue)
 
 TEST_F(FieldTest, DisplayText)
 {
-    Alarm active(localTime(2026, 3, 12, 7, 4), 0, 0, true);
-    Alarm inactive(localTime(2026, 3, 12, 7, 4), 0, 0, false);
+    Alarm active(makeSystemTime(2026, 3, 12, 7, 4), 0, 0, true);
+    Alarm inactive(makeSystemTime(2026, 3, 12, 7, 4), 0, 0, false);
     FileFieldValue files;
-    files.files.push_back(FileFieldEntry{L"a.pdf", L"1", 1, L"Offer", localTime(2025, 7, 1, 10, 15)});
+    files.files.push_back(FileFieldEntry{L"a.pdf", L"1", 1, L"Offer", makeSystemTime(2025, 7, 1, 10, 15)});
     const struct {
         int type;
         int rep;
@@ -124,8 +124,8 @@ TEST_F(FieldTest, CheckImageValue)
 TEST_F(FieldTest, Matches)
 {
     Alarm alarm;
-    alarm.start = localTime(2026, 3, 5, 7, 4);
-    alarm.next_launch = localTime(2026, 3, 12, 7, 4);
+    alarm.start = makeSystemTime(2026, 3, 5, 7, 4);
+    alarm.next_launch = makeSystemTime(2026, 3, 12, 7, 4);
     const struct {
         const char* name;
         int type;
@@ -205,9 +205,9 @@ TEST_F(FieldTest, ComboBoxesSortByTheirShownText)
 
 TEST_F(FieldTest, AlarmsSortByNextLaunchWithInactiveOnesLast)
 {
-    Alarm early(localTime(2026, 3, 1, 8, 0), 0, 0, true);
-    Alarm late(localTime(2026, 4, 1, 8, 0), 0, 0, true);
-    Alarm off(localTime(2026, 2, 1, 8, 0), 0, 0, false);
+    Alarm early(makeSystemTime(2026, 3, 1, 8, 0), 0, 0, true);
+    Alarm late(makeSystemTime(2026, 4, 1, 8, 0), 0, 0, true);
+    Alarm off(makeSystemTime(2026, 2, 1, 8, 0), 0, 0, false);
     Field a = field(TYPE_ALARM, REP_ALARM), b = a, c = a;
     a.value = late.toString();
     b.value = off.toString();
@@ -253,7 +253,7 @@ TEST_F(FieldTest, HtmlEscapesNameAndValue)
     EXPECT_EQ(L"<b>&lt;Name&gt;</b><br/>Tom &amp; &quot;Jerry&quot; &lt;script&gt;", f.toHtml());
     EXPECT_EQ(L"", field(TYPE_TEXT, REP_LABEL).toHtml());
     Field alarm = field(TYPE_ALARM, REP_ALARM, 0, L"Call");
-    alarm.value = Alarm(localTime(2026, 3, 12, 7, 4), 0, 0, false).toString();
+    alarm.value = Alarm(makeSystemTime(2026, 3, 12, 7, 4), 0, 0, false).toString();
     EXPECT_EQ(L"<b>Call</b><br/>2026-3-12 07:04", alarm.toHtml());
 }
 

@@ -7,7 +7,7 @@
 
 using dataengine::FileFieldEntry;
 using dataengine::FileFieldValue;
-using enginetest::localTime;
+using enginetest::makeSystemTime;
 using enginetest::timeText;
 
 namespace {
@@ -47,8 +47,8 @@ TEST_F(FileFieldValueTest, StoredFormIsTheHexOfCompactXml)
 {
     FileFieldValue value;
     value.max_version = 3;
-    value.files.push_back(entry(L"report.pdf", L"f1", 2, L"Q&A", localTime(2025, 7, 1, 10, 15, 42)));
-    value.deleted_files.push_back(entry(L"old.txt", L"f0", 1, L"", localTime(2025, 7, 1, 10, 15)));
+    value.files.push_back(entry(L"report.pdf", L"f1", 2, L"Q&A", makeSystemTime(2025, 7, 1, 10, 15, 42)));
+    value.deleted_files.push_back(entry(L"old.txt", L"f0", 1, L"", makeSystemTime(2025, 7, 1, 10, 15)));
     EXPECT_EQ(dataengine::toHexText(
                   L"<file max_version=\"3\"><files><singlefile date_added=\"31189617&amp;10234368\" internal_fname=\"f1\" "
                   L"org_fname=\"report.pdf\" version=\"2\">Q&amp;A</singlefile></files><added_files />"
@@ -61,9 +61,9 @@ TEST_F(FileFieldValueTest, RoundTripKeepsEverythingTheMaskShows)
 {
     FileFieldValue value;
     value.max_version = 4;
-    value.files = {entry(L"Résumé ü.doc", L"a1", 1, L"  Lebenslauf  ", localTime(2025, 7, 1, 10, 15, 42)),
-                   entry(L"b.png", L"a2", 3, L"", localTime(2024, 2, 29, 23, 59))};
-    value.added_files = {entry(L"c.txt", L"a3", 1, L"new", localTime(2026, 1, 1, 0, 0))};
+    value.files = {entry(L"Résumé ü.doc", L"a1", 1, L"  Lebenslauf  ", makeSystemTime(2025, 7, 1, 10, 15, 42)),
+                   entry(L"b.png", L"a2", 3, L"", makeSystemTime(2024, 2, 29, 23, 59))};
+    value.added_files = {entry(L"c.txt", L"a3", 1, L"new", makeSystemTime(2026, 1, 1, 0, 0))};
     value.deleted_files = {entry(L"d.txt", L"a0", 1, L"", SYSTEMTIME{})};
 
     FileFieldValue read;
@@ -129,8 +129,8 @@ TEST_F(FileFieldValueTest, Texts)
     FileFieldValue value;
     EXPECT_EQ(L"<empty>", value.getLastFileName());
     EXPECT_EQ(L"", value.getDisplayText());
-    value.files = {entry(L"a.pdf", L"1", 1, L"Offer", localTime(2025, 7, 1, 10, 15)),
-                   entry(L"b.pdf", L"2", 1, L"", localTime(2025, 7, 2, 9, 5))};
+    value.files = {entry(L"a.pdf", L"1", 1, L"Offer", makeSystemTime(2025, 7, 1, 10, 15)),
+                   entry(L"b.pdf", L"2", 1, L"", makeSystemTime(2025, 7, 2, 9, 5))};
     EXPECT_EQ(L"2025-7-1 10:15 Offer a.pdf 2025-7-2 09:05  b.pdf", value.getDisplayText());
     EXPECT_EQ(L"b.pdf", value.getLastFileName());
     value.files.back().text = L"Invoice";

@@ -9,7 +9,7 @@ using namespace dataengine;
 
 namespace {
 
-using enginetest::localTime;
+using enginetest::makeSystemTime;
 using enginetest::timeText;
 
 TEST(StoredDate, StoredTextOfAPointInTimeAndBack)
@@ -19,11 +19,11 @@ TEST(StoredDate, StoredTextOfAPointInTimeAndBack)
         const wchar_t* stored;
     };
     const Case cases[] = {
-        {localTime(2009, 3, 5, 7, 4, 0), L"29990240&-1894158336"},
-        {localTime(2009, 3, 5, 7, 4, 1), L"29990240&-1884158336"},
-        {localTime(2009, 3, 5, 0, 0, 0), L"29990181&1403879424"},
-        {localTime(1999, 12, 31, 23, 59, 59), L"29316075&617916800"},
-        {localTime(2026, 12, 14, 9, 30, 0), L"31296429&-1331553280"},
+        {makeSystemTime(2009, 3, 5, 7, 4, 0), L"29990240&-1894158336"},
+        {makeSystemTime(2009, 3, 5, 7, 4, 1), L"29990240&-1884158336"},
+        {makeSystemTime(2009, 3, 5, 0, 0, 0), L"29990181&1403879424"},
+        {makeSystemTime(1999, 12, 31, 23, 59, 59), L"29316075&617916800"},
+        {makeSystemTime(2026, 12, 14, 9, 30, 0), L"31296429&-1331553280"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(systemTimeToStoredDate(c.time), c.stored);
@@ -33,7 +33,7 @@ TEST(StoredDate, StoredTextOfAPointInTimeAndBack)
 
 TEST(StoredDate, NoDateUnlessBothHalvesAreNumbersAndNotBothZero)
 {
-    EXPECT_EQ(systemTimeToStoredDate(localTime(1601, 1, 1, 0, 0, 0)), L"0&0");
+    EXPECT_EQ(systemTimeToStoredDate(makeSystemTime(1601, 1, 1, 0, 0, 0)), L"0&0");
     const wchar_t* const noDate[] = {L"", L"123", L"&5", L"5&", L"a&1", L"1&b", L"-&1", L"1&+", L"0&0", L"1 &2"};
     for (const wchar_t* stored : noDate)
         EXPECT_EQ(storedDateToSystemTime(stored), SYSTEMTIME()) << zrcommon::toUTF8(stored);
@@ -117,7 +117,7 @@ TEST_F(SystemMasks, BothPicturesMustConvertToMasks)
 TEST_F(SystemMasks, CurrentDateAndTimeInTheMasksInForce)
 {
     enginetest::FixedClock clock;
-    clock.setLocal(localTime(2009, 3, 5, 7, 4, 0));
+    clock.setLocal(makeSystemTime(2009, 3, 5, 7, 4, 0));
     test::TestLocale::install(L"dd.MM.yyyy", L"h:mm tt");
     test::TestDatabase database;
     database.properties.setUseSystemDateTimeFormat(false);

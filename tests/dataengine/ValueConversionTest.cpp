@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 using namespace dataengine;
-using enginetest::localTime;
+using enginetest::makeSystemTime;
 
 namespace {
 
 class ValueConversionTest : public ::testing::Test {
 protected:
-    void SetUp() override { clock.setLocal(localTime(2026, 3, 5, 7, 4)); }
+    void SetUp() override { clock.setLocal(makeSystemTime(2026, 3, 5, 7, 4)); }
 
     enginetest::ValueTestDatabase database;
     enginetest::FixedClock clock;

@@ -2,13 +2,12 @@
 // The open database and the clock of the value tests.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "TestDatabase.h"
 #include "platform/Clock.h"
 #include "platform/SystemTime.h"
+#include "tests/support/SystemTimes.h"
 
 namespace enginetest {
 
@@ -25,17 +24,7 @@ public:
     }
 };
 
-inline SYSTEMTIME localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    SYSTEMTIME time;
-    time.wYear = static_cast<std::uint16_t>(year);
-    time.wMonth = static_cast<std::uint16_t>(month);
-    time.wDay = static_cast<std::uint16_t>(day);
-    time.wHour = static_cast<std::uint16_t>(hour);
-    time.wMinute = static_cast<std::uint16_t>(minute);
-    time.wSecond = static_cast<std::uint16_t>(second);
-    return time;
-}
+using fwktest::makeSystemTime;
 
 // Date and time of day, for messages and comparisons that ignore the day of the week.
 inline std::string timeText(const SYSTEMTIME& time)
@@ -49,24 +38,10 @@ inline std::string timeText(const SYSTEMTIME& time)
 // Central European time with its daylight-saving rule, so that local times cross real changes.
 class FixedClock {
 public:
-    FixedClock()
-    {
-        const char* zone = std::getenv("TZ");
-        m_bHadZone = zone != nullptr;
-        if (zone)
-            m_sZone = zone;
-        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-        tzset();
-    }
-    ~FixedClock()
-    {
-        zrplatform::Clock::setSource(nullptr);
-        if (m_bHadZone)
-            setenv("TZ", m_sZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    FixedClock() = default;
+    ~FixedClock() { zrplatform::Clock::setSource(nullptr); }
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
 
     void setLocal(const SYSTEMTIME& local)
     {
@@ -75,8 +50,7 @@ public:
     }
 
 private:
-    bool m_bHadZone = false;
-    std::string m_sZone;
+    fwktest::ScopedTimeZone m_Zone{fwktest::kCentralEurope};
 };
 
 } // namespace enginetest

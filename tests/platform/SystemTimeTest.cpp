@@ -2,6 +2,8 @@
 #include "platform/LocaleTimeFormats.h"
 #include "platform/SystemTime.h"
 
+#include "tests/support/SystemTimes.h"
+
 #include <gtest/gtest.h>
 
 using namespace zrplatform;
@@ -10,13 +12,7 @@ namespace {
 
 SYSTEMTIME at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int milliseconds = 0)
 {
-    SYSTEMTIME time;
-    time.wYear = static_cast<std::uint16_t>(year);
-    time.wMonth = static_cast<std::uint16_t>(month);
-    time.wDay = static_cast<std::uint16_t>(day);
-    time.wHour = static_cast<std::uint16_t>(hour);
-    time.wMinute = static_cast<std::uint16_t>(minute);
-    time.wSecond = static_cast<std::uint16_t>(second);
+    SYSTEMTIME time = fwktest::makeSystemTime(year, month, day, hour, minute, second);
     time.wMilliseconds = static_cast<std::uint16_t>(milliseconds);
     return time;
 }
