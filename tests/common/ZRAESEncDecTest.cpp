@@ -4,6 +4,8 @@
 #include "common/crypt/ZRAESEncDec.h"
 #include "common/crypt/ZRCryptException.h"
 
+#include "CryptFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -46,16 +48,7 @@ Bytes decrypt(const ZRAESEncDec& encDec, const Bytes& message)
     return bytesOf(encDec.decrypt(message.data(), static_cast<int>(message.size())));
 }
 
-std::string failureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ZRCryptException& e) {
-        EXPECT_EQ(e.GetErrorType(), CryptoPP::Exception::OTHER_ERROR);
-        return e.GetWhat();
-    }
-    return "(no exception)";
-}
+using crypttest::failureOf;
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "platform/CArchiveException.h"
 #include "platform/Text.h"
 
+#include "CryptFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,15 +38,6 @@ Bytes bytesOf(const ZRByteBuffer& b)
     return Bytes(b.data, b.data + b.length);
 }
 
-std::string cryptFailureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ZRCryptException& e) {
-        return e.GetWhat();
-    }
-    return "(no exception)";
-}
 
 int archiveCauseOf(const std::function<void()>& f)
 {
@@ -131,7 +124,7 @@ TEST(ZRArchive, KeyMaterialIsTheFirstHalfOfTheUtf16Bytes)
             const Bytes all = zrplatform::toUtf16LE(password);
             ZRAESEncDec wholeKey;
             wholeKey.setPassword(all.data(), static_cast<int>(all.size()));
-            EXPECT_EQ(cryptFailureOf([&] { wholeKey.decrypt(v.message.data(), static_cast<int>(v.message.size())); }),
+            EXPECT_EQ(crypttest::failureOf([&] { wholeKey.decrypt(v.message.data(), static_cast<int>(v.message.size())); }),
                       INVALID);
         }
     }
@@ -154,7 +147,7 @@ TEST(ZRArchive, PasswordsAlikeInTheirFirstHalfKeyAlike)
         if (c.opens)
             EXPECT_EQ(reader.archive.decryptToString(message), L"record");
         else
-            EXPECT_EQ(cryptFailureOf([&] { reader.archive.decryptToString(message); }), INVALID);
+            EXPECT_EQ(crypttest::failureOf([&] { reader.archive.decryptToString(message); }), INVALID);
     }
 
     CFile unopened;
@@ -208,7 +201,7 @@ TEST_F(ZRArchiveFile, StringsAreLengthAndMessage)
     });
     read(L"other", [&](ZRArchive& ar) {
         std::wstring back;
-        EXPECT_EQ(cryptFailureOf([&] { ar >> back; }), INVALID);
+        EXPECT_EQ(crypttest::failureOf([&] { ar >> back; }), INVALID);
     });
 }
 

@@ -1,6 +1,8 @@
 #include "common/crypt/ZRCryptException.h"
 #include "common/crypt/ZRSHA256.h"
 
+#include "CryptFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,16 +30,7 @@ ZRByteBuffer bufferOf(const std::string& s)
     return ZRByteBuffer(reinterpret_cast<const unsigned char*>(s.data()), static_cast<int32_t>(s.size()));
 }
 
-std::string failureOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ZRCryptException& e) {
-        EXPECT_EQ(e.GetErrorType(), CryptoPP::Exception::OTHER_ERROR);
-        return e.GetWhat();
-    }
-    return "(no exception)";
-}
+using crypttest::failureOf;
 
 const char* const EMPTY_DIGEST = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 const char* const ABC_DIGEST = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
