@@ -57,21 +57,4 @@ std::wstring getSystemTimeFormat()
     return pictureOfLocales([](const LocaleTimeFormats& formats) { return formats.time; });
 }
 
-bool getSystemDateTimeMasks(std::wstring* dateMask, std::wstring* timeMask)
-{
-    if (dateMask)
-        dateMask->clear();
-    if (timeMask)
-        timeMask->clear();
-    std::wstring date;
-    std::wstring time;
-    if (!systemFormatToMask(getSystemDateFormat(true), date) || !systemFormatToMask(getSystemTimeFormat(), time))
-        return false;
-    if (dateMask)
-        *dateMask = date;
-    if (timeMask)
-        *timeMask = time;
-    return true;
-}
-
 } // namespace zrcommon

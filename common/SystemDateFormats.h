@@ -15,8 +15,4 @@ std::wstring formatSystemTime(const SYSTEMTIME& time);
 std::wstring getSystemDateFormat(bool shortForm);
 std::wstring getSystemTimeFormat();
 
-// The short date and the time picture as masks. The outputs given are emptied, and filled only when
-// both pictures convert (then true).
-bool getSystemDateTimeMasks(std::wstring* dateMask, std::wstring* timeMask);
-
 } // namespace zrcommon

@@ -1,11 +1,12 @@
 #include "common/SystemDateFormats.h"
 #include "common/ZRException.h"
+#include "common/DateTimeMasks.h"
 #include "platform/LocaleTimeFormats.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
 using namespace zrcommon;
 using zrplatform::LocaleTimeFormats;
@@ -108,44 +109,17 @@ TEST_F(SystemDateFormats, AnInvalidRecordHasNoText)
     }
 }
 
-TEST_F(SystemDateFormats, MasksComeFromTheShortDateAndTimePictures)
-{
-    struct Case { std::wstring date, time; bool ok; std::wstring dateMask, timeMask; };
-    const Case cases[] = {
-        {L"dd.MM.yyyy", L"HH:mm:ss", true, L"D.M.Y", L"H:i:s"},
-        {L"M/d/yyyy", L"h:mm:ss tt", true, L"m/d/Y", L"h:i:s t"},
-        {L"dd.MM.yyyy", L"H.mm", false, L"", L""},
-        {L"d MMMM yyyy", L"HH:mm", false, L"", L""},
-    };
-    for (const auto& c : cases) {
-        LocaleTimeFormats user = german();
-        user.shortDate = c.date;
-        user.time = c.time;
-        useLocales(user, american());
-        std::wstring dateMask = L"stale";
-        std::wstring timeMask = L"stale";
-        EXPECT_EQ(getSystemDateTimeMasks(&dateMask, &timeMask), c.ok) << c.date << L" " << c.time;
-        EXPECT_EQ(dateMask, c.dateMask);
-        EXPECT_EQ(timeMask, c.timeMask);
-        EXPECT_EQ(getSystemDateTimeMasks(nullptr, &timeMask), c.ok);
-    }
-}
-
 TEST_F(SystemDateFormats, TheDefaultProviderReadsTheCLibraryLocale)
 {
-    const char* previous = std::getenv("LC_ALL");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-    setenv("LC_ALL", "C", 1);
     std::wstring dateMask;
     std::wstring timeMask;
-    const bool converted = getSystemDateTimeMasks(&dateMask, &timeMask);
-    const std::wstring time = formatSystemTime(march5());
-    if (saved)
-        setenv("LC_ALL", saved->c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-
-    EXPECT_TRUE(converted);
+    std::wstring time;
+    {
+        fwktest::ScopedEnv locale("LC_ALL", "C");
+        ASSERT_TRUE(systemFormatToMask(getSystemDateFormat(true), dateMask));
+        ASSERT_TRUE(systemFormatToMask(getSystemTimeFormat(), timeMask));
+        time = formatSystemTime(march5());
+    }
     EXPECT_EQ(dateMask, L"M/D/y");
     EXPECT_EQ(timeMask, L"H:i:s");
     EXPECT_EQ(time, L"19:04:09");
