@@ -32,13 +32,13 @@ private:
 };
 
 // Formats one numeric conversion through the C library; the va_list form keeps non-literal specs legal.
-int formatOne(std::vector<wchar_t>& buffer, const wchar_t* spec, ...)
+int formatOne(std::vector<wchar_t>& buffer, const wchar_t* cFormat, ...)
 {
     const CNumbersOnThisThread cNumbers;
     for (;;) {
         va_list args;
-        va_start(args, spec);
-        const int written = std::vswprintf(buffer.data(), buffer.size(), spec, args);
+        va_start(args, cFormat);
+        const int written = std::vswprintf(buffer.data(), buffer.size(), cFormat, args);
         va_end(args);
         if (written >= 0)
             return written;
@@ -129,16 +129,16 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
         const wchar_t conv = *p;
         if (!conv)
             break;
-        // The spec for the C library, with the width and precision taken from '*' written out.
-        const auto cSpec = [&] {
-            std::wstring spec = L"%" + flags;
+        // The conversion for the C library, with the width and precision taken from '*' written out.
+        const auto cFormatOf = [&] {
+            std::wstring cFormat = L"%" + flags;
             if (leftAlign && flags.find(L'-') == std::wstring::npos)
-                spec += L'-';
+                cFormat += L'-';
             if (width > 0)
-                spec += std::to_wstring(width);
+                cFormat += std::to_wstring(width);
             if (precision >= 0)
-                spec += L"." + std::to_wstring(precision);
-            return spec + lengthModifier + conv;
+                cFormat += L"." + std::to_wstring(precision);
+            return cFormat + lengthModifier + conv;
         };
 
         switch (conv) {
@@ -167,21 +167,21 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
             break;
         }
         case L'd': case L'i': case L'u': case L'x': case L'X': case L'o': {
-            const std::wstring spec = cSpec();
+            const std::wstring cFormat = cFormatOf();
             int n = 0;
             switch (size) {
-            case Size::LongLong: n = formatOne(buffer, spec.c_str(), va_arg(ap, long long)); break;
-            case Size::Long: n = formatOne(buffer, spec.c_str(), va_arg(ap, long)); break;
-            case Size::SizeT: n = formatOne(buffer, spec.c_str(), va_arg(ap, size_t)); break;
-            default: n = formatOne(buffer, spec.c_str(), va_arg(ap, int)); break;
+            case Size::LongLong: n = formatOne(buffer, cFormat.c_str(), va_arg(ap, long long)); break;
+            case Size::Long: n = formatOne(buffer, cFormat.c_str(), va_arg(ap, long)); break;
+            case Size::SizeT: n = formatOne(buffer, cFormat.c_str(), va_arg(ap, size_t)); break;
+            default: n = formatOne(buffer, cFormat.c_str(), va_arg(ap, int)); break;
             }
             out.append(buffer.data(), static_cast<size_t>(n));
             break;
         }
         case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A': {
-            const std::wstring spec = cSpec();
-            const int n = size == Size::LongDouble ? formatOne(buffer, spec.c_str(), va_arg(ap, long double))
-                                                   : formatOne(buffer, spec.c_str(), va_arg(ap, double));
+            const std::wstring cFormat = cFormatOf();
+            const int n = size == Size::LongDouble ? formatOne(buffer, cFormat.c_str(), va_arg(ap, long double))
+                                                   : formatOne(buffer, cFormat.c_str(), va_arg(ap, double));
             out.append(buffer.data(), static_cast<size_t>(n));
             break;
         }
