@@ -8,6 +8,7 @@ namespace zrplatform {
 class PlainMessageDispatcher : public MessageDispatcher {
 public:
     PlainMessageDispatcher() = default;
+    ~PlainMessageDispatcher() override;
 
     void handleMessages(std::chrono::milliseconds slice) override;
 };

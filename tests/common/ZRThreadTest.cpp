@@ -74,21 +74,30 @@ void untilStopped(LambdaThread& thread)
 
 TEST(ZRThread, AWorkerCountsAsRunningUntilItsProcedureHasReturned)
 {
-    LambdaThread thread;
-    std::binary_semaphore bodyEntered(0);
-    std::binary_semaphore release(0);
-    ASSERT_TRUE(thread.start([&](LambdaThread&) {
-        bodyEntered.release();
-        release.acquire();
-    }));
-    bodyEntered.acquire();
+    // The worker reports its end and unlocks, then lingers before its procedure returns.
+    struct LingeringThread : ZRThread {
+        std::binary_semaphore reported{0};
+        std::atomic<bool> leave = false;
+        ~LingeringThread() override { terminate(true, false); }
+    } thread;
+    const ZRThreadProc reportThenLinger = [](void* parameter) -> unsigned {
+        auto* self = static_cast<LingeringThread*>(parameter);
+        self->threadDone();
+        self->unlock();
+        self->reported.release();
+        while (!self->leave && !self->isTerminating())
+            std::this_thread::yield();
+        return 0;
+    };
+    ASSERT_TRUE(thread.start(reportThenLinger, &thread));
+    thread.reported.acquire();
     EXPECT_TRUE(thread.isRunning());
-    EXPECT_FALSE(thread.start([](LambdaThread&) {}));
+    EXPECT_FALSE(thread.start(reportThenLinger, &thread));
 
-    release.release();
+    thread.leave = true;
     ASSERT_TRUE(waitUntil([&] { return !thread.isRunning(); }));
     EXPECT_FALSE(thread.wasKilled());
-    EXPECT_TRUE(thread.start([](LambdaThread&) {}));
+    EXPECT_TRUE(thread.start(reportThenLinger, &thread));
 }
 
 TEST(ZRThread, AStoppedWorkerEndsKilledAndTheFlagResetsOnce)

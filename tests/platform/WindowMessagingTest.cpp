@@ -187,6 +187,31 @@ TEST_F(WindowMessagingTest, ASenderIsReleasedWhenTheWindowsDispatcherGoes)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(WindowMessagingTest, ADispatcherThatGoesWhileAWorkerPostsDropsTheRestAndForgetsItsWindows)
+{
+    std::atomic<bool> dispatcherGone = false;
+    std::atomic<int> acceptedAfterGone = 0;
+    std::thread([&] {
+        auto ownDispatcher = std::make_unique<PlainMessageDispatcher>();
+        RecordingWindow window(log);
+        std::atomic<int> posted = 0;
+        std::thread worker([&, handle = window.handle()] {
+            while (!dispatcherGone)
+                posted += postMessage(handle, WM_APP_FILTER_PROGRESS, 0, 0) ? 1 : 0;
+            acceptedAfterGone += postMessage(handle, WM_APP_FILTER_PROGRESS, 1, 0) ? 1 : 0;
+            acceptedAfterGone += sendMessage(handle, WM_APP_GET_MODE, 1, 0) != 0 ? 1 : 0;
+        });
+        while (posted < 100)
+            std::this_thread::yield();
+        ownDispatcher.reset();
+        dispatcherGone = true;
+        worker.join();
+        EXPECT_FALSE(isWindow(window.handle()));
+    }).join();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(acceptedAfterGone, 0);
+}
+
 TEST_F(WindowMessagingTest, AThreadHasAtMostOneDispatcherAndAWindowNeedsOne)
 {
     EXPECT_THROW(PlainMessageDispatcher(), std::logic_error);

@@ -119,4 +119,44 @@ TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWor
     EXPECT_TRUE(thread.wasKilled());
 }
 
+TEST_F(QtMessageDispatcherTest, AWaitInsideAMessageHandlerStillHandlesTheWorkersSends)
+{
+    // The stop comes from a posted message's handler, so the wait runs inside the dispatcher's own event.
+    struct ProgressThread : zrcommon::ZRThread {
+        HWND window;
+    } thread;
+    thread.window = window.handle();
+    ASSERT_TRUE(thread.start(
+        [](void* parameter) -> unsigned {
+            auto* self = static_cast<ProgressThread*>(parameter);
+            for (WPARAM percent = 1; !self->isTerminating(); ++percent)
+                sendMessage(self->window, WM_APP_JOB_PROGRESS, percent, 0);
+            // One more send after the stop request: only the waiting owner can answer it.
+            sendMessage(self->window, WM_APP_JOB_PROGRESS, 0, 0);
+            self->threadKilled();
+            self->unlock();
+            return 0;
+        },
+        &thread));
+
+    struct StoppingWindow : MessageHandler {
+        ProgressThread* thread = nullptr;
+        bool stopped = false;
+        LRESULT handleMessage(UINT, WPARAM, LPARAM) override
+        {
+            thread->terminate(true, true);
+            stopped = !thread->isRunning();
+            QCoreApplication::quit();
+            return 0;
+        }
+        WindowRegistration registration{*this};
+    } stopper;
+    stopper.thread = &thread;
+    QTimer::singleShot(0, [&] { postMessage(stopper.registration.handle(), WM_APP_RELAYOUT, 0, 0); });
+
+    ASSERT_TRUE(runEventLoop());
+    EXPECT_TRUE(stopper.stopped);
+    EXPECT_EQ(window.sent.back(), 0u);
+}
+
 } // namespace
