@@ -4,9 +4,9 @@
 #include "common/DateTimeMasks.h"
 #include "common/SystemDateFormats.h"
 #include "common/SystemTimes.h"
-#include "common/ZRNumbers.h"
 #include "common/crypt/ZRHex.h"
 #include "dataengine/AppServices.h"
+#include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
@@ -15,14 +15,6 @@
 namespace dataengine {
 
 namespace {
-
-// An optional sign followed by at least one digit, within 32 bits.
-std::optional<int> parseHalf(const std::wstring& text)
-{
-    if (!zrcommon::ZRNumbers::isInt(text, true) || !zrcommon::ZRNumbers::isDigit(text.back()))
-        return std::nullopt;
-    return zrcommon::ZRNumbers::toInt(text);
-}
 
 bool startsWithNoCase(const std::wstring& text, const wchar_t* prefix)
 {
@@ -65,8 +57,8 @@ SYSTEMTIME storedDateToSystemTime(const std::wstring& stored)
     const size_t separator = stored.find(L'&');
     if (separator == std::wstring::npos)
         return none;
-    const std::optional<int> high = parseHalf(stored.substr(0, separator));
-    const std::optional<int> low = parseHalf(stored.substr(separator + 1));
+    const std::optional<int> high = parseClampedInt(stored.substr(0, separator));
+    const std::optional<int> low = parseClampedInt(stored.substr(separator + 1));
     if (!high || !low || (*high == 0 && *low == 0))
         return none;
 

@@ -13,6 +13,7 @@
 #include "dataengine/AppServices.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/ProgramHelpers.h"
+#include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
 #include <tinyxml.h>
@@ -61,12 +62,10 @@ std::optional<std::wstring> childText(const zrplatform::XMLNode& parent, const w
     return child.getText();
 }
 
-std::optional<int> childInt(const zrplatform::XMLNode& parent, const wchar_t* name, bool signsAllowed)
+std::optional<int> childInt(const zrplatform::XMLNode& parent, const wchar_t* name)
 {
     const std::optional<std::wstring> text = childText(parent, name);
-    if (!text || !zrcommon::ZRNumbers::isInt(*text, signsAllowed) || !zrcommon::ZRNumbers::isDigit(text->back()))
-        return std::nullopt;
-    return zrcommon::ZRNumbers::toInt(*text);
+    return text ? parseClampedInt(*text) : std::nullopt;
 }
 
 // max_id is written with "%u": read the whole unsigned range back, and a signed text as the cast gives it.
@@ -101,9 +100,8 @@ std::optional<std::wstring> childText(const TiXmlElement* parent, const char* na
 std::optional<int> childUnsigned(const TiXmlElement* parent, const char* name)
 {
     const std::optional<std::wstring> text = childText(parent, name);
-    if (!text || !zrcommon::ZRNumbers::isInt(*text, false))
-        return std::nullopt;
-    return zrcommon::ZRNumbers::toInt(*text);
+    int value = 0;
+    return text && tryParseCount(*text, value) ? std::optional<int>(value) : std::nullopt;
 }
 
 FontSetting defaultFont(int height, bool bold)
@@ -198,7 +196,7 @@ void Properties::toUnicodeXML(zrplatform::XMLNode& element)
 
 bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element)
 {
-    const std::optional<int> period = childInt(element, L"alarm_postpone_period", true);
+    const std::optional<int> period = childInt(element, L"alarm_postpone_period");
     if (!period)
         return false;
     alarm_postpone_period = *period;

@@ -30,6 +30,13 @@ bool tryParseInt(const std::wstring& text, int& out)
     return true;
 }
 
+std::optional<int> parseClampedInt(const std::wstring& text)
+{
+    if (!ZRNumbers::isInt(text, true) || !ZRNumbers::isDigit(text.back()))
+        return std::nullopt;
+    return ZRNumbers::toInt(text);
+}
+
 bool tryParseCount(const std::wstring& text, int& out)
 {
     if (!ZRNumbers::isInt(text, false))

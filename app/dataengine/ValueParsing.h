@@ -1,6 +1,7 @@
 #pragma once
 // Number parsing that never throws: stored texts are read as they are, and a text that is not a number
 // simply counts as no number.
+#include <optional>
 #include <string>
 
 #include "platform/XMLNode.h"
@@ -11,6 +12,9 @@ namespace dataengine {
 
 // An optional sign followed by at least one digit, within the 32-bit range.
 bool tryParseInt(const std::wstring& text, int& out);
+
+// The same form, with a value past the 32-bit range held at the range's end; nothing when it is no integer.
+std::optional<int> parseClampedInt(const std::wstring& text);
 
 // Digits only (no sign): a count or an id, held above the 32-bit range at INT32_MAX.
 bool tryParseCount(const std::wstring& text, int& out);
