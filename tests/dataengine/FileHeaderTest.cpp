@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/crypt/ZRHex.h"
 #include "common/crypt/ZRScramble.h"
 #include "dataengine/FileHeader.h"
+#include "platform/CArchive.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,13 +21,8 @@ namespace {
 
 std::string hexOf(const zrcommon::ZRByteBuffer& b)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (int i = 0; i < b.length; ++i) {
-        s += digits[b.data[i] >> 4];
-        s += digits[b.data[i] & 0xF];
-    }
-    return s;
+    const zrcommon::ZRByteBuffer hex = zrcrypt::bytesToHex(b.data, b.length);
+    return std::string(hex.data, hex.data + hex.length);
 }
 
 // Signature, version "0400", reserved zeros; only the digest rows differ between passwords.
@@ -37,6 +34,8 @@ const std::string kCommonRows =
     "808182838485868788898A8B8C8D8E8F909192939495969798999A9B9C9D9E9F"
     "A0A1A2A3A4A5A6A7A8A9AAABACADAEAFB0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF";
 const std::string kTrailingRow = "E0E1E2E3E4E5E6E7E8E9EAEBECEDEEEFF0F1F2F3F4F5F6F7F8F9FAFBFCFDFEFF";
+const wchar_t* const kNonAsciiPassword = L"P\u00E4ssw\u00F6rd\u20AC";
+const char* const kNonAsciiDigestRow = "896B4CC5C06AD6ECE761F2ABF9CBBCC0CB5248EE88DD4B6B194842E37D023F64";
 
 TEST(FileHeader, BuildsTheStoredBlockByteForByte)
 {
@@ -46,7 +45,7 @@ TEST(FileHeader, BuildsTheStoredBlockByteForByte)
     };
     const Case cases[] = {
         {L"", "237106815C39DAD352323E0355A277EBF77F9337B04E459B7C4C43C0A48F668A"},
-        {L"P\u00E4ssw\u00F6rd\u20AC", "896B4CC5C06AD6ECE761F2ABF9CBBCC0CB5248EE88DD4B6B194842E37D023F64"},
+        {kNonAsciiPassword, kNonAsciiDigestRow},
     };
     for (const Case& c : cases) {
         FileHeader header;
@@ -62,7 +61,7 @@ TEST(FileHeader, BuildsTheStoredBlockByteForByte)
 TEST(FileHeader, ParsedBlockGivesVersionAndPasswordHashBack)
 {
     FileHeader writer;
-    writer.setPassword(L"P\u00E4ssw\u00F6rd\u20AC");
+    writer.setPassword(kNonAsciiPassword);
     zrcommon::ZRByteBuffer block;
     writer.build(block);
 
@@ -221,10 +220,6 @@ TEST_F(FileHeaderFile, AFileLockedByAnotherHolderIsASharingViolation)
     close(holder);
 }
 
-} // namespace
-
-namespace {
-
 // A header row as the connection hands it over: loaded, with the column's bytes.
 class LoadedHeader : public FileHeader {
 public:
@@ -239,12 +234,11 @@ TEST(FileHeaderRow, StoringWritesTheCurrentBlockToTheDataColumn)
 {
     FileHeader header;
     ASSERT_EQ(header.parse(blockWith("061220040612200406122004", "0300").data), 0);
-    header.setPassword(L"P\u00E4ssw\u00F6rd\u20AC");
+    header.setPassword(kNonAsciiPassword);
     std::wstring query;
     ASSERT_EQ(header.getUpdateQuery(query, true, false), 1);
     EXPECT_EQ(query, L"INSERT INTO t2(data,sql_id) VALUES(?,0);");
-    EXPECT_EQ(hexOf(header.getParamToBind(1).getBLOBBuffer()),
-              kCommonRows + "896B4CC5C06AD6ECE761F2ABF9CBBCC0CB5248EE88DD4B6B194842E37D023F64" + kTrailingRow);
+    EXPECT_EQ(hexOf(header.getParamToBind(1).getBLOBBuffer()), kCommonRows + kNonAsciiDigestRow + kTrailingRow);
     EXPECT_EQ(header.getFileVersionText(), L"4.0");
 }
 
@@ -274,12 +268,6 @@ TEST(FileHeaderRow, ALoadedRowMustHoldAReadableBlock)
     EXPECT_EQ(copy.getFileVersionText(), L"4.0");
     EXPECT_EQ(std::memcmp(copy.getPasswordHash().getBuffer(), writer.getPasswordHash().getBuffer(), 32), 0);
 }
-
-} // namespace
-
-#include "platform/CArchive.h"
-
-namespace {
 
 TEST_F(FileHeaderFile, TheBlockAtTheStartOfAnOlderFormatFile)
 {
