@@ -32,7 +32,8 @@ struct NextLaunchCase {
 };
 
 const NextLaunchCase nextLaunchCases[] = {
-    {"once keeps the start", 0, 0, makeSystemTime(2026, 5, 1, 10, 0), makeSystemTime(2026, 6, 1, 12, 0), makeSystemTime(2026, 5, 1, 10, 0)},
+    {"once keeps the start", 0, 0, makeSystemTime(2026, 5, 1, 10, 0), makeSystemTime(2026, 6, 1, 12, 0),
+     makeSystemTime(2026, 5, 1, 10, 0)},
     {"daily after the time goes to tomorrow", 1, 0, makeSystemTime(2026, 3, 10, 8, 0), makeSystemTime(2026, 3, 11, 9, 0),
      makeSystemTime(2026, 3, 12, 8, 0)},
     {"daily before the time stays today", 1, 0, makeSystemTime(2026, 3, 10, 8, 0), makeSystemTime(2026, 3, 11, 7, 0),
@@ -51,8 +52,8 @@ const NextLaunchCase nextLaunchCases[] = {
      makeSystemTime(2026, 3, 29, 8, 0)},
     {"weekly without weekdays is off", 2, 0, makeSystemTime(2026, 3, 2, 8, 0), makeSystemTime(2026, 3, 16, 9, 0), SYSTEMTIME{},
      std::nullopt, false},
-    {"monthly on the 31st lands on the end of February", 3, 0, makeSystemTime(2026, 1, 31, 10, 0), makeSystemTime(2026, 2, 5, 12, 0),
-     makeSystemTime(2026, 2, 28, 10, 0)},
+    {"monthly on the 31st lands on the end of February", 3, 0, makeSystemTime(2026, 1, 31, 10, 0),
+     makeSystemTime(2026, 2, 5, 12, 0), makeSystemTime(2026, 2, 28, 10, 0)},
     {"monthly in a leap year lands on the 29th", 3, 0, makeSystemTime(2024, 1, 31, 10, 0), makeSystemTime(2024, 2, 10, 12, 0),
      makeSystemTime(2024, 2, 29, 10, 0)},
     {"monthly takes the start's day afresh", 3, 0, makeSystemTime(2026, 1, 31, 10, 0), makeSystemTime(2026, 3, 1, 12, 0),
@@ -63,8 +64,8 @@ const NextLaunchCase nextLaunchCases[] = {
      makeSystemTime(2026, 4, 15, 9, 0)},
     {"yearly on 29 February in a common year", 4, 0, makeSystemTime(2024, 2, 29, 7, 0), makeSystemTime(2025, 3, 1, 12, 0),
      makeSystemTime(2026, 2, 28, 7, 0)},
-    {"yearly on 29 February reaches the next leap year", 4, 0, makeSystemTime(2024, 2, 29, 7, 0), makeSystemTime(2027, 6, 1, 12, 0),
-     makeSystemTime(2028, 2, 29, 7, 0)},
+    {"yearly on 29 February reaches the next leap year", 4, 0, makeSystemTime(2024, 2, 29, 7, 0),
+     makeSystemTime(2027, 6, 1, 12, 0), makeSystemTime(2028, 2, 29, 7, 0)},
     {"yearly before the day stays this year", 4, 0, makeSystemTime(2020, 12, 24, 18, 0), makeSystemTime(2026, 12, 1, 12, 0),
      makeSystemTime(2026, 12, 24, 18, 0)},
 };
@@ -133,7 +134,8 @@ TEST_F(AlarmTest, ReadingRefusesIncompleteDocuments)
     } cases[] = {
         {"not XML", L"<alarm"},
         {"another root", L"<reminder><start_date>0&amp;0</start_date></reminder>"},
-        {"missing weekdays", L"<alarm><start_date/><next_date/><remind_date/><periodicity>1</periodicity><isactive>1</isactive></alarm>"},
+        {"missing weekdays",
+         L"<alarm><start_date/><next_date/><remind_date/><periodicity>1</periodicity><isactive>1</isactive></alarm>"},
         {"lone sign", L"<alarm><start_date/><next_date/><remind_date/><periodicity>-</periodicity><weekdays>0</weekdays>"
                       L"<isactive>1</isactive></alarm>"},
     };
@@ -207,8 +209,10 @@ TEST_F(AlarmTest, Due)
         {"launch now", true, now, SYSTEMTIME{}, true},
         {"future launch", true, makeSystemTime(2026, 3, 16, 10, 0), SYSTEMTIME{}, false},
         {"inactive", false, makeSystemTime(2026, 3, 16, 8, 0), SYSTEMTIME{}, false},
-        {"passed reminder before a future launch", true, makeSystemTime(2026, 3, 17, 8, 0), makeSystemTime(2026, 3, 16, 8, 58), true},
-        {"future reminder after a passed launch", true, makeSystemTime(2026, 3, 16, 8, 0), makeSystemTime(2026, 3, 16, 9, 2), false},
+        {"passed reminder before a future launch", true, makeSystemTime(2026, 3, 17, 8, 0),
+         makeSystemTime(2026, 3, 16, 8, 58), true},
+        {"future reminder after a passed launch", true, makeSystemTime(2026, 3, 16, 8, 0),
+         makeSystemTime(2026, 3, 16, 9, 2), false},
         {"launch that is no date", true, makeSystemTime(2026, 2, 30, 8, 0), SYSTEMTIME{}, false},
         {"zero launch", true, SYSTEMTIME{}, SYSTEMTIME{}, false},
     };

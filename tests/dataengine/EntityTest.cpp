@@ -50,7 +50,8 @@ protected:
         form.cats_mask = zrcommon::ZRBitMask(std::wstring(L"101"));
         form.default_cats_mask = zrcommon::ZRBitMask(std::wstring(L"1"));
         auto add = [&](const wchar_t* name, int type, int rep, int style, const std::wstring& value) {
-            Field field = form.addField(name, type, rep, style, RECT{10, 10 + 30 * form.maxorderid, 210, 34 + 30 * form.maxorderid}, false);
+            const RECT position{10, 10 + 30 * form.maxorderid, 210, 34 + 30 * form.maxorderid};
+            Field field = form.addField(name, type, rep, style, position, false);
             field.value = value;
             form.updateField(field);
         };
@@ -124,7 +125,8 @@ TEST_F(EntityTest, FilledFormReadsBackEqual)
 
 TEST_F(EntityTest, VersionDecidesWhichMasksAreRequired)
 {
-    const std::wstring withoutMasks = L"<entity name=\"F\" id=\"-1\" defid=\"2\" maxorderid=\"0\" creationdate=\"\" modificationdate=\"\"/>";
+    const std::wstring withoutMasks =
+        L"<entity name=\"F\" id=\"-1\" defid=\"2\" maxorderid=\"0\" creationdate=\"\" modificationdate=\"\"/>";
     const std::wstring withCategories = L"<entity name=\"F\" id=\"-1\" defid=\"2\" maxorderid=\"0\" creationdate=\"\" "
                                         L"modificationdate=\"\" cats_mask=\"11\"/>";
     const struct {
@@ -149,13 +151,14 @@ TEST_F(EntityTest, VersionDecidesWhichMasksAreRequired)
 
 TEST_F(EntityTest, ReadingKeepsTheFirstOfTwoFieldsAndRaisesTheCounter)
 {
-    const Entity form = read(L"<entity name=\"F\" id=\"-1\" defid=\"2\" maxorderid=\"1\" creationdate=\"\" modificationdate=\"\" "
-                             L"cats_mask=\"\" default_cats_mask=\"\">"
-                             L"<field name=\"first\" orderid=\"4\" type=\"1\" rep=\"2\" style=\"0\" taborder=\"0\" pos_left=\"0\" "
-                             L"pos_top=\"0\" pos_right=\"0\" pos_bottom=\"0\"><value_collection max_id=\"1\"/><field_value/></field>"
-                             L"<field name=\"second\" orderid=\"4\" type=\"1\" rep=\"2\" style=\"0\" taborder=\"1\" pos_left=\"0\" "
-                             L"pos_top=\"0\" pos_right=\"0\" pos_bottom=\"0\"><value_collection max_id=\"1\"/><field_value/></field>"
-                             L"</entity>");
+    const Entity form = read(
+        L"<entity name=\"F\" id=\"-1\" defid=\"2\" maxorderid=\"1\" creationdate=\"\" modificationdate=\"\" "
+        L"cats_mask=\"\" default_cats_mask=\"\">"
+        L"<field name=\"first\" orderid=\"4\" type=\"1\" rep=\"2\" style=\"0\" taborder=\"0\" pos_left=\"0\" "
+        L"pos_top=\"0\" pos_right=\"0\" pos_bottom=\"0\"><value_collection max_id=\"1\"/><field_value/></field>"
+        L"<field name=\"second\" orderid=\"4\" type=\"1\" rep=\"2\" style=\"0\" taborder=\"1\" pos_left=\"0\" "
+        L"pos_top=\"0\" pos_right=\"0\" pos_bottom=\"0\"><value_collection max_id=\"1\"/><field_value/></field>"
+        L"</entity>");
     ASSERT_EQ(1u, form.fields.size());
     EXPECT_EQ(L"first", form.fields.at(4).name);
     EXPECT_EQ(5, form.maxorderid);
@@ -183,9 +186,10 @@ TEST_F(EntityTest, OlderSingleFileForm)
         entity.serializeArchive(archive);
         return entity;
     };
-    const Entity old = readBack(L"<entity name=\"Old\" id=\"-1\" defid=\"3\" maxorderid=\"1\" creationdate=\"\" "
-                                L"modificationdate=\"\"><field name=\"Note\" orderid=\"0\" type=\"1\" rep=\"2\" style=\"1\" "
-                                L"taborder=\"0\" pos_left=\"1\" pos_top=\"2\" pos_right=\"3\" pos_bottom=\"4\">hello ü</field></entity>");
+    const Entity old = readBack(
+        L"<entity name=\"Old\" id=\"-1\" defid=\"3\" maxorderid=\"1\" creationdate=\"\" "
+        L"modificationdate=\"\"><field name=\"Note\" orderid=\"0\" type=\"1\" rep=\"2\" style=\"1\" "
+        L"taborder=\"0\" pos_left=\"1\" pos_top=\"2\" pos_right=\"3\" pos_bottom=\"4\">hello ü</field></entity>");
     EXPECT_EQ(L"Old", old.name);
     EXPECT_EQ(3, old.defid);
     EXPECT_EQ(L"hello ü", old.getFieldByOrderId(0).value);

@@ -77,7 +77,8 @@ TEST(SearchData, RefusesMissingOrMalformedChildren)
         L"<s><data_type>1</data_type><match_case>0</match_case><whole_word_only>0</whole_word_only><cats_mask/></s>",
         L"<s><data_type>1</data_type><match_case>0</match_case><value/><cats_mask/></s>",
         L"<s><data_type>1</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only></s>",
-        L"<s><data_type>1</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only><cats_mask>12</cats_mask></s>",
+        L"<s><data_type>1</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only>"
+        L"<cats_mask>12</cats_mask></s>",
     };
     for (const wchar_t* xml : cases) {
         SearchData read;
