@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestDatabase.h"
 #include "common/crypt/ZRHex.h"
-#include "common/crypt/ZRScramble.h"
 #include "dataengine/FileHeader.h"
 #include "platform/CArchive.h"
 
@@ -71,19 +71,9 @@ TEST(FileHeader, ParsedBlockGivesVersionAndPasswordHashBack)
     EXPECT_EQ(std::memcmp(reader.getPasswordHash().getBuffer(), writer.getPasswordHash().getBuffer(), 32), 0);
 }
 
-zrcommon::ZRByteBuffer blockWith(const char* signature, const char* version)
-{
-    zrcommon::ZRByteBuffer block(256);
-    std::memset(block.data, 0, 256);
-    std::memcpy(block.data, signature, std::strlen(signature));
-    std::memcpy(block.data + 24, version, 4);
-    zrcrypt::scrambleBytes(block.data, 256);
-    return block;
-}
-
 TEST(FileHeader, ParseCodes)
 {
-    const char* good = "061220040612200406122004";
+    const char* good = test::kHeaderSignature;
     struct Case {
         const char* signature;
         const char* version;
@@ -104,7 +94,7 @@ TEST(FileHeader, ParseCodes)
     };
     for (const Case& c : cases) {
         FileHeader header;
-        zrcommon::ZRByteBuffer block = blockWith(c.signature, c.version);
+        zrcommon::ZRByteBuffer block = test::headerBlock(c.signature, c.version);
         EXPECT_EQ(header.parse(block.data), c.code) << c.version;
         EXPECT_EQ(header.getFileVersionText(), c.versionText) << c.version;
     }
@@ -127,10 +117,10 @@ TEST(FileHeader, VersionComparisons)
         {"0300", 3, 0, true}, {"0400", 3, 0, true}, {"0201", 2, 1, true},
         {"0200", 2, 1, false}, {"0399", 4, 0, false},
     };
-    const char* good = "061220040612200406122004";
+    const char* good = test::kHeaderSignature;
     for (const Case& c : cases) {
         FileHeader header;
-        ASSERT_EQ(header.parse(blockWith(good, c.version).data), 0);
+        ASSERT_EQ(header.parse(test::headerBlock(good, c.version).data), 0);
         EXPECT_EQ(header.isFileVersionAtLeast(c.major, c.minor), c.atLeast) << c.version;
     }
     EXPECT_TRUE(isVersionNewer(4, 0, 3, 99));
@@ -142,7 +132,7 @@ TEST(FileHeader, VersionComparisons)
 TEST(FileHeader, BuildingRaisesAnOlderFileVersionToTheProgramVersion)
 {
     FileHeader header;
-    ASSERT_EQ(header.parse(blockWith("061220040612200406122004", "0300").data), 0);
+    ASSERT_EQ(header.parse(test::headerBlock(test::kHeaderSignature, "0300").data), 0);
     zrcommon::ZRByteBuffer block;
     header.build(block);
     EXPECT_EQ(header.getFileVersionText(), L"4.0");
@@ -220,20 +210,10 @@ TEST_F(FileHeaderFile, AFileLockedByAnotherHolderIsASharingViolation)
     close(holder);
 }
 
-// A header row as the connection hands it over: loaded, with the column's bytes.
-class LoadedHeader : public FileHeader {
-public:
-    explicit LoadedHeader(const zrcommon::ZRByteBuffer& column)
-    {
-        updateFromBLOB(L"data", column);
-        setState(STATE_OK_LOADED);
-    }
-};
-
 TEST(FileHeaderRow, StoringWritesTheCurrentBlockToTheDataColumn)
 {
     FileHeader header;
-    ASSERT_EQ(header.parse(blockWith("061220040612200406122004", "0300").data), 0);
+    ASSERT_EQ(header.parse(test::headerBlock(test::kHeaderSignature, "0300").data), 0);
     header.setPassword(kNonAsciiPassword);
     std::wstring query;
     ASSERT_EQ(header.getUpdateQuery(query, true, false), 1);
@@ -249,7 +229,7 @@ TEST(FileHeaderRow, ALoadedRowMustHoldAReadableBlock)
     zrcommon::ZRByteBuffer good;
     writer.build(good);
     zrcommon::ZRByteBuffer cut(good.data, 200);
-    zrcommon::ZRByteBuffer newer = blockWith("061220040612200406122004", "0500");
+    zrcommon::ZRByteBuffer newer = test::headerBlock(test::kHeaderSignature, "0500");
 
     struct Case {
         const zrcommon::ZRByteBuffer* column;
@@ -258,11 +238,11 @@ TEST(FileHeaderRow, ALoadedRowMustHoldAReadableBlock)
     const zrcommon::ZRByteBuffer empty;
     const Case cases[] = {{&good, true}, {&cut, false}, {&newer, false}, {&empty, true}};
     for (const Case& c : cases) {
-        LoadedHeader row(*c.column);
+        test::LoadedRow<FileHeader> row(*c.column);
         FileHeader copy;
         EXPECT_EQ(copy.initialize(&row), c.accepted) << c.column->length;
     }
-    LoadedHeader row(good);
+    test::LoadedRow<FileHeader> row(good);
     FileHeader copy;
     ASSERT_TRUE(copy.initialize(&row));
     EXPECT_EQ(copy.getFileVersionText(), L"4.0");

@@ -401,16 +401,6 @@ TEST_F(PropertiesTest, EqualityLeavesOutCountersSearchDataAndPassword)
     EXPECT_NE(a, b);
 }
 
-// A properties row as the connection hands it over: loaded, with the column's bytes.
-class LoadedProperties : public Properties {
-public:
-    explicit LoadedProperties(const zrcommon::ZRByteBuffer& column)
-    {
-        updateFromBLOB(L"data", column);
-        setState(STATE_OK_LOADED);
-    }
-};
-
 TEST_F(PropertiesTest, TheStoredRowIsTheEncryptedRecord)
 {
     zrdb::ZRRecordCipherScope scope(std::make_shared<zrdb::ZRRecordCipher>(L"pw"));
@@ -421,7 +411,7 @@ TEST_F(PropertiesTest, TheStoredRowIsTheEncryptedRecord)
     const zrcommon::ZRByteBuffer column = stored.getParamToBind(1).getBLOBBuffer();
     EXPECT_EQ(zrdb::ZRRecordCipher(L"pw").decryptToString(column), kSampleRecord);
 
-    LoadedProperties row(column);
+    test::LoadedRow<Properties> row(column);
     Properties loaded;
     ASSERT_TRUE(loaded.initialize(&row));
     EXPECT_EQ(loaded, stored);
