@@ -35,28 +35,18 @@ void addTextChild(TiXmlElement& parent, const char* name, const std::wstring& te
     parent.InsertEndChild(child);
 }
 
-bool readChildText(const TiXmlElement& parent, const char* name, std::wstring& text)
-{
-    const TiXmlElement* child = parent.FirstChildElement(name);
-    if (!child)
-        return false;
-    const char* value = child->GetText();
-    text = value ? zrplatform::fromUtf8(value) : std::wstring();
-    return true;
-}
-
 bool readChildInt(const TiXmlElement& parent, const char* name, int& value)
 {
-    std::wstring text;
-    return readChildText(parent, name, text) && tryParseInt(text, value);
+    const std::optional<std::wstring> text = childElementText(parent, name);
+    return text && tryParseInt(*text, value);
 }
 
 bool readChildDate(const TiXmlElement& parent, const char* name, SYSTEMTIME& date)
 {
-    std::wstring text;
-    if (!readChildText(parent, name, text))
+    const std::optional<std::wstring> text = childElementText(parent, name);
+    if (!text)
         return false;
-    date = storedDateToSystemTime(text);
+    date = storedDateToSystemTime(*text);
     return true;
 }
 

@@ -414,15 +414,13 @@ bool Field::fromXML(const TiXmlElement* element, bool itemForm)
             || !readIntAttribute(element, "pos_right", pos.right) || !readIntAttribute(element, "pos_bottom", pos.bottom)))
         return false;
     if (!getFileHeader().isFileVersionAtLeast(2, 1)) {
-        const char* text = element->GetText();
-        value = text ? zrplatform::fromUtf8(text) : std::wstring();
+        value = elementText(*element);
         return true;
     }
     const TiXmlElement* fieldValue = element->FirstChildElement("field_value");
     if (!fieldValue)
         return false;
-    const char* text = fieldValue->GetText();
-    value = text ? zrplatform::fromUtf8(text) : std::wstring();
+    value = elementText(*fieldValue);
     if (itemForm)
         return true;
     value_collection = ValueCollection();

@@ -57,8 +57,7 @@ bool readEntry(const TiXmlElement& element, FileFieldEntry& entry)
     entry.date_added = storedDateToSystemTime(zrplatform::fromUtf8(dateAdded));
     entry.internal_fname = zrplatform::fromUtf8(internalName);
     entry.org_fname = zrplatform::fromUtf8(originalName);
-    const char* text = element.GetText();
-    entry.text = text ? zrplatform::fromUtf8(text) : std::wstring();
+    entry.text = elementText(element);
     return true;
 }
 

@@ -87,19 +87,9 @@ bool readFontChild(const zrplatform::XMLNode& parent, const wchar_t* name, FontS
     return !child.isEmpty() && font.fromUnicodeXML(child);
 }
 
-// Older format: the text of a child element (empty when it has none); nothing when the child is missing.
-std::optional<std::wstring> childText(const TiXmlElement* parent, const char* name)
-{
-    const TiXmlElement* child = parent->FirstChildElement(name);
-    if (!child)
-        return std::nullopt;
-    const char* text = child->GetText();
-    return text ? zrcommon::fromUTF8(text) : std::wstring();
-}
-
 std::optional<int> childUnsigned(const TiXmlElement* parent, const char* name)
 {
-    const std::optional<std::wstring> text = childText(parent, name);
+    const std::optional<std::wstring> text = childElementText(*parent, name);
     int value = 0;
     return text && tryParseCount(*text, value) ? std::optional<int>(value) : std::nullopt;
 }
@@ -280,9 +270,9 @@ bool Properties::fromXML(const TiXmlElement* element)
     if (!element)
         return false;
     const std::optional<int> period = childUnsigned(element, "alarm_postpone_period");
-    const std::optional<std::wstring> dateMask = childText(element, "date_mask");
-    const std::optional<std::wstring> timeMask = childText(element, "time_mask");
-    const std::optional<std::wstring> decimalPoint = childText(element, "decimal_point");
+    const std::optional<std::wstring> dateMask = childElementText(*element, "date_mask");
+    const std::optional<std::wstring> timeMask = childElementText(*element, "time_mask");
+    const std::optional<std::wstring> decimalPoint = childElementText(*element, "decimal_point");
     if (!period || !dateMask || dateMask->empty() || !timeMask || timeMask->empty() || !decimalPoint ||
         decimalPoint->empty())
         return false;
@@ -303,8 +293,8 @@ bool Properties::fromXML(const TiXmlElement* element)
     }
     if (header.isFileVersionAtLeast(3, 0)) {
         const std::optional<int> maxId = childUnsigned(element, "max_id");
-        const std::optional<std::wstring> creationDate = childText(element, "creation_date");
-        const std::optional<std::wstring> guid = childText(element, "database_guid");
+        const std::optional<std::wstring> creationDate = childElementText(*element, "creation_date");
+        const std::optional<std::wstring> guid = childElementText(*element, "database_guid");
         if (!maxId || !creationDate || !guid)
             return false;
         max_id = static_cast<unsigned int>(*maxId);

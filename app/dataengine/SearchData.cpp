@@ -3,8 +3,8 @@
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "common/ZRException.h"
-#include "common/ZRNumbers.h"
 #include "dataengine/OpenDatabase.h"
+#include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
 #include <tinyxml.h>
@@ -31,22 +31,10 @@ void addTextChild(TiXmlElement& parent, const char* name, const std::wstring& te
     parent.InsertEndChild(child);
 }
 
-std::wstring childText(const TiXmlElement* child)
-{
-    const char* text = child->GetText();
-    return text ? zrcommon::fromUTF8(text) : std::wstring();
-}
-
 bool readUnsignedChild(const TiXmlElement* parent, const char* name, int& value)
 {
-    const TiXmlElement* child = parent->FirstChildElement(name);
-    if (!child)
-        return false;
-    const std::wstring text = childText(child);
-    if (!zrcommon::ZRNumbers::isInt(text, false))
-        return false;
-    value = zrcommon::ZRNumbers::toInt(text);
-    return true;
+    const std::optional<std::wstring> text = childElementText(*parent, name);
+    return text && tryParseCount(*text, value);
 }
 
 } // namespace
@@ -143,7 +131,7 @@ bool SearchData::fromXML(const TiXmlElement* element)
         const TiXmlElement* valueElement = element->FirstChildElement("value");
         if (!valueElement)
             return false;
-        value = childText(valueElement);
+        value = elementText(*valueElement);
         if (!readUnsignedChild(element, "whole_word_only", number))
             return false;
         whole_word_only = number != 0;
@@ -155,7 +143,7 @@ bool SearchData::fromXML(const TiXmlElement* element)
         const TiXmlElement* maskElement = element->FirstChildElement("cats_mask");
         if (!maskElement)
             return false;
-        cats_mask.setMask(childText(maskElement));
+        cats_mask.setMask(elementText(*maskElement));
         return true;
     } catch (const zrcommon::ZRException&) {
         return false;

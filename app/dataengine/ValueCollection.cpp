@@ -7,6 +7,7 @@
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/Properties.h"
 #include "dataengine/ValueConversion.h"
+#include "dataengine/ValueParsing.h"
 
 #include <tinyxml.h>
 
@@ -192,8 +193,7 @@ bool ValueCollection::fromXML(const TiXmlElement* element)
         int id = 0;
         if (child->QueryIntAttribute("id", &id) != TIXML_SUCCESS)
             return false;
-        const char* text = child->GetText();
-        m_Values.emplace_back(id, text ? zrcommon::fromUTF8(text) : std::wstring());
+        m_Values.emplace_back(id, elementText(*child));
     }
     raiseMaxIdToIdsInUse();
     return true;

@@ -79,6 +79,18 @@ bool readTextAttribute(const TiXmlElement* element, const char* name, std::wstri
     return true;
 }
 
+std::wstring elementText(const TiXmlElement& element)
+{
+    const char* text = element.GetText();
+    return text ? zrplatform::fromUtf8(text) : std::wstring();
+}
+
+std::optional<std::wstring> childElementText(const TiXmlElement& parent, const char* name)
+{
+    const TiXmlElement* child = parent.FirstChildElement(name);
+    return child ? std::optional<std::wstring>(elementText(*child)) : std::nullopt;
+}
+
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out)
 {
     std::wstring text;

@@ -1,6 +1,6 @@
 #pragma once
-// Number parsing that never throws: stored texts are read as they are, and a text that is not a number
-// simply counts as no number.
+// Reading stored texts without throwing: numbers, attributes and element texts are read as they are, and a
+// text that is not a number simply counts as no number.
 #include <optional>
 #include <string>
 
@@ -29,5 +29,9 @@ bool readIntAttribute(const zrplatform::XMLNode& element, const std::wstring& na
 // The same on an element of the older single-file format, whose texts are UTF-8.
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out);
 bool readTextAttribute(const TiXmlElement* element, const char* name, std::wstring& out);
+// The text of an element of that format, empty when it has none; and of its first child of that name,
+// nothing when there is no such child.
+std::wstring elementText(const TiXmlElement& element);
+std::optional<std::wstring> childElementText(const TiXmlElement& parent, const char* name);
 
 } // namespace dataengine
