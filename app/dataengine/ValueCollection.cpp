@@ -2,8 +2,6 @@
 
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
-#include "common/ZRException.h"
-#include "common/ZRNumbers.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/Properties.h"
 #include "dataengine/ValueConversion.h"
@@ -104,9 +102,8 @@ std::wstring ValueCollection::getTextById(int id, int valueType) const
 
 std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valueType) const
 {
-    if (!zrcommon::ZRNumbers::isInt(text, false))
-        return std::wstring();
-    return getTextById(zrcommon::ZRNumbers::toInt(text), valueType);
+    int id = 0;
+    return tryParseCount(text, id) ? getTextById(id, valueType) : std::wstring();
 }
 
 std::wstring ValueCollection::getDisplayText(int valueType) const
@@ -153,18 +150,14 @@ bool ValueCollection::fromXML(const zrplatform::XMLNode& element)
 {
     if (element.isEmpty() || element.getName() != L"value_collection")
         return false;
-    try {
-        if (!zrcommon::xmlGetIntAttribute(element, L"max_id", max_id))
+    if (!zrcommon::xmlGetIntAttribute(element, L"max_id", max_id))
+        return false;
+    for (int i = 0; i < element.nChildNode(); ++i) {
+        const zrplatform::XMLNode child = element.getChildNode(i);
+        int id = 0;
+        if (!zrcommon::xmlGetIntAttribute(child, L"id", id))
             return false;
-        for (int i = 0; i < element.nChildNode(); ++i) {
-            const zrplatform::XMLNode child = element.getChildNode(i);
-            int id = 0;
-            if (!zrcommon::xmlGetIntAttribute(child, L"id", id))
-                return false;
-            m_Values.emplace_back(id, child.getText());
-        }
-    } catch (const zrcommon::ZRException&) {
-        return false; // a number that is only a sign
+        m_Values.emplace_back(id, child.getText());
     }
     raiseMaxIdToIdsInUse();
     return true;
