@@ -73,7 +73,7 @@ bool SearchData::fromXML(const zrplatform::XMLNode& element)
     try {
         return readFrom(element);
     } catch (const zrcommon::ZRException&) {
-        return false; // a malformed number or mask
+        return false; // a malformed mask
     }
 }
 
