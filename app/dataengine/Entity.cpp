@@ -59,41 +59,6 @@ Entity::Entity(const std::wstring& entityName) : name(entityName)
     bindColumns();
 }
 
-Entity::Entity(const Entity& other)
-    : zrdb::ZRSQLXMLDataItem(other), chunk(other.chunk), fields(other.fields), userfields(other.userfields),
-      userfield_maxorderid(other.userfield_maxorderid), maxorderid(other.maxorderid), defid(other.defid), name(other.name),
-      id(other.id), creationdate(other.creationdate), modificationdate(other.modificationdate), cats_mask(other.cats_mask),
-      default_cats_mask(other.default_cats_mask), m_CreationCache(other.m_CreationCache),
-      m_ModificationCache(other.m_ModificationCache), m_TextSegments(other.m_TextSegments),
-      m_bTextSegmentsBuilt(other.m_bTextSegmentsBuilt), m_FieldList(other.m_FieldList)
-{
-}
-
-Entity& Entity::operator=(const Entity& other)
-{
-    if (this == &other)
-        return *this;
-    zrdb::ZRSQLXMLDataItem::operator=(other);
-    chunk = other.chunk;
-    fields = other.fields;
-    userfields = other.userfields;
-    userfield_maxorderid = other.userfield_maxorderid;
-    maxorderid = other.maxorderid;
-    defid = other.defid;
-    name = other.name;
-    id = other.id;
-    creationdate = other.creationdate;
-    modificationdate = other.modificationdate;
-    cats_mask = other.cats_mask;
-    default_cats_mask = other.default_cats_mask;
-    m_CreationCache = other.m_CreationCache;
-    m_ModificationCache = other.m_ModificationCache;
-    m_TextSegments = other.m_TextSegments;
-    m_bTextSegmentsBuilt = other.m_bTextSegmentsBuilt;
-    m_FieldList = other.m_FieldList;
-    return *this;
-}
-
 void Entity::bindColumns()
 {
     addParam(zrdb::ZRSQLParam(L"data", &chunk));

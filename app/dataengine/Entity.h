@@ -31,8 +31,8 @@ public:
     using FieldMap = std::map<int, Field>;
 
     explicit Entity(const std::wstring& entityName = std::wstring());
-    Entity(const Entity& other);
-    Entity& operator=(const Entity& other);
+    Entity(const Entity& other) = default;
+    Entity& operator=(const Entity& other) = default;
     ~Entity() override = default;
 
     static const Entity& getEmptyEntity();
