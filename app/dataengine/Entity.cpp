@@ -255,23 +255,9 @@ void Entity::removeCategories(const zrcommon::ZRBitMask& mask)
 
 // ---- Comparison and search
 
-namespace {
-
-bool sameFields(const Entity::FieldMap& mine, const Entity::FieldMap& theirs)
-{
-    if (mine.size() != theirs.size())
-        return false;
-    return std::all_of(mine.begin(), mine.end(), [&](const auto& entry) {
-        const auto found = theirs.find(entry.first);
-        return found != theirs.end() && entry.second == found->second;
-    });
-}
-
-} // namespace
-
 bool Entity::operator==(const Entity& other) const
 {
-    return sameFields(fields, other.fields) && sameFields(userfields, other.userfields) && defid == other.defid
+    return fields == other.fields && userfields == other.userfields && defid == other.defid
         && name == other.name && maxorderid == other.maxorderid && cats_mask == other.cats_mask
         && default_cats_mask == other.default_cats_mask;
 }
@@ -370,7 +356,8 @@ std::wstring Entity::makeUniqueUserFieldName(const std::wstring& candidateName) 
     if (userfields.empty() || candidateName.empty())
         return candidateName;
     const auto taken = [&](const std::wstring& candidate) {
-        return std::any_of(userfields.begin(), userfields.end(), [&](const auto& entry) { return entry.second.name == candidate; });
+        return std::any_of(userfields.begin(), userfields.end(),
+                           [&](const auto& entry) { return entry.second.name == candidate; });
     };
     const std::wstring title = zrcommon::getFileTitleOfPath(candidateName);
     const bool hasExtension = title != candidateName;
@@ -437,7 +424,7 @@ void Entity::initializeNew(Entity& object, bool definition, const Entity& highes
         } else if (field.type == TYPE_DATE && initialiseDate) {
             field.setValue(getCurrentDateText(), true);
         } else if (field.type == TYPE_DATETIME && initialiseDate) {
-            field.setValue(zrplatform::formatString(L"%s%c%s", getCurrentDateText().c_str(), L' ', getCurrentTimeText().c_str()), true);
+            field.setValue(getCurrentDateText() + L" " + getCurrentTimeText(), true);
         }
     }
     object.setFields(copies);
