@@ -63,6 +63,12 @@ bool lessWithMissingLast(const std::optional<T>& a, const std::optional<T>& b, L
     return less(*a, *b);
 }
 
+// The mask a date or date-and-time value is shown in.
+std::wstring shownDateMask(int type)
+{
+    return type == TYPE_DATE ? getProperties().getDateMask() : getProperties().getDateTimeMask();
+}
+
 bool earlier(const SYSTEMTIME& a, const SYSTEMTIME& b)
 {
     return zrcommon::compareSystemTimes(a, b) < 0;
@@ -216,8 +222,7 @@ void Field::updateSearchCache()
         cache_text = getDisplayText();
         zrcommon::splitLinks(cache_text, segments, 3);
         cache_mask = CACHE_TEXT;
-        const std::wstring mask = type == TYPE_DATE ? getProperties().getDateMask() : getProperties().getDateTimeMask();
-        if (zrcommon::parseDateTime(cache_text, mask, &cache_date))
+        if (zrcommon::parseDateTime(cache_text, shownDateMask(type), &cache_date))
             cache_mask |= type == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
         break;
     }
@@ -284,7 +289,7 @@ Field::SortKey Field::sortKey() const
             if (cache_mask & bit)
                 key.date = cache_date;
         } else {
-            key.date = parsedDate(getDisplayText(), type == TYPE_DATE ? getProperties().getDateMask() : getProperties().getDateTimeMask());
+            key.date = parsedDate(getDisplayText(), shownDateMask(type));
         }
         break;
     }
@@ -316,7 +321,8 @@ bool Field::lessThan(const Field& other) const
     case TYPE_IMAGE:
         return zrplatform::compareNoCase(value, other.value) > 0;
     case TYPE_FILE:
-        return zrplatform::compareNoCase(FileFieldValue(value).getLastFileName(), FileFieldValue(other.value).getLastFileName()) > 0;
+        return zrplatform::compareNoCase(FileFieldValue(value).getLastFileName(),
+                                         FileFieldValue(other.value).getLastFileName()) > 0;
     default:
         return false;
     }
@@ -405,8 +411,8 @@ bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm)
 
 bool Field::fromXML(const TiXmlElement* element, bool itemForm)
 {
-    if (!readTextAttribute(element, "name", name) || !readIntAttribute(element, "orderid", orderid) || !readIntAttribute(element, "rep", rep)
-        || !readIntAttribute(element, "type", type))
+    if (!readTextAttribute(element, "name", name) || !readIntAttribute(element, "orderid", orderid)
+        || !readIntAttribute(element, "rep", rep) || !readIntAttribute(element, "type", type))
         return false;
     if (!itemForm
         && (!readIntAttribute(element, "style", style) || !readIntAttribute(element, "taborder", taborder)
