@@ -80,7 +80,14 @@ private:
     std::wstring comboText() const;
 
     // Parsed forms of the value; the mask tells which are valid.
-    enum CacheBits : int { CACHE_TEXT = 1, CACHE_INTEGER = 2, CACHE_FLOAT = 4, CACHE_DATE = 16, CACHE_DATETIME = 32, CACHE_ALARM = 256 };
+    enum CacheBits : int {
+        CACHE_TEXT = 1,
+        CACHE_INTEGER = 2,
+        CACHE_FLOAT = 4,
+        CACHE_DATE = 16,
+        CACHE_DATETIME = 32,
+        CACHE_ALARM = 256,
+    };
     bool cache_built = false;
     SYSTEMTIME cache_date{};
     double cache_float = 0.0;

@@ -154,9 +154,10 @@ bool validateValue(const std::wstring& text, const int& valueType, std::wstring*
         if (text.empty() || zrcommon::ZRNumbers::isInt(text, false))
             return true;
         if (message)
-            *message = fieldName
-                ? zrplatform::formatString(L"Error in an image field '%s', the identifier of the image is not valid.", fieldName->c_str())
-                : std::wstring(L"Error in an image field, the identifier of the image is not valid.");
+            *message = fieldName ? zrplatform::formatString(
+                                       L"Error in an image field '%s', the identifier of the image is not valid.",
+                                       fieldName->c_str())
+                                 : std::wstring(L"Error in an image field, the identifier of the image is not valid.");
         return false;
     case TYPE_ALARM: {
         std::wstring alarmMessage;
