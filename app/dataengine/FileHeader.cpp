@@ -1,6 +1,7 @@
 #include "dataengine/FileHeader.h"
 
 #include "common/UTF8Conversion.h"
+#include "common/ZRNumbers.h"
 #include "common/crypt/ZRScramble.h"
 #include "platform/CArchive.h"
 #include "platform/FileStart.h"
@@ -11,16 +12,14 @@
 
 namespace dataengine {
 
+using zrcommon::ZRNumbers;
+
 namespace {
 
 constexpr char SIGNATURE[] = "061220040612200406122004";
 constexpr int SIGNATURE_LENGTH = 24;
 constexpr int VERSION_OFFSET = 24;
 constexpr int HASH_OFFSET = 192;
-
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-std::wstring twoDigits(int n) { return zrplatform::formatString(n <= 9 ? L"0%d" : L"%d", n); }
 
 } // namespace
 
@@ -67,7 +66,7 @@ void FileHeader::build(zrcommon::ZRByteBuffer& out)
     std::memset(block.data, 0, BLOCK_SIZE);
     std::memcpy(block.data, SIGNATURE, SIGNATURE_LENGTH);
 
-    const std::string version = zrcommon::toUTF8(twoDigits(m_nProgramMajor) + twoDigits(m_nProgramMinor));
+    const std::string version = zrcommon::toUTF8(zrplatform::formatString(L"%02d%02d", m_nProgramMajor, m_nProgramMinor));
     std::memcpy(block.data + VERSION_OFFSET, version.data(), std::min<size_t>(version.size(), 4));
     m_nFileMajor = m_nProgramMajor;
     m_nFileMinor = m_nProgramMinor;
@@ -91,12 +90,12 @@ int FileHeader::parse(const unsigned char* block)
         return 6;
 
     const unsigned char* version = plain.data + VERSION_OFFSET;
-    if (!isDigit(version[0]) || !isDigit(version[1]))
+    if (!ZRNumbers::isDigit(version[0]) || !ZRNumbers::isDigit(version[1]))
         return 9;
     m_nFileMajor = (version[0] - '0') * 10 + (version[1] - '0');
     if (m_nFileMajor > m_nProgramMajor)
         return 7;
-    if (!isDigit(version[2]) || !isDigit(version[3]))
+    if (!ZRNumbers::isDigit(version[2]) || !ZRNumbers::isDigit(version[3]))
         return 10;
     m_nFileMinor = (version[2] - '0') * 10 + (version[3] - '0');
 
