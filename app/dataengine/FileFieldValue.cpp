@@ -46,17 +46,12 @@ void addList(TiXmlElement& root, const char* name, const std::list<FileFieldEntr
 
 bool readEntry(const TiXmlElement& element, FileFieldEntry& entry)
 {
-    const char* dateAdded = element.Attribute("date_added");
-    const char* internalName = element.Attribute("internal_fname");
-    const char* originalName = element.Attribute("org_fname");
-    const char* version = element.Attribute("version");
-    if (!dateAdded || !internalName || !originalName || !version)
+    std::wstring dateAdded;
+    if (!readTextAttribute(&element, "date_added", dateAdded)
+        || !readTextAttribute(&element, "internal_fname", entry.internal_fname)
+        || !readTextAttribute(&element, "org_fname", entry.org_fname) || !readIntAttribute(&element, "version", entry.version))
         return false;
-    if (!tryParseInt(zrplatform::fromUtf8(version), entry.version))
-        return false;
-    entry.date_added = storedDateToSystemTime(zrplatform::fromUtf8(dateAdded));
-    entry.internal_fname = zrplatform::fromUtf8(internalName);
-    entry.org_fname = zrplatform::fromUtf8(originalName);
+    entry.date_added = storedDateToSystemTime(dateAdded);
     entry.text = elementText(element);
     return true;
 }
@@ -134,8 +129,7 @@ bool FileFieldValue::readDocument(const std::string& utf8)
     const TiXmlElement* root = document.RootElement();
     if (!root || !zrplatform::equalsNoCase(zrplatform::fromUtf8(root->Value()), L"file"))
         return false;
-    const char* maxVersion = root->Attribute("max_version");
-    if (!maxVersion || !tryParseInt(zrplatform::fromUtf8(maxVersion), max_version))
+    if (!readIntAttribute(root, "max_version", max_version))
         return false;
     return readList(*root, "files", files) && readList(*root, "added_files", added_files)
         && readList(*root, "deleted_files", deleted_files);
