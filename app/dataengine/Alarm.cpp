@@ -236,10 +236,8 @@ std::wstring Alarm::toXML() const
 bool Alarm::fromXML(const std::wstring& xml)
 {
     reset();
-    zrplatform::keepTinyXmlWhiteSpace();
     TiXmlDocument document;
-    document.Parse(zrplatform::toUtf8(xml).c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+    const TiXmlElement* root = parseOlderDocument(xml, document) ? document.RootElement() : nullptr;
     if (!root || !zrplatform::equalsNoCase(zrplatform::fromUtf8(root->Value()), L"alarm"))
         return false;
     Alarm read = *this;

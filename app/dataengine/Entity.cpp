@@ -108,10 +108,8 @@ void Entity::serializeArchive(zrcrypt::ZRArchive& archive)
 {
     std::wstring text;
     archive >> text;
-    zrplatform::keepTinyXmlWhiteSpace();
     TiXmlDocument document;
-    document.Parse(zrplatform::toUtf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error())
+    if (!parseOlderDocument(text, document))
         throw zrcommon::ZRException(L"Failed to parse field xml\n");
     if (!fromXML(document.RootElement()))
         throw zrcommon::ZRException(L"Failed to parse field from xml\n");

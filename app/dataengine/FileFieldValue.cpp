@@ -112,19 +112,17 @@ bool FileFieldValue::fromString(const std::wstring& stored)
     } catch (const zrcrypt::ZRCryptException&) {
         return false;
     }
-    if (!readDocument(zrplatform::toUtf8(document))) {
+    if (!readDocument(document)) {
         clear();
         return false;
     }
     return true;
 }
 
-bool FileFieldValue::readDocument(const std::string& utf8)
+bool FileFieldValue::readDocument(const std::wstring& xml)
 {
-    zrplatform::keepTinyXmlWhiteSpace();
     TiXmlDocument document;
-    document.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
-    if (document.Error())
+    if (!parseOlderDocument(xml, document))
         return false;
     const TiXmlElement* root = document.RootElement();
     if (!root || !zrplatform::equalsNoCase(zrplatform::fromUtf8(root->Value()), L"file"))

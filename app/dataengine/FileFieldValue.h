@@ -37,7 +37,7 @@ public:
     std::list<FileFieldEntry> added_files;
 
 private:
-    bool readDocument(const std::string& utf8);
+    bool readDocument(const std::wstring& xml);
 };
 
 } // namespace dataengine

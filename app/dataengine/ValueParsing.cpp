@@ -91,6 +91,13 @@ std::optional<std::wstring> childElementText(const TiXmlElement& parent, const c
     return child ? std::optional<std::wstring>(elementText(*child)) : std::nullopt;
 }
 
+bool parseOlderDocument(const std::wstring& text, TiXmlDocument& document)
+{
+    zrplatform::keepTinyXmlWhiteSpace();
+    document.Parse(zrplatform::toUtf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    return !document.Error();
+}
+
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out)
 {
     std::wstring text;

@@ -6,6 +6,7 @@
 
 #include "platform/XMLNode.h"
 
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace dataengine {
@@ -33,5 +34,7 @@ bool readTextAttribute(const TiXmlElement* element, const char* name, std::wstri
 // nothing when there is no such child.
 std::wstring elementText(const TiXmlElement& element);
 std::optional<std::wstring> childElementText(const TiXmlElement& parent, const char* name);
+// Parses a document of that format as UTF-8 with its white space kept; false when it is malformed.
+bool parseOlderDocument(const std::wstring& text, TiXmlDocument& document);
 
 } // namespace dataengine
