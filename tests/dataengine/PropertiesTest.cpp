@@ -298,25 +298,21 @@ TEST_F(PropertiesTest, RequiredChildrenDependOnTheFileVersion)
 TEST_F(PropertiesTest, OlderFormatElement)
 {
     m_Database.setFileVersion("0300");
+    const auto font = [](const std::string& name, const char* height, const char* weight) {
+        return "<" + name + " face_name=\"Tahoma\" height=\"" + height
+            + "\" width=\"0\" escapement=\"0\" orientation=\"0\" weight=\"" + weight
+            + "\" italic=\"0\" underline=\"0\" strikeout=\"0\" charset=\"0\" out_precision=\"0\" "
+              "clip_precision=\"0\" quality=\"0\" pitch_and_family=\"0\"/>";
+    };
     const std::string older =
         "<properties><alarm_postpone_period>7</alarm_postpone_period><date_mask>D-M-Y</date_mask>"
         "<time_mask>H:i</time_mask><decimal_point>,</decimal_point>"
         "<search_data><data_type>0</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only>"
         "<cats_mask>1</cats_mask></search_data>"
-        "<controls_font face_name=\"Tahoma\" height=\"-12\" width=\"0\" escapement=\"0\" orientation=\"0\" "
-        "weight=\"400\" italic=\"0\" underline=\"0\" strikeout=\"0\" charset=\"0\" out_precision=\"0\" "
-        "clip_precision=\"0\" quality=\"0\" pitch_and_family=\"0\"/>"
-        "<lists_font face_name=\"Tahoma\" height=\"-12\" width=\"0\" escapement=\"0\" orientation=\"0\" "
-        "weight=\"400\" italic=\"0\" underline=\"0\" strikeout=\"0\" charset=\"0\" out_precision=\"0\" "
-        "clip_precision=\"0\" quality=\"0\" pitch_and_family=\"0\"/>"
-        "<labels_font face_name=\"Tahoma\" height=\"-11\" width=\"0\" escapement=\"0\" orientation=\"0\" "
-        "weight=\"700\" italic=\"0\" underline=\"0\" strikeout=\"0\" charset=\"0\" out_precision=\"0\" "
-        "clip_precision=\"0\" quality=\"0\" pitch_and_family=\"0\"/>"
-        "<trees_font face_name=\"Tahoma\" height=\"-11\" width=\"0\" escapement=\"0\" orientation=\"0\" "
-        "weight=\"700\" italic=\"0\" underline=\"0\" strikeout=\"0\" charset=\"0\" out_precision=\"0\" "
-        "clip_precision=\"0\" quality=\"0\" pitch_and_family=\"0\"/>"
-        "<max_id>12</max_id><creation_date>29990240&amp;-1894158336</creation_date>"
-        "<database_guid>{G}</database_guid></properties>";
+        + font("controls_font", "-12", "400") + font("lists_font", "-12", "400") + font("labels_font", "-11", "700")
+        + font("trees_font", "-11", "700")
+        + "<max_id>12</max_id><creation_date>29990240&amp;-1894158336</creation_date>"
+          "<database_guid>{G}</database_guid></properties>";
     TiXmlDocument doc;
     doc.Parse(older.c_str());
     Properties read;
