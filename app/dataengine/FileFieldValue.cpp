@@ -7,7 +7,6 @@
 #include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
-#include "platform/XMLNode.h"
 
 #include <tinyxml.h>
 
