@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <list>
 #include <system_error>
+#include <vector>
 
 namespace zrdb {
 
@@ -169,13 +170,20 @@ void ZR_SQLT3_Connection::query(const std::wstring& sql)
     }
 }
 
-void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, ZRSQLObject* object)
+std::vector<std::wstring> ZR_SQLT3_Connection::columnNames(sqlite3_stmt* statement)
 {
-    const int columns = sqlite3_column_count(statement);
-    if (columns < 1 || !object)
+    std::vector<std::wstring> names(static_cast<size_t>(sqlite3_column_count(statement)));
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = fromUTF8(sqlite3_column_name(statement, static_cast<int>(i)));
+    return names;
+}
+
+void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object)
+{
+    if (columns.empty() || !object)
         throw ZRDBException(L"Failed to create object during read operation.");
-    for (int i = 0; i < columns; ++i) {
-        const std::wstring name = fromUTF8(sqlite3_column_name(statement, i));
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const std::wstring& name = columns[static_cast<size_t>(i)];
         switch (sqlite3_column_type(statement, i)) {
         case SQLITE_INTEGER:
             object->updateFromInt(name, sqlite3_column_int(statement, i));
@@ -237,7 +245,7 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
     Statement statement(handle, text);
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
         throw ZRDBException(handle);
-    readRecord(statement.get(), object);
+    readRecord(statement.get(), columnNames(statement.get()), object);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)
         throw ZRDBException(L"Too many items read for single oject");
 }
@@ -284,6 +292,8 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
     if (!where.empty())
         text += L" WHERE " + where;
     Statement statement(handle, text);
+    // Every row of the statement has the same columns: their names are converted once, not per row.
+    const std::vector<std::wstring> columns = columnNames(statement.get());
     int count = 0;
     for (;;) {
         const int result = sqlite3_step(statement.get());
@@ -294,7 +304,7 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
         const std::unique_ptr<ZRSQLObject> row(dataset.createObject());
         if (!row)
             throw ZRDBException(L"Failed to create object during read operation.");
-        readRecord(statement.get(), row.get());
+        readRecord(statement.get(), columns, row.get());
         try {
             dataset.set(row.get());
         } catch (const zrcrypt::ZRCryptException&) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -53,7 +54,8 @@ public:
     std::shared_ptr<const ZRRecordCipher> getRecordCipher() const;
 
 protected:
-    void readRecord(sqlite3_stmt* statement, ZRSQLObject* object);
+    static std::vector<std::wstring> columnNames(sqlite3_stmt* statement);
+    void readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object);
     void writeRecord(sqlite3_stmt* statement, ZRSQLObject* object, int count);
     static int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names);
 
