@@ -66,6 +66,20 @@ std::string sqlitePath(const std::wstring& path)
     return error ? toUTF8(path) : absolute.string();
 }
 
+// Appends one row of a free query to the ZRSQLRowDataSet in rowSet.
+int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names)
+{
+    ZRSQLRow row;
+    try {
+        for (int i = 0; i < columns; ++i)
+            row.addValue(names[i], values[i]);
+    } catch (const ZRDBException&) {
+        return 1; // nothing may unwind through SQLite
+    }
+    static_cast<ZRSQLRowDataSet*>(rowSet)->append(row);
+    return 0;
+}
+
 } // namespace
 
 ZR_SQLT3_Connection::~ZR_SQLT3_Connection()
@@ -351,24 +365,7 @@ void ZR_SQLT3_Connection::query(ZRSQLRowDataSet& rows)
     if (rows.getReadQuery().empty())
         throw ZRDBException(L"Query string is empty.");
     const std::string text = toUTF8(rows.getReadQuery());
-    char* error = nullptr;
-    sqlite3_exec(handle, text.c_str(), &ZR_SQLT3_Connection::QueryCallbackRowDataSet, &rows, &error);
-    sqlite3_free(error);
-}
-
-int ZR_SQLT3_Connection::QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names)
-{
-    if (!rowSet)
-        return 1;
-    ZRSQLRow row;
-    try {
-        for (int i = 0; i < columns; ++i)
-            row.addValue(names[i], values[i]);
-    } catch (const ZRDBException&) {
-        return 1; // nothing may unwind through SQLite
-    }
-    static_cast<ZRSQLRowDataSet*>(rowSet)->append(row);
-    return 0;
+    sqlite3_exec(handle, text.c_str(), &QueryCallbackRowDataSet, &rows, nullptr);
 }
 
 void ZR_SQLT3_Connection::notifyProgress(int count)

@@ -57,7 +57,6 @@ protected:
     static std::vector<std::wstring> columnNames(sqlite3_stmt* statement);
     void readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object);
     void writeRecord(sqlite3_stmt* statement, ZRSQLObject* object, int count);
-    static int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names);
 
 private:
     bool openHandle(const std::wstring& path, int flags);
