@@ -276,9 +276,7 @@ void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
         // A record that cannot be written (no key) fails the save as a database error, so the owner rolls back.
         throw ZRDBException(e.message);
     }
-    if (text.empty())
-        throw ZRDBException(L"Query string is empty.");
-    Statement statement(handle, text);
+    Statement statement(handle, text); // refuses an empty text
     writeRecord(statement.get(), object, count);
     const int result = sqlite3_step(statement.get());
     if (result == SQLITE_ROW)
