@@ -28,6 +28,10 @@ const char* const kBegin = "BEGIN TRANSACTION";
 const char* const kCommit = "COMMIT";
 const char* const kRollback = "ROLLBACK";
 const wchar_t* const kAlreadyOpen = L"Connection is already opened.";
+const wchar_t* const kNotOpened = L"Connection is not opened.";
+const wchar_t* const kNotOpen = L"Database is not open.";
+const wchar_t* const kEmptyQuery = L"Query string is empty.";
+const wchar_t* const kNoObject = L"Failed to create object during read operation.";
 
 // A prepared statement, finalized on every way out.
 class Statement {
@@ -38,7 +42,7 @@ public:
         if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &m_pStatement, nullptr) != SQLITE_OK)
             throw ZRDBException(handle);
         if (!m_pStatement)
-            throw ZRDBException(L"Query string is empty.");
+            throw ZRDBException(kEmptyQuery);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -133,7 +137,7 @@ void ZR_SQLT3_Connection::closeConnection()
 void ZR_SQLT3_Connection::beginTransaction()
 {
     if (!handle)
-        throw ZRDBException(L"Connection is not opened.");
+        throw ZRDBException(kNotOpened);
     if (sqlite3_exec(handle, kBegin, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw ZRDBException(L"Cannot start transaction.");
 }
@@ -141,7 +145,7 @@ void ZR_SQLT3_Connection::beginTransaction()
 void ZR_SQLT3_Connection::endTransaction(bool commit)
 {
     if (!handle)
-        throw ZRDBException(L"Connection is not opened.");
+        throw ZRDBException(kNotOpened);
     if (sqlite3_exec(handle, commit ? kCommit : kRollback, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw ZRDBException(L"Commit transaction failed.");
 }
@@ -195,7 +199,7 @@ std::vector<std::wstring> ZR_SQLT3_Connection::columnNames(sqlite3_stmt* stateme
 void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object)
 {
     if (columns.empty() || !object)
-        throw ZRDBException(L"Failed to create object during read operation.");
+        throw ZRDBException(kNoObject);
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const std::wstring& name = columns[static_cast<size_t>(i)];
         switch (sqlite3_column_type(statement, i)) {
@@ -254,7 +258,7 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
         throw ZRDBException(L"The object has invalid id.");
     object->getUpdateQuery(text, false, false);
     if (text.empty())
-        throw ZRDBException(L"Query string is empty.");
+        throw ZRDBException(kEmptyQuery);
     text += zrplatform::formatString(L" WHERE sql_id = %d", rowID);
     Statement statement(handle, text);
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
@@ -288,7 +292,7 @@ void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
 int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst)
 {
     if (!handle)
-        throw ZRDBException(L"Database is not open.");
+        throw ZRDBException(kNotOpen);
     const ZRRecordCipherScope keys(getRecordCipher());
     return store ? storeRows(dataset) : loadRows(dataset, where, clearFirst);
 }
@@ -300,7 +304,7 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
     std::wstring text;
     dataset.getReadQuery(text);
     if (text.empty())
-        throw ZRDBException(L"Query string is empty.");
+        throw ZRDBException(kEmptyQuery);
     if (!where.empty())
         text += L" WHERE " + where;
     Statement statement(handle, text);
@@ -315,7 +319,7 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
             throw ZRDBException(handle);
         const std::unique_ptr<ZRSQLObject> row(dataset.createObject());
         if (!row)
-            throw ZRDBException(L"Failed to create object during read operation.");
+            throw ZRDBException(kNoObject);
         readRecord(statement.get(), columns, row.get());
         try {
             dataset.set(row.get());
@@ -359,9 +363,9 @@ int ZR_SQLT3_Connection::countItemsToLoad(ZRSQLObjectDataSet& dataset)
 void ZR_SQLT3_Connection::query(ZRSQLRowDataSet& rows)
 {
     if (!handle)
-        throw ZRDBException(L"Database is not open.");
+        throw ZRDBException(kNotOpen);
     if (rows.getReadQuery().empty())
-        throw ZRDBException(L"Query string is empty.");
+        throw ZRDBException(kEmptyQuery);
     const std::string text = toUTF8(rows.getReadQuery());
     sqlite3_exec(handle, text.c_str(), &QueryCallbackRowDataSet, &rows, nullptr);
 }
