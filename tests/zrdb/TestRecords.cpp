@@ -51,4 +51,13 @@ int TestRecord::getUpdateQuery(std::wstring& out, bool store, bool count)
     return ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
 }
 
+void addNotes(ZRSQLObjectDataSet& set, std::initializer_list<const wchar_t*> titles)
+{
+    for (const wchar_t* title : titles) {
+        TestNote n;
+        n.title = title;
+        set.set(&n);
+    }
+}
+
 } // namespace zrdbtest
