@@ -21,8 +21,6 @@ TestRecord::TestRecord()
     addParam(ZRSQLParam(L"data", &chunk));
 }
 
-TestRecord::TestRecord(const TestRecord& other) : ZRSQLXMLDataItem(other), title(other.title), chunk(other.chunk) {}
-
 bool TestRecord::initialize()
 {
     if (getState() != STATE_OK_LOADED || chunk.length == 0)

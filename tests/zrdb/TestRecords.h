@@ -12,7 +12,6 @@ namespace zrdbtest {
 class TestRecord : public zrdb::ZRSQLXMLDataItem {
 public:
     TestRecord();
-    TestRecord(const TestRecord& other);
 
     std::wstring title;
     zrcommon::ZRByteBuffer chunk;
