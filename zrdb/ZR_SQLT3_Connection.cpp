@@ -70,18 +70,12 @@ std::string sqlitePath(const std::wstring& path)
     return error ? toUTF8(path) : absolute.string();
 }
 
-// Appends one row of a free query to the ZRSQLRowDataSet in rowSet.
-int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names)
+std::vector<std::wstring> columnNames(sqlite3_stmt* statement)
 {
-    ZRSQLRow row;
-    try {
-        for (int i = 0; i < columns; ++i)
-            row.addValue(names[i], values[i]);
-    } catch (const ZRDBException&) {
-        return 1; // nothing may unwind through SQLite
-    }
-    static_cast<ZRSQLRowDataSet*>(rowSet)->append(row);
-    return 0;
+    std::vector<std::wstring> names(static_cast<size_t>(sqlite3_column_count(statement)));
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = fromUTF8(sqlite3_column_name(statement, static_cast<int>(i)));
+    return names;
 }
 
 } // namespace
@@ -185,12 +179,9 @@ void ZR_SQLT3_Connection::query(const std::wstring& sql)
     }
 }
 
-std::vector<std::wstring> ZR_SQLT3_Connection::columnNames(sqlite3_stmt* statement)
+void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, ZRSQLObject* object)
 {
-    std::vector<std::wstring> names(static_cast<size_t>(sqlite3_column_count(statement)));
-    for (size_t i = 0; i < names.size(); ++i)
-        names[i] = fromUTF8(sqlite3_column_name(statement, static_cast<int>(i)));
-    return names;
+    readRecord(statement, columnNames(statement), object);
 }
 
 void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object)
@@ -260,7 +251,7 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
     Statement statement(handle, text);
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
         throw ZRDBException(handle);
-    readRecord(statement.get(), columnNames(statement.get()), object);
+    readRecord(statement.get(), object);
     if (sqlite3_step(statement.get()) != SQLITE_DONE)
         throw ZRDBException(L"Too many items read for single oject");
 }
@@ -364,7 +355,22 @@ void ZR_SQLT3_Connection::query(ZRSQLRowDataSet& rows)
     if (rows.getReadQuery().empty())
         throw ZRDBException(kEmptyQuery);
     const std::string text = toUTF8(rows.getReadQuery());
-    sqlite3_exec(handle, text.c_str(), &QueryCallbackRowDataSet, &rows, nullptr);
+    sqlite3_exec(handle, text.c_str(), &ZR_SQLT3_Connection::QueryCallbackRowDataSet, &rows, nullptr);
+}
+
+int ZR_SQLT3_Connection::QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names)
+{
+    if (!rowSet)
+        return 1;
+    ZRSQLRow row;
+    try {
+        for (int i = 0; i < columns; ++i)
+            row.addValue(names[i], values[i]);
+    } catch (const ZRDBException&) {
+        return 1; // nothing may unwind through SQLite
+    }
+    static_cast<ZRSQLRowDataSet*>(rowSet)->append(row);
+    return 0;
 }
 
 void ZR_SQLT3_Connection::notifyProgress(int count)

@@ -54,11 +54,13 @@ public:
     std::shared_ptr<const ZRRecordCipher> getRecordCipher() const;
 
 protected:
-    static std::vector<std::wstring> columnNames(sqlite3_stmt* statement);
-    void readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object);
+    void readRecord(sqlite3_stmt* statement, ZRSQLObject* object);
     void writeRecord(sqlite3_stmt* statement, ZRSQLObject* object, int count);
+    static int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names);
 
 private:
+    // A load reads many rows of one statement: it converts the column names once and passes them in.
+    void readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object);
     bool openHandle(const std::wstring& path, int flags);
     void notifyProgress(int count);
     int loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst);
