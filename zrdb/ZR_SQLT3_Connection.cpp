@@ -156,8 +156,11 @@ bool ZR_SQLT3_Connection::tableExists(const char* name)
         return false;
     Statement statement(handle, L"SELECT name FROM sqlite_master WHERE type='table' AND name=?;");
     sqlite3_bind_text(statement.get(), 1, name, -1, SQLITE_TRANSIENT);
-    // The comparison is exact (binary collation), so any row is the table asked for.
-    return sqlite3_step(statement.get()) == SQLITE_ROW;
+    if (sqlite3_step(statement.get()) != SQLITE_ROW || sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT)
+        return false;
+    const char* column = sqlite3_column_name(statement.get(), 0);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+    return column && text && std::string(column) == "name" && std::string(text) == name;
 }
 
 void ZR_SQLT3_Connection::query(const std::wstring& sql)
