@@ -5,6 +5,7 @@
 #include "common/XMLHelpers.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "tests/support/TemporaryFolder.h"
 #include "zrdb/ZRMaxID.h"
 #include "zrdb/ZRMaxIDDataSet.h"
 #include "zrdb/ZRRecordCipher.h"
@@ -15,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
@@ -100,16 +100,6 @@ ZR_IMPLEMENT_DYNCREATE(BenchRecord)
 const wchar_t* const SCHEMA = L"CREATE TABLE t1 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n"
                               L"  CREATE TABLE t5 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n";
 
-struct Folder {
-    Folder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zrdbbench-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Folder() { std::filesystem::remove_all(path); }
-    std::filesystem::path path;
-};
-
 // CPU time of this thread: the machine may be busy with other work, and the loads are single-threaded.
 double threadSeconds()
 {
@@ -118,15 +108,39 @@ double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-Folder& folder()
+const fwktest::TemporaryFolder& folder()
 {
-    static Folder f;
+    static const fwktest::TemporaryFolder f;
     return f;
 }
 
 std::wstring databasePath()
 {
-    return (folder().path / "load.fwx").wstring();
+    return folder().wide("load.fwx");
+}
+
+sqlite3* openReadOnly(const std::wstring& file)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(zrplatform::toUtf8(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    return db;
+}
+
+// Hands every stored record chunk of the table, in row order, to onChunk; returns how many there were.
+template <class OnChunk>
+int forEachChunk(sqlite3* db, OnChunk&& onChunk)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "Select data,sql_id FROM t1", -1, &statement, nullptr);
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const zrcommon::ZRByteBuffer chunk(static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0)),
+                                           sqlite3_column_bytes(statement, 0));
+        onChunk(chunk);
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
 }
 
 long long g_DecryptedBytes = 0;
@@ -167,23 +181,17 @@ void prepareDatabase()
     storeAll(databasePath());
     // The decrypted size of every record, once.
     const ZRRecordCipher cipher(PASSWORD);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(zrplatform::toUtf8(databasePath()).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "Select data,sql_id FROM t1", -1, &statement, nullptr);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const zrcommon::ZRByteBuffer chunk(static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0)),
-                                           sqlite3_column_bytes(statement, 0));
+    sqlite3* db = openReadOnly(databasePath());
+    forEachChunk(db, [&](const zrcommon::ZRByteBuffer& chunk) {
         g_DecryptedBytes += static_cast<long long>(zrplatform::toUtf8(cipher.decryptToString(chunk)).size());
-    }
-    sqlite3_finalize(statement);
+    });
     sqlite3_close_v2(db);
     done = true;
 }
 
 void Store_OneTransaction(benchmark::State& state)
 {
-    const std::wstring file = (folder().path / "store.fwx").wstring();
+    const std::wstring file = folder().wide("store.fwx");
     for (auto _ : state)
         state.SetIterationTime(storeAll(file));
     state.SetItemsProcessed(state.iterations() * RECORDS);
@@ -193,19 +201,14 @@ void Store_OneTransaction(benchmark::State& state)
 double floorPass(sqlite3* db, const ZRRecordCipher& cipher, benchmark::State& state)
 {
     const double start = threadSeconds();
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "Select data,sql_id FROM t1", -1, &statement, nullptr);
     int read = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const zrcommon::ZRByteBuffer chunk(static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0)),
-                                           sqlite3_column_bytes(statement, 0));
+    forEachChunk(db, [&](const zrcommon::ZRByteBuffer& chunk) {
         const XMLNode root = XMLNode::parseString(cipher.decryptToString(chunk));
         std::wstring name;
         int fields = 0;
         read += readItem(root, name, fields) && fields == FIELDS;
         benchmark::DoNotOptimize(name.data());
-    }
-    sqlite3_finalize(statement);
+    });
     const double took = threadSeconds() - start;
     if (read != RECORDS)
         state.SkipWithError("not every record was read");
@@ -236,8 +239,7 @@ void Load_CollectionBesideFloor(benchmark::State& state)
     connection.openConnection(databasePath());
     connection.initializeArchive(PASSWORD);
     const ZRRecordCipher cipher(PASSWORD);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(zrplatform::toUtf8(databasePath()).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* db = openReadOnly(databasePath());
     g_FloorSeconds = g_LoadSeconds = 1e9;
     for (auto _ : state) {
         g_FloorSeconds = std::min(g_FloorSeconds, floorPass(db, cipher, state));

@@ -26,20 +26,6 @@ ZRMaxID::ZRMaxID(const std::wstring& objectName) : ZRMaxID()
     name = objectName;
 }
 
-ZRMaxID::ZRMaxID(const ZRMaxID& other)
-    : ZRSQLXMLDataItem(other), counter(other.counter), name(other.name), data(other.data)
-{
-}
-
-ZRMaxID& ZRMaxID::operator=(const ZRMaxID& other)
-{
-    ZRSQLXMLDataItem::operator=(other);
-    counter = other.counter;
-    name = other.name;
-    data.assign(other.data);
-    return *this;
-}
-
 unsigned int ZRMaxID::getNextID()
 {
     const unsigned int id = counter++;

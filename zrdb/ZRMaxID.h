@@ -13,8 +13,8 @@ class ZRMaxID : public ZRSQLXMLDataItem {
 public:
     ZRMaxID();
     explicit ZRMaxID(const std::wstring& name);
-    ZRMaxID(const ZRMaxID& other);
-    ZRMaxID& operator=(const ZRMaxID& other);
+    ZRMaxID(const ZRMaxID& other) = default;
+    ZRMaxID& operator=(const ZRMaxID& other) = default;
     ~ZRMaxID() override = default;
 
     unsigned int getNextID();

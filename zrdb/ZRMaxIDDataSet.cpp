@@ -8,6 +8,17 @@
 
 namespace zrdb {
 
+namespace {
+
+// The counters' own class name: their rows take ids apart from the counters.
+bool isCounterClass(const std::wstring& name)
+{
+    static const std::wstring counterClass = zrcommon::fromUTF8(ZRMaxID::runtimeClass()->className);
+    return name == counterClass;
+}
+
+} // namespace
+
 ZRMaxIDDataSet::ZRMaxIDDataSet() : ZRSQLObjectDataSet(ZRMaxID::runtimeClass()) {}
 
 int ZRMaxIDDataSet::set(const ZRSQLObject* object)
@@ -35,7 +46,7 @@ unsigned int ZRMaxIDDataSet::getNextID(const std::wstring& name)
 {
     // A counter handed over as new takes the next counter row, like one made below; a counter of
     // counters would hand out row ids that are already taken.
-    if (name == zrcommon::fromUTF8(ZRMaxID::runtimeClass()->className))
+    if (isCounterClass(name))
         return static_cast<unsigned int>(++highestRowID);
     ZRMaxID* counter = findMaxObject(name);
     if (!counter) {
@@ -51,7 +62,7 @@ unsigned int ZRMaxIDDataSet::getCurrentMaxID(const std::wstring& name) const
 {
     if (const ZRMaxID* counter = findMaxObject(name))
         return counter->getCurrentMaxID();
-    if (name == zrcommon::fromUTF8(ZRMaxID::runtimeClass()->className))
+    if (isCounterClass(name))
         return static_cast<unsigned int>(std::max(highestRowID, getMaxIDUsed()) + 1);
     return 1;
 }

@@ -16,6 +16,8 @@ using zrplatform::formatString;
 namespace {
 
 const wchar_t* const kObjectNotFound = L"Cannot update object with id %d, object not found.";
+const wchar_t* const kNoCounters = L"Collection of %s has no max ID dataset initialized.";
+const wchar_t* const kNotDeletable = L"Deleting object failed (this is not an SQL object.";
 
 std::wstring classNameOf(const ZRRuntimeClass& record)
 {
@@ -77,7 +79,7 @@ int ZRSQLObjectDataSet::set(const ZRSQLObject* object, ZRSQLObject::StateEnum s)
     if (!object)
         throw ZRDBException(L"Trying to add non existing object to collection.");
     if (!maxIDs && !dynamic_cast<const ZRMaxID*>(object))
-        throw ZRDBException(formatString(L"Collection of %s has no max ID dataset initialized.", classNameOf(objectClass).c_str()));
+        throw ZRDBException(formatString(kNoCounters, classNameOf(objectClass).c_str()));
     const ZRRuntimeClass* record = object->getRuntimeClass();
     if (!record)
         throw ZRDBException(L"The type object is unknown.");
@@ -132,7 +134,7 @@ int ZRSQLObjectDataSet::fileNew(const ZRSQLObject* object)
     // Counters take their ids from their own collection.
     ZRMaxIDDataSet* source = maxIDs ? maxIDs : dynamic_cast<ZRMaxIDDataSet*>(this);
     if (!source)
-        throw ZRDBException(formatString(L"Collection of %s has no max ID dataset initialized.", classNameOf(objectClass).c_str()));
+        throw ZRDBException(formatString(kNoCounters, classNameOf(objectClass).c_str()));
     const int id = static_cast<int>(source->getNextID(classNameOf(*copy->getRuntimeClass())));
     setSQLID(copy.get(), id);
     objects[id] = std::move(copy);
@@ -158,7 +160,7 @@ void ZRSQLObjectDataSet::fileRemoval(const ZRSQLObject* object)
     ZRSQLObject& stored = liveObject(id);
     std::unique_ptr<ZRSQLObject> copy = createCopy();
     if (!copy)
-        throw ZRDBException(L"Deleting object failed (this is not an SQL object.");
+        throw ZRDBException(kNotDeletable);
     copy->initialize(&stored);
     copy->setState(ZRSQLObject::STATE_DELETE);
     if (deletedObjects.count(id))
@@ -200,7 +202,7 @@ void ZRSQLObjectDataSet::erase(const ZRSQLObject* object)
     // The removal is filed from the stored object itself, whatever the caller's copy holds.
     std::unique_ptr<ZRSQLObject> marker = createCopy();
     if (!marker)
-        throw ZRDBException(L"Deleting object failed (this is not an SQL object.");
+        throw ZRDBException(kNotDeletable);
     marker->initialize(stored);
     marker->setDeleted();
     set(marker.get());

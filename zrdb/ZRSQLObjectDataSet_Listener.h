@@ -1,5 +1,5 @@
 #pragma once
-#include "common/ZRGenericNotifier.h"
+#include "common/ZRGenericListener.h"
 
 namespace zrdb {
 

@@ -8,6 +8,10 @@ namespace zrdb {
 
 using zrcommon::ZRByteBuffer;
 
+namespace {
+const wchar_t* const kInvalidParam = L"Param is invalid.";
+}
+
 ZRSQLParam::ZRSQLParam(const std::wstring& name, int* value) : type(TYPE_INT), intValue(value), columnName(name) {}
 
 ZRSQLParam::ZRSQLParam(const std::wstring& name, std::wstring* value)
@@ -64,13 +68,13 @@ const ZRByteBuffer& ZRSQLParam::getBLOBBuffer() const
             throw ZRDBException(L"BLOB pointer param is invalid.");
         return *blobValue->getDataBuffer();
     }
-    throw ZRDBException(L"Param is invalid.");
+    throw ZRDBException(kInvalidParam);
 }
 
 const std::wstring& ZRSQLParam::getString() const
 {
     if (type != TYPE_STRING || !stringValue)
-        throw ZRDBException(L"Param is invalid.");
+        throw ZRDBException(kInvalidParam);
     return *stringValue;
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <list>
 #include <system_error>
+#include <vector>
 
 namespace zrdb {
 
@@ -27,6 +28,10 @@ const char* const kBegin = "BEGIN TRANSACTION";
 const char* const kCommit = "COMMIT";
 const char* const kRollback = "ROLLBACK";
 const wchar_t* const kAlreadyOpen = L"Connection is already opened.";
+const wchar_t* const kNotOpened = L"Connection is not opened.";
+const wchar_t* const kNotOpen = L"Database is not open.";
+const wchar_t* const kEmptyQuery = L"Query string is empty.";
+const wchar_t* const kNoObject = L"Failed to create object during read operation.";
 
 // A prepared statement, finalized on every way out.
 class Statement {
@@ -37,7 +42,7 @@ public:
         if (sqlite3_prepare_v2(handle, sql.c_str(), static_cast<int>(sql.size()), &m_pStatement, nullptr) != SQLITE_OK)
             throw ZRDBException(handle);
         if (!m_pStatement)
-            throw ZRDBException(L"Query string is empty.");
+            throw ZRDBException(kEmptyQuery);
     }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -63,6 +68,14 @@ std::string sqlitePath(const std::wstring& path)
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(filePathOf(path), error);
     return error ? toUTF8(path) : absolute.string();
+}
+
+std::vector<std::wstring> columnNames(sqlite3_stmt* statement)
+{
+    std::vector<std::wstring> names(static_cast<size_t>(sqlite3_column_count(statement)));
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = fromUTF8(sqlite3_column_name(statement, static_cast<int>(i)));
+    return names;
 }
 
 } // namespace
@@ -118,7 +131,7 @@ void ZR_SQLT3_Connection::closeConnection()
 void ZR_SQLT3_Connection::beginTransaction()
 {
     if (!handle)
-        throw ZRDBException(L"Connection is not opened.");
+        throw ZRDBException(kNotOpened);
     if (sqlite3_exec(handle, kBegin, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw ZRDBException(L"Cannot start transaction.");
 }
@@ -126,7 +139,7 @@ void ZR_SQLT3_Connection::beginTransaction()
 void ZR_SQLT3_Connection::endTransaction(bool commit)
 {
     if (!handle)
-        throw ZRDBException(L"Connection is not opened.");
+        throw ZRDBException(kNotOpened);
     if (sqlite3_exec(handle, commit ? kCommit : kRollback, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw ZRDBException(L"Commit transaction failed.");
 }
@@ -171,11 +184,15 @@ void ZR_SQLT3_Connection::query(const std::wstring& sql)
 
 void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, ZRSQLObject* object)
 {
-    const int columns = sqlite3_column_count(statement);
-    if (columns < 1 || !object)
-        throw ZRDBException(L"Failed to create object during read operation.");
-    for (int i = 0; i < columns; ++i) {
-        const std::wstring name = fromUTF8(sqlite3_column_name(statement, i));
+    readRecord(statement, columnNames(statement), object);
+}
+
+void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object)
+{
+    if (columns.empty() || !object)
+        throw ZRDBException(kNoObject);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        const std::wstring& name = columns[static_cast<size_t>(i)];
         switch (sqlite3_column_type(statement, i)) {
         case SQLITE_INTEGER:
             object->updateFromInt(name, sqlite3_column_int(statement, i));
@@ -232,7 +249,7 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
         throw ZRDBException(L"The object has invalid id.");
     object->getUpdateQuery(text, false, false);
     if (text.empty())
-        throw ZRDBException(L"Query string is empty.");
+        throw ZRDBException(kEmptyQuery);
     text += zrplatform::formatString(L" WHERE sql_id = %d", rowID);
     Statement statement(handle, text);
     if (sqlite3_step(statement.get()) != SQLITE_ROW)
@@ -254,9 +271,7 @@ void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
         // A record that cannot be written (no key) fails the save as a database error, so the owner rolls back.
         throw ZRDBException(e.message);
     }
-    if (text.empty())
-        throw ZRDBException(L"Query string is empty.");
-    Statement statement(handle, text);
+    Statement statement(handle, text); // refuses an empty text
     writeRecord(statement.get(), object, count);
     const int result = sqlite3_step(statement.get());
     if (result == SQLITE_ROW)
@@ -268,7 +283,7 @@ void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
 int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst)
 {
     if (!handle)
-        throw ZRDBException(L"Database is not open.");
+        throw ZRDBException(kNotOpen);
     const ZRRecordCipherScope keys(getRecordCipher());
     return store ? storeRows(dataset) : loadRows(dataset, where, clearFirst);
 }
@@ -280,10 +295,12 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
     std::wstring text;
     dataset.getReadQuery(text);
     if (text.empty())
-        throw ZRDBException(L"Query string is empty.");
+        throw ZRDBException(kEmptyQuery);
     if (!where.empty())
         text += L" WHERE " + where;
     Statement statement(handle, text);
+    // Every row of the statement has the same columns: their names are converted once, not per row.
+    const std::vector<std::wstring> columns = columnNames(statement.get());
     int count = 0;
     for (;;) {
         const int result = sqlite3_step(statement.get());
@@ -293,8 +310,8 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
             throw ZRDBException(handle);
         const std::unique_ptr<ZRSQLObject> row(dataset.createObject());
         if (!row)
-            throw ZRDBException(L"Failed to create object during read operation.");
-        readRecord(statement.get(), row.get());
+            throw ZRDBException(kNoObject);
+        readRecord(statement.get(), columns, row.get());
         try {
             dataset.set(row.get());
         } catch (const zrcrypt::ZRCryptException&) {
@@ -337,13 +354,11 @@ int ZR_SQLT3_Connection::countItemsToLoad(ZRSQLObjectDataSet& dataset)
 void ZR_SQLT3_Connection::query(ZRSQLRowDataSet& rows)
 {
     if (!handle)
-        throw ZRDBException(L"Database is not open.");
+        throw ZRDBException(kNotOpen);
     if (rows.getReadQuery().empty())
-        throw ZRDBException(L"Query string is empty.");
+        throw ZRDBException(kEmptyQuery);
     const std::string text = toUTF8(rows.getReadQuery());
-    char* error = nullptr;
-    sqlite3_exec(handle, text.c_str(), &ZR_SQLT3_Connection::QueryCallbackRowDataSet, &rows, &error);
-    sqlite3_free(error);
+    sqlite3_exec(handle, text.c_str(), &ZR_SQLT3_Connection::QueryCallbackRowDataSet, &rows, nullptr);
 }
 
 int ZR_SQLT3_Connection::QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -58,6 +59,8 @@ protected:
     static int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names);
 
 private:
+    // A load reads many rows of one statement: it converts the column names once and passes them in.
+    void readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object);
     bool openHandle(const std::wstring& path, int flags);
     void notifyProgress(int count);
     int loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst);

@@ -21,8 +21,6 @@ TestRecord::TestRecord()
     addParam(ZRSQLParam(L"data", &chunk));
 }
 
-TestRecord::TestRecord(const TestRecord& other) : ZRSQLXMLDataItem(other), title(other.title), chunk(other.chunk) {}
-
 bool TestRecord::initialize()
 {
     if (getState() != STATE_OK_LOADED || chunk.length == 0)
@@ -49,6 +47,15 @@ int TestRecord::getUpdateQuery(std::wstring& out, bool store, bool count)
         chunk = encryptChunk(zrcommon::xmlToString(root));
     }
     return ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
+}
+
+void addNotes(ZRSQLObjectDataSet& set, std::initializer_list<const wchar_t*> titles)
+{
+    for (const wchar_t* title : titles) {
+        TestNote n;
+        n.title = title;
+        set.set(&n);
+    }
 }
 
 } // namespace zrdbtest

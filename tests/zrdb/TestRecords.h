@@ -1,7 +1,9 @@
 #pragma once
 // Small record classes for the database library's tests.
+#include "zrdb/ZRSQLObjectDataSet.h"
 #include "zrdb/ZRSQLXMLDataItem.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace zrdbtest {
@@ -10,7 +12,6 @@ namespace zrdbtest {
 class TestRecord : public zrdb::ZRSQLXMLDataItem {
 public:
     TestRecord();
-    TestRecord(const TestRecord& other);
 
     std::wstring title;
     zrcommon::ZRByteBuffer chunk;
@@ -40,6 +41,9 @@ protected:
 class TestSpecialNote : public TestNote {
     ZR_DECLARE_DYNCREATE(TestSpecialNote)
 };
+
+// Hands the collection one new note per title, in order.
+void addNotes(zrdb::ZRSQLObjectDataSet& set, std::initializer_list<const wchar_t*> titles);
 
 // The schema the tests create their databases from.
 extern const wchar_t* const kSchema;

@@ -114,10 +114,7 @@ TEST_F(Notes, RemovalsAreListedAfterChangesAndTellListeners)
     CountingListener first, second;
     notes.addListener(&first);
     notes.addListener(&second);
-    for (const wchar_t* title : {L"a", L"b", L"c"}) {
-        const TestNote n = note(title);
-        notes.set(&n);
-    }
+    addNotes(notes, {L"a", L"b", L"c"});
     notes.markSaved();
     EXPECT_EQ(0, notes.countItemsToSave());
     EXPECT_EQ(3, first.changes);
@@ -152,10 +149,7 @@ TEST_F(Notes, IterationWalksLiveObjectsInIdOrder)
 {
     EXPECT_FALSE(notes.initIterator());
     EXPECT_EQ(0, notes.getMaxIDUsed());
-    for (const wchar_t* title : {L"a", L"b", L"c"}) {
-        const TestNote n = note(title);
-        notes.set(&n);
-    }
+    addNotes(notes, {L"a", L"b", L"c"});
     notes.erase(&stored(2));
     ASSERT_TRUE(notes.initIterator());
     std::wstring seen;

@@ -129,15 +129,6 @@ protected:
         tags.initialize(&counters);
     }
 
-    void addNotes(ZRSQLObjectDataSet& set, std::initializer_list<const wchar_t*> titles)
-    {
-        for (const wchar_t* title : titles) {
-            TestNote n;
-            n.title = title;
-            set.set(&n);
-        }
-    }
-
     // What the program's serializer does: every collection in one transaction, marked saved after COMMIT.
     void save(std::initializer_list<ZRSQLObjectDataSet*> sets)
     {
