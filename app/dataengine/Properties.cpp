@@ -310,10 +310,8 @@ void Properties::serialize(zrcrypt::ZRArchive& ar)
         return;
     std::wstring xml;
     ar >> xml;
-    zrplatform::keepTinyXmlWhiteSpace();
     TiXmlDocument document;
-    document.Parse(zrcommon::toUTF8(xml).c_str());
-    if (document.Error())
+    if (!parseOlderDocument(xml, document))
         throw zrcommon::ZRException(L"Failed to parse properties xml\n");
     if (!fromXML(document.RootElement()))
         throw zrcommon::ZRException(L"Failed to parse properties from xml\n");

@@ -337,11 +337,12 @@ TEST_F(PropertiesTest, OlderFormatElement)
 
 TEST_F(PropertiesTest, OlderFormatStreamHoldsOneEncryptedXmlString)
 {
-    const std::string record =
-        "<properties><alarm_postpone_period>7</alarm_postpone_period><date_mask>D-M-Y</date_mask>"
+    const auto record = [](const std::string& dateMask) {
+        return "<properties><alarm_postpone_period>7</alarm_postpone_period><date_mask>" + dateMask + "</date_mask>"
         "<time_mask>H:i</time_mask><decimal_point>.</decimal_point>"
         "<search_data><data_type>0</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only>"
         "<cats_mask/></search_data></properties>";
+    };
     m_Database.setFileVersion("0200");
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("fwk_old_properties_" + std::to_string(getpid()));
@@ -349,9 +350,11 @@ TEST_F(PropertiesTest, OlderFormatStreamHoldsOneEncryptedXmlString)
     struct Case {
         std::wstring stored;
         const wchar_t* error; // empty: reads
+        const wchar_t* dateMask = L"";
     };
     const Case cases[] = {
-        {zrcommon::fromUTF8(record.c_str()), L""},
+        {zrcommon::fromUTF8(record("D-M-Y").c_str()), L"", L"D-M-Y"},
+        {zrcommon::fromUTF8(record("D&#xE9;M-Y").c_str()), L"", L"D\u00e9M-Y"}, // the record is UTF-8
         {L"<properties><date_mask>", L"Failed to parse properties xml\n"},
         {L"<properties/>", L"Failed to parse properties from xml\n"},
     };
@@ -373,7 +376,7 @@ TEST_F(PropertiesTest, OlderFormatStreamHoldsOneEncryptedXmlString)
             read.serialize(ar);
             EXPECT_EQ(std::wstring(c.error), L"");
             EXPECT_EQ(read.alarm_postpone_period, 7);
-            EXPECT_EQ(read.date_mask, L"D-M-Y");
+            EXPECT_EQ(read.date_mask, c.dateMask);
         } catch (const zrcommon::ZRException& e) {
             EXPECT_EQ(e.message, c.error);
         }
