@@ -14,6 +14,7 @@
 #include "platform/WindowMessaging.h"
 #include "platform/WindowRegistration.h"
 #include "platform/qt/QtMessageDispatcher.h"
+#include "tests/support/Polling.h"
 
 using namespace zrplatform;
 using namespace std::chrono_literals;
@@ -108,10 +109,7 @@ TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWor
             return 0;
         },
         &thread));
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (window.received.size() < 3 && std::chrono::steady_clock::now() < deadline)
-        dispatcher.handleMessages(10ms);
-    ASSERT_GE(window.received.size(), 3u);
+    ASSERT_TRUE(fwktest::pumpUntil(dispatcher, [&] { return window.received.size() >= 3; }));
 
     QTimer::singleShot(1ms, [&] { thread.tick.release(); });
     thread.terminate(true, true);
