@@ -2,10 +2,10 @@
 
 #include "common/ZRException.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 #include <boost/regex.hpp>
 
-#include <locale>
 #include <stdexcept>
 
 namespace zrcommon {
@@ -15,23 +15,11 @@ const std::wstring WEB_PATTERN = L"((http://[\\w-]+[^\\s]*)|(https://[\\w-]+[^\\
 
 namespace {
 
-// Letters outside ASCII belong to \w only under a Unicode locale.
-const std::locale& unicodeLocale()
-{
-    static const std::locale locale = [] {
-        try {
-            return std::locale("C.UTF-8");
-        } catch (const std::runtime_error&) {
-            return std::locale::classic();
-        }
-    }();
-    return locale;
-}
-
 boost::wregex compile(const std::wstring& pattern, bool caseSensitive)
 {
     boost::wregex expression;
-    expression.imbue(unicodeLocale());
+    // Letters outside ASCII belong to \w only under a Unicode locale.
+    expression.imbue(zrplatform::unicodeLocale());
     expression.assign(pattern, caseSensitive ? boost::regex::perl : boost::regex::perl | boost::regex::icase);
     return expression;
 }
