@@ -2,10 +2,10 @@
 
 #include "common/ZRException.h"
 #include "platform/Format.h"
+#include "platform/Text.h"
 
 #include <boost/regex.hpp>
 
-#include <locale>
 #include <stdexcept>
 
 namespace zrcommon {
@@ -15,23 +15,11 @@ const std::wstring WEB_PATTERN = L"((http://[\\w-]+[^\\s]*)|(https://[\\w-]+[^\\
 
 namespace {
 
-// Letters outside ASCII belong to \w only under a Unicode locale.
-const std::locale& unicodeLocale()
-{
-    static const std::locale locale = [] {
-        try {
-            return std::locale("C.UTF-8");
-        } catch (const std::runtime_error&) {
-            return std::locale::classic();
-        }
-    }();
-    return locale;
-}
-
 boost::wregex compile(const std::wstring& pattern, bool caseSensitive)
 {
     boost::wregex expression;
-    expression.imbue(unicodeLocale());
+    // Letters outside ASCII belong to \w only under a Unicode locale.
+    expression.imbue(zrplatform::unicodeLocale());
     expression.assign(pattern, caseSensitive ? boost::regex::perl : boost::regex::perl | boost::regex::icase);
     return expression;
 }
@@ -49,14 +37,15 @@ std::wstring linkPattern(int flags)
     return std::wstring();
 }
 
-} // namespace
-
-std::pair<int, int> findFirstMatch(const std::wstring& text, const std::wstring& pattern, bool matchCase)
+void requireGroup(const std::wstring& pattern)
 {
     if (pattern.find(L'(') == std::wstring::npos || pattern.find(L')') == std::wstring::npos)
         throw ZRException(L"The regular expression string does not include any brackets, don't know what you're looking for!!");
+}
 
-    const boost::wregex expression = compile(pattern, matchCase);
+// Start and end of the first group's match in the text; {-1, -1} when there is none.
+std::pair<int, int> firstGroupSpan(const std::wstring& text, const boost::wregex& expression)
+{
     boost::wsmatch match;
     try {
         if (!boost::regex_search(text, match, expression) || !match[1].matched)
@@ -67,6 +56,14 @@ std::pair<int, int> findFirstMatch(const std::wstring& text, const std::wstring&
     }
     const int start = static_cast<int>(match.position(1));
     return {start, start + static_cast<int>(match.length(1))};
+}
+
+} // namespace
+
+std::pair<int, int> findFirstMatch(const std::wstring& text, const std::wstring& pattern, bool matchCase)
+{
+    requireGroup(pattern);
+    return firstGroupSpan(text, compile(pattern, matchCase));
 }
 
 bool matchesPattern(const std::wstring& text, const std::wstring& pattern, bool caseSensitive)
@@ -82,11 +79,16 @@ bool matchesPattern(const std::wstring& text, const std::wstring& pattern, bool 
 bool splitLinks(const std::wstring& text, std::list<TextSegment>& segments, int flags)
 {
     segments.clear();
+    if (text.empty())
+        return false;
+    // Compiled once for all the links of the text.
     const std::wstring pattern = linkPattern(flags);
+    requireGroup(pattern);
+    const boost::wregex expression = compile(pattern, false);
     bool foundLink = false;
     std::wstring rest = text;
     while (!rest.empty()) {
-        const auto [start, end] = findFirstMatch(rest, pattern, false);
+        const auto [start, end] = firstGroupSpan(rest, expression);
         if (start < 0 || end <= start) {
             segments.push_back({rest, false});
             break;

@@ -7,7 +7,6 @@
 #include "platform/Text.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

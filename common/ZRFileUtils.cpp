@@ -243,10 +243,10 @@ std::vector<std::wstring> ZRFileUtils::listDirectory(const std::wstring& pattern
     return paths;
 }
 
-std::wstring getDriveOfPath(const std::wstring& path) { return ZRFileUtils::splitPath(1, path); }
+std::wstring getDriveOfPath(const std::wstring& path) { return ZRFileUtils::splitPath(PART_DRIVE, path); }
 
-std::wstring getDirectoryOfPath(const std::wstring& path) { return ZRFileUtils::splitPath(2, path); }
+std::wstring getDirectoryOfPath(const std::wstring& path) { return ZRFileUtils::splitPath(PART_DIRECTORY, path); }
 
-std::wstring getFileTitleOfPath(const std::wstring& path) { return ZRFileUtils::splitPath(3, path); }
+std::wstring getFileTitleOfPath(const std::wstring& path) { return ZRFileUtils::splitPath(PART_TITLE, path); }
 
 } // namespace zrcommon

@@ -4,6 +4,9 @@
 
 namespace zrcommon {
 
+namespace {
+
+// Millisecond ticks since the system started, wrapping at 32 bits like the system's tick count.
 uint32_t getTickCount()
 {
     timespec now{};
@@ -11,6 +14,8 @@ uint32_t getTickCount()
     const uint64_t milliseconds = static_cast<uint64_t>(now.tv_sec) * 1000 + static_cast<uint64_t>(now.tv_nsec) / 1000000;
     return static_cast<uint32_t>(milliseconds);
 }
+
+} // namespace
 
 void ZRStopWatch::start()
 {

@@ -3,13 +3,8 @@
 
 namespace zrcommon {
 
-// Millisecond ticks since the system started, wrapping at 32 bits like the system's tick count.
-uint32_t getTickCount();
-
 // Start and stop ticks of a timed run; the owner reads the elapsed time once it has stopped.
 struct ZRStopWatch {
-    ZRStopWatch() = default;
-
     void reset() { stopped = false; }
     void start();
     void stop();

@@ -27,18 +27,7 @@ bool isDirectory(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-} // namespace
-
-std::wstring AppFolders::executablePath()
-{
-    char buffer[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer))
-        return std::wstring();
-    return fromUtf8(std::string_view(buffer, static_cast<size_t>(n)));
-}
-
-std::wstring AppFolders::homeDirectory()
+std::wstring homeDirectory()
 {
     const char* home = std::getenv("HOME");
     if (home && *home)
@@ -48,7 +37,7 @@ std::wstring AppFolders::homeDirectory()
     return std::wstring();
 }
 
-std::wstring AppFolders::xdgDirectory(const char* variable, const wchar_t* homeFallback)
+std::wstring xdgDirectory(const char* variable, const wchar_t* homeFallback)
 {
     // Relative values are invalid under the XDG rules and are ignored.
     const char* value = std::getenv(variable);
@@ -56,6 +45,17 @@ std::wstring AppFolders::xdgDirectory(const char* variable, const wchar_t* homeF
         return fromUtf8(value);
     const std::wstring home = homeDirectory();
     return home.empty() ? std::wstring() : home + L"/" + homeFallback;
+}
+
+} // namespace
+
+std::wstring AppFolders::executablePath()
+{
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer))
+        return std::wstring();
+    return fromUtf8(std::string_view(buffer, static_cast<size_t>(n)));
 }
 
 std::wstring AppFolders::configDirectory() { return xdgDirectory("XDG_CONFIG_HOME", L".config"); }

@@ -25,10 +25,6 @@ public:
     // Creates the folder and its missing parents, each new one private to the user (0700).
     // True when the folder exists afterwards.
     static bool makePrivateDirectories(const std::wstring& path);
-
-private:
-    static std::wstring xdgDirectory(const char* variable, const wchar_t* homeFallback);
-    static std::wstring homeDirectory();
 };
 
 } // namespace zrplatform

@@ -1,6 +1,7 @@
 #include "platform/CFile.h"
 
 #include "platform/CFileException.h"
+#include "platform/PosixFiles.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -62,17 +63,8 @@ unsigned CFile::Read(void* buffer, unsigned count)
 
 void CFile::Write(const void* buffer, unsigned count)
 {
-    const auto* in = static_cast<const unsigned char*>(buffer);
-    unsigned done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(m_hFile, in + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(errno);
-        }
-        done += static_cast<unsigned>(n);
-    }
+    if (!writeAll(m_hFile, buffer, count))
+        fail(errno);
 }
 
 uint64_t CFile::GetLength() const

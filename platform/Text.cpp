@@ -34,6 +34,13 @@ void appendUtf8(std::string& out, char32_t c)
 
 const std::ctype<wchar_t>& wideCtype()
 {
+    return std::use_facet<std::ctype<wchar_t>>(unicodeLocale());
+}
+
+} // namespace
+
+const std::locale& unicodeLocale()
+{
     static const std::locale locale = [] {
         try {
             return std::locale("C.UTF-8");
@@ -41,10 +48,8 @@ const std::ctype<wchar_t>& wideCtype()
             return std::locale::classic();
         }
     }();
-    return std::use_facet<std::ctype<wchar_t>>(locale);
+    return locale;
 }
-
-} // namespace
 
 std::string toUtf8(std::wstring_view text)
 {

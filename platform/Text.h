@@ -1,6 +1,7 @@
 #pragma once
 // Text conversions at the boundaries where a byte form is stored, hashed or shared.
 // The program's wide text is std::wstring (UTF-32 on Linux); UTF-16 appears only at those boundaries.
+#include <locale>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,9 @@ std::wstring toUpper(std::wstring_view text);
 
 // Leading and trailing white space removed.
 std::wstring trim(std::wstring_view text);
+
+// The C library's UTF-8 locale, so that letters outside ASCII count as letters; the classic locale where the
+// system has none.
+const std::locale& unicodeLocale();
 
 } // namespace zrplatform

@@ -1,6 +1,5 @@
 #include "platform/WindowRegistry.h"
 
-
 #include "platform/MessageDispatcher.h"
 
 namespace zrplatform {

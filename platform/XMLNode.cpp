@@ -163,22 +163,17 @@ void write(std::wstring& out, const Element& element, int depth, bool formatted)
     out += lineEnd;
 }
 
-std::wstring wide(const std::string& utf8)
-{
-    return fromUtf8(utf8);
-}
-
 std::shared_ptr<Element> convert(const TiXmlElement& source)
 {
     auto element = std::make_shared<Element>();
-    element->name = wide(source.ValueStr());
+    element->name = fromUtf8(source.ValueStr());
     for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
-        element->attributes.emplace_back(wide(attribute->NameTStr()), wide(attribute->ValueStr()));
+        element->attributes.emplace_back(fromUtf8(attribute->NameTStr()), fromUtf8(attribute->ValueStr()));
     for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling()) {
         if (const TiXmlElement* childElement = node->ToElement())
             element->children.emplace_back(convert(*childElement));
         else if (const TiXmlText* text = node->ToText())
-            element->children.emplace_back(wide(text->ValueStr()));
+            element->children.emplace_back(fromUtf8(text->ValueStr()));
     }
     return element;
 }

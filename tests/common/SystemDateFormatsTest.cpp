@@ -3,10 +3,9 @@
 #include "common/DateTimeMasks.h"
 #include "platform/LocaleTimeFormats.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/SystemTimes.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 using namespace zrcommon;
 using zrplatform::LocaleTimeFormats;
@@ -61,14 +60,7 @@ protected:
 
 SYSTEMTIME march5()
 {
-    SYSTEMTIME time;
-    time.wYear = 2009;
-    time.wMonth = 3;
-    time.wDay = 5;
-    time.wHour = 19;
-    time.wMinute = 4;
-    time.wSecond = 9;
-    return time;
+    return fwktest::makeSystemTime(2009, 3, 5, 19, 4, 9);
 }
 
 } // namespace

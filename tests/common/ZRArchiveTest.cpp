@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 
 #include "CryptFailure.h"
+#include "tests/support/ArchiveCause.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ using zrcommon::ZRByteBuffer;
 using zrplatform::CArchive;
 using zrplatform::CArchiveException;
 using zrplatform::CFile;
+using fwktest::archiveCauseOf;
 
 namespace {
 
@@ -36,17 +38,6 @@ ZRByteBuffer bufferOf(const Bytes& b)
 Bytes bytesOf(const ZRByteBuffer& b)
 {
     return Bytes(b.data, b.data + b.length);
-}
-
-
-int archiveCauseOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const CArchiveException& e) {
-        return e.m_cause;
-    }
-    return 0;
 }
 
 // Block operations never touch the stream, so an archive over a file that is never opened serves them.

@@ -1,5 +1,7 @@
 #include "common/ZRLog.h"
 
+#include "tests/support/FileContent.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using fwktest::contentOf;
 
 namespace {
 
@@ -30,14 +33,6 @@ struct LineCase {
     std::string message;
     std::string expected;
 };
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The shell's set-up: one truncated file and four categories routed to it.
 class ZRLogFixture : public ::testing::Test {
@@ -63,7 +58,7 @@ protected:
         fs::remove_all(dir);
     }
 
-    std::string logText() const { return readFile(logPath); }
+    std::string logText() const { return contentOf(logPath); }
 
     fs::path dir;
     fs::path logPath;
@@ -147,7 +142,7 @@ TEST_F(ZRLogFixture, RoutesToEveryFileOfTheCategory)
     ZRLogPrint(10003, "both");
     ZRLogPrint(10002, "first only");
     EXPECT_TRUE(std::regex_match(logText(), std::regex(stamp + "WARNING\\] both\n" + stamp + "ERROR\\] first only\n")));
-    EXPECT_TRUE(std::regex_match(readFile(second), std::regex(stamp + "WARNING\\] both\n")));
+    EXPECT_TRUE(std::regex_match(contentOf(second), std::regex(stamp + "WARNING\\] both\n")));
 }
 
 TEST_F(ZRLogFixture, RefusesFilesThatCannotBeAdded)
@@ -172,8 +167,8 @@ TEST_F(ZRLogFixture, AppendModeKeepsAndTruncateModeDropsEarlierText)
     ASSERT_TRUE(ZRLogRouteCategory(10001, 1));
     ASSERT_TRUE(ZRLogRouteCategory(10001, 2));
     ZRLogPrint(10001, "new");
-    EXPECT_TRUE(std::regex_match(readFile(dir / "append.log"), std::regex("earlier\n" + stamp + "Info\\] new\n")));
-    EXPECT_TRUE(std::regex_match(readFile(dir / "truncate.log"), std::regex(stamp + "Info\\] new\n")));
+    EXPECT_TRUE(std::regex_match(contentOf(dir / "append.log"), std::regex("earlier\n" + stamp + "Info\\] new\n")));
+    EXPECT_TRUE(std::regex_match(contentOf(dir / "truncate.log"), std::regex(stamp + "Info\\] new\n")));
 }
 
 TEST_F(ZRLogFixture, WritesLongMessagesWhole)
@@ -239,7 +234,7 @@ TEST(ZRLog, DestroyEndsTheLoggerAndANewOneCanFollow)
     ZRLogPrint(7, "last");
     ZRLogDestroy();
     EXPECT_EQ(ZRLogGetVersion(), "");
-    EXPECT_TRUE(std::regex_match(readFile(path), std::regex(stamp + "Info\\] last\n")));
+    EXPECT_TRUE(std::regex_match(contentOf(path), std::regex(stamp + "Info\\] last\n")));
     ASSERT_NE(ZRLogCreate(), nullptr) << "a new logger can follow";
     ZRLogDestroy();
     fs::remove_all(pattern);

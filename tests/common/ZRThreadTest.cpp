@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <functional>
 #include <memory>
 #include <semaphore>
 #include <thread>
@@ -12,25 +12,14 @@
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "platform/WindowRegistration.h"
+#include "tests/support/Polling.h"
 
 using namespace zrcommon;
 using namespace zrplatform;
-using namespace std::chrono_literals;
+using fwktest::pumpUntil;
+using fwktest::waitUntil;
 
 namespace {
-
-// Polls without a fixed pause; the limit only keeps a fault from hanging the run.
-template <typename Condition>
-bool waitUntil(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
 
 // A worker whose procedure is a lambda; it ends the way the worker contract says.
 class LambdaThread : public ZRThread {
@@ -171,17 +160,6 @@ private:
 
 class ZRThreadWithMessagesTest : public testing::TestWithParam<bool> {
 protected:
-    bool pumpUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            dispatcher.handleMessages(10ms);
-        }
-        return true;
-    }
-
     PlainMessageDispatcher dispatcher;
     ProgressWindow window;
 };
@@ -194,7 +172,7 @@ TEST_P(ZRThreadWithMessagesTest, StoppingAWorkerThatIsInsideASendToTheWaitingThr
         for (WPARAM percent = 0; !self.isTerminating(); ++percent)
             sendMessage(handle, WM_APP_LOAD_SAVE_PROGRESS, percent % 100, 0);
     }));
-    ASSERT_TRUE(pumpUntil([&] { return window.progressCount >= 3; }));
+    ASSERT_TRUE(pumpUntil(dispatcher, [&] { return window.progressCount >= 3; }));
 
     thread.terminate(true, pumpMessages);
     EXPECT_FALSE(thread.isRunning());

@@ -1,16 +1,17 @@
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/CFile.h"
+#include "tests/support/ArchiveCause.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using namespace zrplatform;
+using fwktest::archiveCauseOf;
 
 namespace {
 
@@ -32,16 +33,6 @@ protected:
     std::string m_Path = ::testing::TempDir() + "carchive_" + std::to_string(::getpid()) + "_" +
                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
 };
-
-int causeOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const CArchiveException& e) {
-        return e.m_cause;
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -80,7 +71,7 @@ TEST_F(CArchiveTest, IntegersAreLittleEndianAndBlocksCrossTheBuffer)
     ar >> c;
     EXPECT_EQ(c, 7);
     EXPECT_EQ(ar.Read(small.data(), 5), 0u);
-    EXPECT_EQ(causeOf([&] { ar >> c; }), CArchiveException::endOfFile);
+    EXPECT_EQ(archiveCauseOf([&] { ar >> c; }), CArchiveException::endOfFile);
 }
 
 TEST_F(CArchiveTest, WrongDirectionIsRefusedWithTheFileName)
@@ -97,7 +88,7 @@ TEST_F(CArchiveTest, WrongDirectionIsRefusedWithTheFileName)
         EXPECT_EQ(e.m_strFileName, path());
     }
     CArchive loading(&file, CArchive::load);
-    EXPECT_EQ(causeOf([&] { loading << value; }), CArchiveException::readOnly);
+    EXPECT_EQ(archiveCauseOf([&] { loading << value; }), CArchiveException::readOnly);
     EXPECT_EQ(file.GetLength(), 0u);
 }
 

@@ -1,16 +1,17 @@
 #include "platform/PrivateTempFolder.h"
 
+#include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zrplatform;
+using fwktest::contentOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,14 +20,6 @@ unsigned modeOf(const fs::path& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0xffffffffu;
-}
-
-std::string contentOf(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 pid_t endedProcessId()

@@ -1,18 +1,19 @@
 #include "platform/ProfileStore.h"
 
+#include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace zrplatform;
+using fwktest::contentOf;
 
 namespace {
 
@@ -39,14 +40,6 @@ bool runWithoutReadRights(const std::filesystem::path& folder, const std::functi
     int status = 0;
     ::waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string contentOf(const std::wstring& file)
-{
-    std::ifstream in(std::filesystem::path(file), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -12,8 +13,10 @@
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "platform/WindowRegistration.h"
+#include "tests/support/Polling.h"
 
 using namespace zrplatform;
+using fwktest::pumpUntil;
 using namespace std::chrono_literals;
 
 namespace {
@@ -47,19 +50,6 @@ private:
 
 class WindowMessagingTest : public testing::Test {
 protected:
-    // Handles messages until the condition holds; a generous limit keeps a fault from hanging the run.
-    template <typename Condition>
-    bool pumpUntil(Condition condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            dispatcher.handleMessages(10ms);
-        }
-        return true;
-    }
-
     PlainMessageDispatcher dispatcher;
     std::vector<Received> log;
 };
@@ -75,7 +65,7 @@ TEST_F(WindowMessagingTest, PostedMessagesArriveInOrderPerWindowAfterThePosterRe
     }
     EXPECT_TRUE(log.empty());
 
-    ASSERT_TRUE(pumpUntil([&] { return log.size() == 5 && otherLog.size() == 5; }));
+    ASSERT_TRUE(pumpUntil(dispatcher, [&] { return log.size() == 5 && otherLog.size() == 5; }));
     for (WPARAM i = 0; i < 5; ++i) {
         EXPECT_EQ(log[i], (Received{WM_APP_FILTER_PROGRESS, i, 0}));
         EXPECT_EQ(otherLog[i], (Received{WM_APP_ITEM_CHANGED, i, 7}));
@@ -89,7 +79,7 @@ TEST_F(WindowMessagingTest, MessagesPostedFromAWorkerKeepTheirOrder)
         for (WPARAM i = 0; i < 200; ++i)
             postMessage(handle, WM_APP_FILTER_PROGRESS, i, 0);
     });
-    ASSERT_TRUE(pumpUntil([&] { return log.size() == 200; }));
+    ASSERT_TRUE(pumpUntil(dispatcher, [&] { return log.size() == 200; }));
     worker.join();
     for (WPARAM i = 0; i < 200; ++i)
         EXPECT_EQ(log[i].wParam, i);
@@ -114,7 +104,7 @@ TEST_F(WindowMessagingTest, SendFromAWorkerBlocksUntilTheWindowsThreadHasHandled
         sendReturned = true;
     });
 
-    ASSERT_TRUE(pumpUntil([&] { return !log.empty(); }));
+    ASSERT_TRUE(pumpUntil(dispatcher, [&] { return !log.empty(); }));
     worker.join();
     EXPECT_FALSE(returnedBeforeHandled);
     EXPECT_EQ(result, 1042);
@@ -153,7 +143,7 @@ TEST_F(WindowMessagingTest, AWorkerThatOutlivesItsWindowPostsIntoTheVoid)
             acceptedAfterGone += postMessage(handle, WM_APP_FILTER_PROGRESS, 1, 0) ? 1 : 0;
     });
 
-    ASSERT_TRUE(pumpUntil([&] { return log.size() >= 10; }));
+    ASSERT_TRUE(pumpUntil(dispatcher, [&] { return log.size() >= 10; }));
     window.reset();
     windowGone = true;
     worker.join();

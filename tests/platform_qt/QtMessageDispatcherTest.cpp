@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <semaphore>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/WindowMessaging.h"
 #include "platform/WindowRegistration.h"
 #include "platform/qt/QtMessageDispatcher.h"
+#include "tests/support/Polling.h"
 
 using namespace zrplatform;
 using namespace std::chrono_literals;
@@ -39,6 +41,36 @@ public:
 
 private:
     WindowRegistration m_Window{*this};
+};
+
+// Sends progress to a window until asked to stop, then takes its last step and ends as stopped.
+class ProgressThread : public zrcommon::ZRThread {
+public:
+    ProgressThread(HWND window, UINT message, std::function<void()> lastStep)
+        : m_Window(window), m_Message(message), m_LastStep(std::move(lastStep))
+    {
+    }
+    ~ProgressThread() override { terminate(true, false); }
+
+    bool start()
+    {
+        return ZRThread::start(
+            [](void* parameter) -> unsigned {
+                auto* self = static_cast<ProgressThread*>(parameter);
+                for (WPARAM percent = 1; !self->isTerminating(); ++percent)
+                    sendMessage(self->m_Window, self->m_Message, percent, 0);
+                self->m_LastStep();
+                self->threadKilled();
+                self->unlock();
+                return 0;
+            },
+            this);
+    }
+
+private:
+    HWND m_Window;
+    UINT m_Message;
+    std::function<void()> m_LastStep;
 };
 
 class QtMessageDispatcherTest : public testing::Test {
@@ -92,28 +124,12 @@ TEST_F(QtMessageDispatcherTest, MessagesFromAWorkerArriveInOrderOnTheEventLoopAn
 TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWorkerSends)
 {
     // After its stop request the worker needs one last thing from the event loop: a timer's tick.
-    struct ProgressThread : zrcommon::ZRThread {
-        HWND window;
-        std::binary_semaphore tick{0};
-    } thread;
-    thread.window = window.handle();
-    ASSERT_TRUE(thread.start(
-        [](void* parameter) -> unsigned {
-            auto* self = static_cast<ProgressThread*>(parameter);
-            for (WPARAM percent = 1; !self->isTerminating(); ++percent)
-                sendMessage(self->window, WM_APP_LOAD_SAVE_PROGRESS, percent, 0);
-            self->tick.acquire();
-            self->threadKilled();
-            self->unlock();
-            return 0;
-        },
-        &thread));
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (window.received.size() < 3 && std::chrono::steady_clock::now() < deadline)
-        dispatcher.handleMessages(10ms);
-    ASSERT_GE(window.received.size(), 3u);
+    std::binary_semaphore tick{0};
+    ProgressThread thread(window.handle(), WM_APP_LOAD_SAVE_PROGRESS, [&] { tick.acquire(); });
+    ASSERT_TRUE(thread.start());
+    ASSERT_TRUE(fwktest::pumpUntil(dispatcher, [&] { return window.received.size() >= 3; }));
 
-    QTimer::singleShot(1ms, [&] { thread.tick.release(); });
+    QTimer::singleShot(1ms, [&] { tick.release(); });
     thread.terminate(true, true);
     EXPECT_FALSE(thread.isRunning());
     EXPECT_TRUE(thread.wasKilled());
@@ -122,22 +138,10 @@ TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWor
 TEST_F(QtMessageDispatcherTest, AWaitInsideAMessageHandlerStillHandlesTheWorkersSends)
 {
     // The stop comes from a posted message's handler, so the wait runs inside the dispatcher's own event.
-    struct ProgressThread : zrcommon::ZRThread {
-        HWND window;
-    } thread;
-    thread.window = window.handle();
-    ASSERT_TRUE(thread.start(
-        [](void* parameter) -> unsigned {
-            auto* self = static_cast<ProgressThread*>(parameter);
-            for (WPARAM percent = 1; !self->isTerminating(); ++percent)
-                sendMessage(self->window, WM_APP_JOB_PROGRESS, percent, 0);
-            // One more send after the stop request: only the waiting owner can answer it.
-            sendMessage(self->window, WM_APP_JOB_PROGRESS, 0, 0);
-            self->threadKilled();
-            self->unlock();
-            return 0;
-        },
-        &thread));
+    // One more send after the stop request: only the waiting owner can answer it.
+    const HWND handle = window.handle();
+    ProgressThread thread(handle, WM_APP_JOB_PROGRESS, [handle] { sendMessage(handle, WM_APP_JOB_PROGRESS, 0, 0); });
+    ASSERT_TRUE(thread.start());
 
     struct StoppingWindow : MessageHandler {
         ProgressThread* thread = nullptr;

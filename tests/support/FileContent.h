@@ -1,0 +1,18 @@
+#pragma once
+// The bytes of a file as a test reads them back; empty when there is no such file.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fwktest {
+
+inline std::string contentOf(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace fwktest
