@@ -36,6 +36,8 @@ public:
     bool needsUpdate() const { return state != STATE_OK && state != STATE_OK_LOADED; }
 
     virtual bool initialize(const ZRSQLObject* other);
+    // True when reading the row filled in something the row lacks, so it must be written again.
+    virtual bool needsSavingAfterLoad() const { return false; }
 
     void addParam(const ZRSQLParam& param);
     bool removeParam(const std::wstring& name);

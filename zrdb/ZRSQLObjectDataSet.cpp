@@ -146,7 +146,7 @@ int ZRSQLObjectDataSet::fileLoaded(const ZRSQLObject* object)
     std::unique_ptr<ZRSQLObject> copy = createCopy();
     if (!copy || !copy->initialize(object))
         throw ZRDBException(L"At least one object failed to initialize.");
-    copy->setState(ZRSQLObject::STATE_OK);
+    copy->setState(copy->needsSavingAfterLoad() ? ZRSQLObject::STATE_UPDATE : ZRSQLObject::STATE_OK);
     const int id = copy->getSQLID();
     // The row as stored replaces whatever was pending for it.
     deletedObjects.erase(id);

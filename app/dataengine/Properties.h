@@ -58,7 +58,7 @@ public:
     // Never empty: an empty password is replaced by the configured default, which the next save stores.
     const std::wstring& getFilesPassword();
     // True when the record read had no files password of its own, so it must be saved again to keep one.
-    bool filesPasswordNeedsSaving() const { return m_bFilesPassDefaulted; }
+    bool needsSavingAfterLoad() const override { return m_bFilesPassDefaulted; }
 
     // Switching on takes the locale's formats into use; see the source for what happens when they do not
     // convert.

@@ -121,7 +121,7 @@ TEST_F(PropertiesTest, ReadsTheStoredRecordBack)
     EXPECT_EQ(read.max_id, 4294967295u);
     EXPECT_EQ(read.max_mask, expected.max_mask);
     EXPECT_EQ(read.files_pass, L"s\u00E9cret");
-    EXPECT_FALSE(read.filesPasswordNeedsSaving());
+    EXPECT_FALSE(read.needsSavingAfterLoad());
     EXPECT_EQ(read.search_data.data_type, 2);
     EXPECT_EQ(read.getDecimalPoint(), L',');
     EXPECT_EQ(read.getDateTimeMask(), L"D.M.Y h:i t");
@@ -241,7 +241,7 @@ TEST_F(PropertiesTest, ARecordWithoutFilesPasswordGetsTheConfiguredDefault)
         read.files_pass = L"other";
         ASSERT_TRUE(read.fromUnicodeXML(recordWith(source, L"files_pass", replacement)));
         EXPECT_EQ(read.files_pass, m_Services.settings.default_files_password);
-        EXPECT_TRUE(read.filesPasswordNeedsSaving());
+        EXPECT_TRUE(read.needsSavingAfterLoad());
     }
     Properties emptied = sample();
     emptied.files_pass.clear();

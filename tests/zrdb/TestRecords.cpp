@@ -15,6 +15,7 @@ const wchar_t* const kSchema = L"CREATE TABLE t1 (   sql_id INTEGER PRIMARY KEY,
 ZR_IMPLEMENT_DYNCREATE(TestNote)
 ZR_IMPLEMENT_DYNCREATE(TestTag)
 ZR_IMPLEMENT_DYNCREATE(TestSpecialNote)
+ZR_IMPLEMENT_DYNCREATE(TestTitledNote)
 
 TestRecord::TestRecord()
 {
@@ -37,6 +38,16 @@ bool TestRecord::initialize(const ZRSQLObject* other)
     title = source->title;
     chunk.assign(source->chunk);
     return initialize();
+}
+
+bool TestTitledNote::initialize()
+{
+    if (!TestRecord::initialize())
+        return false;
+    m_bTitleFilledIn = getState() == STATE_OK_LOADED && title.empty();
+    if (m_bTitleFilledIn)
+        title = L"untitled";
+    return true;
 }
 
 int TestRecord::getUpdateQuery(std::wstring& out, bool store, bool count)

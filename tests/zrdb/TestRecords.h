@@ -37,6 +37,20 @@ protected:
     std::wstring getTableName() const override { return L"t3"; }
 };
 
+// A note whose reader fills in a missing title, as the program's properties fill in a missing password.
+class TestTitledNote : public TestRecord {
+    ZR_DECLARE_DYNCREATE(TestTitledNote)
+public:
+    bool needsSavingAfterLoad() const override { return m_bTitleFilledIn; }
+
+protected:
+    bool initialize() override;
+    std::wstring getTableName() const override { return L"t1"; }
+
+private:
+    bool m_bTitleFilledIn = false;
+};
+
 // A derived class is not its base's class: collections of notes refuse it.
 class TestSpecialNote : public TestNote {
     ZR_DECLARE_DYNCREATE(TestSpecialNote)

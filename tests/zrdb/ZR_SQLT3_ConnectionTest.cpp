@@ -215,6 +215,23 @@ TEST_F(Database, ChangesAndRemovalsReachTheFile)
     EXPECT_EQ(0, connection.query(notes, true, L"", false)); // nothing pending, nothing written
 }
 
+TEST_F(Database, RowsFilledInWhileReadingArePendingUntilSaved)
+{
+    addNotes(notes, {L"a", L""});
+    save({&counters, &notes});
+
+    ZRSQLObjectDataSet titled(TestTitledNote::runtimeClass());
+    titled.initialize(&counters);
+    EXPECT_EQ(2, connection.query(titled, false, L"", true));
+    EXPECT_EQ(L"a;untitled;", titles(titled));
+    EXPECT_EQ(1, titled.countItemsToSave());
+    save({&titled});
+
+    notes.clear();
+    connection.query(notes, false, L"", true);
+    EXPECT_EQ(L"a;untitled;", titles(notes));
+}
+
 TEST_F(Database, ReloadedRowReplacesItsPendingRemoval)
 {
     addNotes(notes, {L"a", L"b"});
