@@ -1,6 +1,5 @@
 #include "zrimex/exportengine/ZRCSVExport.h"
 
-#include "common/UTF8Conversion.h"
 #include "common/ZRFileUtils.h"
 #include "zrimex/exportengine/ZRExportException.h"
 #include "platform/Format.h"
@@ -15,18 +14,20 @@ namespace {
 
 // Quoted when it holds the separator, a double quote or a line break, so that a reader splits the line back
 // into the same values; a double quote inside is doubled.
-std::wstring csvValue(const std::wstring& value, wchar_t separator)
+void appendCsvValue(std::wstring& line, const std::wstring& value, wchar_t separator)
 {
-    if (value.find_first_of(std::wstring{separator, L'"', L'\r', L'\n'}) == std::wstring::npos)
-        return value;
-    std::wstring quoted = L"\"";
+    const wchar_t special[] = {separator, L'"', L'\r', L'\n'};
+    if (value.find_first_of(special, 0, 4) == std::wstring::npos) {
+        line += value;
+        return;
+    }
+    line += L'"';
     for (wchar_t c : value) {
         if (c == L'"')
-            quoted += L'"';
-        quoted += c;
+            line += L'"';
+        line += c;
     }
-    quoted += L'"';
-    return quoted;
+    line += L'"';
 }
 
 } // namespace
@@ -39,7 +40,7 @@ std::wstring ZRCSVExportItem::getItemAsString() const
     const std::wstring sep = owner->getSeparator() + L" ";
     std::wstring line;
     for (size_t i = 0; i < values.size(); ++i) {
-        line += csvValue(values[i], sep.front());
+        appendCsvValue(line, values[i], sep.front());
         if (i + 1 < values.size())
             line += sep;
     }
@@ -71,8 +72,8 @@ void ZRCSVExport::endItem()
     if (!row)
         return;
     if (!content.empty())
-        content += L"\r\n";
-    content += row->getItemAsString();
+        content += "\r\n";
+    content += zrplatform::toUtf8(row->getItemAsString());
 }
 
 void ZRCSVExport::flush()
@@ -82,8 +83,7 @@ void ZRCSVExport::flush()
                                 zrplatform::formatString(L"File %s already exists.", csvFilePath.c_str()));
     if (encoding != FILE_ENCODING_UTF8)
         throw ZRExportException(L"Unknown output file encoding.");
-    const std::string bytes = zrcommon::toUTF8(content);
-    const int error = zrplatform::replaceFileContents(csvFilePath, bytes);
+    const int error = zrplatform::replaceFileContents(csvFilePath, content);
     if (error == 0)
         return;
     const char* reason = std::strerror(error);

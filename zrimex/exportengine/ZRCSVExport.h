@@ -32,7 +32,8 @@ protected:
 private:
     std::wstring separator;
     FileEncodingEnum encoding;
-    std::wstring content;
+    // The finished rows, already in UTF-8: a quarter of the memory wide text would take.
+    std::string content;
     std::wstring csvFilePath;
     bool overwrite;
 };
