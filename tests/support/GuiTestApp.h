@@ -10,6 +10,8 @@
 #include <QStyleFactory>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace fwktest {
 
 inline QApplication* guiTestApp()
@@ -29,6 +31,12 @@ inline QApplication* guiTestApp()
     QApplication::setFont(font);
     return app;
 }
+
+// The base of a GUI test fixture: the application exists before the fixture's widgets are made.
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest() { guiTestApp(); }
+};
 
 // Writes the picture to <test program folder>/grabs/<name>.png and returns the path.
 inline QString saveGrab(const QImage& image, const QString& name)
