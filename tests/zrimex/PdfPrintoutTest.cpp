@@ -4,9 +4,9 @@
 
 #include "platform/qt/LogFontConversion.h"
 #include "platform/qt/QtDeviceContext.h"
+#include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -17,15 +17,6 @@
 using namespace printengine;
 
 namespace {
-
-void ensureGuiApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_zrimex";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance())
-        new QGuiApplication(argc, argv);
-}
 
 zrplatform::LOGFONTW dejaVu(int points, int weight = 0)
 {
@@ -50,7 +41,7 @@ QString pdfText(const std::string& path)
 
 TEST(PdfPrintoutTest, PrintoutRendersItsPagesWithHeadersFootersAndLiteralText)
 {
-    ensureGuiApplication();
+    fwktest::guiTestApp();
     fwktest::TemporaryFolder folder;
     const std::string path = (folder.path() / "printout.pdf").string();
     QPdfWriter writer(QString::fromStdString(path));
@@ -93,7 +84,7 @@ TEST(PdfPrintoutTest, PrintoutRendersItsPagesWithHeadersFootersAndLiteralText)
 
 TEST(PdfPrintoutTest, UnwritablePdfIsAPrintError)
 {
-    ensureGuiApplication();
+    fwktest::guiTestApp();
     QPdfWriter writer(QString("/nonexistent-folder/printout.pdf"));
     auto dc = zrplatform::QtDeviceContext::forPdfWriter(writer);
     ZRPrintout printout(dc.get());
@@ -105,7 +96,7 @@ TEST(PdfPrintoutTest, UnwritablePdfIsAPrintError)
 
 TEST(LogFontConversionTest, RecordBecomesTheSameQtFont)
 {
-    ensureGuiApplication();
+    fwktest::guiTestApp();
     zrplatform::LOGFONTW font = dejaVu(0, 700);
     font.lfHeight = -40;
     font.lfItalic = 1;
