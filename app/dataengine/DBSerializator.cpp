@@ -101,10 +101,8 @@ const std::wstring& DBSerializator::getFilesTableSQL()
 }
 
 DBSerializator::DBSerializator(bool /*noDefaults*/)
-    : m_FileHeaderSet(FileHeader::runtimeClass()), m_PropertiesSet(Properties::runtimeClass())
+    : m_MaxIDs(L"t5"), m_FileHeaderSet(FileHeader::runtimeClass()), m_PropertiesSet(Properties::runtimeClass())
 {
-    // The id counters of a database file live in t5.
-    zrdb::ZRMaxID::initMaxIDS(L"t5");
     if (!m_ListenersMutex.create())
         throw zrcommon::ZRException(L"Creation of listeners mutex failed.");
 
@@ -116,6 +114,7 @@ DBSerializator::DBSerializator(bool /*noDefaults*/)
 
     const FileHeader header;
     m_FileHeaderSet.set(&header);
+    refreshHeader();
 
     auto* listener = static_cast<zrdb::ZRSQLObjectDataSet_Listener*>(this);
     for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
@@ -173,6 +172,11 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
     if (!store) {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
             loadSet(connection, *set);
+            // The records that follow are read with the header and properties just read.
+            if (set == &m_FileHeaderSet)
+                refreshHeader();
+            else if (set == &m_PropertiesSet)
+                getProperties();
             m_pListener->onProgress(m_nProgressTotal, store);
         }
         checkIdCounters();
@@ -238,13 +242,10 @@ void DBSerializator::checkNotTemplate()
         throw DatabaseException(20, std::wstring());
 }
 
-const FileHeader& DBSerializator::getFileHeader() const
+void DBSerializator::refreshHeader()
 {
-    auto& set = const_cast<zrdb::ZRSQLObjectDataSet&>(m_FileHeaderSet);
-    if (set.initIterator())
-        if (const auto* header = dynamic_cast<const FileHeader*>(set.getNextObject()))
-            return *header;
-    return defaultFileHeader();
+    const FileHeader* stored = m_FileHeaderSet.initIterator() ? dynamic_cast<const FileHeader*>(m_FileHeaderSet.getNextObject()) : nullptr;
+    m_Header = stored ? *stored : defaultFileHeader();
 }
 
 int DBSerializator::readFileHeader(const std::wstring& path)
@@ -255,6 +256,7 @@ int DBSerializator::readFileHeader(const std::wstring& path)
     const int result = header.readFromFile(path);
     if (result == 0)
         m_FileHeaderSet.set(&header);
+    refreshHeader();
     return result;
 }
 
@@ -265,6 +267,7 @@ int DBSerializator::checkFileHeader()
     if (!connection || !connection->isOpen())
         return 2;
     m_FileHeaderSet.clear();
+    refreshHeader();
     // The block is read raw first: a header that does not parse answers its code, not a failed load.
     zrdb::ZRMaxIDDataSet counters;
     zrdb::ZRSQLObjectDataSet rows(FileHeaderRow::runtimeClass());
@@ -284,6 +287,7 @@ int DBSerializator::checkFileHeader()
     const int result = parsed.parse(row->block.data);
     if (result == 0)
         connection->query(m_FileHeaderSet, false, L"sql_id = " + std::to_wstring(row->getSQLID()), true);
+    refreshHeader();
     return result;
 }
 
@@ -292,7 +296,13 @@ void DBSerializator::setPassword(const std::wstring& password)
     FileHeader header(getFileHeader());
     header.setPassword(password);
     header.setUpdated();
+    setFileHeader(header);
+}
+
+void DBSerializator::setFileHeader(const FileHeader& header)
+{
     m_FileHeaderSet.set(&header);
+    refreshHeader();
 }
 
 Properties DBSerializator::getProperties()
@@ -350,6 +360,7 @@ void DBSerializator::clearAll(bool all)
     for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
         if (all || set != &m_FileHeaderSet)
             set->clear();
+    refreshHeader();
     ZRMutexLocker lock(m_ListenersMutex);
     lock.lock();
     m_Properties = Properties();

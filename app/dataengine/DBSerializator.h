@@ -49,7 +49,12 @@ public:
     void serialize(bool store);
     int countItemsToSave();
 
-    const FileHeader& getFileHeader() const;
+    // The header of the database, as its records read it (a default header while there is none).
+    const FileHeader& getFileHeader() const { return m_Header; }
+    // The copy of the properties the records read; replaced by setProperties and by a load.
+    Properties& getRecordProperties() { return m_Properties; }
+    // Files the header as the one to write.
+    void setFileHeader(const FileHeader& header);
     int readFileHeader(const std::wstring& path);
     int checkFileHeader();
     void setPassword(const std::wstring& password);
@@ -80,6 +85,8 @@ public:
     bool isBusy() const { return m_bBusy; }
 
 private:
+    // The copy of the stored header that records read; after every change of the header set.
+    void refreshHeader();
     void checkIdCounters();
     void checkNotTemplate();
     void loadObjectsById(zrdb::ZRSQLObjectDataSet& set, const std::vector<int>& ids);
@@ -94,6 +101,7 @@ private:
     zrdb::ZRSQLObjectDataSet m_FileHeaderSet;
     zrdb::ZRSQLObjectDataSet m_PropertiesSet;
     Properties m_Properties;
+    FileHeader m_Header;
     ZRMutex m_ListenersMutex;
     bool m_bStore = false;
     int m_nProgressTotal = 0;

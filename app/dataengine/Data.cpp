@@ -4,6 +4,7 @@
 
 #include "common/ZRMutex.h"
 #include "dataengine/AppServices.h"
+#include "dataengine/OpenDatabase.h"
 #include "platform/CFile.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -13,6 +14,8 @@ namespace dataengine {
 Data::Data(bool noDefaults) : m_Serializator(noDefaults)
 {
     m_Serializator.setListener(this);
+    // The records of this database read its own header and properties, whatever else is open.
+    attachDatabase(m_Connection, m_Serializator.getFileHeader(), m_Serializator.getRecordProperties());
     // The saved search criteria cover every category; storing them files the properties of the new database.
     SearchData criteria = getSearchData();
     m_Serializator.setSearchData(criteria);

@@ -278,7 +278,7 @@ int Data::serializeDatabase(bool store)
         if (isVersionNewer(header.getProgramMajorVersion(), header.getProgramMinorVersion(),
                            header.getFileMajorVersion(), header.getFileMinorVersion())) {
             header.setUpdated();
-            m_Serializator.getFileHeaderSet().set(&header);
+            m_Serializator.setFileHeader(header);
         }
         try {
             m_Serializator.serialize(store);

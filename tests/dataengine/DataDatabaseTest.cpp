@@ -282,9 +282,10 @@ TEST_F(DataDatabaseTest, BadFilesGiveTheirResultAndAreLeftAsTheyWere)
         const std::string before = bytesOf(c.path);
         Data data(true);
         EXPECT_EQ(data.openDatabase(c.path, false), c.open) << zrcommon::toUTF8(c.path);
-        if (c.load >= 0)
+        if (c.load >= 0) {
             EXPECT_EQ(runOnWorker(data, false, c.path), c.load);
-        EXPECT_FALSE(c.load >= 0 && data.isOpen());
+            EXPECT_FALSE(data.isOpen());
+        }
         data.closeDatabase();
         EXPECT_EQ(bytesOf(c.path), before) << zrcommon::toUTF8(c.path);
     }
