@@ -281,7 +281,7 @@ int DBSerializator::checkFileHeader()
     const auto* row = dynamic_cast<const FileHeaderRow*>(rows.getNextObject());
     if (!row)
         return 2;
-    if (row->block.length < static_cast<size_t>(FileHeader::BLOCK_SIZE))
+    if (row->block.length < FileHeader::BLOCK_SIZE)
         return 4;
     FileHeader parsed;
     const int result = parsed.parse(row->block.data);
