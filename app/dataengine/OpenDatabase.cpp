@@ -1,5 +1,6 @@
 #include "dataengine/OpenDatabase.h"
 
+#include "dataengine/Entity.h"
 #include "dataengine/Properties.h"
 
 namespace dataengine {
@@ -26,6 +27,16 @@ const FileHeader& getFileHeader()
         return s_database->getFileHeader();
     static const FileHeader defaults;
     return defaults;
+}
+
+Entity OpenDatabase::getEntityDef(int)
+{
+    return Entity::getEmptyEntity();
+}
+
+Entity getEntityDef(int defid)
+{
+    return s_database ? s_database->getEntityDef(defid) : Entity::getEmptyEntity();
 }
 
 } // namespace dataengine

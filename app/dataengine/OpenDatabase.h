@@ -6,6 +6,7 @@
 
 namespace dataengine {
 
+class Entity;
 class Properties;
 
 class OpenDatabase {
@@ -13,6 +14,8 @@ public:
     virtual ~OpenDatabase() = default;
     virtual Properties& getProperties() = 0;
     virtual const FileHeader& getFileHeader() = 0;
+    // A copy of the form definition with that id; the empty definition (defid -1) when there is none.
+    virtual Entity getEntityDef(int defid);
 };
 
 // Installs the open database (null removes it). The caller keeps ownership.
@@ -22,5 +25,7 @@ void installOpenDatabase(OpenDatabase* database);
 Properties& getProperties();
 // The file header of the open database, else a process-wide default header (version -1.-1, no password).
 const FileHeader& getFileHeader();
+// The open database's form definition with that id, else the empty definition (also without a database).
+Entity getEntityDef(int defid);
 
 } // namespace dataengine
