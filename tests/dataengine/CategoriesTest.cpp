@@ -50,7 +50,7 @@ protected:
 
     enginetest::RecordTestDatabase database;
     test::TestServices services;
-    zrdb::ZRMaxIDDataSet counters;
+    zrdb::ZRMaxIDDataSet counters{L"t5"};
     Owner owner;
 };
 
@@ -400,7 +400,7 @@ TEST(CategoryTest, OlderFormatTree)
 {
     enginetest::RecordTestDatabase database;
     Owner owner;
-    zrdb::ZRMaxIDDataSet counters;
+    zrdb::ZRMaxIDDataSet counters{L"t5"};
     Categories tree(owner, true);
     tree.initialize(&counters);
     TiXmlDocument document;

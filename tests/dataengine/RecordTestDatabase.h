@@ -1,12 +1,13 @@
 #pragma once
-// An open database for record tests: value masks of the value tests, form definitions to look up, and a
-// record cipher in force; rows are written and read back as the connection would.
+// An open database for record tests: value masks of the value tests, form definitions to look up, record
+// and attachment keys in force; rows are written and read back as the connection would.
 #include "TestDatabase.h"
 #include "ValueTestDatabase.h"
+#include "dataengine/AttachmentCipher.h"
 #include "dataengine/Entity.h"
 #include "zrdb/ZRRecordCipher.h"
 #include "platform/Text.h"
-#include "zrdb/ZRRecordCipherScope.h"
+#include "zrdb/ZRRecordContextScope.h"
 
 #include <fstream>
 #include <map>
@@ -21,7 +22,7 @@ class RecordTestDatabase : public ValueTestDatabase {
 public:
     explicit RecordTestDatabase(const char* versionDigits = "0400") : ValueTestDatabase(versionDigits) {}
 
-    dataengine::Entity getEntityDef(int defid) override
+    dataengine::Entity getEntityDef(int defid) const
     {
         const auto found = definitions.find(defid);
         return found == definitions.end() ? dataengine::Entity::getEmptyEntity() : found->second;
@@ -29,7 +30,11 @@ public:
 
     std::map<int, dataengine::Entity> definitions;
     std::shared_ptr<zrdb::ZRRecordCipher> cipher = std::make_shared<zrdb::ZRRecordCipher>(L"record key");
-    zrdb::ZRRecordCipherScope scope{cipher};
+    std::shared_ptr<dataengine::AttachmentCipher> attachments = std::make_shared<dataengine::AttachmentCipher>(L"files key");
+
+private:
+    zrdb::ZRRecordContextScope m_Keys{cipher};
+    dataengine::DatabaseScope m_Scope{header, properties, [this](int defid) { return getEntityDef(defid); }, attachments};
 };
 
 // The "data" column the object writes when it is stored.

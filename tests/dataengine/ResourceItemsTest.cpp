@@ -25,7 +25,7 @@ std::wstring messageOf(const std::function<void()>& f)
 class ResourceItemsTest : public ::testing::Test {
 protected:
     enginetest::RecordTestDatabase database;
-    zrdb::ZRMaxIDDataSet counters;
+    zrdb::ZRMaxIDDataSet counters{L"t5"};
     ResourceItems items;
 };
 

@@ -158,7 +158,7 @@ TEST_F(UserEntityTest, ItemOfAMissingFormIsKeptAsReadAndWrittenBackUnchanged)
     EXPECT_TRUE(rewritten.isOrphaned());
     rewritten.setUpdated();
     auto otherKey = std::make_shared<zrdb::ZRRecordCipher>(L"new key");
-    zrdb::ZRRecordCipherScope scope(otherKey);
+    zrdb::ZRRecordContextScope scope(otherKey);
     EXPECT_EQ(zrcommon::xmlToString(zrplatform::XMLNode::parseString(document)),
               otherKey->decryptToString(enginetest::storedData(rewritten)));
 }
@@ -234,7 +234,7 @@ protected:
         }
     }
 
-    zrdb::ZRMaxIDDataSet counters;
+    zrdb::ZRMaxIDDataSet counters{L"t5"};
     UserDataSet items;
     std::vector<int> sqlIds;
 };
