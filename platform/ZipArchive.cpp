@@ -107,6 +107,9 @@ std::vector<unsigned char> ZipArchive::pack(const std::string& entryName, const 
 std::optional<std::vector<unsigned char>> ZipArchive::extract(const void* data, size_t size, const std::string& entryName,
                                                               const std::string& password, uint64_t maxSize)
 {
+    // The library takes no bytes for a new, empty archive; stored data of no bytes is no archive.
+    if (size == 0)
+        throw ZipException("cannot open the archive: no data");
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(data, size, 0, &error);

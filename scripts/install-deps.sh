@@ -10,7 +10,7 @@ PACKAGES=(
   libtinyxml-dev zlib1g-dev libzip-dev
   libpng-dev libjpeg-dev libtiff-dev libmng-dev libopenjp2-7-dev libraw-dev
   qt6-base-dev qt6-image-formats-plugins
-  python3-cryptography locales
+  python3-cryptography locales zip unzip
 )
 
 missing=()
