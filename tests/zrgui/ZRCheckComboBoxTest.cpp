@@ -24,11 +24,10 @@ private:
     QLocale m_Old;
 };
 
-class CheckComboBox : public ::testing::Test {
+class CheckComboBox : public fwktest::GuiTest {
 protected:
     void SetUp() override
     {
-        fwktest::guiTestApp();
         window.resize(240, 60);
         combo = new ZRCheckComboBox(&window);
         combo->setGeometry(10, 10, 160, 24);
@@ -46,7 +45,6 @@ protected:
         QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, viewport->mapTo(popup, itemCentre(row)));
     }
 
-    QApplication* app = fwktest::guiTestApp(); // before the widgets
     QWidget window;
     ZRCheckComboBox* combo = nullptr;
 };

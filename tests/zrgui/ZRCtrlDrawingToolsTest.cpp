@@ -78,8 +78,9 @@ TEST(FitTextToRect, AGlyphWiderThanTheRectangleGetsALineOfItsOwnAndTheWalkEnds)
 
 TEST(DrawCheckBox, DrawsAnEmptyBoxAndTheCaptionRightOfIt)
 {
+    const QFont font = captionFont();
     QWidget owner;
-    owner.setFont(captionFont());
+    owner.setFont(font);
     QImage image(160, 30, QImage::Format_ARGB32);
     image.fill(Qt::white);
     {

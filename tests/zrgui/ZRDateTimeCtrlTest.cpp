@@ -82,7 +82,7 @@ TEST(DateTimeCtrlTimeList, HoldsEveryQuarterOfTheClockFaceAlsoOnDaylightSavingDa
     }
 }
 
-class DateTimeCtrlWidget : public ::testing::Test {
+class DateTimeCtrlWidget : public fwktest::GuiTest {
 protected:
     // A window with an edit before and after the control and a push button below it.
     std::unique_ptr<Ctrl> makeCtrl(int parts, const std::wstring& dateMask = L"D.M.Y", const std::wstring& timeMask = L"H:i")
@@ -136,7 +136,6 @@ protected:
         FAIL() << "no cell for day " << day;
     }
 
-    QApplication* app = fwktest::guiTestApp(); // before the widgets
     QWidget window;
     ZREditCtrl* before = nullptr;
     ZREditCtrl* after = nullptr;

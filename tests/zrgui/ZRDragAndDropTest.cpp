@@ -74,16 +74,14 @@ DragResult dragOnto(QWidget& window, const QMimeData& data)
     return {true, drop.isAccepted()};
 }
 
-class DragAndDrop : public ::testing::Test {
+class DragAndDrop : public fwktest::GuiTest {
 protected:
     void SetUp() override
     {
-        fwktest::guiTestApp();
         target.resize(100, 60);
         ASSERT_TRUE(dropTarget.create(&target));
     }
 
-    QApplication* app = fwktest::guiTestApp(); // before the widgets
     FileDropWindow target;
     ZRDropTarget dropTarget;
 };
