@@ -256,6 +256,8 @@ TEST_F(UserDataSetTest, LookupsAndCounts)
 
 TEST_F(UserDataSetTest, BulkChanges)
 {
+    std::list<zrdb::ZRSQLObject*> written;
+    items.getObjectsToUpdate(written);
     items.markSaved();
     items.removeCategories(zrcommon::ZRBitMask(std::wstring(L"100")));
     EXPECT_EQ(L"10", items.getUserEntity(sqlIds[2])->cats_mask.getMask());
