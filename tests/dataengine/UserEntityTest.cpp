@@ -9,9 +9,11 @@
 #include "tests/support/TemporaryFolder.h"
 #include "zrdb/ZR_SQLT3_Connection.h"
 #include "dataengine/UserDataSet.h"
+#include "dataengine/ValueParsing.h"
 #include "zrdb/ZRMaxIDDataSet.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <fstream>
 #include <sstream>
@@ -213,6 +215,38 @@ TEST_F(UserEntityTest, ItemsOfAMissingFormAreLoggedAndTheRestOfTheDatabaseLoads)
               text.str().find("The item 41 refers to the form definition 99, which does not exist; it is kept unchanged "
                               "and not listed."))
         << text.str();
+}
+
+TEST_F(UserEntityTest, OlderFormatItems)
+{
+    database.setFileVersion("0200");
+    const auto readOlder = [](const wchar_t* text) {
+        TiXmlDocument document;
+        if (!parseOlderDocument(text, document))
+            throw std::runtime_error("not XML");
+        UserEntity item;
+        if (!item.fromXML(document.RootElement()))
+            throw std::runtime_error("refused");
+        return item;
+    };
+    const UserEntity item = readOlder(L"<entity id=\"4\" defid=\"12\" creationdate=\"\" modificationdate=\"\" cats_mask=\"10\">"
+                                      L"<field name=\"old\" orderid=\"1\" type=\"1\" rep=\"2\">Bo</field>"
+                                      L"</entity>");
+    EXPECT_EQ(L"Contact & Co", item.name);
+    EXPECT_EQ(L"Bo", item.fields.at(1).value);
+    EXPECT_EQ(L"Name", item.fields.at(1).name);
+    EXPECT_EQ(L"10", item.cats_mask.getMask());
+
+    UserEntity orphan = readOlder(L"<entity id=\"5\" defid=\"98\" creationdate=\"\" modificationdate=\"\" cats_mask=\"\">"
+                                  L"<field name=\"kept\" orderid=\"3\" type=\"1\" rep=\"2\">Cy</field>"
+                                  L"</entity>");
+    EXPECT_TRUE(orphan.isOrphaned());
+    orphan.setNew();
+    database.setFileVersion("0400");
+    const UserEntity converted = enginetest::storeAndLoad(orphan);
+    EXPECT_TRUE(converted.isOrphaned());
+    EXPECT_EQ(L"Cy", converted.fields.at(3).value);
+    EXPECT_EQ(5, converted.id);
 }
 
 TEST_F(UserEntityTest, FollowingAChangedForm)
