@@ -269,6 +269,28 @@ TEST_F(DateTimeCtrlWidget, TheButtonClickedWhileThePopupIsOpenOnlyClosesIt)
     EXPECT_NE(openCalendar(), nullptr);
 }
 
+TEST_F(DateTimeCtrlWidget, TheChildrensChangesReachTheClassesBuiltOnTheControl)
+{
+    auto ctrl = makeCtrl(Ctrl::DATE_PART | Ctrl::TIME_PART);
+    QSignalSpy dateChanges(ctrl.get(), &Ctrl::dateEditChanged);
+    QSignalSpy timeEdits(ctrl.get(), &Ctrl::timeEditChanged);
+    QSignalSpy timeSelections(ctrl.get(), &Ctrl::timeSelectionChanged);
+    QSignalSpy listClosings(ctrl.get(), &Ctrl::timeListClosed);
+
+    QTest::keyClicks(dateEdit(*ctrl), QStringLiteral("1"));
+    QTest::keyClicks(timeCombo(*ctrl), QStringLiteral("9"));
+    EXPECT_EQ(dateChanges.count(), 1);
+    EXPECT_EQ(timeEdits.count(), 1);
+    EXPECT_EQ(timeSelections.count(), 0);
+
+    timeCombo(*ctrl)->showPopup();
+    timeCombo(*ctrl)->setCurrentIndex(40);
+    timeCombo(*ctrl)->hidePopup();
+    EXPECT_EQ(timeSelections.count(), 1);
+    EXPECT_EQ(listClosings.count(), 1);
+    EXPECT_EQ(ctrl->getWindowText(), L"1 10:00");
+}
+
 TEST_F(DateTimeCtrlWidget, TabRunsThroughDateEditTimeComboAndButton)
 {
     auto ctrl = makeCtrl(Ctrl::DATE_PART | Ctrl::TIME_PART);
