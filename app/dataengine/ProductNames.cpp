@@ -1,0 +1,17 @@
+#include "dataengine/ProductNames.h"
+
+namespace dataengine {
+
+const std::wstring& getProductName()
+{
+    static const std::wstring name = L"Fernwick";
+    return name;
+}
+
+const std::wstring& getCompanyName()
+{
+    static const std::wstring name = L"Varnel";
+    return name;
+}
+
+} // namespace dataengine
