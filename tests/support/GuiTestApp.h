@@ -1,0 +1,50 @@
+#pragma once
+// The application object of a GUI test program, made once on first use: the offscreen platform, the
+// Fusion style and DejaVu Sans, so that sizes and grabs do not depend on the machine. Grabs go below the
+// test program's folder in the build tree.
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace fwktest {
+
+inline QApplication* guiTestApp()
+{
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return existing;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fwktest";
+    static char* argv[] = {name, nullptr};
+    // Held for the whole run; reachable, so not a leak.
+    static QApplication* app = new QApplication(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    return app;
+}
+
+// Writes the picture to <test program folder>/grabs/<name>.png and returns the path.
+inline QString saveGrab(const QImage& image, const QString& name)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/grabs");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    image.save(path);
+    return path;
+}
+
+inline QImage grabWidget(QWidget& widget, const QString& name)
+{
+    const QImage image = widget.grab().toImage();
+    saveGrab(image, name);
+    return image;
+}
+
+} // namespace fwktest
