@@ -14,4 +14,10 @@ const std::wstring& getCompanyName()
     return name;
 }
 
+const std::wstring& getCompanyWebAddress()
+{
+    static const std::wstring address = L"https://www.varnel.com/";
+    return address;
+}
+
 } // namespace dataengine

@@ -7,5 +7,7 @@ namespace dataengine {
 
 const std::wstring& getProductName();  // "Fernwick"
 const std::wstring& getCompanyName();  // "Varnel"
+// The maker's web site.
+const std::wstring& getCompanyWebAddress();
 
 } // namespace dataengine
