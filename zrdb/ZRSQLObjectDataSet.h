@@ -23,7 +23,8 @@ public:
 
     virtual void initialize(ZRMaxIDDataSet* maxIDs);
 
-    ZRSQLObject* createObject() const;
+    // A new empty object of the collection's class, as the collection files it.
+    virtual ZRSQLObject* createObject() const;
     ZRRuntimeClass getRuntimeClass() const { return objectClass; }
     int getReadQuery(std::wstring& out) const;
 

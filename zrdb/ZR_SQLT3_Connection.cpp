@@ -4,7 +4,7 @@
 #include "common/crypt/ZRCryptException.h"
 #include "platform/Format.h"
 #include "zrdb/ZRDBException.h"
-#include "zrdb/ZRRecordCipherScope.h"
+#include "zrdb/ZRRecordContextScope.h"
 #include "zrdb/ZRSQLObject.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 #include "zrdb/ZRSQLRowDataSet.h"
@@ -238,7 +238,7 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
 {
     if (!handle || !object)
         return;
-    const ZRRecordCipherScope keys(getRecordCipher());
+    const ZRRecordContextScope records(getRecordContext());
     if (store) {
         storeOne(object);
         return;
@@ -284,7 +284,7 @@ int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const st
 {
     if (!handle)
         throw ZRDBException(kNotOpen);
-    const ZRRecordCipherScope keys(getRecordCipher());
+    const ZRRecordContextScope records(getRecordContext());
     return store ? storeRows(dataset) : loadRows(dataset, where, clearFirst);
 }
 
@@ -385,20 +385,32 @@ void ZR_SQLT3_Connection::notifyProgress(int count)
 void ZR_SQLT3_Connection::initializeArchive(const std::wstring& password)
 {
     auto cipher = std::make_shared<const ZRRecordCipher>(password);
-    const std::lock_guard<std::mutex> lock(m_CipherMutex);
-    m_pCipher = std::move(cipher);
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    m_Context.cipher = std::move(cipher);
 }
 
 void ZR_SQLT3_Connection::deinitializeArchive()
 {
-    const std::lock_guard<std::mutex> lock(m_CipherMutex);
-    m_pCipher.reset();
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    m_Context.cipher.reset();
 }
 
 std::shared_ptr<const ZRRecordCipher> ZR_SQLT3_Connection::getRecordCipher() const
 {
-    const std::lock_guard<std::mutex> lock(m_CipherMutex);
-    return m_pCipher;
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    return m_Context.cipher;
+}
+
+void ZR_SQLT3_Connection::setRecordContextPart(std::shared_ptr<ZRRecordContextPart> part)
+{
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    m_Context.part = std::move(part);
+}
+
+ZRRecordContext ZR_SQLT3_Connection::getRecordContext() const
+{
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    return m_Context;
 }
 
 } // namespace zrdb

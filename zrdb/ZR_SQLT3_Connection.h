@@ -1,6 +1,6 @@
 #pragma once
 #include "common/ZRGenericNotifier.h"
-#include "zrdb/ZRRecordCipher.h"
+#include "zrdb/ZRRecordContext.h"
 
 #include <memory>
 #include <mutex>
@@ -18,7 +18,7 @@ class ZRSQLRowDataSet;
 
 // One open SQLite database file, and the keys of its records. Moves whole collections and single objects
 // between memory and tables; every value but an integer travels as a bound parameter.
-// Not synchronised except for the record cipher: callers decide which thread uses a connection.
+// Not synchronised except for the record context: callers decide which thread uses a connection.
 class ZR_SQLT3_Connection : public zrcommon::ZRGenericNotifier {
 public:
     ZR_SQLT3_Connection() = default;
@@ -52,6 +52,12 @@ public:
     void initializeArchive(const std::wstring& password);
     void deinitializeArchive();
     std::shared_ptr<const ZRRecordCipher> getRecordCipher() const;
+    // What the layer above lends every record this connection reads or writes (null removes it). Like a
+    // key, a new part replaces the old one for the operations that start after it.
+    void setRecordContextPart(std::shared_ptr<ZRRecordContextPart> part);
+    // The keys and part the next operation on the records works with; open a ZRRecordContextScope with it
+    // to touch this database's records outside the connection's own operations.
+    ZRRecordContext getRecordContext() const;
 
 protected:
     void readRecord(sqlite3_stmt* statement, ZRSQLObject* object);
@@ -70,8 +76,8 @@ private:
 
     std::wstring path;
     sqlite3* handle = nullptr;
-    mutable std::mutex m_CipherMutex;
-    std::shared_ptr<const ZRRecordCipher> m_pCipher;
+    mutable std::mutex m_ContextMutex;
+    ZRRecordContext m_Context;
 };
 
 } // namespace zrdb

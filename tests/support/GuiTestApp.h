@@ -6,9 +6,20 @@
 #include <QDir>
 #include <QFont>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 #include <QString>
 #include <QStyleFactory>
 #include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Fontconfig keeps its configuration for the life of the process; the leak checker is told so. Inline
+// with C linkage and always emitted: one definition however many test files include this.
+extern "C" inline __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
 
 namespace fwktest {
 
@@ -30,6 +41,12 @@ inline QApplication* guiTestApp()
     return app;
 }
 
+// The base of a GUI test fixture: the application exists before the fixture's widgets are made.
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest() { guiTestApp(); }
+};
+
 // Writes the picture to <test program folder>/grabs/<name>.png and returns the path.
 inline QString saveGrab(const QImage& image, const QString& name)
 {
@@ -46,5 +63,32 @@ inline QImage grabWidget(QWidget& widget, const QString& name)
     saveGrab(image, name);
     return image;
 }
+
+// Answers every modal message box that opens while it lives: records its title and text and presses its
+// escape button (Ok for a one-button box).
+class ModalBoxAnswerer {
+public:
+    ModalBoxAnswerer()
+    {
+        m_Timer.setInterval(10);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            titles.append(box->windowTitle());
+            texts.append(box->text());
+            icons.append(box->icon());
+            box->done(QMessageBox::Ok);
+        });
+        m_Timer.start();
+    }
+
+    QStringList titles;
+    QStringList texts;
+    QList<QMessageBox::Icon> icons;
+
+private:
+    QTimer m_Timer;
+};
 
 } // namespace fwktest

@@ -42,7 +42,7 @@ protected:
 
     const TestNote& stored(int id) { return *static_cast<const TestNote*>(notes.get(id)); }
 
-    ZRMaxIDDataSet counters;
+    ZRMaxIDDataSet counters{L"t5"};
     ZRSQLObjectDataSet notes{TestNote::runtimeClass()};
 };
 

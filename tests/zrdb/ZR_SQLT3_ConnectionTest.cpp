@@ -110,7 +110,6 @@ class Database : public ::testing::Test {
 protected:
     Database()
     {
-        ZRMaxID::initMaxIDS(L"t5");
         connection.createDatabase(file, kSchema);
         connection.closeConnection();
         connection.openConnection(file);
@@ -164,7 +163,7 @@ protected:
     fwktest::TemporaryFolder folder;
     std::wstring file = folder.wide("test.fwx");
     ZR_SQLT3_Connection connection;
-    ZRMaxIDDataSet counters;
+    ZRMaxIDDataSet counters{L"t5"};
     ZRSQLObjectDataSet notes{TestNote::runtimeClass()};
     ZRSQLObjectDataSet tags{TestTag::runtimeClass()};
 };
@@ -181,7 +180,7 @@ TEST_F(Database, CollectionsRoundTripThroughTheFile)
     EXPECT_EQ(0, notes.countItemsToSave());
     EXPECT_EQ(0, counters.countItemsToSave());
 
-    ZRMaxIDDataSet loadedCounters;
+    ZRMaxIDDataSet loadedCounters{L"t5"};
     ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
     loaded.initialize(&loadedCounters);
     ChangeListener changes;
@@ -314,7 +313,7 @@ TEST_F(Database, SecondConnectionNeverRekeysTheFirst)
     ZR_SQLT3_Connection wizard;
     wizard.createDatabase(other, kSchema);
     wizard.initializeArchive(L"someone else's");
-    ZRMaxIDDataSet otherCounters;
+    ZRMaxIDDataSet otherCounters{L"t5"};
     ZRSQLObjectDataSet otherNotes(TestNote::runtimeClass());
     otherNotes.initialize(&otherCounters);
     wizard.query(otherNotes, false, L"", true);
@@ -332,7 +331,7 @@ TEST_F(Database, DatabasesOnTwoThreadsKeepTheirOwnKeys)
         ZR_SQLT3_Connection connection;
         connection.createDatabase(path, kSchema);
         connection.initializeArchive(password);
-        ZRMaxIDDataSet counters;
+        ZRMaxIDDataSet counters{L"t5"};
         ZRSQLObjectDataSet records(TestNote::runtimeClass());
         records.initialize(&counters);
         for (int i = 0; i < 50; ++i) {
@@ -381,7 +380,7 @@ TEST_F(Database, FailedSaveRollsBackAndKeepsEveryChangePending)
     save({&counters, &notes, &tags});
     EXPECT_EQ(0, notes.countItemsToSave() + tags.countItemsToSave() + counters.countItemsToSave());
 
-    ZRMaxIDDataSet loadedCounters;
+    ZRMaxIDDataSet loadedCounters{L"t5"};
     ZRSQLObjectDataSet loadedNotes(TestNote::runtimeClass()), loadedTags(TestTag::runtimeClass());
     loadedNotes.initialize(&loadedCounters);
     loadedTags.initialize(&loadedCounters);

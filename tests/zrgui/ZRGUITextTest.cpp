@@ -14,9 +14,8 @@ namespace {
 
 using namespace zrgui;
 
-class ZRGUIText : public ::testing::Test {
+class ZRGUIText : public fwktest::GuiTest {
 protected:
-    void SetUp() override { fwktest::guiTestApp(); }
     QImage device{200, 50, QImage::Format_RGB32};
 };
 

@@ -19,11 +19,10 @@ QAction* addItem(QMenu* menu, const QString& text, unsigned id)
     return action;
 }
 
-class MenuHelpers : public ::testing::Test {
+class MenuHelpers : public fwktest::GuiTest {
 protected:
     void SetUp() override
     {
-        fwktest::guiTestApp();
         file = root.addMenu(QStringLiteral("File"));
         addItem(file, QStringLiteral("Open"), 100);
         recent = file->addMenu(QStringLiteral("Recent"));

@@ -13,9 +13,8 @@ namespace {
 
 using namespace zrgui;
 
-class ZRResourcesTest : public ::testing::Test {
+class ZRResourcesTest : public fwktest::GuiTest {
 protected:
-    void SetUp() override { fwktest::guiTestApp(); }
     void TearDown() override { ZRResources::setHostRoot(QStringLiteral(":/fwk")); }
 };
 

@@ -18,11 +18,10 @@ namespace {
 
 using namespace zrgui;
 
-class TabOrder : public ::testing::Test {
+class TabOrder : public fwktest::GuiTest {
 protected:
     void SetUp() override
     {
-        fwktest::guiTestApp();
         auto* layout = new QVBoxLayout(&window);
         for (const char* name : {"first", "label", "hidden", "disabled", "last"}) {
             QWidget* child = QString::fromLatin1(name) == QLatin1String("label")
