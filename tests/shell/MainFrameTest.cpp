@@ -19,6 +19,7 @@
 #include "shell/WindowPlacement.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace shellcmd;
@@ -467,8 +468,8 @@ TEST_F(MainFrameTest, BlankViewIsWhiteRightOfAndBelowItsPicture)
     ASSERT_LT(picture.width(), blank->width());
     ASSERT_LT(picture.height(), blank->height());
     const QImage grab = blank->grab().toImage();
-    saveGrab(grab, QStringLiteral("blank-view"));
-    saveGrab(frame().grab().toImage(), QStringLiteral("main-frame-blank"));
+    fwktest::saveGrab(grab, QStringLiteral("blank-view"));
+    fwktest::saveGrab(frame().grab().toImage(), QStringLiteral("main-frame-blank"));
     EXPECT_EQ(grab.pixelColor(1, 1), picture.pixelColor(1, 1));
     EXPECT_EQ(grab.pixelColor(picture.width() - 2, picture.height() - 2),
               picture.pixelColor(picture.width() - 2, picture.height() - 2));

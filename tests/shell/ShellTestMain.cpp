@@ -12,6 +12,7 @@
 
 #include "dataengine/AppServices.h"
 #include "platform/qt/QtMessageDispatcher.h"
+#include "tests/support/GuiTestApp.h"
 
 namespace {
 

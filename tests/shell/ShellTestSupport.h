@@ -1,10 +1,7 @@
 #pragma once
-// Helpers of the shell's GUI tests: answering the next message box as a user would, and saving grabs below
-// the test program's folder.
+// Answering the next message box of a shell GUI test as a user would.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -43,15 +40,6 @@ inline std::shared_ptr<BoxSeen> answerNextBox(QMessageBox::StandardButton button
     auto seen = std::make_shared<BoxSeen>();
     QTimer::singleShot(0, [seen, button] { detail::pollForBox(seen, button, 500); });
     return seen;
-}
-
-inline QString saveGrab(const QImage& image, const QString& name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/grabs");
-    QDir().mkpath(folder);
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-    image.save(path);
-    return path;
 }
 
 } // namespace shelltest
