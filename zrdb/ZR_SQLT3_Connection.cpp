@@ -32,6 +32,7 @@ const wchar_t* const kNotOpened = L"Connection is not opened.";
 const wchar_t* const kNotOpen = L"Database is not open.";
 const wchar_t* const kEmptyQuery = L"Query string is empty.";
 const wchar_t* const kNoObject = L"Failed to create object during read operation.";
+const wchar_t* const kRowMissing = L"Cannot update object with id %d, its row is missing from the database.";
 
 // A prepared statement, finalized on every way out.
 class Statement {
@@ -278,6 +279,10 @@ void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
         throw ZRDBException(L"Non select query returned row(s).");
     if (result != SQLITE_DONE)
         throw ZRDBException(handle);
+    // A row that went behind the program's back would take the change with it; a removal of a row that is
+    // gone already has done its work.
+    if (object->getState() == ZRSQLObject::STATE_UPDATE && sqlite3_changes(handle) == 0)
+        throw ZRDBException(zrplatform::formatString(kRowMissing, object->getSQLID()));
 }
 
 int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst)
@@ -285,7 +290,17 @@ int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const st
     if (!handle)
         throw ZRDBException(kNotOpen);
     const ZRRecordContextScope records(getRecordContext());
-    return store ? storeRows(dataset) : loadRows(dataset, where, clearFirst);
+    if (store)
+        return storeRows(dataset);
+    try {
+        return loadRows(dataset, where, clearFirst);
+    } catch (...) {
+        // A load in place of what the collection held leaves nothing half read; one that adds to it
+        // keeps the rows read before the failure, as pending changes of the others must not go.
+        if (clearFirst)
+            dataset.clear();
+        throw;
+    }
 }
 
 int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst)

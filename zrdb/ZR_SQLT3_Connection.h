@@ -41,7 +41,8 @@ public:
     void query(const std::wstring& sql);
     void query(ZRSQLObject* object, bool store, int id);
     // Loads the table (or the rows `where` selects) into the collection, or writes every pending object of
-    // the collection. A store only writes: the owner calls markSaved on each collection after COMMIT.
+    // the collection. A store only writes: the owner calls markSaved on each collection after COMMIT. A load
+    // with clearFirst that fails leaves the collection empty.
     int query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst);
     int countItemsToLoad(ZRSQLObjectDataSet& dataset);
     // Row queries never report SQLite errors: a failing query leaves the rows read before it failed.

@@ -4,13 +4,16 @@
 
 namespace dataengine {
 
-Color::Color(zrplatform::COLORREF color)
-    : red(static_cast<std::uint8_t>(color & 0xFF)), blue(static_cast<std::uint8_t>((color >> 16) & 0xFF)),
-      green(static_cast<std::uint8_t>((color >> 8) & 0xFF))
+Color::Color(zrplatform::COLORREF colour)
+    : red(static_cast<std::uint8_t>(colour & 0xFF)), blue(static_cast<std::uint8_t>((colour >> 16) & 0xFF)),
+      green(static_cast<std::uint8_t>((colour >> 8) & 0xFF))
 {
 }
 
-zrplatform::COLORREF Color::toCOLORREF() const { return zrplatform::RGB(red, green, blue); }
+zrplatform::COLORREF Color::toCOLORREF() const
+{
+    return zrplatform::RGB(red, green, blue);
+}
 
 bool Color::operator==(const Color& other) const
 {
@@ -19,20 +22,22 @@ bool Color::operator==(const Color& other) const
 
 TiXmlElement Color::toXML(const std::string& elementName) const
 {
-    TiXmlElement element(elementName);
+    TiXmlElement element(elementName.c_str());
     element.SetAttribute("red", red);
     element.SetAttribute("green", green);
     element.SetAttribute("blue", blue);
     return element;
 }
 
-bool Color::fromXML(const TiXmlElement& element)
+bool Color::fromXML(const TiXmlElement* element)
 {
-    for (auto [name, component] : {std::pair{"red", &red}, std::pair{"green", &green}, std::pair{"blue", &blue}}) {
+    if (!element)
+        return false;
+    for (auto [name, member] : {std::pair{"red", &red}, std::pair{"green", &green}, std::pair{"blue", &blue}}) {
         int value = 0;
-        if (element.QueryIntAttribute(name, &value) != TIXML_SUCCESS)
+        if (element->QueryIntAttribute(name, &value) != TIXML_SUCCESS)
             return false;
-        *component = static_cast<std::uint8_t>(value & 0xFF);
+        *member = static_cast<std::uint8_t>(value & 0xFF);
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// An RGB colour of the application settings; the views turn it into a COLORREF to draw with.
+// An RGB colour as the settings keep it and the views draw with it.
+#include "platform/ColorRef.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/ColorRef.h"
 
 class TiXmlElement;
 
@@ -11,19 +11,18 @@ namespace dataengine {
 
 class Color {
 public:
-    Color() = default; // white
-    explicit Color(zrplatform::COLORREF color);
-    Color(std::uint8_t r, std::uint8_t g, std::uint8_t b) : red(r), blue(b), green(g) {}
+    // White.
+    Color() = default;
+    explicit Color(zrplatform::COLORREF colour);
     virtual ~Color() = default;
 
     zrplatform::COLORREF toCOLORREF() const;
     bool operator==(const Color& other) const;
 
-    // An element of that name with the attributes "red", "green", "blue", in that order.
+    // An element of that name with the attributes "red", "green", "blue".
     TiXmlElement toXML(const std::string& elementName) const;
-    // Reads "red", "green", "blue" in that order; stops with false at the first that is missing or no integer,
-    // the components read before it keeping their new values. Each takes the low 8 bits of its integer.
-    bool fromXML(const TiXmlElement& element);
+    // False at the first attribute missing or not an integer; the ones read before it keep their values.
+    bool fromXML(const TiXmlElement* element);
 
     std::uint8_t red = 255;
     std::uint8_t blue = 255;
