@@ -63,7 +63,7 @@ void readFlag(const TiXmlElement& parent, const char* name, bool& flag)
 void readColor(const TiXmlElement& parent, const char* name, Color& color)
 {
     if (const TiXmlElement* child = parent.FirstChildElement(name))
-        color.fromXML(*child);
+        color.fromXML(child);
 }
 
 struct FileCloser {

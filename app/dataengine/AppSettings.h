@@ -55,8 +55,8 @@ struct AppSettings {
     Color forms_color;
     Color lists_color;
     // The two tree colours are not stored: every start begins with these.
-    Color filter_mode_color{236, 252, 228};
-    Color assign_mode_color{252, 234, 228};
+    Color filter_mode_color{zrplatform::RGB(236, 252, 228)};
+    Color assign_mode_color{zrplatform::RGB(252, 234, 228)};
     bool database_conversion_warning = false;
     bool autosave = true;
     std::wstring last_csv_export_path;

@@ -15,9 +15,9 @@
 #include "platform/CommandTarget.h"
 #include "platform/MessageWindow.h"
 #include "platform/SystemTime.h"
+#include "shell/BlankView.h"
 #include "shell/ModeView.h"
 
-class BlankView;
 class FrameData;
 class QAction;
 class QMenu;

@@ -98,10 +98,10 @@ TEST_F(AppSettingsFile, EveryStoredMemberReadsBackAndTheTreeColoursStartFromThei
     edited.init_integer_fields = false;
     edited.database_conversion_warning = true;
     edited.decrypt_files_automatically = false;
-    edited.forms_color = Color(1, 2, 3);
-    edited.lists_color = Color(4, 5, 6);
-    edited.filter_mode_color = Color(7, 8, 9);
-    edited.assign_mode_color = Color(10, 11, 12);
+    edited.forms_color = Color(zrplatform::RGB(1, 2, 3));
+    edited.lists_color = Color(zrplatform::RGB(4, 5, 6));
+    edited.filter_mode_color = Color(zrplatform::RGB(7, 8, 9));
+    edited.assign_mode_color = Color(zrplatform::RGB(10, 11, 12));
     edited.last_csv_export_path = L"/tmp/\"x\".csv";
     edited.last_files_export_path = L"";
     ASSERT_TRUE(edited.save(settingsPath()));
@@ -116,8 +116,8 @@ TEST_F(AppSettingsFile, EveryStoredMemberReadsBackAndTheTreeColoursStartFromThei
     EXPECT_EQ(read.database_paths, edited.database_paths);
     EXPECT_EQ(read.database_folder_path, edited.database_folder_path);
     EXPECT_EQ(read.decrypt_files_automatically, false);
-    EXPECT_EQ(read.filter_mode_color, Color(236, 252, 228));
-    EXPECT_EQ(read.assign_mode_color, Color(252, 234, 228));
+    EXPECT_EQ(read.filter_mode_color, Color(zrplatform::RGB(236, 252, 228)));
+    EXPECT_EQ(read.assign_mode_color, Color(zrplatform::RGB(252, 234, 228)));
 }
 
 TEST_F(AppSettingsFile, AFlagChangesOnlyForARunOfDigits)
@@ -164,7 +164,7 @@ TEST_F(AppSettingsFile, MissingKeysKeepTheirValuesAndAnyRootNameIsRead)
 TEST_F(AppSettingsFile, AColourMissingAnAttributeKeepsWhatWasReadBeforeIt)
 {
     const AppSettings read = loadText("<settings><lists_color red=\"1\" blue=\"3\"/></settings>");
-    EXPECT_EQ(read.lists_color, Color(1, 255, 255));
+    EXPECT_EQ(read.lists_color, Color(zrplatform::RGB(1, 255, 255)));
 }
 
 TEST_F(AppSettingsFile, AnEmptyRecentListWritesAnEmptyElementAndReadsBackEmpty)

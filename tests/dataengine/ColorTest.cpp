@@ -23,7 +23,7 @@ TEST(Color, ColorrefBytesAreRedGreenBlueAndRoundTripThroughXml)
     EXPECT_EQ(std::string(printer.CStr()), "<c red=\"153\" green=\"102\" blue=\"51\" />");
 
     Color read;
-    EXPECT_TRUE(read.fromXML(element));
+    EXPECT_TRUE(read.fromXML(&element));
     EXPECT_EQ(read, color);
 }
 
@@ -33,7 +33,7 @@ TEST(Color, ReadingStopsAtTheFirstMissingAttributeKeepingWhatItRead)
     element.SetAttribute("red", 10);
     element.SetAttribute("blue", 30);
     Color color;
-    EXPECT_FALSE(color.fromXML(element));
+    EXPECT_FALSE(color.fromXML(&element));
     EXPECT_EQ(color.red, 10);
     EXPECT_EQ(color.green, 255);
     EXPECT_EQ(color.blue, 255);
@@ -46,8 +46,8 @@ TEST(Color, EachComponentTakesTheLowEightBits)
     element.SetAttribute("green", -1);
     element.SetAttribute("blue", 0);
     Color color;
-    EXPECT_TRUE(color.fromXML(element));
-    EXPECT_EQ(color, Color(7, 255, 0));
+    EXPECT_TRUE(color.fromXML(&element));
+    EXPECT_EQ(color, Color(zrplatform::RGB(7, 255, 0)));
 }
 
 } // namespace
