@@ -1,53 +1,49 @@
-#include <gtest/gtest.h>
-
 #include "dataengine/Color.h"
 
+#include <gtest/gtest.h>
 #include <tinyxml.h>
 
-using namespace dataengine;
+using dataengine::Color;
 
 namespace {
 
-TEST(Color, ColorrefBytesAreRedGreenBlueAndRoundTripThroughXml)
+TEST(ColorTest, FromAndToCOLORREF)
 {
-    const Color color(0x336699u);
-    EXPECT_EQ(color.red, 153);
-    EXPECT_EQ(color.green, 102);
-    EXPECT_EQ(color.blue, 51);
-    EXPECT_EQ(color.toCOLORREF(), 0x336699u);
+    const Color white;
+    EXPECT_EQ(0xFFFFFFu, white.toCOLORREF());
+    const Color colour(0x336699u);
+    EXPECT_EQ(153, colour.red);
+    EXPECT_EQ(102, colour.green);
+    EXPECT_EQ(51, colour.blue);
+    EXPECT_EQ(0x336699u, colour.toCOLORREF());
+    EXPECT_EQ(Color(0x00FF0000u).blue, 255);
+}
 
-    const TiXmlElement element = color.toXML("c");
+TEST(ColorTest, XMLFormReadsBack)
+{
+    const TiXmlElement element = Color(0x336699u).toXML("background");
     TiXmlPrinter printer;
     printer.SetStreamPrinting();
     element.Accept(&printer);
-    EXPECT_EQ(std::string(printer.CStr()), "<c red=\"153\" green=\"102\" blue=\"51\" />");
-
+    EXPECT_EQ("<background red=\"153\" green=\"102\" blue=\"51\" />", std::string(printer.CStr()));
     Color read;
-    EXPECT_TRUE(read.fromXML(&element));
-    EXPECT_EQ(read, color);
+    ASSERT_TRUE(read.fromXML(&element));
+    EXPECT_TRUE(read == Color(0x336699u));
 }
 
-TEST(Color, ReadingStopsAtTheFirstMissingAttributeKeepingWhatItRead)
+TEST(ColorTest, ReadingStopsAtTheFirstMissingAttribute)
 {
     TiXmlElement element("c");
-    element.SetAttribute("red", 10);
-    element.SetAttribute("blue", 30);
-    Color color;
-    EXPECT_FALSE(color.fromXML(&element));
-    EXPECT_EQ(color.red, 10);
-    EXPECT_EQ(color.green, 255);
-    EXPECT_EQ(color.blue, 255);
-}
-
-TEST(Color, EachComponentTakesTheLowEightBits)
-{
-    TiXmlElement element("c");
-    element.SetAttribute("red", 256 + 7);
-    element.SetAttribute("green", -1);
-    element.SetAttribute("blue", 0);
-    Color color;
-    EXPECT_TRUE(color.fromXML(&element));
-    EXPECT_EQ(color, Color(zrplatform::RGB(7, 255, 0)));
+    element.SetAttribute("red", 258);
+    element.SetAttribute("blue", 7);
+    Color colour;
+    EXPECT_FALSE(colour.fromXML(&element));
+    EXPECT_EQ(2, colour.red) << "the low 8 bits, kept";
+    EXPECT_EQ(255, colour.green);
+    EXPECT_EQ(255, colour.blue);
+    element.SetAttribute("green", "x");
+    EXPECT_FALSE(colour.fromXML(&element));
+    EXPECT_FALSE(colour.fromXML(nullptr));
 }
 
 } // namespace
