@@ -70,7 +70,7 @@ struct Database {
     zrdb::ZRMaxIDDataSet counters;
     zrdb::ZRSQLObjectDataSet items{Entity::runtimeClass()};
     ZRMutex mutex;
-    SortedItemList result{[this](int sqlId) { return static_cast<const Entity*>(items.get(sqlId)); }};
+    SortedItemList result;
     zrcommon::ZRStopWatch stopWatch;
     zrcommon::ZRThread thread;
 };

@@ -153,7 +153,7 @@ double storeAll(const std::wstring& file)
     ZR_SQLT3_Connection connection;
     connection.createDatabase(file, SCHEMA);
     connection.initializeArchive(PASSWORD);
-    ZRMaxIDDataSet counters;
+    ZRMaxIDDataSet counters{L"t5"};
     ZRSQLObjectDataSet records(BenchRecord::runtimeClass());
     records.initialize(&counters);
     for (int i = 0; i < RECORDS; ++i) {
@@ -218,7 +218,7 @@ double floorPass(sqlite3* db, const ZRRecordCipher& cipher, benchmark::State& st
 // One load of the table into a collection; the collection is dropped outside the measured time.
 double collectionPass(ZR_SQLT3_Connection& connection, benchmark::State& state)
 {
-    ZRMaxIDDataSet counters;
+    ZRMaxIDDataSet counters{L"t5"};
     auto records = std::make_unique<ZRSQLObjectDataSet>(BenchRecord::runtimeClass());
     records->initialize(&counters);
     const size_t heapBefore = mallinfo2().uordblks;
@@ -260,7 +260,6 @@ BENCHMARK(Load_CollectionBesideFloor)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    zrdb::ZRMaxID::initMaxIDS(L"t5");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -6,16 +6,6 @@ namespace zrdb {
 
 ZR_IMPLEMENT_DYNCREATE(ZRMaxID)
 
-namespace {
-
-std::wstring& tableName()
-{
-    static std::wstring table = L"max_ids";
-    return table;
-}
-
-} // namespace
-
 ZRMaxID::ZRMaxID()
 {
     addParam(ZRSQLParam(L"data", &data));
@@ -33,14 +23,9 @@ unsigned int ZRMaxID::getNextID()
     return id;
 }
 
-void ZRMaxID::initMaxIDS(const std::wstring& table)
-{
-    tableName() = table;
-}
-
 std::wstring ZRMaxID::getTableName() const
 {
-    return tableName();
+    return tableName;
 }
 
 zrplatform::XMLNode ZRMaxID::toUnicodeXML() const

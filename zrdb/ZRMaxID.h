@@ -24,7 +24,8 @@ public:
     bool initialize(const ZRSQLObject* other) override;
     int getUpdateQuery(std::wstring& out, bool store, bool count) override;
 
-    static void initMaxIDS(const std::wstring& table);
+    // The table of the counters; "max_ids" unless the collection that makes the counter names another.
+    void setTableName(const std::wstring& table) { tableName = table; }
 
 protected:
     bool initialize() override;
@@ -36,6 +37,7 @@ protected:
 private:
     unsigned int counter = 1;
     std::wstring name;
+    std::wstring tableName = L"max_ids";
     zrcommon::ZRByteBuffer data;
 };
 

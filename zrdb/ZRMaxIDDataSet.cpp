@@ -19,7 +19,10 @@ bool isCounterClass(const std::wstring& name)
 
 } // namespace
 
-ZRMaxIDDataSet::ZRMaxIDDataSet() : ZRSQLObjectDataSet(ZRMaxID::runtimeClass()) {}
+ZRMaxIDDataSet::ZRMaxIDDataSet(std::wstring table)
+    : ZRSQLObjectDataSet(ZRMaxID::runtimeClass()), tableName(std::move(table))
+{
+}
 
 int ZRMaxIDDataSet::set(const ZRSQLObject* object)
 {
@@ -30,6 +33,13 @@ int ZRMaxIDDataSet::set(const ZRSQLObject* object)
     const int id = ZRSQLObjectDataSet::set(object);
     highestRowID = std::max(highestRowID, id);
     return id;
+}
+
+ZRSQLObject* ZRMaxIDDataSet::createObject() const
+{
+    auto* counter = new ZRMaxID();
+    counter->setTableName(tableName);
+    return counter;
 }
 
 ZRMaxID* ZRMaxIDDataSet::findMaxObject(const std::wstring& name) const
@@ -51,6 +61,7 @@ unsigned int ZRMaxIDDataSet::getNextID(const std::wstring& name)
     ZRMaxID* counter = findMaxObject(name);
     if (!counter) {
         auto created = std::make_unique<ZRMaxID>(name);
+        created->setTableName(tableName);
         setSQLID(created.get(), ++highestRowID);
         counter = created.get();
         objects[highestRowID] = std::move(created);

@@ -9,11 +9,14 @@ namespace zrdb {
 // The id counters of one database, one per class name; every collection takes its new ids from here.
 class ZRMaxIDDataSet : public ZRSQLObjectDataSet {
 public:
-    ZRMaxIDDataSet();
+    // The counters live in the named table; the program keeps them in "t5".
+    explicit ZRMaxIDDataSet(std::wstring table = L"max_ids");
     ~ZRMaxIDDataSet() override = default;
 
     // Refuses a second counter for a name, except for rows being loaded.
     int set(const ZRSQLObject* object) override;
+    // A counter stored in this collection's table.
+    ZRSQLObject* createObject() const override;
 
     // The next id for objects of that class; the class's counter is made on first use.
     unsigned int getNextID(const std::wstring& name);
@@ -26,6 +29,7 @@ protected:
 
 private:
     int highestRowID = 0;
+    std::wstring tableName;
 };
 
 } // namespace zrdb

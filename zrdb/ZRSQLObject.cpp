@@ -4,6 +4,7 @@
 #include "zrdb/ZRDBException.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace zrdb {
 
@@ -22,19 +23,41 @@ ZRSQLObject& ZRSQLObject::operator=(const ZRSQLObject& other)
 {
     state = other.state;
     sql_id = other.sql_id;
+    touch();
     return *this;
+}
+
+void ZRSQLObject::touch()
+{
+    static std::atomic<uint64_t> lastRevision{0};
+    revision = ++lastRevision;
+}
+
+void ZRSQLObject::setState(StateEnum newState)
+{
+    state = newState;
+    touch();
 }
 
 void ZRSQLObject::setNew()
 {
     state = STATE_NEW;
     sql_id = 0;
+    touch();
 }
 
+void ZRSQLObject::setDeleted()
+{
+    state = STATE_DELETE;
+    touch();
+}
+
+// A counter that hands out another id while already pending changes too: the revision moves either way.
 void ZRSQLObject::setUpdated()
 {
     if (state == STATE_OK || state == STATE_OK_LOADED)
         state = STATE_UPDATE;
+    touch();
 }
 
 void ZRSQLObject::setSQLID(const int& id)
@@ -48,6 +71,7 @@ bool ZRSQLObject::initialize(const ZRSQLObject* other)
 {
     state = other->state;
     sql_id = other->sql_id;
+    touch();
     return true;
 }
 

@@ -28,8 +28,11 @@ public:
     StateEnum getState() const { return state; }
 
     void setNew();
-    void setDeleted() { state = STATE_DELETE; }
+    void setDeleted();
     void setUpdated();
+    // Changes with every change of the object's state or content through this base class; never repeats
+    // within the process, so a save can tell whether an object changed after it was collected.
+    uint64_t getRevision() const { return revision; }
     bool isNew() const { return state == STATE_NEW; }
     bool isDeleted() const { return state == STATE_DELETE; }
     bool isLoaded() const { return state == STATE_OK_LOADED; }
@@ -56,7 +59,7 @@ public:
     static const wchar_t* const m_sSQLID_FieldName;
 
 protected:
-    void setState(StateEnum newState) { state = newState; }
+    void setState(StateEnum newState);
     void setSQLID(const int& id);
 
     // Rebuilds the members derived from loaded columns; false when the row's content is unusable.
@@ -71,8 +74,11 @@ private:
     // Column list (and value list or "column=value" pairs) in column-name order; fills bindings.
     void walkParams(std::wstring& columns, std::wstring& values, bool asPairs);
 
+    void touch();
+
     StateEnum state = STATE_NEW;
     int sql_id = 0;
+    uint64_t revision = 0;
     std::vector<ZRSQLParam> params;   // kept in column-name order
     std::vector<ZRSQLParam> bindings; // placeholder i is bindings[i - 1]
 };

@@ -157,18 +157,15 @@ int ZRSQLObjectDataSet::fileLoaded(const ZRSQLObject* object)
 void ZRSQLObjectDataSet::fileRemoval(const ZRSQLObject* object)
 {
     const int id = object->getSQLID();
-    ZRSQLObject& stored = liveObject(id);
-    std::unique_ptr<ZRSQLObject> copy = createCopy();
-    if (!copy)
-        throw ZRDBException(kNotDeletable);
-    copy->initialize(&stored);
-    copy->setState(ZRSQLObject::STATE_DELETE);
+    liveObject(id);
     if (deletedObjects.count(id))
         throw ZRDBException(L"Trying to delete the same object twice!");
     if (cursor != objects.end() && cursor->first == id)
         ++cursor;
-    objects.erase(id);
-    deletedObjects[id] = std::move(copy);
+    // The object itself moves: a save running meanwhile may hold it in its list of objects to write.
+    auto node = objects.extract(id);
+    node.mapped()->setState(ZRSQLObject::STATE_DELETE);
+    deletedObjects.insert(std::move(node));
 }
 
 void ZRSQLObjectDataSet::notifyChanged()
@@ -230,11 +227,13 @@ int ZRSQLObjectDataSet::countItemsToSave() const
 
 int ZRSQLObjectDataSet::getObjectsToUpdate(std::list<ZRSQLObject*>& list)
 {
+    listedForSave.clear();
     int count = 0;
     for (ObjectMap* map : {&objects, &deletedObjects})
         for (auto& entry : *map)
             if (entry.second->getState() != ZRSQLObject::STATE_OK) {
                 list.push_back(entry.second.get());
+                listedForSave.push_back({entry.first, entry.second.get(), entry.second->getRevision(), entry.second->getState()});
                 ++count;
             }
     return count;
@@ -242,10 +241,23 @@ int ZRSQLObjectDataSet::getObjectsToUpdate(std::list<ZRSQLObject*>& list)
 
 void ZRSQLObjectDataSet::markSaved()
 {
-    for (auto& entry : objects)
-        if (entry.second->needsUpdate())
-            entry.second->setState(ZRSQLObject::STATE_OK);
-    deletedObjects.clear();
+    // The engine lets the user edit while a save runs: only what the save wrote, unchanged since, is saved.
+    const auto written = [](const ObjectMap& map, const Listed& listed) {
+        const auto found = map.find(listed.id);
+        return found != map.end() && found->second.get() == listed.object ? found->second.get() : nullptr;
+    };
+    for (const Listed& listed : listedForSave) {
+        if (ZRSQLObject* removed = written(deletedObjects, listed)) {
+            if (removed->getRevision() == listed.revision)
+                deletedObjects.erase(listed.id);
+        } else if (ZRSQLObject* object = written(objects, listed)) {
+            if (object->getRevision() == listed.revision)
+                object->setState(ZRSQLObject::STATE_OK);
+            else if (listed.state == ZRSQLObject::STATE_NEW && object->isNew())
+                object->setState(ZRSQLObject::STATE_UPDATE); // its row exists now: the next save updates it
+        }
+    }
+    listedForSave.clear();
 }
 
 bool ZRSQLObjectDataSet::initIterator()
@@ -267,6 +279,7 @@ const ZRSQLObject* ZRSQLObjectDataSet::getNextObject()
 
 void ZRSQLObjectDataSet::clear()
 {
+    listedForSave.clear();
     objects.clear();
     deletedObjects.clear();
     cursor = objects.end();

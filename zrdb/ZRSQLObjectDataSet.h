@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zrdb {
 
@@ -24,7 +25,8 @@ public:
 
     virtual void initialize(ZRMaxIDDataSet* maxIDs);
 
-    ZRSQLObject* createObject() const;
+    // A new empty object of the collection's class, as the collection files it.
+    virtual ZRSQLObject* createObject() const;
     ZRRuntimeClass getRuntimeClass() const { return objectClass; }
     int getReadQuery(std::wstring& out) const;
 
@@ -39,9 +41,11 @@ public:
 
     int size() const { return static_cast<int>(objects.size()); }
     int countItemsToSave() const;
+    // Also remembers what it listed, as the save that is about to write it.
     int getObjectsToUpdate(std::list<ZRSQLObject*>& list);
-    // After the transaction that wrote getObjectsToUpdate's objects has committed: the written objects
-    // count as saved and the removed ones are forgotten.
+    // After the transaction that wrote the last getObjectsToUpdate's objects has committed: those written
+    // objects that have not changed since they were listed count as saved, and the removals written are
+    // forgotten. Whatever changed or arrived meanwhile stays pending for the next save.
     void markSaved();
 
     bool initIterator();
@@ -68,7 +72,16 @@ private:
     int fileLoaded(const ZRSQLObject* object);
     void fileRemoval(const ZRSQLObject* object);
 
+    // One object as getObjectsToUpdate listed it.
+    struct Listed {
+        int id;
+        const ZRSQLObject* object;
+        uint64_t revision;
+        ZRSQLObject::StateEnum state;
+    };
+
     ZRRuntimeClass objectClass{};
+    std::vector<Listed> listedForSave;
     ObjectMap::const_iterator cursor;
     ZRMaxIDDataSet* maxIDs = nullptr;
 };

@@ -1,13 +1,13 @@
 #include "zrdb/ZRSQLXMLDataItem.h"
 
 #include "common/ZRException.h"
-#include "zrdb/ZRRecordCipherScope.h"
+#include "zrdb/ZRRecordContextScope.h"
 
 namespace zrdb {
 
 zrcommon::ZRByteBuffer ZRSQLXMLDataItem::encryptChunk(const std::wstring& xml)
 {
-    const ZRRecordCipher* cipher = ZRRecordCipherScope::current();
+    const ZRRecordCipher* cipher = ZRRecordContextScope::currentCipher();
     if (!cipher)
         throw zrcommon::ZRException(L"ZRSQLXMLDataItem engine not initialized.");
     return cipher->encrypt(xml);
@@ -15,7 +15,7 @@ zrcommon::ZRByteBuffer ZRSQLXMLDataItem::encryptChunk(const std::wstring& xml)
 
 bool ZRSQLXMLDataItem::chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root)
 {
-    const ZRRecordCipher* cipher = ZRRecordCipherScope::current();
+    const ZRRecordCipher* cipher = ZRRecordContextScope::currentCipher();
     if (!cipher)
         throw zrcommon::ZRException(L"SQL to XML engine not initialized.");
     root = zrplatform::XMLNode::parseString(cipher->decryptToString(chunk));

@@ -8,7 +8,7 @@
 namespace zrdb {
 
 // A persistent object stored as one XML document, encrypted with its database's record cipher, in one
-// BLOB column. The cipher is the one the connection at work has put in scope (ZRRecordCipherScope).
+// BLOB column. The cipher is the one the connection at work has put in scope (ZRRecordContextScope).
 class ZRSQLXMLDataItem : public ZRSQLObject {
 public:
     // The record form of the text: the AES PHM message of its UTF-8 bytes.

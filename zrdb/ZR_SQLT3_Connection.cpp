@@ -4,7 +4,7 @@
 #include "common/crypt/ZRCryptException.h"
 #include "platform/Format.h"
 #include "zrdb/ZRDBException.h"
-#include "zrdb/ZRRecordCipherScope.h"
+#include "zrdb/ZRRecordContextScope.h"
 #include "zrdb/ZRSQLObject.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 #include "zrdb/ZRSQLRowDataSet.h"
@@ -32,6 +32,7 @@ const wchar_t* const kNotOpened = L"Connection is not opened.";
 const wchar_t* const kNotOpen = L"Database is not open.";
 const wchar_t* const kEmptyQuery = L"Query string is empty.";
 const wchar_t* const kNoObject = L"Failed to create object during read operation.";
+const wchar_t* const kRowMissing = L"Cannot update object with id %d, its row is missing from the database.";
 
 // A prepared statement, finalized on every way out.
 class Statement {
@@ -238,7 +239,7 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
 {
     if (!handle || !object)
         return;
-    const ZRRecordCipherScope keys(getRecordCipher());
+    const ZRRecordContextScope records(getRecordContext());
     if (store) {
         storeOne(object);
         return;
@@ -278,14 +279,28 @@ void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
         throw ZRDBException(L"Non select query returned row(s).");
     if (result != SQLITE_DONE)
         throw ZRDBException(handle);
+    // A row that went behind the program's back would take the change with it; a removal of a row that is
+    // gone already has done its work.
+    if (object->getState() == ZRSQLObject::STATE_UPDATE && sqlite3_changes(handle) == 0)
+        throw ZRDBException(zrplatform::formatString(kRowMissing, object->getSQLID()));
 }
 
 int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst)
 {
     if (!handle)
         throw ZRDBException(kNotOpen);
-    const ZRRecordCipherScope keys(getRecordCipher());
-    return store ? storeRows(dataset) : loadRows(dataset, where, clearFirst);
+    const ZRRecordContextScope records(getRecordContext());
+    if (store)
+        return storeRows(dataset);
+    try {
+        return loadRows(dataset, where, clearFirst);
+    } catch (...) {
+        // A load in place of what the collection held leaves nothing half read; one that adds to it
+        // keeps the rows read before the failure, as pending changes of the others must not go.
+        if (clearFirst)
+            dataset.clear();
+        throw;
+    }
 }
 
 int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst)
@@ -385,20 +400,32 @@ void ZR_SQLT3_Connection::notifyProgress(int count)
 void ZR_SQLT3_Connection::initializeArchive(const std::wstring& password)
 {
     auto cipher = std::make_shared<const ZRRecordCipher>(password);
-    const std::lock_guard<std::mutex> lock(m_CipherMutex);
-    m_pCipher = std::move(cipher);
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    m_Context.cipher = std::move(cipher);
 }
 
 void ZR_SQLT3_Connection::deinitializeArchive()
 {
-    const std::lock_guard<std::mutex> lock(m_CipherMutex);
-    m_pCipher.reset();
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    m_Context.cipher.reset();
 }
 
 std::shared_ptr<const ZRRecordCipher> ZR_SQLT3_Connection::getRecordCipher() const
 {
-    const std::lock_guard<std::mutex> lock(m_CipherMutex);
-    return m_pCipher;
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    return m_Context.cipher;
+}
+
+void ZR_SQLT3_Connection::setRecordContextPart(std::shared_ptr<ZRRecordContextPart> part)
+{
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    m_Context.part = std::move(part);
+}
+
+ZRRecordContext ZR_SQLT3_Connection::getRecordContext() const
+{
+    const std::lock_guard<std::mutex> lock(m_ContextMutex);
+    return m_Context;
 }
 
 } // namespace zrdb

@@ -1,6 +1,6 @@
 #pragma once
 #include "common/ZRGenericNotifier.h"
-#include "zrdb/ZRRecordCipher.h"
+#include "zrdb/ZRRecordContext.h"
 
 #include <memory>
 #include <mutex>
@@ -18,7 +18,7 @@ class ZRSQLRowDataSet;
 
 // One open SQLite database file, and the keys of its records. Moves whole collections and single objects
 // between memory and tables; every value but an integer travels as a bound parameter.
-// Not synchronised except for the record cipher: callers decide which thread uses a connection.
+// Not synchronised except for the record context: callers decide which thread uses a connection.
 class ZR_SQLT3_Connection : public zrcommon::ZRGenericNotifier {
 public:
     ZR_SQLT3_Connection() = default;
@@ -41,7 +41,8 @@ public:
     void query(const std::wstring& sql);
     void query(ZRSQLObject* object, bool store, int id);
     // Loads the table (or the rows `where` selects) into the collection, or writes every pending object of
-    // the collection. A store only writes: the owner calls markSaved on each collection after COMMIT.
+    // the collection. A store only writes: the owner calls markSaved on each collection after COMMIT. A load
+    // with clearFirst that fails leaves the collection empty.
     int query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst);
     int countItemsToLoad(ZRSQLObjectDataSet& dataset);
     // Row queries never report SQLite errors: a failing query leaves the rows read before it failed.
@@ -52,6 +53,12 @@ public:
     void initializeArchive(const std::wstring& password);
     void deinitializeArchive();
     std::shared_ptr<const ZRRecordCipher> getRecordCipher() const;
+    // What the layer above lends every record this connection reads or writes (null removes it). Like a
+    // key, a new part replaces the old one for the operations that start after it.
+    void setRecordContextPart(std::shared_ptr<ZRRecordContextPart> part);
+    // The keys and part the next operation on the records works with; open a ZRRecordContextScope with it
+    // to touch this database's records outside the connection's own operations.
+    ZRRecordContext getRecordContext() const;
 
 protected:
     void readRecord(sqlite3_stmt* statement, ZRSQLObject* object);
@@ -70,8 +77,8 @@ private:
 
     std::wstring path;
     sqlite3* handle = nullptr;
-    mutable std::mutex m_CipherMutex;
-    std::shared_ptr<const ZRRecordCipher> m_pCipher;
+    mutable std::mutex m_ContextMutex;
+    ZRRecordContext m_Context;
 };
 
 } // namespace zrdb

@@ -1,23 +1,31 @@
 #include "dataengine/AppServices.h"
 
+#include <atomic>
+
 namespace dataengine {
 
 namespace {
 
-AppServices* s_services = nullptr;
+// Installed on the user-interface thread and read from load and alarm threads too.
+std::atomic<AppServices*> s_services{nullptr};
 
 } // namespace
 
-void installAppServices(AppServices* services) { s_services = services; }
+void installAppServices(AppServices* services) { s_services.store(services); }
 
-AppServices* getAppServices() { return s_services; }
+AppServices* getAppServices() { return s_services.load(); }
 
 AppSettings& getSettings()
 {
     static AppSettings defaults;
-    return s_services ? s_services->getSettings() : defaults;
+    AppServices* services = getAppServices();
+    return services ? services->getSettings() : defaults;
 }
 
-std::wstring getTemplatesFolder() { return s_services ? s_services->getTemplatesFolder() : std::wstring(); }
+std::wstring getTemplatesFolder()
+{
+    AppServices* services = getAppServices();
+    return services ? services->getTemplatesFolder() : std::wstring();
+}
 
 } // namespace dataengine

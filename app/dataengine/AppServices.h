@@ -19,7 +19,8 @@ public:
     virtual void openUrl(const std::wstring& url) = 0;
 };
 
-// Installs the application's services (null removes them). The caller keeps ownership.
+// Installs the application's services (null removes them). The caller keeps ownership and keeps them alive
+// until they are removed and no engine thread that may still read them runs.
 void installAppServices(AppServices* services);
 
 // The installed services' settings, else a process-wide record with the defaults.

@@ -1,6 +1,7 @@
 #include "dataengine/FileHeader.h"
 
 #include "common/UTF8Conversion.h"
+#include "common/ZRByteBuffer.h"
 #include "common/ZRNumbers.h"
 #include "common/crypt/ZRScramble.h"
 #include "platform/CArchive.h"
@@ -56,8 +57,9 @@ int FileHeader::getUpdateQuery(std::wstring& out, bool store, bool count)
 
 void FileHeader::setPassword(const std::wstring& password)
 {
-    const std::string bytes = zrcommon::toUTF8(password);
+    std::string bytes = zrcommon::toUTF8(password);
     m_PasswordHash.calculate(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    zrcommon::secureZero(bytes.data(), bytes.size());
 }
 
 void FileHeader::build(zrcommon::ZRByteBuffer& out)

@@ -1,26 +1,64 @@
 #pragma once
-// What the engine's records read of the database that is open: its properties (masks, decimal point,
-// fonts) and its file header (the version that decides which XML a record carries). The open database
-// installs itself; while none is installed, a process-wide default of each is in force.
+// What the engine's records read of the database they come from: its properties (masks, decimal point,
+// fonts) and its file header (the version that decides which XML a record carries). The database's
+// connection lends both to every record it reads or writes, on the thread at work, so two databases open
+// at once never read each other's records; outside every such operation a process-wide default of each
+// is in force.
+//
+// The owner of an open database (Data) attaches its header and properties to its connection once it
+// holds both, before it loads any record:
+//     dataengine::attachDatabase(connection, header, properties);
+// Code that touches a database's records outside the connection's own operations (showing an item's
+// dates, a temporary database, tests) opens a DatabaseScope for that time.
+#include <memory>
+
 #include "dataengine/FileHeader.h"
+#include "zrdb/ZRRecordContextPart.h"
+#include "zrdb/ZRRecordContextScope.h"
+
+namespace zrdb {
+class ZR_SQLT3_Connection;
+}
 
 namespace dataengine {
 
 class Properties;
 
-class OpenDatabase {
+// The header and properties of one database, as its records see them. The owner of both keeps them alive
+// for as long as the part is attached or in scope.
+class OpenDatabase : public zrdb::ZRRecordContextPart {
 public:
-    virtual ~OpenDatabase() = default;
-    virtual Properties& getProperties() = 0;
-    virtual const FileHeader& getFileHeader() = 0;
+    OpenDatabase(const FileHeader& header, Properties& properties) : m_Header(header), m_Properties(properties) {}
+
+    const FileHeader& getFileHeader() const { return m_Header; }
+    Properties& getProperties() const { return m_Properties; }
+
+private:
+    const FileHeader& m_Header;
+    Properties& m_Properties;
 };
 
-// Installs the open database (null removes it). The caller keeps ownership.
-void installOpenDatabase(OpenDatabase* database);
+// Lends header and properties to every record the connection reads or writes from the next operation on.
+void attachDatabase(zrdb::ZR_SQLT3_Connection& connection, const FileHeader& header, Properties& properties);
 
-// The properties of the open database, else of a process-wide default database.
+// Makes a database's records on this thread read and write with its keys, header and properties for the
+// life of the scope. Scopes nest and end on the thread that opened them, the inner one first.
+class DatabaseScope {
+public:
+    // The connection's keys and what is attached to it.
+    explicit DatabaseScope(const zrdb::ZR_SQLT3_Connection& connection);
+    // This header and these properties, with the keys already in scope.
+    DatabaseScope(const FileHeader& header, Properties& properties);
+    DatabaseScope(const DatabaseScope&) = delete;
+    DatabaseScope& operator=(const DatabaseScope&) = delete;
+
+private:
+    zrdb::ZRRecordContextScope m_Scope;
+};
+
+// The properties of the database in scope, else of a process-wide default database.
 Properties& getProperties();
-// The file header of the open database, else a process-wide default header (version -1.-1, no password).
+// The file header of the database in scope, else a process-wide default header (version -1.-1, no password).
 const FileHeader& getFileHeader();
 
 } // namespace dataengine

@@ -19,20 +19,20 @@ void SortedItemList::begin(const SortCriteria& criteria)
     m_Criteria = criteria;
 }
 
-void SortedItemList::insertInOrder(int sqlId)
+void SortedItemList::insertInOrder(int sqlId, const ItemLookup& items)
 {
     if (!m_Criteria.isSorted()) {
         m_List->push_back(sqlId);
         return;
     }
-    const Entity* item = m_Items(sqlId);
+    const Entity* item = items(sqlId);
     const auto place = std::partition_point(m_List->begin(), m_List->end(), [&](int listed) {
-        return m_Criteria.less(m_Items(listed), item);
+        return m_Criteria.less(items(listed), item);
     });
     m_List->insert(place, sqlId);
 }
 
-void SortedItemList::update(const Entity& item, bool erase)
+void SortedItemList::update(const Entity& item, bool erase, const ItemLookup& items)
 {
     if (!m_List)
         return;
@@ -40,7 +40,7 @@ void SortedItemList::update(const Entity& item, bool erase)
     const auto found = std::find(m_List->begin(), m_List->end(), sqlId);
     if (found == m_List->end()) {
         if (!erase)
-            insertInOrder(sqlId);
+            insertInOrder(sqlId, items);
     } else if (erase) {
         m_List->erase(found);
     }

@@ -16,18 +16,16 @@ public:
     // Finds a live item by sql_id, null when there is none; the comparator looks items up through it.
     using ItemLookup = std::function<const Entity*(int sqlId)>;
 
-    explicit SortedItemList(ItemLookup items) : m_Items(std::move(items)) {}
-
     // Drops the result list; unless keepIndex, empties the index too.
     void clear(bool keepIndex);
     // Starts an empty result list ordered by the criteria.
     void begin(const SortCriteria& criteria);
     // Unsorted: appends. Sorted: inserts at the first place whose element is not less than the item.
     // Needs a result list.
-    void insertInOrder(int sqlId);
+    void insertInOrder(int sqlId, const ItemLookup& items);
     // A stored item: joins the result at its place, leaves it (erase), or stays where it is.
     // Nothing without a result list.
-    void update(const Entity& item, bool erase);
+    void update(const Entity& item, bool erase, const ItemLookup& items);
     void rebuildIndex();
     // A whole result list at once, in its final order.
     void assign(std::vector<int> sqlIds);
@@ -42,7 +40,6 @@ public:
     const SortCriteria& getCriteria() const { return m_Criteria; }
 
 private:
-    ItemLookup m_Items;
     std::optional<std::vector<int>> m_List;
     std::vector<int> m_Index;
     SortCriteria m_Criteria;

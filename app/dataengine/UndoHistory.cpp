@@ -1,39 +1,39 @@
 #include "dataengine/UndoHistory.h"
 
-#include <cstddef>
+#include <iterator>
 
 namespace dataengine {
 
 bool UndoHistory::canUndo() const
 {
-    return !m_Snapshots.empty() && m_nCursor > 0;
+    return !m_Snapshots.empty() && m_Cursor != m_Snapshots.begin();
 }
 
 bool UndoHistory::canRedo() const
 {
-    return !m_Snapshots.empty() && m_nCursor + 1 < m_Snapshots.size();
+    return !m_Snapshots.empty() && std::next(m_Cursor) != m_Snapshots.end();
 }
 
 const Entity& UndoHistory::undo()
 {
     if (!canUndo())
         return Entity::getEmptyEntity();
-    return m_Snapshots[--m_nCursor];
+    return *--m_Cursor;
 }
 
 const Entity& UndoHistory::redo()
 {
     if (!canRedo())
         return Entity::getEmptyEntity();
-    return m_Snapshots[++m_nCursor];
+    return *++m_Cursor;
 }
 
 void UndoHistory::push(const Entity& definition)
 {
     if (!m_Snapshots.empty())
-        m_Snapshots.erase(m_Snapshots.begin() + static_cast<std::ptrdiff_t>(m_nCursor) + 1, m_Snapshots.end());
+        m_Snapshots.erase(std::next(m_Cursor), m_Snapshots.end());
     m_Snapshots.push_back(definition);
-    m_nCursor = m_Snapshots.size() - 1;
+    m_Cursor = std::prev(m_Snapshots.end());
 }
 
 void UndoHistory::reset(const Entity& definition)
@@ -45,7 +45,7 @@ void UndoHistory::reset(const Entity& definition)
 void UndoHistory::clear()
 {
     m_Snapshots.clear();
-    m_nCursor = 0;
+    m_Cursor = m_Snapshots.end();
 }
 
 } // namespace dataengine

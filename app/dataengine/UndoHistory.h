@@ -1,7 +1,6 @@
 #pragma once
-// Undo and redo for the form designer: whole copies of the form definition, one per change, with a cursor
-// on the copy shown now.
-#include <vector>
+// The form designer's history: whole snapshots of the form being edited, with a cursor on the one shown.
+#include <list>
 
 #include "dataengine/Entity.h"
 
@@ -9,21 +8,25 @@ namespace dataengine {
 
 class UndoHistory {
 public:
+    UndoHistory() : m_Cursor(m_Snapshots.end()) {}
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
     bool canUndo() const;
     bool canRedo() const;
-    // The definition to show; the empty definition, with the cursor left where it is, when there is none.
-    // The reference stays valid until the next push or reset.
+    // The snapshot moved to, or the empty definition when there is none to move to. Valid until the next
+    // push or reset.
     const Entity& undo();
     const Entity& redo();
-    // Drops the redo branch and appends the definition as the one shown now.
+    // Drops the snapshots after the cursor and appends a copy, cursor on it.
     void push(const Entity& definition);
     void reset(const Entity& definition);
-    // Forgets every snapshot (the database the definitions came from has closed).
+    // No snapshots at all: what a closed database leaves.
     void clear();
 
 private:
-    std::vector<Entity> m_Snapshots;
-    size_t m_nCursor = 0; // on a snapshot whenever there is one
+    std::list<Entity> m_Snapshots;
+    std::list<Entity>::iterator m_Cursor;
 };
 
 } // namespace dataengine

@@ -11,7 +11,7 @@
 #include "dataengine/FileFieldValue.h"
 #include "platform/Text.h"
 #include "zrdb/ZRRecordCipher.h"
-#include "zrdb/ZRRecordCipherScope.h"
+#include "zrdb/ZRRecordContextScope.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST_F(EntityTest, StoredFormOfEveryKindOfField)
 TEST_F(EntityTest, RowHoldsTheEncryptedDocument)
 {
     const auto cipher = std::make_shared<zrdb::ZRRecordCipher>(L"secret");
-    zrdb::ZRRecordCipherScope scope(cipher);
+    zrdb::ZRRecordContextScope scope(cipher);
     Entity form(L"");
     form = everyKindOfField();
     std::wstring query;

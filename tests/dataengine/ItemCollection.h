@@ -57,11 +57,14 @@ public:
     }
 
     const Entity* find(int sqlId) const { return static_cast<const Entity*>(items.get(sqlId)); }
+    // A stored item joins the result, leaves it or keeps its place.
+    void update(const Entity& item, bool erase) { result.update(item, erase, lookup); }
 
     zrdb::ZRMaxIDDataSet counters;
     zrdb::ZRSQLObjectDataSet items{Entity::runtimeClass()};
     ZRMutex mutex;
-    SortedItemList result{[this](int sqlId) { return find(sqlId); }};
+    SortedItemList result;
+    const SortedItemList::ItemLookup lookup = [this](int sqlId) { return find(sqlId); };
 };
 
 } // namespace dataengine::test

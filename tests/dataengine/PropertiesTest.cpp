@@ -8,7 +8,7 @@
 #include "common/crypt/ZRArchive.h"
 #include "common/ZRException.h"
 #include "dataengine/Properties.h"
-#include "zrdb/ZRRecordCipherScope.h"
+#include "zrdb/ZRRecordContextScope.h"
 
 #include <filesystem>
 #include <fstream>
@@ -402,7 +402,7 @@ TEST_F(PropertiesTest, EqualityLeavesOutCountersSearchDataAndPassword)
 
 TEST_F(PropertiesTest, TheStoredRowIsTheEncryptedRecord)
 {
-    zrdb::ZRRecordCipherScope scope(std::make_shared<zrdb::ZRRecordCipher>(L"pw"));
+    zrdb::ZRRecordContextScope scope(std::make_shared<zrdb::ZRRecordCipher>(L"pw"));
     Properties stored = sample();
     std::wstring query;
     ASSERT_EQ(stored.getUpdateQuery(query, true, false), 1);

@@ -89,10 +89,10 @@ protected:
     // What filing the ids one by one at their lower bound gives.
     std::vector<int> insertedOneByOne(const SortCriteria& sort, const std::vector<int>& ids)
     {
-        SortedItemList list([this](int sqlId) { return collection.find(sqlId); });
+        SortedItemList list;
         list.begin(sort);
         for (int id : ids)
-            list.insertInOrder(id);
+            list.insertInOrder(id, collection.lookup);
         list.rebuildIndex();
         return list.getIndex();
     }
@@ -248,7 +248,7 @@ TEST_F(SortFilterTest, AStoredItemJoinsLeavesOrKeepsItsPlace)
 {
     addSample();
     const SortCriteria byTitle = fixedColumns(0, true);
-    collection.result.update(*collection.find(1), false); // no result list yet: nothing
+    collection.update(*collection.find(1), false); // no result list yet: nothing
     EXPECT_EQ(0, collection.result.getCount());
 
     SearchData betas = everything();
@@ -258,10 +258,10 @@ TEST_F(SortFilterTest, AStoredItemJoinsLeavesOrKeepsItsPlace)
     EXPECT_EQ((std::vector<int>{6, 1}), rows());
 
     const int added = collection.add(makeItem({L"Note", L"Aardvark", L"", 1, L"1"}));
-    collection.result.update(*collection.find(added), false);
-    collection.result.update(*collection.find(6), false);
+    collection.update(*collection.find(added), false);
+    collection.update(*collection.find(6), false);
     EXPECT_EQ((std::vector<int>{added, 6, 1}), rows());
-    collection.result.update(*collection.find(1), true);
+    collection.update(*collection.find(1), true);
     EXPECT_EQ((std::vector<int>{added, 6}), rows());
     EXPECT_EQ(0, collection.result.getId(2));
 }

@@ -60,11 +60,11 @@ TEST(SortFilterThreadTest, RunsWhileItemsAreStoredAndChangedFromAnotherThread)
             locker.lock();
             const Entity item = makeItem({L"Note", L"new", L"", 2, L"1"});
             const int added = collection.items.set(&item);
-            collection.result.update(*collection.find(added), false);
+            collection.update(*collection.find(added), false);
             Entity changed = *collection.find(1 + i * 5);
             changed.name = L"Changed";
             collection.items.set(&changed);
-            collection.result.update(changed, false);
+            collection.update(changed, false);
             locker.unlock();
             // The reading side of the item list.
             locker.lock();

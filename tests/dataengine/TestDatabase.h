@@ -1,6 +1,6 @@
 #pragma once
-// An open database for tests: properties and a file header of a chosen version, installed while it lives;
-// and the stored forms the tests build rows and headers from.
+// An open database for tests: properties and a file header of a chosen version, in scope on the thread
+// that made it while it lives; and the stored forms the tests build rows and headers from.
 #include "common/crypt/ZRScramble.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/Properties.h"
@@ -34,17 +34,11 @@ public:
     }
 };
 
-class TestDatabase : public OpenDatabase {
+class TestDatabase {
 public:
-    explicit TestDatabase(const char* versionDigits = "0400")
-    {
-        setFileVersion(versionDigits);
-        installOpenDatabase(this);
-    }
-    ~TestDatabase() override { installOpenDatabase(nullptr); }
-
-    Properties& getProperties() override { return properties; }
-    const FileHeader& getFileHeader() override { return header; }
+    explicit TestDatabase(const char* versionDigits = "0400") { setFileVersion(versionDigits); }
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
 
     // The header as read from a file that carries these four version digits.
     void setFileVersion(const char* digits)
@@ -55,6 +49,9 @@ public:
 
     Properties properties;
     FileHeader header;
+
+private:
+    DatabaseScope m_Scope{header, properties};
 };
 
 } // namespace dataengine::test

@@ -6,7 +6,7 @@
 #include "platform/Text.h"
 #include "zrdb/ZRDBException.h"
 #include "zrdb/ZRMaxIDDataSet.h"
-#include "zrdb/ZRRecordCipherScope.h"
+#include "zrdb/ZRRecordContextScope.h"
 #include "zrdb/ZR_SQLT3_Connection.h"
 #include "zrdb/ZR_SQLT3_Connection_Listener.h"
 
@@ -37,7 +37,6 @@ class Counters : public ::testing::Test {
 protected:
     Counters()
     {
-        ZRMaxID::initMaxIDS(L"t5");
         connection.createDatabase(file, kSchema);
         connection.initializeArchive(L"secret");
     }
@@ -55,7 +54,7 @@ protected:
         ZRMaxID counter(name);
         for (int i = 1; i < next; ++i)
             counter.getNextID();
-        const ZRRecordCipherScope keys(connection.getRecordCipher());
+        const ZRRecordContextScope keys(connection.getRecordCipher());
         std::wstring text;
         const int placeholders = counter.getUpdateQuery(text, true, false);
         ASSERT_EQ(1, placeholders);
@@ -67,7 +66,7 @@ protected:
     fwktest::TemporaryFolder folder;
     std::wstring file = folder.wide("counters.fwx");
     ZR_SQLT3_Connection connection;
-    ZRMaxIDDataSet counters;
+    ZRMaxIDDataSet counters{L"t5"};
 };
 
 } // namespace
@@ -151,7 +150,7 @@ TEST_F(Counters, LoadedCountersKeepCountingAndNewOnesFollowTheRows)
     EXPECT_EQ(2, counters.countItemsToSave());
     saveCounters();
 
-    ZRMaxIDDataSet reloaded;
+    ZRMaxIDDataSet reloaded{L"t5"};
     connection.query(reloaded, false, L"", true);
     EXPECT_EQ(12u, reloaded.getCurrentMaxID(L"Class1"));
     EXPECT_EQ(2u, reloaded.getCurrentMaxID(L"New"));
@@ -161,7 +160,7 @@ TEST_F(Counters, LoadedCountersKeepCountingAndNewOnesFollowTheRows)
 TEST_F(Counters, UnreadableCounterRowFailsTheLoadWithItsReason)
 {
     {
-        const ZRRecordCipherScope keys(connection.getRecordCipher());
+        const ZRRecordContextScope keys(connection.getRecordCipher());
         const zrcommon::ZRByteBuffer bad = ZRSQLXMLDataItem::encryptChunk(L"<zrdb_maxid name=\"x\" unique_id=\"1a\"/>");
         connection.query(L"INSERT INTO t5(data,sql_id) VALUES(x'" + hexOf(bad) + L"',1);");
     }
@@ -190,7 +189,7 @@ TEST(ZRSQLXMLDataItem, RecordsNeedTheKeysOfTheirDatabase)
         EXPECT_EQ(L"SQL to XML engine not initialized.", e.message);
     }
 
-    const ZRRecordCipherScope keys(std::make_shared<const ZRRecordCipher>(L"pw"));
+    const ZRRecordContextScope keys(std::make_shared<const ZRRecordCipher>(L"pw"));
     EXPECT_TRUE(ZRSQLXMLDataItem::chunkToRootXML(zrcommon::ZRByteBuffer(), root));
     EXPECT_TRUE(root.isEmpty());
     const zrcommon::ZRByteBuffer first = ZRSQLXMLDataItem::encryptChunk(L"<a b=\"1\"/>");
@@ -201,7 +200,7 @@ TEST(ZRSQLXMLDataItem, RecordsNeedTheKeysOfTheirDatabase)
         EXPECT_EQ(L"a", root.getName());
     }
     {
-        const ZRRecordCipherScope other(std::make_shared<const ZRRecordCipher>(L""));
+        const ZRRecordContextScope other(std::make_shared<const ZRRecordCipher>(L""));
         EXPECT_THROW(ZRSQLXMLDataItem::chunkToRootXML(first, root), zrcrypt::ZRCryptException);
     }
     EXPECT_TRUE(ZRSQLXMLDataItem::chunkToRootXML(first, root)); // the outer scope is back
@@ -225,10 +224,10 @@ TEST_F(Counters, LoadInFlightKeepsTheKeyItStartedWith)
     saveCounters();
     Rekeyer rekeyer(connection);
     connection.addListener(&rekeyer);
-    ZRMaxIDDataSet reloaded;
+    ZRMaxIDDataSet reloaded{L"t5"};
     EXPECT_EQ(3, connection.query(reloaded, false, L"", true));
     connection.removeListener(&rekeyer);
-    ZRMaxIDDataSet again;
+    ZRMaxIDDataSet again{L"t5"};
     EXPECT_THROW(connection.query(again, false, L"", true), ZRDBException);
 }
 
@@ -243,9 +242,27 @@ TEST_F(Counters, RekeyingOnAnotherThreadLeavesRunningLoadsTheirKey)
             connection.initializeArchive(L"secret");
     });
     for (int pass = 0; pass < 20; ++pass) {
-        ZRMaxIDDataSet reloaded;
+        ZRMaxIDDataSet reloaded{L"t5"};
         EXPECT_EQ(4, connection.query(reloaded, false, L"", true));
     }
     loading = false;
     rekeyer.join();
+}
+
+TEST(ZRMaxIDDataSetTable, EachCollectionNamesTheTableOfItsOwnCounters)
+{
+    ZRMaxIDDataSet program{L"t5"};
+    ZRMaxIDDataSet library;
+    std::wstring query;
+    program.getReadQuery(query);
+    EXPECT_NE(std::wstring::npos, query.find(L" FROM t5")) << query;
+    library.getReadQuery(query);
+    EXPECT_NE(std::wstring::npos, query.find(L" FROM max_ids")) << query;
+
+    const ZRRecordContextScope keys(std::make_shared<const ZRRecordCipher>(L"pw"));
+    program.getNextID(L"Note");
+    std::list<ZRSQLObject*> pending;
+    ASSERT_EQ(1, program.getObjectsToUpdate(pending));
+    pending.front()->getUpdateQuery(query, true, false);
+    EXPECT_EQ(0u, query.find(L"INSERT INTO t5(")) << query;
 }

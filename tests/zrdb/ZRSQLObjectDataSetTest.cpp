@@ -43,7 +43,15 @@ protected:
 
     const TestNote& stored(int id) { return *static_cast<const TestNote*>(notes.get(id)); }
 
-    ZRMaxIDDataSet counters;
+    // What a save that succeeded does to the collection: list what it writes, then mark it saved.
+    void saveNotes()
+    {
+        std::list<ZRSQLObject*> written;
+        notes.getObjectsToUpdate(written);
+        notes.markSaved();
+    }
+
+    ZRMaxIDDataSet counters{L"t5"};
     ZRSQLObjectDataSet notes{TestNote::runtimeClass()};
 };
 
@@ -102,7 +110,7 @@ TEST_F(Notes, StaleNewCopyOfAStoredObjectBecomesAnUpdate)
     EXPECT_EQ(ZRSQLObject::STATE_NEW, stored(id).getState());
     EXPECT_EQ(L"second edit", stored(id).title);
 
-    notes.markSaved();
+    saveNotes();
     stale.title = L"third edit";
     notes.set(&stale);
     EXPECT_EQ(ZRSQLObject::STATE_UPDATE, stored(id).getState());
@@ -116,7 +124,7 @@ TEST_F(Notes, RemovalsAreListedAfterChangesAndTellListeners)
     notes.addListener(&first);
     notes.addListener(&second);
     addNotes(notes, {L"a", L"b", L"c"});
-    notes.markSaved();
+    saveNotes();
     EXPECT_EQ(0, notes.countItemsToSave());
     EXPECT_EQ(3, first.changes);
 

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace zrdb;
@@ -110,7 +111,6 @@ class Database : public ::testing::Test {
 protected:
     Database()
     {
-        ZRMaxID::initMaxIDS(L"t5");
         connection.createDatabase(file, kSchema);
         connection.closeConnection();
         connection.openConnection(file);
@@ -164,7 +164,7 @@ protected:
     fwktest::TemporaryFolder folder;
     std::wstring file = folder.wide("test.fwx");
     ZR_SQLT3_Connection connection;
-    ZRMaxIDDataSet counters;
+    ZRMaxIDDataSet counters{L"t5"};
     ZRSQLObjectDataSet notes{TestNote::runtimeClass()};
     ZRSQLObjectDataSet tags{TestTag::runtimeClass()};
 };
@@ -181,7 +181,7 @@ TEST_F(Database, CollectionsRoundTripThroughTheFile)
     EXPECT_EQ(0, notes.countItemsToSave());
     EXPECT_EQ(0, counters.countItemsToSave());
 
-    ZRMaxIDDataSet loadedCounters;
+    ZRMaxIDDataSet loadedCounters{L"t5"};
     ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
     loaded.initialize(&loadedCounters);
     ChangeListener changes;
@@ -213,6 +213,78 @@ TEST_F(Database, ChangesAndRemovalsReachTheFile)
     EXPECT_EQ(2, connection.query(notes, false, L"", true));
     EXPECT_EQ(L"b2;c;", titles(notes));
     EXPECT_EQ(0, connection.query(notes, true, L"", false)); // nothing pending, nothing written
+}
+
+namespace {
+
+// Runs an action at the first progress of the next operation, as a user edit that comes in while the
+// engine posts the progress of a save.
+struct EditDuringProgress : ZR_SQLT3_Connection_Listener {
+    void onConnectionProgress(int) override
+    {
+        if (auto run = std::exchange(action, nullptr))
+            run();
+    }
+    std::function<void()> action;
+};
+
+} // namespace
+
+TEST_F(Database, EditsMadeWhileASaveRunsStayPendingForTheNextSave)
+{
+    addNotes(notes, {L"a", L"b", L"c", L"d"});
+    save({&counters, &notes});
+    TestNote first = *static_cast<const TestNote*>(notes.get(1));
+    first.title = L"a2";
+    notes.set(&first);
+    addNotes(notes, {L"e"});
+
+    EditDuringProgress edit;
+    edit.action = [&] {
+        first.title = L"a3"; // listed for this save, changed again before COMMIT
+        notes.set(&first);
+        TestNote second = *static_cast<const TestNote*>(notes.get(2));
+        second.title = L"b2"; // not listed for this save
+        notes.set(&second);
+        TestNote fifth = *static_cast<const TestNote*>(notes.get(5));
+        fifth.title = L"e2"; // listed as new: its row is written by this save
+        notes.set(&fifth);
+        notes.erase(notes.get(3));
+        addNotes(notes, {L"f"});
+    };
+    connection.addListener(&edit);
+    save({&notes, &counters});
+    connection.removeListener(&edit);
+    EXPECT_EQ(5, notes.countItemsToSave()); // 1, 2 and 5 changed, 3 removed, 6 new
+    EXPECT_EQ(ZRSQLObject::STATE_UPDATE, notes.get(5)->getState());
+
+    save({&counters, &notes});
+    EXPECT_EQ(0, notes.countItemsToSave());
+    ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
+    loaded.initialize(&counters);
+    connection.query(loaded, false, L"", true);
+    EXPECT_EQ(L"a3;b2;d;e2;f;", titles(loaded));
+}
+
+TEST_F(Database, UpdateOfARowGoneBehindTheProgramsBackFailsTheSaveAndKeepsTheChange)
+{
+    addNotes(notes, {L"a", L"b"});
+    save({&counters, &notes});
+    connection.query(L"DELETE FROM t1 WHERE sql_id = 1;");
+    TestNote first = *static_cast<const TestNote*>(notes.get(1));
+    first.title = L"a2";
+    notes.set(&first);
+
+    const ZRDBException e = failureOf([&] { save({&notes}); });
+    EXPECT_EQ(L"Cannot update object with id 1, its row is missing from the database.", e.message);
+    EXPECT_EQ(1, notes.countItemsToSave());
+    EXPECT_EQ(ZRSQLObject::STATE_UPDATE, notes.get(1)->getState());
+
+    // A removal of a row that is gone already is done.
+    notes.erase(notes.get(1));
+    save({&notes});
+    EXPECT_EQ(0, notes.countItemsToSave());
+    EXPECT_EQ(1, rowCount(L"t1"));
 }
 
 TEST_F(Database, RowsFilledInWhileReadingArePendingUntilSaved)
@@ -281,6 +353,18 @@ TEST_F(Database, WrongPasswordFailsTheLoadAndLeavesNothingBehind)
     }
 }
 
+TEST_F(Database, LoadFailingAtALaterRecordLeavesTheCollectionEmpty)
+{
+    addNotes(notes, {L"a", L"b"});
+    save({&counters, &notes});
+    connection.query(L"UPDATE t1 SET data = randomblob(57) WHERE sql_id = 2;");
+    ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
+    loaded.initialize(&counters);
+    EXPECT_EQ(L"Decryption failed during initialization.",
+              failureOf([&] { connection.query(loaded, false, L"", true); }).message);
+    EXPECT_EQ(0, loaded.size());
+}
+
 TEST_F(Database, DamagedRecordsFailTheLoad)
 {
     for (const wchar_t* data : {L"x'00'", L"zeroblob(31)", L"zeroblob(4096)", L"randomblob(57)"}) {
@@ -314,7 +398,7 @@ TEST_F(Database, SecondConnectionNeverRekeysTheFirst)
     ZR_SQLT3_Connection wizard;
     wizard.createDatabase(other, kSchema);
     wizard.initializeArchive(L"someone else's");
-    ZRMaxIDDataSet otherCounters;
+    ZRMaxIDDataSet otherCounters{L"t5"};
     ZRSQLObjectDataSet otherNotes(TestNote::runtimeClass());
     otherNotes.initialize(&otherCounters);
     wizard.query(otherNotes, false, L"", true);
@@ -332,7 +416,7 @@ TEST_F(Database, DatabasesOnTwoThreadsKeepTheirOwnKeys)
         ZR_SQLT3_Connection connection;
         connection.createDatabase(path, kSchema);
         connection.initializeArchive(password);
-        ZRMaxIDDataSet counters;
+        ZRMaxIDDataSet counters{L"t5"};
         ZRSQLObjectDataSet records(TestNote::runtimeClass());
         records.initialize(&counters);
         for (int i = 0; i < 50; ++i) {
@@ -381,7 +465,7 @@ TEST_F(Database, FailedSaveRollsBackAndKeepsEveryChangePending)
     save({&counters, &notes, &tags});
     EXPECT_EQ(0, notes.countItemsToSave() + tags.countItemsToSave() + counters.countItemsToSave());
 
-    ZRMaxIDDataSet loadedCounters;
+    ZRMaxIDDataSet loadedCounters{L"t5"};
     ZRSQLObjectDataSet loadedNotes(TestNote::runtimeClass()), loadedTags(TestTag::runtimeClass());
     loadedNotes.initialize(&loadedCounters);
     loadedTags.initialize(&loadedCounters);
