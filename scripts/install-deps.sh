@@ -11,7 +11,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev libtiff-dev libmng-dev libopenjp2-7-dev libraw-dev
   qt6-base-dev qt6-image-formats-plugins
   breeze-icon-theme libqt6svg6 fonts-dejavu-core
-  python3-cryptography locales
+  python3-cryptography locales poppler-utils zip unzip
 )
 
 missing=()
