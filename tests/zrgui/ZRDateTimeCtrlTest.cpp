@@ -1,5 +1,6 @@
 #include "zrgui/ZRDateTimeCtrl.h"
 #include "zrgui/ZRDateTimeCtrlCalendar.h"
+#include "zrgui/ZRDateTimeCtrlCalendarListener.h"
 #include "zrgui/ZREditCtrl.h"
 
 #include "platform/Clock.h"
@@ -269,6 +270,28 @@ TEST_F(DateTimeCtrlWidget, TheButtonClickedWhileThePopupIsOpenOnlyClosesIt)
     EXPECT_NE(openCalendar(), nullptr);
 }
 
+TEST_F(DateTimeCtrlWidget, TheChildrensChangesReachTheClassesBuiltOnTheControl)
+{
+    auto ctrl = makeCtrl(Ctrl::DATE_PART | Ctrl::TIME_PART);
+    QSignalSpy dateChanges(ctrl.get(), &Ctrl::dateEditChanged);
+    QSignalSpy timeEdits(ctrl.get(), &Ctrl::timeEditChanged);
+    QSignalSpy timeSelections(ctrl.get(), &Ctrl::timeSelectionChanged);
+    QSignalSpy listClosings(ctrl.get(), &Ctrl::timeListClosed);
+
+    QTest::keyClicks(dateEdit(*ctrl), QStringLiteral("1"));
+    QTest::keyClicks(timeCombo(*ctrl), QStringLiteral("9"));
+    EXPECT_EQ(dateChanges.count(), 1);
+    EXPECT_EQ(timeEdits.count(), 1);
+    EXPECT_EQ(timeSelections.count(), 0);
+
+    timeCombo(*ctrl)->showPopup();
+    timeCombo(*ctrl)->setCurrentIndex(40);
+    timeCombo(*ctrl)->hidePopup();
+    EXPECT_EQ(timeSelections.count(), 1);
+    EXPECT_EQ(listClosings.count(), 1);
+    EXPECT_EQ(ctrl->getWindowText(), L"1 10:00");
+}
+
 TEST_F(DateTimeCtrlWidget, TabRunsThroughDateEditTimeComboAndButton)
 {
     auto ctrl = makeCtrl(Ctrl::DATE_PART | Ctrl::TIME_PART);
@@ -294,6 +317,36 @@ TEST_F(DateTimeCtrlWidget, TabRunsThroughDateEditTimeComboAndButton)
     button(*ctrl)->setFocus();
     QTest::keyClick(button(*ctrl), Qt::Key_Space);
     EXPECT_NE(openCalendar(), nullptr);
+}
+
+// The status bar's use: a popup of its own, opening upward, closed by its listener.
+class CalendarListener : public ZRDateTimeCtrlCalendarListener {
+public:
+    void onCalendarClicked(bool picked) override
+    {
+        answers.push_back(picked);
+        calendar->destroy();
+    }
+    ZRDateTimeCtrlCalendar* calendar = nullptr;
+    std::vector<bool> answers;
+};
+
+TEST_F(DateTimeCtrlWidget, AStandAlonePopupOpensUpwardAndTellsItsListener)
+{
+    auto ctrl = makeCtrl(Ctrl::DATE_PART);
+    CalendarListener listener;
+    ZRDateTimeCtrlCalendar calendar(&listener);
+    listener.calendar = &calendar;
+    const QPoint corner = window.mapToGlobal(QPoint(100, 110));
+    calendar.create(&window, corner, fwktest::makeSystemTime(2024, 2, 29), ZRDateTimeCtrlCalendar::ORIGIN_BOTTOM_LEFT);
+    EXPECT_EQ(calendar.geometry().bottomLeft() + QPoint(0, 1), corner);
+    EXPECT_EQ(calendar.selectedDate(), QDate(2024, 2, 29));
+    ASSERT_EQ(openCalendar(), &calendar);
+
+    clickInWindow(outside, outside->rect().center());
+    EXPECT_EQ(listener.answers, std::vector<bool>{false});
+    EXPECT_EQ(openCalendar(), nullptr);
+    EXPECT_FALSE(calendar.destroy());
 }
 
 } // namespace
