@@ -17,6 +17,7 @@
 #include "dataengine/DBSerializator.h"
 #include "dataengine/DBSerializatorListener.h"
 #include "dataengine/Entity.h"
+#include "dataengine/ExportThread.h"
 #include "dataengine/Properties.h"
 #include "dataengine/SearchData.h"
 #include "dataengine/SortFilterRun.h"
@@ -30,7 +31,9 @@ namespace zrplatform {
 class CFile;
 }
 
+namespace exportengine {
 class ZRExportMapping;
+}
 
 namespace dataengine {
 
@@ -203,7 +206,10 @@ public:
     int mailToCategory(const zrcommon::ZRBitMask& mask);
     int openLinksOfItems(const std::list<int>& ids, bool descriptionOnly);
     int mailToItems(const std::list<int>& ids, bool descriptionOnly);
-    void fillExportMapping(ZRExportMapping* mapping);
+    // Export and print jobs, run on the export thread.
+    void fillExportMapping(exportengine::ZRExportMapping* mapping);
+    ExportThread& getExportThread() { return m_ExportThread; }
+    bool runExportJob();
 
 private:
     struct Listener {
@@ -246,6 +252,7 @@ private:
     std::wstring m_sConversionPath;
     // The update worker has posted its result and only has to return.
     std::atomic<bool> m_bUpdateResultPosted{false};
+    ExportThread m_ExportThread;
 
     // ---- Item, form, category, search, undo and link operations: private helpers below ----
     // One operation's changes of the item, picture and file sets: made under the mutex, with the
