@@ -15,7 +15,7 @@ namespace {
 TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
 {
     fwktest::guiTestApp();
-    // Without the program's picture the box says so and opens all the same.
+    // Should the program's picture be missing, a box says so; it is answered, and the dialog opens.
     fwktest::ModalBoxAnswerer boxes;
     CAboutDlg dialog;
     dialog.show();
