@@ -138,6 +138,24 @@ TEST_F(ExportJobTest, CsvRowsReadBackAsTheItems)
     EXPECT_EQ(readBackWithPython(csvPath), expected);
 }
 
+TEST_F(ExportJobTest, AListJobReportsAtFivePercentStepsAndEndsOnceAtOneHundred)
+{
+    for (int i = 0; i < 40; ++i)
+        addItem(L"Item " + std::to_wstring(i), L"");
+    data.getSortedItemList().assign(ids);
+    data.getSortedItemList().rebuildIndex();
+    prepareCsv({{0, L"Name"}});
+
+    const auto sent = runJob();
+    std::vector<std::pair<unsigned, unsigned>> expected{{0, 0xFFFF}};
+    for (unsigned percentage = 5; percentage < 100; percentage += 5)
+        expected.emplace_back(percentage, 0xFFFF);
+    expected.emplace_back(100, 0);
+    EXPECT_EQ(sent, expected);
+    EXPECT_FALSE(data.getExportThread().wasKilled());
+    EXPECT_EQ(dynamic_cast<exportengine::ZRExport&>(*data.getExportThread().m_pExport).countExportItems(), 41);
+}
+
 TEST_F(ExportJobTest, EveryStartedJobEndsWithOneFinalMessage)
 {
     // An empty list: the heading row only, and the job is complete.
