@@ -3,6 +3,7 @@
 #include "zrdb/ZRRuntimeClass.h"
 #include "zrdb/ZRSQLObject.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     virtual int setLoaded(std::unique_ptr<ZRSQLObject> copy);
     virtual const ZRSQLObject* get(const int& id) const;
     virtual bool get(const int& id, ZRSQLObject* out) const;
+    // Calls visit for up to `count` live objects with ids above afterId, in ascending id; answers how many.
+    // Unlike the iterator it keeps no position, so a walk resumed by id survives changes in between.
+    int visitAfter(int afterId, int count, const std::function<void(const ZRSQLObject&)>& visit) const;
     void erase(const ZRSQLObject* object);
 
     int size() const { return static_cast<int>(objects.size()); }
