@@ -35,6 +35,13 @@ int ZRMaxIDDataSet::set(const ZRSQLObject* object)
     return id;
 }
 
+int ZRMaxIDDataSet::setLoaded(std::unique_ptr<ZRSQLObject> copy)
+{
+    const int id = ZRSQLObjectDataSet::setLoaded(std::move(copy));
+    highestRowID = std::max(highestRowID, id);
+    return id;
+}
+
 ZRSQLObject* ZRMaxIDDataSet::createObject() const
 {
     auto* counter = new ZRMaxID();

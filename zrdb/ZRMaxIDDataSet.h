@@ -15,6 +15,7 @@ public:
 
     // Refuses a second counter for a name, except for rows being loaded.
     int set(const ZRSQLObject* object) override;
+    int setLoaded(std::unique_ptr<ZRSQLObject> copy) override;
     // A counter stored in this collection's table.
     ZRSQLObject* createObject() const override;
 

@@ -143,9 +143,21 @@ int ZRSQLObjectDataSet::fileNew(const ZRSQLObject* object)
 
 int ZRSQLObjectDataSet::fileLoaded(const ZRSQLObject* object)
 {
+    return setLoaded(prepareLoaded(*object));
+}
+
+std::unique_ptr<ZRSQLObject> ZRSQLObjectDataSet::prepareLoaded(const ZRSQLObject& row) const
+{
     std::unique_ptr<ZRSQLObject> copy = createCopy();
-    if (!copy || !copy->initialize(object))
+    if (!copy || !copy->initialize(&row))
         throw ZRDBException(L"At least one object failed to initialize.");
+    return copy;
+}
+
+int ZRSQLObjectDataSet::setLoaded(std::unique_ptr<ZRSQLObject> copy)
+{
+    if (!maxIDs && !dynamic_cast<const ZRMaxID*>(copy.get()))
+        throw ZRDBException(formatString(kNoCounters, classNameOf(objectClass).c_str()));
     copy->setState(copy->needsSavingAfterLoad() ? ZRSQLObject::STATE_UPDATE : ZRSQLObject::STATE_OK);
     const int id = copy->getSQLID();
     // The row as stored replaces whatever was pending for it.

@@ -32,6 +32,11 @@ public:
 
     // Files a copy by the object's state; answers the id of the copy (0 for a removal).
     virtual int set(const ZRSQLObject* object);
+    // The copy a loaded row is filed as, its members rebuilt from the row (ZRDBException when the row is
+    // unusable). Reads nothing of the collection but its class, so rows are prepared on several threads.
+    std::unique_ptr<ZRSQLObject> prepareLoaded(const ZRSQLObject& row) const;
+    // Files a copy made by prepareLoaded, as set files a loaded row.
+    virtual int setLoaded(std::unique_ptr<ZRSQLObject> copy);
     virtual const ZRSQLObject* get(const int& id) const;
     virtual bool get(const int& id, ZRSQLObject* out) const;
     // Calls visit for up to `count` live objects with ids above afterId, in ascending id; answers how many.

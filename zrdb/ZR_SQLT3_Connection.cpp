@@ -12,7 +12,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
+#include <thread>
 #include <list>
 #include <system_error>
 #include <vector>
@@ -316,6 +320,11 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
     Statement statement(handle, text);
     // Every row of the statement has the same columns: their names are converted once, not per row.
     const std::vector<std::wstring> columns = columnNames(statement.get());
+    // Rows are read in batches; decrypting and parsing a batch is spread over the loader threads, and the
+    // rows are filed in their order, so the outcome (objects, progress, the first failure) is the same as
+    // row by row. A batch bounds what is held besides the collection.
+    std::vector<std::unique_ptr<ZRSQLObject>> batch;
+    batch.reserve(kLoadBatch);
     int count = 0;
     for (;;) {
         const int result = sqlite3_step(statement.get());
@@ -323,22 +332,78 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
             break;
         if (result != SQLITE_ROW)
             throw ZRDBException(handle);
-        const std::unique_ptr<ZRSQLObject> row(dataset.createObject());
+        std::unique_ptr<ZRSQLObject> row(dataset.createObject());
         if (!row)
             throw ZRDBException(kNoObject);
         readRecord(statement.get(), columns, row.get());
+        batch.push_back(std::move(row));
+        if (batch.size() == kLoadBatch)
+            count = fileBatch(dataset, batch, count);
+    }
+    return fileBatch(dataset, batch, count);
+}
+
+int ZR_SQLT3_Connection::fileBatch(ZRSQLObjectDataSet& dataset, std::vector<std::unique_ptr<ZRSQLObject>>& rows,
+                                   int count)
+{
+    std::vector<std::unique_ptr<ZRSQLObject>> prepared(rows.size());
+    std::vector<std::exception_ptr> failures(rows.size());
+    const auto prepare = [&](size_t i) {
         try {
-            dataset.set(row.get());
-        } catch (const zrcrypt::ZRCryptException&) {
-            throw ZRDBException(L"Decryption failed during initialization.");
+            prepared[i] = dataset.prepareLoaded(*rows[i]);
+        } catch (...) {
+            failures[i] = std::current_exception();
+        }
+    };
+    const unsigned threads = std::min<size_t>(m_nLoadThreads, rows.size() / kRowsPerThread);
+    if (threads < 2) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            prepare(i);
+            if (failures[i])
+                break; // the rows after a failure are never filed
+        }
+    } else {
+        // Each loader reads the records with this database's keys and context, as this thread does.
+        const ZRRecordContext context = ZRRecordContextScope::current();
+        std::atomic<size_t> next{0};
+        const auto loader = [&] {
+            const ZRRecordContextScope records(context);
+            for (size_t first; (first = next.fetch_add(kRowsPerTurn)) < rows.size();)
+                for (size_t i = first; i < std::min(first + kRowsPerTurn, rows.size()); ++i)
+                    prepare(i);
+        };
+        std::vector<std::thread> loaders;
+        for (unsigned t = 1; t < threads; ++t)
+            loaders.emplace_back(loader);
+        loader();
+        for (std::thread& thread : loaders)
+            thread.join();
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].reset();
+        if (failures[i]) {
+            try {
+                std::rethrow_exception(failures[i]);
+            } catch (const zrcrypt::ZRCryptException&) {
+                throw ZRDBException(L"Decryption failed during initialization.");
+            } catch (const ZRDBException&) {
+                throw;
+            } catch (const zrcommon::ZRException& e) {
+                throw ZRDBException(e.message);
+            }
+        }
+        try {
+            dataset.setLoaded(std::move(prepared[i]));
+        } catch (const ZRDBException&) {
+            throw;
         } catch (const zrcommon::ZRException& e) {
             throw ZRDBException(e.message);
         }
         notifyProgress(++count);
     }
+    rows.clear();
     return count;
 }
-
 int ZR_SQLT3_Connection::storeRows(ZRSQLObjectDataSet& dataset)
 {
     std::list<ZRSQLObject*> pending;

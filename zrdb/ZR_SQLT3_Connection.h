@@ -2,7 +2,9 @@
 #include "common/ZRGenericNotifier.h"
 #include "zrdb/ZRRecordContext.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -53,6 +55,9 @@ public:
     void initializeArchive(const std::wstring& password);
     void deinitializeArchive();
     std::shared_ptr<const ZRRecordCipher> getRecordCipher() const;
+    // How many threads decrypt and read the rows of a load (1: the calling thread alone). The outcome of a
+    // load is the same whatever the number.
+    void setLoadThreads(unsigned threads) { m_nLoadThreads = std::max(1u, threads); }
     // What the layer above lends every record this connection reads or writes (null removes it). Like a
     // key, a new part replaces the old one for the operations that start after it.
     void setRecordContextPart(std::shared_ptr<ZRRecordContextPart> part);
@@ -71,12 +76,19 @@ private:
     bool openHandle(const std::wstring& path, int flags);
     void notifyProgress(int count);
     int loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst);
+    // Prepares the rows of one batch and files them in their order; answers the rows filed so far.
+    int fileBatch(ZRSQLObjectDataSet& dataset, std::vector<std::unique_ptr<ZRSQLObject>>& rows, int count);
     int storeRows(ZRSQLObjectDataSet& dataset);
     void storeOne(ZRSQLObject* object);
     void rollBackIfOpen();
 
+    static constexpr size_t kLoadBatch = 8192;
+    static constexpr size_t kRowsPerThread = 256; // fewer rows per loader are not worth a thread
+    static constexpr size_t kRowsPerTurn = 64;
+
     std::wstring path;
     sqlite3* handle = nullptr;
+    unsigned m_nLoadThreads = std::max(1u, std::thread::hardware_concurrency());
     mutable std::mutex m_ContextMutex;
     ZRRecordContext m_Context;
 };

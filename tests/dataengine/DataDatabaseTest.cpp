@@ -13,6 +13,7 @@
 #include "dataengine/Image.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
+#include "zrdb/ZR_SQLT3_Connection_Listener.h"
 #include "platform/WindowMessages.h"
 #include "tests/dataengine/RecordTestDatabase.h"
 #include "tests/dataengine/RecordingWindow.h"
@@ -240,6 +241,82 @@ TEST_F(DataDatabaseTest, ItemsOfEveryFieldKindCategoriesPicturesAndFilesComeBack
         ASSERT_TRUE(content.initialize(&readFile));
     }
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(content.getData()), content.getSize()), "attached text");
+}
+
+// The items of a database loaded with the given number of loader threads, in collection order; or the
+// text of the failure that ended the load.
+struct LoadOutcome {
+    std::vector<UserEntity> items;
+    std::wstring failure;
+    int progressReports = 0;
+};
+
+LoadOutcome loadWithThreads(const std::wstring& path, unsigned threads)
+{
+    LoadOutcome outcome;
+    Data data(true);
+    EXPECT_EQ(data.openDatabase(path, false), 0);
+    data.getConnection()->initializeArchive(L"pw");
+    data.getConnection()->setLoadThreads(threads);
+    struct Counter : zrdb::ZR_SQLT3_Connection_Listener {
+        void onConnectionProgress(int) override { ++reports; }
+        int reports = 0;
+    } counter;
+    data.getConnection()->addListener(&counter);
+    try {
+        data.getSerializator().serialize(false);
+    } catch (const zrcommon::ZRException& e) {
+        outcome.failure = e.message;
+    }
+    data.getConnection()->removeListener(&counter);
+    outcome.progressReports = counter.reports;
+    UserDataSet& items = data.getSerializator().getUserDataSet();
+    if (items.initIterator())
+        while (const auto* item = dynamic_cast<const UserEntity*>(items.getNextObject()))
+            outcome.items.push_back(*item);
+    return outcome;
+}
+
+TEST_F(DataDatabaseTest, ALoadSpreadOverThreadsGivesWhatALoadOnOneThreadGives)
+{
+    const std::wstring path = folder.wide("Many.fwx");
+    {
+        Data writer(true);
+        writer.setPassword(L"pw");
+        Entity form = makeForm(L"Note");
+        form.defid = 5;
+        writer.getSerializator().getEntityDefs().set(&form);
+        const DatabaseScope scope(*writer.getConnection());
+        for (int i = 0; i < 3000; ++i) {
+            UserEntity item;
+            item.defid = 5;
+            item.updateFromDefinition(form, false);
+            item.id = 100 + i;
+            item.fields.rbegin()->second.value = L"item " + std::to_wstring(i);
+            writer.getSerializator().getUserDataSet().set(&item);
+        }
+        ASSERT_EQ(writer.runUpdate(true, path), 0);
+    }
+    const LoadOutcome one = loadWithThreads(path, 1);
+    const LoadOutcome many = loadWithThreads(path, 8);
+    EXPECT_TRUE(one.failure.empty());
+    ASSERT_EQ(one.items.size(), 3000u);
+    ASSERT_EQ(many.items.size(), one.items.size());
+    for (size_t i = 0; i < one.items.size(); ++i) {
+        EXPECT_EQ(many.items[i].getSQLID(), one.items[i].getSQLID());
+        EXPECT_TRUE(many.items[i] == one.items[i]) << i;
+    }
+    EXPECT_EQ(many.progressReports, one.progressReports);
+
+    // Two damaged records: both loads stop at the first with the same failure, having reported the same rows.
+    runSql(path, "UPDATE t1 SET data = x'00112233445566778899' WHERE sql_id IN "
+                 "((SELECT min(sql_id) + 1700 FROM t1), (SELECT min(sql_id) + 2500 FROM t1));");
+    const LoadOutcome damagedOne = loadWithThreads(path, 1);
+    const LoadOutcome damagedMany = loadWithThreads(path, 8);
+    EXPECT_FALSE(damagedOne.failure.empty());
+    EXPECT_EQ(damagedMany.failure, damagedOne.failure);
+    EXPECT_EQ(damagedMany.progressReports, damagedOne.progressReports);
+    EXPECT_TRUE(damagedMany.items.empty());
 }
 
 TEST_F(DataDatabaseTest, LoadWithAWrongKeyFailsClosedAndWritesNothing)

@@ -1,0 +1,220 @@
+// Opening a database of 100,000 items end to end (header test, connection, load of every record) beside the
+// floor of reading the same item records with plain SQLite, decrypting them and parsing their XML on one
+// thread; and saving one changed item in a database of 10 items and of 100,000. After the run it prints the
+// open's cost over the floor, the memory the loaded database holds per byte of decrypted record, and the
+// cost of saving one item at both sizes.
+#include "dataengine/Category.h"
+#include "dataengine/Data.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/UserEntity.h"
+#include "platform/Format.h"
+#include "platform/Text.h"
+#include "platform/XMLNode.h"
+#include "tests/support/TemporaryFolder.h"
+#include "zrdb/ZRRecordCipher.h"
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace dataengine;
+
+constexpr int ITEMS = 100000;
+constexpr int FORMS = 3;
+constexpr int FIELDS = 12;
+const wchar_t* const PASSWORD = L"correct horse battery staple";
+
+const fwktest::TemporaryFolder& folder()
+{
+    static const fwktest::TemporaryFolder f;
+    return f;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A form of a dozen text fields under a label each.
+Entity makeForm(int number)
+{
+    Entity form(zrplatform::formatString(L"Form %d", number));
+    form.defid = 1000 + number;
+    for (int i = 0; i < FIELDS; ++i) {
+        const int top = 10 + i * 30;
+        form.addField(zrplatform::formatString(L"Label %d:", i), 1, 1, 0, RECT{10, top, 90, top + 14}, false);
+        form.addField(zrplatform::formatString(L"Field %d", i), 1, 2, i == 0 ? 1 : 0, RECT{100, top, 400, top + 20},
+                      false);
+    }
+    return form;
+}
+
+// A database file of `count` items of about 1 KiB each, spread over the forms and two categories.
+void writeDatabase(const std::wstring& path, int count)
+{
+    Data writer(true);
+    writer.setPassword(PASSWORD);
+    DBSerializator& sets = writer.getSerializator();
+    const Category home = sets.getCategories().addRootCategory(L"Home", 0);
+    const Category work = sets.getCategories().addRootCategory(L"Work", 0);
+    std::vector<Entity> forms;
+    for (int f = 0; f < FORMS; ++f) {
+        forms.push_back(makeForm(f));
+        sets.getEntityDefs().set(&forms.back());
+    }
+    const DatabaseScope scope(*writer.getConnection());
+    for (int i = 0; i < count; ++i) {
+        const Entity& form = forms[static_cast<size_t>(i % FORMS)];
+        UserEntity item;
+        item.defid = form.defid;
+        item.updateFromDefinition(form, false);
+        item.id = 2000 + i;
+        item.cats_mask = (i % 2 ? home : work).getValue();
+        for (auto& [orderId, field] : item.fields)
+            if (field.rep == 2)
+                field.value = zrplatform::formatString(L"Item %06d, field %d: some typed text of a record", i, orderId);
+        sets.getUserDataSet().set(&item);
+    }
+    if (writer.runUpdate(true, path) != 0)
+        std::fprintf(stderr, "writing the database failed\n");
+}
+
+std::wstring bigDatabase()
+{
+    static const std::wstring path = [] {
+        const std::wstring file = folder().wide("big.fwx");
+        writeDatabase(file, ITEMS);
+        return file;
+    }();
+    return path;
+}
+
+long long g_DecryptedBytes = 0;
+double g_OpenSeconds = 0, g_FloorSeconds = 0, g_HeapRatio = 0;
+
+// The item records as the floor reads them: plain SQLite, decrypt, parse; nothing kept.
+double floorPass(const std::wstring& path, bool countBytes)
+{
+    const zrdb::ZRRecordCipher cipher(PASSWORD);
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(zrplatform::toUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "Select data,sql_id FROM t1", -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const zrcommon::ZRByteBuffer chunk(static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0)),
+                                           sqlite3_column_bytes(statement, 0));
+        const std::wstring text = cipher.decryptToString(chunk);
+        const zrplatform::XMLNode root = zrplatform::XMLNode::parseString(text);
+        benchmark::DoNotOptimize(root.nChildNode());
+        if (countBytes)
+            g_DecryptedBytes += static_cast<long long>(zrplatform::toUtf8(text).size());
+    }
+    sqlite3_finalize(statement);
+    const double took = secondsSince(start);
+    sqlite3_close_v2(db);
+    return took;
+}
+
+// One open end to end, as the shell does it; the loaded database is dropped outside the measured time.
+double openPass(const std::wstring& path, benchmark::State& state)
+{
+    auto data = std::make_unique<Data>(true);
+    const size_t heapBefore = mallinfo2().uordblks;
+    const auto start = std::chrono::steady_clock::now();
+    int result = data->openDatabase(path, false);
+    if (result == 0) {
+        data->setPassword(PASSWORD);
+        result = data->runUpdate(false, path);
+    }
+    const double took = secondsSince(start);
+    if (result != 0 || data->getSerializator().getUserDataSet().size() != ITEMS)
+        state.SkipWithError("the database did not load");
+    g_HeapRatio = static_cast<double>(mallinfo2().uordblks - heapBefore) / static_cast<double>(g_DecryptedBytes);
+    return took;
+}
+
+// The two alternate, so both meet the same machine; the best pass of each is compared.
+void Open_DatabaseBesideFloor(benchmark::State& state)
+{
+    const std::wstring path = bigDatabase();
+    if (g_DecryptedBytes == 0)
+        floorPass(path, true);
+    g_FloorSeconds = g_OpenSeconds = 1e9;
+    for (auto _ : state) {
+        g_FloorSeconds = std::min(g_FloorSeconds, floorPass(path, false));
+        const double open = openPass(path, state);
+        g_OpenSeconds = std::min(g_OpenSeconds, open);
+        state.SetIterationTime(open);
+    }
+    state.counters["floor_s"] = g_FloorSeconds;
+    state.counters["open_s"] = g_OpenSeconds;
+    state.counters["open_over_floor"] = g_OpenSeconds / g_FloorSeconds;
+    state.counters["heap_per_decrypted_byte"] = g_HeapRatio;
+}
+BENCHMARK(Open_DatabaseBesideFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+double g_SaveSeconds[2] = {0, 0};
+
+// Saves one changed item of an open database of `count` items, again and again.
+void Save_OneChangedItem(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::wstring path = count == ITEMS ? bigDatabase() : folder().wide("small.fwx");
+    if (count != ITEMS)
+        writeDatabase(path, count);
+    Data data(true);
+    if (data.openDatabase(path, false) != 0)
+        state.SkipWithError("the database did not open");
+    data.setPassword(PASSWORD);
+    if (data.runUpdate(false, path) != 0)
+        state.SkipWithError("the database did not load");
+    UserDataSet& items = data.getSerializator().getUserDataSet();
+    double best = 1e9;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        UserEntity item = *items.findById(2000 + count / 2);
+        item.name = zrplatform::formatString(L"changed %d", ++round);
+        item.setUpdated();
+        {
+            const DatabaseScope scope(*data.getConnection());
+            items.set(&item);
+        }
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        if (data.runUpdate(true, std::wstring()) != 0)
+            state.SkipWithError("the save failed");
+        const double took = secondsSince(start);
+        best = std::min(best, took);
+        state.SetIterationTime(took);
+    }
+    g_SaveSeconds[count == ITEMS ? 1 : 0] = best;
+    state.counters["save_s"] = best;
+}
+BENCHMARK(Save_OneChangedItem)->Arg(10)->Arg(ITEMS)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_FloorSeconds > 0)
+        std::printf("open 100,000 items: %.3f s, floor %.3f s, open/floor = %.2f (goal <= 0.5 on 8 cores); "
+                    "heap/decrypted = %.2f (goal <= 2)\n",
+                    g_OpenSeconds, g_FloorSeconds, g_OpenSeconds / g_FloorSeconds, g_HeapRatio);
+    if (g_SaveSeconds[0] > 0 && g_SaveSeconds[1] > 0)
+        std::printf("save one changed item: %.2f ms at 10 items, %.2f ms at 100,000 items (ratio %.2f)\n",
+                    g_SaveSeconds[0] * 1e3, g_SaveSeconds[1] * 1e3, g_SaveSeconds[1] / g_SaveSeconds[0]);
+    return 0;
+}
