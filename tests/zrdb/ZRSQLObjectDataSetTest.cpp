@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace zrdb;
 using namespace zrdbtest;
@@ -151,6 +152,31 @@ TEST_F(Notes, RemovalsAreListedAfterChangesAndTellListeners)
     notes.markSaved();
     EXPECT_EQ(0, notes.countItemsToSave());
     EXPECT_EQ(1, notes.size());
+}
+
+TEST_F(Notes, ListenerMayLeaveWithAnotherWhileTold)
+{
+    struct Leaving : ZRSQLObjectDataSet_Listener {
+        void onDataSetChanged() override
+        {
+            ++changes;
+            set->removeListener(this);
+            set->removeListener(other.get());
+            other.reset();
+        }
+        ZRSQLObjectDataSet* set = nullptr;
+        std::unique_ptr<CountingListener> other;
+        int changes = 0;
+    } leaving;
+    leaving.set = &notes;
+    leaving.other = std::make_unique<CountingListener>();
+    CountingListener staying;
+    notes.addListener(&leaving);
+    notes.addListener(leaving.other.get());
+    notes.addListener(&staying);
+    addNotes(notes, {L"a", L"b"});
+    EXPECT_EQ(1, leaving.changes);
+    EXPECT_EQ(2, staying.changes);
 }
 
 TEST_F(Notes, IterationWalksLiveObjectsInIdOrder)
