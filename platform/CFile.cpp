@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,12 @@ bool CFile::Open(const std::wstring& path, unsigned flags)
     m_hFile = ::open(toUtf8(path).c_str(), oflags, 0666);
     if (m_hFile < 0)
         return false;
+    // Others find the file in use (a whole-file lock), as a file opened without sharing is on Windows.
+    if ((flags & shareExclusive) && flock(m_hFile, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_hFile);
+        m_hFile = -1;
+        return false;
+    }
     m_strFileName = path;
     return true;
 }

@@ -12,6 +12,7 @@ public:
         modeWrite = 0x0001,
         modeReadWrite = 0x0002,
         modeCreate = 0x1000, // create, or truncate an existing file
+        shareExclusive = 0x0010, // while open, every other open finds the file in use
     };
 
     CFile() = default;

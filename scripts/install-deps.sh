@@ -10,7 +10,8 @@ PACKAGES=(
   libtinyxml-dev zlib1g-dev libzip-dev
   libpng-dev libjpeg-dev libtiff-dev libmng-dev libopenjp2-7-dev libraw-dev
   qt6-base-dev qt6-image-formats-plugins
-  python3-cryptography locales
+  breeze-icon-theme libqt6svg6 fonts-dejavu-core
+  python3-cryptography locales poppler-utils zip unzip
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "dataengine/OpenDatabase.h"
 
+#include "dataengine/AttachmentCipher.h"
+#include "dataengine/Entity.h"
 #include "dataengine/Properties.h"
 #include "zrdb/ZR_SQLT3_Connection.h"
 
@@ -14,16 +16,20 @@ const OpenDatabase* databaseInScope()
 
 } // namespace
 
-void attachDatabase(zrdb::ZR_SQLT3_Connection& connection, const FileHeader& header, Properties& properties)
+void attachDatabase(zrdb::ZR_SQLT3_Connection& connection, const FileHeader& header, Properties& properties,
+                    FormLookup forms, std::shared_ptr<const AttachmentCipher> attachments)
 {
-    connection.setRecordContextPart(std::make_shared<OpenDatabase>(header, properties));
+    connection.setRecordContextPart(
+        std::make_shared<OpenDatabase>(header, properties, std::move(forms), std::move(attachments)));
 }
 
 DatabaseScope::DatabaseScope(const zrdb::ZR_SQLT3_Connection& connection) : m_Scope(connection.getRecordContext()) {}
 
-DatabaseScope::DatabaseScope(const FileHeader& header, Properties& properties)
+DatabaseScope::DatabaseScope(const FileHeader& header, Properties& properties, FormLookup forms,
+                             std::shared_ptr<const AttachmentCipher> attachments)
     : m_Scope(zrdb::ZRRecordContext{zrdb::ZRRecordContextScope::current().cipher,
-                                     std::make_shared<OpenDatabase>(header, properties)})
+                                     std::make_shared<OpenDatabase>(header, properties, std::move(forms),
+                                                                    std::move(attachments))})
 {
 }
 
@@ -41,6 +47,20 @@ const FileHeader& getFileHeader()
         return database->getFileHeader();
     static const FileHeader defaults;
     return defaults;
+}
+
+Entity getEntityDef(int defid)
+{
+    const OpenDatabase* database = databaseInScope();
+    if (!database || !database->getFormLookup())
+        return Entity::getEmptyEntity();
+    return database->getFormLookup()(defid);
+}
+
+std::shared_ptr<const AttachmentCipher> getAttachmentCipher()
+{
+    const OpenDatabase* database = databaseInScope();
+    return database ? database->getAttachmentCipher() : nullptr;
 }
 
 } // namespace dataengine

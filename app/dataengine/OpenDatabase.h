@@ -8,8 +8,11 @@
 // The owner of an open database (Data) attaches its header and properties to its connection once it
 // holds both, before it loads any record:
 //     dataengine::attachDatabase(connection, header, properties);
+// With them go the lookup of its form definitions (items follow their form as they are read) and the keys
+// of its attached files and pictures; a new attachment password is attached as a new cipher, in one step.
 // Code that touches a database's records outside the connection's own operations (showing an item's
 // dates, a temporary database, tests) opens a DatabaseScope for that time.
+#include <functional>
 #include <memory>
 
 #include "dataengine/FileHeader.h"
@@ -22,24 +25,38 @@ class ZR_SQLT3_Connection;
 
 namespace dataengine {
 
+class AttachmentCipher;
+class Entity;
 class Properties;
+
+// The form definition with that id, else the empty definition (defid -1).
+using FormLookup = std::function<Entity(int defid)>;
 
 // The header and properties of one database, as its records see them. The owner of both keeps them alive
 // for as long as the part is attached or in scope.
 class OpenDatabase : public zrdb::ZRRecordContextPart {
 public:
-    OpenDatabase(const FileHeader& header, Properties& properties) : m_Header(header), m_Properties(properties) {}
+    OpenDatabase(const FileHeader& header, Properties& properties, FormLookup forms = {},
+                 std::shared_ptr<const AttachmentCipher> attachments = {})
+        : m_Header(header), m_Properties(properties), m_FindForm(std::move(forms)), m_pAttachments(std::move(attachments))
+    {
+    }
 
     const FileHeader& getFileHeader() const { return m_Header; }
     Properties& getProperties() const { return m_Properties; }
+    const FormLookup& getFormLookup() const { return m_FindForm; }
+    const std::shared_ptr<const AttachmentCipher>& getAttachmentCipher() const { return m_pAttachments; }
 
 private:
     const FileHeader& m_Header;
     Properties& m_Properties;
+    FormLookup m_FindForm;
+    std::shared_ptr<const AttachmentCipher> m_pAttachments;
 };
 
 // Lends header and properties to every record the connection reads or writes from the next operation on.
-void attachDatabase(zrdb::ZR_SQLT3_Connection& connection, const FileHeader& header, Properties& properties);
+void attachDatabase(zrdb::ZR_SQLT3_Connection& connection, const FileHeader& header, Properties& properties,
+                    FormLookup forms = {}, std::shared_ptr<const AttachmentCipher> attachments = {});
 
 // Makes a database's records on this thread read and write with its keys, header and properties for the
 // life of the scope. Scopes nest and end on the thread that opened them, the inner one first.
@@ -48,7 +65,8 @@ public:
     // The connection's keys and what is attached to it.
     explicit DatabaseScope(const zrdb::ZR_SQLT3_Connection& connection);
     // This header and these properties, with the keys already in scope.
-    DatabaseScope(const FileHeader& header, Properties& properties);
+    DatabaseScope(const FileHeader& header, Properties& properties, FormLookup forms = {},
+                  std::shared_ptr<const AttachmentCipher> attachments = {});
     DatabaseScope(const DatabaseScope&) = delete;
     DatabaseScope& operator=(const DatabaseScope&) = delete;
 
@@ -60,5 +78,10 @@ private:
 Properties& getProperties();
 // The file header of the database in scope, else a process-wide default header (version -1.-1, no password).
 const FileHeader& getFileHeader();
+// The form definition of the database in scope with that id; the empty definition when it has none or no
+// database is in scope.
+Entity getEntityDef(int defid);
+// The attachment keys of the database in scope; null when it has none or no database is in scope.
+std::shared_ptr<const AttachmentCipher> getAttachmentCipher();
 
 } // namespace dataengine

@@ -1,0 +1,400 @@
+#include "dataengine/Categories.h"
+
+#include "dataengine/AppServices.h"
+#include "dataengine/CategoriesOwner.h"
+#include "dataengine/Entity.h"
+#include "dataengine/Properties.h"
+#include "dataengine/ResourceItems.h"
+#include "dataengine/ValueParsing.h"
+#include "platform/Format.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace dataengine {
+
+using zrcommon::ZRBitMask;
+
+namespace {
+
+struct DefaultCategory {
+    const wchar_t* name;
+    int parentRow; // 0 = root
+    int icon;      // 0 = none
+};
+
+// Rows are numbered from 1; a parent always comes before its children.
+constexpr DefaultCategory kDefaultTree[] = {
+    {L"Personal", 0, 181},     {L"Contacts", 1, 174},      {L"Friends", 2, 0},        {L"Family", 2, 0},
+    {L"Others", 2, 0},         {L"Links", 1, 178},         {L"Entertainment", 6, 0},  {L"Health", 6, 0},
+    {L"Sports", 6, 0},         {L"Travels", 6, 0},         {L"Notes", 1, 177},        {L"ToDo", 1, 179},
+    {L"Accounts", 1, 180},     {L"Alarms", 1, 176},        {L"Business", 0, 175},     {L"Contacts", 15, 174},
+    {L"Clients", 16, 0},       {L"Top clients", 17, 0},    {L"Peers", 16, 0},         {L"B2B", 16, 0},
+    {L"Others", 16, 0},        {L"Links", 15, 178},        {L"Company", 22, 0},       {L"Competition", 22, 0},
+    {L"Products", 22, 0},      {L"Notes", 15, 177},        {L"From meetings", 26, 0}, {L"Ideas", 26, 0},
+    {L"ToDo", 15, 179},        {L"Accounts", 15, 180},     {L"Alarms", 15, 176},
+};
+
+void sortByOrder(std::list<Category>& categories)
+{
+    // std::list::sort is stable: equal orders keep collection order.
+    categories.sort(compareCategoryOrder);
+}
+
+} // namespace
+
+Categories::Categories(CategoriesOwner& owner, bool noDefaults)
+    : zrdb::ZRSQLObjectDataSet(Category::runtimeClass()), m_Owner(owner), m_bNoDefaults(noDefaults)
+{
+}
+
+void Categories::initialize(zrdb::ZRMaxIDDataSet* maxIDs)
+{
+    zrdb::ZRSQLObjectDataSet::initialize(maxIDs);
+    if (!m_bNoDefaults)
+        addDefaultTree();
+}
+
+void Categories::addDefaultTree()
+{
+    const ResourceItems& icons = m_Owner.getResourceItems();
+    std::vector<Category> made;
+    for (const DefaultCategory& row : kDefaultTree) {
+        const int iconId = row.icon ? icons.findSystemIconItem(row.icon) : 0;
+        made.push_back(row.parentRow ? addCategory(row.name, made[row.parentRow - 1], iconId)
+                                     : addRootCategory(row.name, iconId));
+    }
+}
+
+// ---- Lookups
+
+const Category* Categories::storedByMask(const ZRBitMask& mask) const
+{
+    for (const auto& [sqlId, object] : objects) {
+        const auto* category = static_cast<const Category*>(object.get());
+        if (!category->isDeleted() && category->getValue() == mask)
+            return category;
+    }
+    return nullptr;
+}
+
+const Category* Categories::storedById(int sqlId) const
+{
+    const auto found = objects.find(sqlId);
+    return found == objects.end() || found->second->isDeleted() ? nullptr
+                                                                : static_cast<const Category*>(found->second.get());
+}
+
+Category Categories::findByMask(const ZRBitMask& mask) const
+{
+    const Category* stored = storedByMask(mask);
+    return stored ? *stored : Category::getEmpty();
+}
+
+std::list<Category> Categories::getAllCategories() const
+{
+    std::list<Category> all;
+    for (const auto& [sqlId, object] : objects)
+        if (!object->isDeleted())
+            all.push_back(*static_cast<const Category*>(object.get()));
+    return all;
+}
+
+std::list<Category> Categories::getRootCategories() const
+{
+    return getChildren(Category::getEmpty());
+}
+
+std::list<Category> Categories::getChildren(const Category& category) const
+{
+    std::list<Category> children;
+    for (const auto& [sqlId, object] : objects) {
+        const auto* candidate = static_cast<const Category*>(object.get());
+        if (!candidate->isDeleted() && candidate->getParent() == category.getValue())
+            children.push_back(*candidate);
+    }
+    sortByOrder(children);
+    return children;
+}
+
+std::list<Category> Categories::getDescendants(const Category& category) const
+{
+    std::list<Category> descendants;
+    std::set<std::wstring> seen{category.getValue().getMask()};
+    std::deque<Category> pending{category};
+    while (!pending.empty()) {
+        const Category current = pending.front();
+        pending.pop_front();
+        for (const Category& child : getChildren(current)) {
+            if (!seen.insert(child.getValue().getMask()).second)
+                continue;
+            descendants.push_back(child);
+            pending.push_back(child);
+        }
+    }
+    return descendants;
+}
+
+void Categories::getPathToRoot(const ZRBitMask& mask, std::list<Category>& path) const
+{
+    std::set<std::wstring> seen;
+    const Category* current = storedByMask(mask);
+    while (current && seen.insert(current->getValue().getMask()).second) {
+        path.push_front(*current);
+        if (!current->getParent().any())
+            break;
+        current = storedByMask(current->getParent());
+    }
+}
+
+Category Categories::findByNamePath(const std::list<std::wstring>& names) const
+{
+    if (names.empty())
+        return Category::getEmpty();
+    for (const auto& [sqlId, object] : objects) {
+        const auto* candidate = static_cast<const Category*>(object.get());
+        if (candidate->isDeleted() || candidate->getName() != names.back())
+            continue;
+        std::list<Category> path;
+        getPathToRoot(candidate->getValue(), path);
+        if (std::equal(path.begin(), path.end(), names.begin(), names.end(),
+                       [](const Category& step, const std::wstring& name) { return step.getName() == name; }))
+            return *candidate;
+    }
+    return Category::getEmpty();
+}
+
+Category Categories::getAdjacentSibling(const Category& category, bool before) const
+{
+    const Category parent = findByMask(category.getParent());
+    const std::list<Category> siblings = parent.isValid() ? getChildren(parent) : getRootCategories();
+    const Category* best = nullptr;
+    for (const Category& sibling : siblings) {
+        if (sibling.equals(category))
+            continue;
+        const int order = sibling.getOrder();
+        const bool qualifies = before ? order <= category.getOrder() : order >= category.getOrder();
+        if (!qualifies)
+            continue;
+        // Later siblings win ties: hence <= and >= against the best so far.
+        if (!best || (before ? order >= best->getOrder() : order <= best->getOrder()))
+            best = &sibling;
+    }
+    return best ? *best : Category::getEmpty();
+}
+
+void Categories::getIndentedSubtree(std::list<Category>& out, const Category& category, int depth) const
+{
+    std::set<std::wstring> seen{category.getValue().getMask()};
+    std::vector<std::pair<Category, int>> pending;
+    const auto pushChildren = [&](const Category& parent, int level) {
+        std::list<Category> children = getChildren(parent);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            if (seen.insert(child->getValue().getMask()).second)
+                pending.emplace_back(*child, level);
+    };
+    pushChildren(category, depth);
+    while (!pending.empty()) {
+        auto [child, level] = pending.back();
+        pending.pop_back();
+        out.emplace_back(std::wstring(static_cast<size_t>(std::max(level, 0)), L' ') + child.getName(),
+                         child.getValue(), ZRBitMask(), 0);
+        pushChildren(child, level + 1);
+    }
+}
+
+bool Categories::getCommonFormId(const ZRBitMask& mask, int& formId) const
+{
+    if (getSettings().always_show_items_without_cats)
+        return false;
+    formId = -1;
+    for (const auto& [sqlId, object] : objects) {
+        const auto* category = static_cast<const Category*>(object.get());
+        if (category->isDeleted() || !(category->getValue() & mask).any())
+            continue;
+        const int forms = category->getFormCount();
+        if (forms == 0)
+            continue;
+        if (forms > 1) {
+            formId = -1;
+            return false;
+        }
+        for (const auto& [form, itemCount] : category->getFormStatistics()) {
+            if (itemCount == 0)
+                continue;
+            if (formId == -1) {
+                formId = form;
+            } else if (formId != form) {
+                formId = -1;
+                return false;
+            }
+            break;
+        }
+    }
+    return formId != -1;
+}
+
+// ---- Edits
+
+ZRBitMask Categories::getNextMask()
+{
+    Properties properties = m_Owner.getProperties();
+    const ZRBitMask mask = properties.takeNextMask();
+    m_Owner.setProperties(properties);
+    return mask;
+}
+
+void Categories::assignOrder(const Category& parent, Category* newChild)
+{
+    std::list<Category> siblings = getChildren(parent);
+    const bool numbered = std::any_of(siblings.begin(), siblings.end(),
+                                      [](const Category& sibling) { return sibling.getOrder() != -1; });
+    if (!numbered) {
+        int position = 0;
+        for (Category& sibling : siblings) {
+            sibling.setOrder(++position);
+            set(&sibling);
+        }
+        if (newChild)
+            newChild->setOrder(position + 1);
+        return;
+    }
+    int highest = 0;
+    for (const Category& sibling : siblings)
+        highest = std::max(highest, sibling.getOrder());
+    if (newChild)
+        newChild->setOrder(highest + 1);
+}
+
+Category Categories::addCategory(const std::wstring& name, const Category& parent, int iconId)
+{
+    Category child(name, getNextMask(), parent.getValue(), iconId);
+    assignOrder(parent, &child);
+    const int id = set(&child);
+    get(id, &child);
+    return child;
+}
+
+Category Categories::addRootCategory(const std::wstring& name, int iconId)
+{
+    return addCategory(name, Category::getEmpty(), iconId);
+}
+
+bool Categories::changeParent(const Category& category, const Category& newParent)
+{
+    const Category* stored = storedById(category.getSQLID());
+    if (!stored)
+        return false;
+    Category moved = *stored;
+    if (newParent.getValue().any()) {
+        if (newParent.equals(moved))
+            return false;
+        for (const Category& below : getDescendants(moved))
+            if (below.equals(newParent))
+                return false;
+    }
+    assignOrder(newParent, &moved);
+    moved.setParent(newParent.getValue());
+    return set(&moved) != 0;
+}
+
+bool Categories::swapWithSibling(const Category& category, bool before)
+{
+    const Category* stored = storedById(category.getSQLID());
+    if (!stored)
+        return false;
+    Category own = *stored;
+    const Category parent = findByMask(own.getParent());
+    if (parent.isValid()) {
+        assignOrder(parent, nullptr);
+        own = *storedById(own.getSQLID());
+    }
+    // The neighbour is looked for from the order as it stands now, after any renumbering.
+    Category sibling = getAdjacentSibling(own, before);
+    if (!sibling.isValid())
+        sibling = Category();
+    if (own.getSQLID() == 0 || sibling.getSQLID() == 0)
+        return false;
+    const int ownOrder = own.getOrder();
+    const int siblingOrder = sibling.getOrder();
+    own.setOrder(siblingOrder);
+    sibling.setOrder(ownOrder == siblingOrder ? (before ? ownOrder + 1 : ownOrder - 1) : ownOrder);
+    set(&own);
+    set(&sibling);
+    return true;
+}
+
+bool Categories::storeCategory(const Category& category)
+{
+    return set(&category) != 0;
+}
+
+void Categories::removeWithDescendants(const Category& category)
+{
+    for (const Category& below : getDescendants(category))
+        erase(&below);
+    erase(&category);
+}
+
+void Categories::updateStatistics(const Entity& item, const ZRBitMask& previousMask)
+{
+    const ZRBitMask added = previousMask.difference(item.cats_mask, true);
+    const ZRBitMask removed = previousMask.difference(item.cats_mask, false);
+    for (Category category : getAllCategories()) {
+        const bool gains = (added & category.getValue()).any();
+        const bool loses = (removed & category.getValue()).any();
+        if (gains)
+            category.changeFormCount(item.defid, true);
+        if (loses)
+            category.changeFormCount(item.defid, false);
+        if (gains || loses)
+            set(&category);
+    }
+}
+
+int Categories::verifyStatistics(const std::list<Category>& expected, std::wstring* report, bool fix)
+{
+    int total = 0;
+    for (Category stored : getAllCategories()) {
+        const auto pair = std::find_if(expected.begin(), expected.end(),
+                                       [&](const Category& candidate) { return candidate.equals(stored); });
+        if (pair == expected.end())
+            continue;
+        std::wstring block = zrplatform::formatString(L"Category = %s\n", stored.getName().c_str());
+        std::wstring lines;
+        total += stored.verifyStatistics(*pair, report ? &lines : nullptr, fix);
+        set(&stored);
+        if (report && !lines.empty())
+            *report += block + lines + L"\n";
+    }
+    return total;
+}
+
+bool Categories::fromXML(const TiXmlElement* element)
+{
+    if (!element)
+        return false;
+    const std::optional<std::wstring> maxMask = childElementText(*element, "max_mask");
+    if (!maxMask)
+        return false;
+    Properties properties = m_Owner.getProperties();
+    properties.max_mask = ZRBitMask(*maxMask);
+    m_Owner.setProperties(properties);
+    const TiXmlElement* list = element->FirstChildElement("categories_list");
+    if (!list)
+        return false;
+    for (const TiXmlElement* child = list->FirstChildElement("category"); child; child = child->NextSiblingElement()) {
+        Category category;
+        if (!category.fromXML(child))
+            return false;
+        set(&category);
+    }
+    return true;
+}
+
+} // namespace dataengine

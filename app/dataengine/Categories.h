@@ -1,0 +1,66 @@
+#pragma once
+// The category tree of the open database (table t3): the queries on the tree, its edits, and the upkeep
+// of the per-form item counts. Walks over parent masks never loop, whatever a damaged file holds.
+#include "dataengine/Category.h"
+#include "zrdb/ZRSQLObjectDataSet.h"
+
+#include <list>
+#include <string>
+
+class TiXmlElement;
+
+namespace dataengine {
+
+class CategoriesOwner;
+class Entity;
+
+class Categories : public zrdb::ZRSQLObjectDataSet {
+public:
+    // Without defaults the collection starts empty; otherwise initialize adds the default tree.
+    Categories(CategoriesOwner& owner, bool noDefaults);
+    ~Categories() override = default;
+
+    void initialize(zrdb::ZRMaxIDDataSet* maxIDs) override;
+
+    // Queries; every answer is a copy.
+    Category findByMask(const zrcommon::ZRBitMask& mask) const;
+    std::list<Category> getAllCategories() const;
+    std::list<Category> getRootCategories() const;
+    // The empty category's children are the roots.
+    std::list<Category> getChildren(const Category& category) const;
+    // Children first, then the descendants of each child; each once.
+    std::list<Category> getDescendants(const Category& category) const;
+    // Inserts the category with that mask and its ancestors at the front: [root, ..., category].
+    void getPathToRoot(const zrcommon::ZRBitMask& mask, std::list<Category>& path) const;
+    Category findByNamePath(const std::list<std::wstring>& names) const;
+    Category getAdjacentSibling(const Category& category, bool before) const;
+    void getIndentedSubtree(std::list<Category>& out, const Category& category, int depth) const;
+    bool getCommonFormId(const zrcommon::ZRBitMask& mask, int& formId) const;
+
+    // Edits
+    zrcommon::ZRBitMask getNextMask();
+    void assignOrder(const Category& parent, Category* newChild);
+    Category addCategory(const std::wstring& name, const Category& parent, int iconId);
+    Category addRootCategory(const std::wstring& name, int iconId);
+    // Refused (false) when the new parent is the category itself or lies below it.
+    bool changeParent(const Category& category, const Category& newParent);
+    bool swapWithSibling(const Category& category, bool before);
+    bool storeCategory(const Category& category);
+    void removeWithDescendants(const Category& category);
+    void updateStatistics(const Entity& item, const zrcommon::ZRBitMask& previousMask);
+    // Repairs the stored counts from the expected ones; answers the differences found.
+    int verifyStatistics(const std::list<Category>& expected, std::wstring* report, bool fix);
+
+    // The older single-file format's "categories" element.
+    bool fromXML(const TiXmlElement* element);
+
+private:
+    const Category* storedByMask(const zrcommon::ZRBitMask& mask) const;
+    const Category* storedById(int sqlId) const;
+    void addDefaultTree();
+
+    CategoriesOwner& m_Owner;
+    bool m_bNoDefaults;
+};
+
+} // namespace dataengine

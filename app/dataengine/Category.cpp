@@ -1,0 +1,228 @@
+#include "dataengine/Category.h"
+
+#include "common/XMLHelpers.h"
+#include "common/ZRNumbers.h"
+#include "dataengine/Entity.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/ValueParsing.h"
+#include "platform/Format.h"
+
+#include <tinyxml.h>
+
+#include <set>
+
+namespace dataengine {
+
+using zrcommon::xmlAddAttribute;
+using zrcommon::xmlAddIntAttribute;
+using zrcommon::xmlGetAttribute;
+
+ZR_IMPLEMENT_DYNCREATE(Category)
+
+Category::Category()
+{
+    bindColumns();
+}
+
+Category::Category(const std::wstring& categoryName, const zrcommon::ZRBitMask& valueMask,
+                   const zrcommon::ZRBitMask& parentMask, int iconId)
+    : icon_id(iconId), value(valueMask), parent(parentMask), name(categoryName)
+{
+    bindColumns();
+}
+
+void Category::bindColumns()
+{
+    addParam(zrdb::ZRSQLParam(L"data", &chunk));
+}
+
+const Category& Category::getEmpty()
+{
+    static const Category empty;
+    return empty;
+}
+
+bool Category::initialize()
+{
+    if (!isLoaded() || chunk.length <= 0)
+        return true;
+    zrplatform::XMLNode root;
+    chunkToRootXML(chunk, root);
+    return fromUnicodeXML(root);
+}
+
+bool Category::initialize(const zrdb::ZRSQLObject* other)
+{
+    const auto* category = dynamic_cast<const Category*>(other);
+    if (!category)
+        return false;
+    zrdb::ZRSQLXMLDataItem::initialize(other);
+    *this = *category;
+    return initialize();
+}
+
+int Category::getUpdateQuery(std::wstring& query, bool store, bool count)
+{
+    if (store && (getState() == STATE_NEW || getState() == STATE_UPDATE)) {
+        zrplatform::XMLNode element;
+        toUnicodeXML(element);
+        chunk = encryptChunk(zrcommon::xmlToString(element));
+    }
+    return zrdb::ZRSQLXMLDataItem::getUpdateQuery(query, store, count);
+}
+
+void Category::toUnicodeXML(zrplatform::XMLNode& element) const
+{
+    element = zrplatform::XMLNode::createXMLTopNode(L"category");
+    xmlAddAttribute(element, L"name", name);
+    xmlAddAttribute(element, L"parent", parent.getMask());
+    xmlAddAttribute(element, L"value", value.getMask());
+    xmlAddAttribute(element, L"expanded", expanded ? L"1" : L"0");
+    xmlAddIntAttribute(element, L"order", order);
+    xmlAddIntAttribute(element, L"icon_id", icon_id);
+    zrplatform::XMLNode statistics = element.addChild(L"form_statistics");
+    for (const auto& [formId, itemCount] : form_statistics) {
+        zrplatform::XMLNode entry = statistics.addChild(L"one_form_stat");
+        xmlAddIntAttribute(entry, L"entity_id", formId);
+        xmlAddIntAttribute(entry, L"count", itemCount);
+    }
+}
+
+bool Category::fromUnicodeXML(const zrplatform::XMLNode& element)
+{
+    std::wstring text;
+    if (!xmlGetAttribute(element, L"name", name))
+        return false;
+    if (!xmlGetAttribute(element, L"parent", text))
+        return false;
+    parent = zrcommon::ZRBitMask(text);
+    if (!xmlGetAttribute(element, L"value", text))
+        return false;
+    value = zrcommon::ZRBitMask(text);
+    zrcommon::xmlGetBoolAttribute(element, L"expanded", expanded);
+    if (!readIntAttribute(element, L"order", order))
+        return false;
+    readIntAttribute(element, L"icon_id", icon_id);
+    const zrplatform::XMLNode statistics = element.getChildNode(L"form_statistics");
+    if (statistics.isEmpty())
+        return false;
+    const int entries = statistics.nChildNode();
+    for (int i = 0; i < entries; ++i) {
+        const zrplatform::XMLNode entry = statistics.getChildNode(i);
+        int formId = 0;
+        int itemCount = 0;
+        if (!readIntAttribute(entry, L"entity_id", formId) || !readIntAttribute(entry, L"count", itemCount))
+            return false;
+        form_statistics.emplace(formId, itemCount);
+    }
+    return true;
+}
+
+bool Category::fromXML(const TiXmlElement* element)
+{
+    std::wstring text;
+    if (!element || !readTextAttribute(element, "name", name) || !readTextAttribute(element, "parent", text))
+        return false;
+    parent = zrcommon::ZRBitMask(text);
+    if (!readTextAttribute(element, "value", text))
+        return false;
+    value = zrcommon::ZRBitMask(text);
+    if (readTextAttribute(element, "expanded", text))
+        expanded = zrcommon::ZRNumbers::toInt(text) != 0;
+    if (element->Attribute("order") && !readIntAttribute(element, "order", order))
+        return false;
+    const TiXmlElement* statistics = element->FirstChildElement("form_statistics");
+    if (!statistics)
+        return true;
+    for (const TiXmlElement* entry = statistics->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
+        int formId = 0;
+        int itemCount = 0;
+        if (!readTextAttribute(entry, "entity_id", text) || !tryParseCount(text, formId)
+            || !readTextAttribute(entry, "count", text) || !tryParseCount(text, itemCount))
+            return false;
+        form_statistics.emplace(formId, itemCount);
+    }
+    return true;
+}
+
+int Category::getFormCount() const
+{
+    int forms = 0;
+    for (const auto& [formId, itemCount] : form_statistics)
+        forms += itemCount > 0 ? 1 : 0;
+    return forms;
+}
+
+void Category::changeFormCount(int formId, bool increment)
+{
+    const auto entry = form_statistics.find(formId);
+    if (increment) {
+        if (entry == form_statistics.end())
+            form_statistics.emplace(formId, 1);
+        else
+            ++entry->second;
+        return;
+    }
+    if (entry == form_statistics.end())
+        return;
+    if (entry->second <= 1)
+        form_statistics.erase(entry);
+    else
+        --entry->second;
+}
+
+int Category::verifyStatistics(const Category& expected, std::wstring* report, bool fix)
+{
+    if (value != expected.value)
+        return 0;
+    std::set<int> formIds;
+    for (const auto& [formId, itemCount] : form_statistics)
+        formIds.insert(formId);
+    for (const auto& [formId, itemCount] : expected.form_statistics)
+        formIds.insert(formId);
+
+    int differences = 0;
+    for (const int formId : formIds) {
+        const auto stored = form_statistics.find(formId);
+        const auto wanted = expected.form_statistics.find(formId);
+        const std::wstring formName = getEntityDef(formId).name;
+        if (wanted == expected.form_statistics.end()) {
+            if (stored->second == 0)
+                continue;
+            ++differences;
+            if (report)
+                *report += zrplatform::formatString(L"Form = %s [ERROR - no matching pair!!!]\n", formName.c_str());
+            if (fix)
+                stored->second = 0;
+            continue;
+        }
+        // An entry the stored category lacks counts as a stored count of 0, so the repair adds it.
+        const int storedCount = stored == form_statistics.end() ? 0 : stored->second;
+        if (stored == form_statistics.end() && wanted->second == 0)
+            continue;
+        const bool differ = storedCount != wanted->second;
+        differences += differ ? 1 : 0;
+        if (report)
+            *report += zrplatform::formatString(L"Form = %s, Stored count=%d, Expected = %d", formName.c_str(), storedCount,
+                                                wanted->second)
+                + (differ ? L" [ERROR]\n" : L"\n");
+        if (fix)
+            form_statistics[formId] = wanted->second;
+    }
+    return differences;
+}
+
+zrcommon::ZRBitMask getCategoriesMask(const std::list<Category>& categories)
+{
+    zrcommon::ZRBitMask mask;
+    for (const Category& category : categories)
+        mask = mask | category.getValue();
+    return mask;
+}
+
+bool compareCategoryOrder(const Category& first, const Category& second)
+{
+    return first.getOrder() < second.getOrder();
+}
+
+} // namespace dataengine

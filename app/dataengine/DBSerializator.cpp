@@ -1,0 +1,412 @@
+#include "dataengine/DBSerializator.h"
+
+#include "common/UTF8Conversion.h"
+#include "common/ZRLog.h"
+#include "dataengine/DBSerializatorListener.h"
+#include "dataengine/DatabaseException.h"
+#include "dataengine/SearchData.h"
+#include "platform/Format.h"
+#include "zrdb/ZRDBException.h"
+#include "zrdb/ZRMaxID.h"
+#include "zrdb/ZR_SQLT3_Connection.h"
+
+#include <algorithm>
+
+namespace dataengine {
+
+namespace {
+
+constexpr int LOG_ERROR = 10002;
+constexpr int LOG_INFO = 10006;
+
+const wchar_t* const kNotInitialized = L"Database connection not initialized.";
+
+std::wstring classNameOf(const zrdb::ZRSQLObjectDataSet& set)
+{
+    const zrdb::ZRRuntimeClass record = set.getRuntimeClass();
+    return zrcommon::fromUTF8(record.className ? record.className : "");
+}
+
+// The header every database starts with until its own is read: version 4.0, file version -1.-1, no password.
+const FileHeader& defaultFileHeader()
+{
+    static const FileHeader header;
+    return header;
+}
+
+// The raw row of table t2, so that a block that does not parse is told apart from a failed read.
+class FileHeaderRow : public zrdb::ZRSQLObject {
+    ZR_DECLARE_DYNCREATE(FileHeaderRow)
+
+public:
+    FileHeaderRow() { addParam(zrdb::ZRSQLParam(L"data", &block)); }
+
+    bool initialize(const zrdb::ZRSQLObject* other) override
+    {
+        zrdb::ZRSQLObject::initialize(other);
+        block.assign(static_cast<const FileHeaderRow*>(other)->block);
+        return true;
+    }
+
+    zrcommon::ZRByteBuffer block;
+
+protected:
+    bool initialize() override { return true; }
+    std::wstring getTableName() const override { return L"t2"; }
+};
+
+ZR_IMPLEMENT_DYNCREATE(FileHeaderRow)
+
+// Clears the busy flag on every way out of a pass or header test.
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy) : m_bBusy(busy) { m_bBusy = true; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+    ~BusyScope() { m_bBusy = false; }
+
+private:
+    bool& m_bBusy;
+};
+
+} // namespace
+
+const std::wstring& DBSerializator::getSchemaSQL()
+{
+    // Stored files were made with exactly this text; keep it byte for byte.
+    static const std::wstring schema =
+        L"CREATE TABLE t1 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR --name of this column MUST be the same as "
+        L"in entitydefs table \n); \n--file header table \n"
+        L"CREATE TABLE t2 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR     ); \n"
+        L"CREATE TABLE t3 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR     ); \n"
+        L"CREATE TABLE t4 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR --name of this column MUST be the same as "
+        L"in userdata table \n); \n"
+        L"  CREATE TABLE t5 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n"
+        L"  CREATE TABLE t6 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n"
+        L"CREATE TABLE t7 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR ); \n" +
+        getPicturesTableSQL() + getFilesTableSQL();
+    return schema;
+}
+
+const std::wstring& DBSerializator::getPicturesTableSQL()
+{
+    static const std::wstring text = L"CREATE TABLE t8 (   sql_id INTEGER PRIMARY KEY,   data BLOB,   type INTEGER );";
+    return text;
+}
+
+const std::wstring& DBSerializator::getFilesTableSQL()
+{
+    static const std::wstring text = L"CREATE TABLE t9 (   sql_id INTEGER PRIMARY KEY,   data BLOB,   data2 BLOB ); ";
+    return text;
+}
+
+DBSerializator::DBSerializator(bool /*noDefaults*/)
+    : m_MaxIDs(L"t5"), m_FileHeaderSet(FileHeader::runtimeClass()), m_PropertiesSet(Properties::runtimeClass())
+{
+    if (!m_ListenersMutex.create())
+        throw zrcommon::ZRException(L"Creation of listeners mutex failed.");
+
+    m_DataSets = {&m_FileHeaderSet, &m_PropertiesSet, &m_MaxIDs, &m_EntityDefs};
+
+    for (zrdb::ZRSQLObjectDataSet* set : {&m_PropertiesSet, static_cast<zrdb::ZRSQLObjectDataSet*>(&m_EntityDefs),
+                                          &m_FileHeaderSet})
+        set->initialize(&m_MaxIDs);
+
+    const FileHeader header;
+    m_FileHeaderSet.set(&header);
+    refreshHeader();
+
+    auto* listener = static_cast<zrdb::ZRSQLObjectDataSet_Listener*>(this);
+    for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
+        set->addListener(listener);
+    // Counter changes are no data changes.
+    m_MaxIDs.removeListener(listener);
+}
+
+DBSerializator::~DBSerializator()
+{
+    clearAll(true);
+}
+
+zrdb::ZR_SQLT3_Connection* DBSerializator::openConnection()
+{
+    zrdb::ZR_SQLT3_Connection* connection = m_pListener ? m_pListener->getConnection() : nullptr;
+    if (!connection || !connection->isOpen())
+        throw zrcommon::ZRException(kNotInitialized);
+    return connection;
+}
+
+void DBSerializator::serialize(bool store)
+{
+    m_bStore = store;
+    m_nProgressTotal = 0;
+    zrdb::ZR_SQLT3_Connection* connection = openConnection();
+    const BusyScope busy(m_bBusy);
+
+    int count = 0;
+    if (store)
+        count = countItemsToSave();
+    else {
+        clearAll(false);
+        for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
+            count += connection->countItemsToLoad(*set);
+    }
+    if (count < 1)
+        return;
+
+    auto* progressListener = static_cast<zrdb::ZR_SQLT3_Connection_Listener*>(this);
+    connection->addListener(progressListener);
+    try {
+        m_pListener->setTotal(count);
+        runPass(*connection, store);
+    } catch (...) {
+        connection->removeListener(progressListener);
+        throw;
+    }
+    connection->removeListener(progressListener);
+    ZRLogPrint(LOG_INFO, "{DBSerializator::serialize} Serializaton completed.");
+}
+
+void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
+{
+    if (!store) {
+        for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
+            loadSet(connection, *set);
+            // The records that follow are read with the header and properties just read.
+            if (set == &m_FileHeaderSet)
+                refreshHeader();
+            else if (set == &m_PropertiesSet)
+                getProperties();
+            m_pListener->onProgress(m_nProgressTotal, store);
+        }
+        checkIdCounters();
+        checkNotTemplate();
+        return;
+    }
+
+    // A save counts only once it has committed: the checks run inside the transaction, and the collections
+    // forget what they wrote only after COMMIT, so a failed save keeps every pending change.
+    connection.beginTransaction();
+    try {
+        for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
+            m_nProgressTotal += connection.query(*set, true, std::wstring(), true);
+            m_pListener->onProgress(m_nProgressTotal, store);
+        }
+        checkIdCounters();
+        checkNotTemplate();
+        connection.endTransaction(true);
+    } catch (...) {
+        try {
+            connection.endTransaction(false);
+        } catch (const zrdb::ZRDBException&) {
+            // The transaction is gone already; the first failure is the one to report.
+        }
+        throw;
+    }
+    for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
+        set->markSaved();
+}
+
+void DBSerializator::loadSet(zrdb::ZR_SQLT3_Connection& connection, zrdb::ZRSQLObjectDataSet& set)
+{
+    m_nProgressTotal += connection.query(set, false, std::wstring(), true);
+}
+
+int DBSerializator::countItemsToSave()
+{
+    int count = 0;
+    for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
+        count += set->countItemsToSave();
+    if (m_FileHeaderSet.countItemsToSave() > 1)
+        throw DatabaseException(21, L"Database consistency check failed (more than one file header found.)");
+    if (m_PropertiesSet.countItemsToSave() >= 2)
+        throw DatabaseException(22, L"Database consistency check failed (more than one properties object found.)");
+    return count;
+}
+
+void DBSerializator::checkIdCounters()
+{
+    for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
+        const unsigned int counter = m_MaxIDs.getCurrentMaxID(classNameOf(*set));
+        if (set->getMaxIDUsed() > 0 && static_cast<unsigned int>(set->getMaxIDUsed()) > counter)
+            throw DatabaseException(19, std::wstring());
+    }
+}
+
+void DBSerializator::checkNotTemplate()
+{
+    if (!m_PropertiesSet.initIterator())
+        return;
+    const auto* properties = dynamic_cast<const Properties*>(m_PropertiesSet.getNextObject());
+    if (properties && !properties->hasCreationDateAndGuid())
+        throw DatabaseException(20, std::wstring());
+}
+
+void DBSerializator::refreshHeader()
+{
+    const FileHeader* stored = m_FileHeaderSet.initIterator() ? dynamic_cast<const FileHeader*>(m_FileHeaderSet.getNextObject()) : nullptr;
+    m_Header = stored ? *stored : defaultFileHeader();
+}
+
+int DBSerializator::readFileHeader(const std::wstring& path)
+{
+    m_FileHeaderSet.clear();
+    const BusyScope busy(m_bBusy);
+    FileHeader header;
+    const int result = header.readFromFile(path);
+    if (result == 0)
+        m_FileHeaderSet.set(&header);
+    refreshHeader();
+    return result;
+}
+
+int DBSerializator::checkFileHeader()
+{
+    const BusyScope busy(m_bBusy);
+    zrdb::ZR_SQLT3_Connection* connection = m_pListener ? m_pListener->getConnection() : nullptr;
+    if (!connection || !connection->isOpen())
+        return 2;
+    m_FileHeaderSet.clear();
+    refreshHeader();
+    // The block is read raw first: a header that does not parse answers its code, not a failed load.
+    zrdb::ZRMaxIDDataSet counters;
+    zrdb::ZRSQLObjectDataSet rows(FileHeaderRow::runtimeClass());
+    rows.initialize(&counters);
+    if (connection->query(rows, false, std::wstring(), true) == 0) {
+        ZRLogPrint(LOG_ERROR, "The database file is corrupted (error code %d)", 5);
+        return 5;
+    }
+    if (!rows.initIterator())
+        return 2;
+    const auto* row = dynamic_cast<const FileHeaderRow*>(rows.getNextObject());
+    if (!row)
+        return 2;
+    if (row->block.length < FileHeader::BLOCK_SIZE)
+        return 4;
+    FileHeader parsed;
+    const int result = parsed.parse(row->block.data);
+    if (result == 0)
+        connection->query(m_FileHeaderSet, false, L"sql_id = " + std::to_wstring(row->getSQLID()), true);
+    refreshHeader();
+    return result;
+}
+
+void DBSerializator::setPassword(const std::wstring& password)
+{
+    FileHeader header(getFileHeader());
+    header.setPassword(password);
+    header.setUpdated();
+    setFileHeader(header);
+}
+
+void DBSerializator::setFileHeader(const FileHeader& header)
+{
+    m_FileHeaderSet.set(&header);
+    refreshHeader();
+}
+
+Properties DBSerializator::getProperties()
+{
+    ZRMutexLocker lock(m_ListenersMutex);
+    if (lock.lock() && m_PropertiesSet.initIterator())
+        if (const auto* stored = dynamic_cast<const Properties*>(m_PropertiesSet.getNextObject()))
+            m_Properties = *stored;
+    return m_Properties;
+}
+
+void DBSerializator::setProperties(const Properties& properties)
+{
+    Properties previous;
+    {
+        ZRMutexLocker lock(m_ListenersMutex);
+        lock.lock();
+        previous = getProperties();
+        // The one row of the set is replaced in place, whatever row the caller's copy came from.
+        Properties copy(properties);
+        if (m_PropertiesSet.initIterator())
+            static_cast<zrdb::ZRSQLObject&>(copy) = *m_PropertiesSet.getNextObject();
+        else
+            copy.setNew();
+        m_PropertiesSet.set(&copy);
+        m_Properties = properties;
+    }
+}
+
+void DBSerializator::setSearchData(const SearchData& criteria)
+{
+    Properties copy = getProperties();
+    copy.setSearchData(criteria);
+    setProperties(copy);
+}
+
+bool DBSerializator::setPropertiesFromXml(const TiXmlElement* element)
+{
+    Properties copy = getProperties();
+    if (!copy.fromXML(element))
+        return false;
+    setProperties(copy);
+    return true;
+}
+
+void DBSerializator::markAllForRewrite()
+{
+    for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
+        if (set != &m_FileHeaderSet)
+            set->forceFullUpdate();
+}
+
+void DBSerializator::clearAll(bool all)
+{
+    for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
+        if (all || set != &m_FileHeaderSet)
+            set->clear();
+    refreshHeader();
+    ZRMutexLocker lock(m_ListenersMutex);
+    lock.lock();
+    m_Properties = Properties();
+}
+
+void DBSerializator::suspendChangeNotices(bool suspend)
+{
+    m_bSuspended = suspend;
+    if (!suspend && m_pListener)
+        m_pListener->onChangesResumed();
+}
+
+void DBSerializator::executeQuery(const std::wstring& sql)
+{
+    openConnection()->query(sql);
+}
+
+void DBSerializator::queryObject(zrdb::ZRSQLObject& object, bool store, int id)
+{
+    zrdb::ZR_SQLT3_Connection* connection = m_pListener ? m_pListener->getConnection() : nullptr;
+    if (connection && connection->isOpen())
+        connection->query(&object, store, id);
+}
+
+void DBSerializator::loadObjectsById(zrdb::ZRSQLObjectDataSet& set, const std::vector<int>& ids)
+{
+    zrdb::ZR_SQLT3_Connection* connection = m_pListener ? m_pListener->getConnection() : nullptr;
+    if (ids.empty() || !connection || !connection->isOpen())
+        return;
+    std::wstring condition;
+    for (int id : ids)
+        condition += zrplatform::formatString(L"sql_id = %d or ", id);
+    condition.erase(condition.size() - 4); // the last " or "
+    connection->query(set, false, condition, false);
+}
+
+void DBSerializator::onConnectionProgress(int count)
+{
+    if (m_pListener)
+        m_pListener->onProgress(m_nProgressTotal + count, m_bStore);
+}
+
+void DBSerializator::onDataSetChanged()
+{
+    if (m_pListener && !m_bBusy && !m_bSuspended)
+        m_pListener->onDataSetChanged();
+}
+
+} // namespace dataengine

@@ -1,0 +1,112 @@
+#pragma once
+// The nine collections of the open database and the one pass that moves them all between memory and the
+// database file: a save writes every pending object in one transaction, a load empties the collections and
+// reads every table back except pictures and attached files, which are read on demand. Keeps the cached
+// copy of the properties and the consistency checks that make a file unusable.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/ZRMutex.h"
+#include "dataengine/EntityDefsDataSet.h"
+#include "dataengine/FileHeader.h"
+#include "dataengine/Properties.h"
+#include "zrdb/ZRMaxIDDataSet.h"
+#include "zrdb/ZRSQLObjectDataSet.h"
+#include "zrdb/ZRSQLObjectDataSet_Listener.h"
+#include "zrdb/ZR_SQLT3_Connection_Listener.h"
+
+namespace zrdb {
+class ZR_SQLT3_Connection;
+class ZRSQLObject;
+}
+
+namespace zrplatform {
+class XMLNode;
+}
+
+namespace dataengine {
+
+class DBSerializatorListener;
+struct SearchData;
+
+class DBSerializator : public zrdb::ZR_SQLT3_Connection_Listener, public zrdb::ZRSQLObjectDataSet_Listener {
+public:
+    explicit DBSerializator(bool noDefaults);
+    DBSerializator(const DBSerializator&) = delete;
+    DBSerializator& operator=(const DBSerializator&) = delete;
+    virtual ~DBSerializator();
+
+    // The statements that make a new database file: all nine tables, and the two later tables on their own
+    // for files written before they existed.
+    static const std::wstring& getSchemaSQL();
+    static const std::wstring& getPicturesTableSQL();
+    static const std::wstring& getFilesTableSQL();
+
+    void setListener(DBSerializatorListener* listener) { m_pListener = listener; }
+
+    // One load or save pass. Throws ZRException, ZRDBException (after rollback) and DatabaseException 19-22.
+    void serialize(bool store);
+    int countItemsToSave();
+
+    // The header of the database, as its records read it (a default header while there is none).
+    const FileHeader& getFileHeader() const { return m_Header; }
+    // The copy of the properties the records read; replaced by setProperties and by a load.
+    Properties& getRecordProperties() { return m_Properties; }
+    // Files the header as the one to write.
+    void setFileHeader(const FileHeader& header);
+    int readFileHeader(const std::wstring& path);
+    int checkFileHeader();
+    void setPassword(const std::wstring& password);
+
+    // A copy of the properties, taken under the mutex.
+    Properties getProperties();
+    void setProperties(const Properties& properties);
+    void setSearchData(const SearchData& criteria);
+    bool setPropertiesFromXml(const TiXmlElement* element);
+    // Marks every live record that is encrypted with the password for writing again.
+    void markAllForRewrite();
+
+    void clearAll(bool all);
+    void suspendChangeNotices(bool suspend);
+    void executeQuery(const std::wstring& sql);
+    void queryObject(zrdb::ZRSQLObject& object, bool store, int id = 0);
+    void loadImages(const std::vector<int>& ids);
+    void loadFiles(const std::vector<int>& ids);
+
+    void onConnectionProgress(int count) override;
+    void onDataSetChanged() override;
+
+    ZRMutex& getMutex() { return m_ListenersMutex; }
+    zrdb::ZRMaxIDDataSet& getMaxIDs() { return m_MaxIDs; }
+    EntityDefsDataSet& getEntityDefs() { return m_EntityDefs; }
+    zrdb::ZRSQLObjectDataSet& getFileHeaderSet() { return m_FileHeaderSet; }
+    zrdb::ZRSQLObjectDataSet& getPropertiesSet() { return m_PropertiesSet; }
+    bool isBusy() const { return m_bBusy; }
+
+private:
+    // The copy of the stored header that records read; after every change of the header set.
+    void refreshHeader();
+    void checkIdCounters();
+    void checkNotTemplate();
+    void loadObjectsById(zrdb::ZRSQLObjectDataSet& set, const std::vector<int>& ids);
+    zrdb::ZR_SQLT3_Connection* openConnection();
+    void runPass(zrdb::ZR_SQLT3_Connection& connection, bool store);
+    void loadSet(zrdb::ZR_SQLT3_Connection& connection, zrdb::ZRSQLObjectDataSet& set);
+
+    std::vector<zrdb::ZRSQLObjectDataSet*> m_DataSets; // in serialize order
+    DBSerializatorListener* m_pListener = nullptr;
+    zrdb::ZRMaxIDDataSet m_MaxIDs;
+    EntityDefsDataSet m_EntityDefs;
+    zrdb::ZRSQLObjectDataSet m_FileHeaderSet;
+    zrdb::ZRSQLObjectDataSet m_PropertiesSet;
+    Properties m_Properties;
+    FileHeader m_Header;
+    ZRMutex m_ListenersMutex;
+    bool m_bStore = false;
+    int m_nProgressTotal = 0;
+    bool m_bBusy = false;
+    bool m_bSuspended = false;
+};
+
+} // namespace dataengine

@@ -1,0 +1,189 @@
+#include "dataengine/UserEntity.h"
+
+#include "common/XMLHelpers.h"
+#include "common/ZRException.h"
+#include "common/ZRLog.h"
+#include "dataengine/ConversionFormat.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/Properties.h"
+#include "dataengine/ValueConversion.h"
+#include "dataengine/ValueParsing.h"
+
+#include <tinyxml.h>
+
+namespace dataengine {
+
+using zrcommon::xmlAddAttribute;
+using zrcommon::xmlAddIntAttribute;
+using zrcommon::xmlGetAttribute;
+
+ZR_IMPLEMENT_DYNCREATE(UserEntity)
+
+namespace {
+
+constexpr int LOG_WARNING = 10003;
+
+ConversionFormat conversionFormatOfDatabase()
+{
+    const Properties& properties = getProperties();
+    return ConversionFormat(properties.getDateMask(), properties.getDateTimeMask(), properties.getDecimalPoint(), L' ');
+}
+
+} // namespace
+
+UserEntity::UserEntity(const std::wstring& entityName) : Entity(entityName)
+{
+}
+
+const UserEntity& UserEntity::getEmptyUserEntity()
+{
+    static const UserEntity empty;
+    return empty;
+}
+
+std::wstring UserEntity::getTableName() const
+{
+    return L"t1";
+}
+
+int UserEntity::getUpdateQuery(std::wstring& out, bool store, bool count)
+{
+    if (isOrphaned()) {
+        // Written only when the whole database is written again (a new password): the document as read.
+        if (store && (getState() == STATE_NEW || getState() == STATE_UPDATE))
+            chunk = encryptChunk(zrcommon::xmlToString(m_OrphanDocument));
+        return zrdb::ZRSQLXMLDataItem::getUpdateQuery(out, store, count);
+    }
+    return Entity::getUpdateQuery(out, store, count);
+}
+
+void UserEntity::toXML(zrplatform::XMLNode& element) const
+{
+    element = zrplatform::XMLNode::createXMLTopNode(L"entity");
+    xmlAddIntAttribute(element, L"id", id);
+    xmlAddIntAttribute(element, L"defid", defid);
+    xmlAddIntAttribute(element, L"userfield_maxorderid", userfield_maxorderid);
+    xmlAddAttribute(element, L"creationdate", creationdate);
+    xmlAddAttribute(element, L"modificationdate", modificationdate);
+    xmlAddAttribute(element, L"cats_mask", cats_mask.getMask());
+    for (const auto& [orderId, field] : fields) {
+        zrplatform::XMLNode child = element.addChild(L"field");
+        field.toXML(child, true);
+    }
+    zrplatform::XMLNode userFields = element.addChild(L"userfields");
+    for (const auto& [orderId, field] : userfields) {
+        zrplatform::XMLNode child = userFields.addChild(L"userfield");
+        field.toXML(child, false);
+    }
+}
+
+bool UserEntity::fromXML(const zrplatform::XMLNode& element)
+{
+    if (!readIntAttribute(element, L"defid", defid) || !readIntAttribute(element, L"id", id)
+        || !xmlGetAttribute(element, L"creationdate", creationdate)
+        || !xmlGetAttribute(element, L"modificationdate", modificationdate))
+        return false;
+    if (getFileHeader().isFileVersionAtLeast(2, 0)) {
+        std::wstring mask;
+        if (!xmlGetAttribute(element, L"cats_mask", mask))
+            return false;
+        cats_mask = zrcommon::ZRBitMask(mask);
+    }
+    const bool hasCounter = readIntAttribute(element, L"userfield_maxorderid", userfield_maxorderid);
+    const auto readFields = [](const zrplatform::XMLNode& parent, const wchar_t* name, bool itemForm, FieldMap& into) {
+        const int count = parent.nChildNode(name);
+        for (int i = 0; i < count; ++i) {
+            const zrplatform::XMLNode child = parent.getChildNode(name, i);
+            if (child.isEmpty())
+                continue;
+            Field field;
+            if (!field.fromXML(child, itemForm))
+                return false;
+            into.emplace(field.orderid, field);
+        }
+        return true;
+    };
+    if (!readFields(element, L"field", true, fields))
+        return false;
+    const zrplatform::XMLNode userFields = element.getChildNode(L"userfields");
+    if (!userFields.isEmpty() && !readFields(userFields, L"userfield", false, userfields))
+        return false;
+    if (!hasCounter && !userfields.empty())
+        return false;
+    if (!followDefinition(L"item"))
+        m_OrphanDocument = element;
+    return true;
+}
+
+bool UserEntity::fromXML(const TiXmlElement* element)
+{
+    if (!element || !readIntAttribute(element, "defid", defid) || !readIntAttribute(element, "id", id)
+        || !readTextAttribute(element, "creationdate", creationdate)
+        || !readTextAttribute(element, "modificationdate", modificationdate))
+        return false;
+    if (getFileHeader().isFileVersionAtLeast(2, 0)) {
+        std::wstring mask;
+        if (!readTextAttribute(element, "cats_mask", mask))
+            return false;
+        cats_mask = zrcommon::ZRBitMask(mask);
+    }
+    for (const TiXmlElement* child = element->FirstChildElement("field"); child; child = child->NextSiblingElement("field")) {
+        Field field;
+        if (!field.fromXML(child, true))
+            return false;
+        fields.emplace(field.orderid, field);
+    }
+    // An older-format item of a missing form is converted without it: that format is never written back.
+    if (!followDefinition(L"older-format item"))
+        throw zrcommon::ZRException(L"Updating user entity failed. Definition identifiers do not match.");
+    return true;
+}
+
+bool UserEntity::followDefinition(const wchar_t* documentKind)
+{
+    keepCountersAboveOrderIds();
+    const Entity definition = getEntityDef(defid);
+    if (definition.defid != defid || defid == -1) {
+        ZRLogPrint(LOG_WARNING, "The %ls %d refers to the form definition %d, which does not exist; it is kept unchanged and not listed.",
+                   documentKind, id, defid);
+        refreshDateCaches();
+        return false;
+    }
+    updateFromDefinition(definition, true);
+    return true;
+}
+
+void UserEntity::updateFromDefinition(const Entity& definition, bool keepValues)
+{
+    if (definition.defid != defid)
+        throw zrcommon::ZRException(L"Updating user entity failed. Definition identifiers do not match.");
+    const UserEntity previous(*this);
+    Entity::operator=(definition);
+    id = previous.id;
+    userfields = previous.userfields;
+    userfield_maxorderid = previous.userfield_maxorderid;
+    zrdb::ZRSQLObject::operator=(previous);
+    creationdate = previous.creationdate;
+    modificationdate = previous.modificationdate;
+    cats_mask = previous.cats_mask;
+    chunk = previous.chunk;
+
+    const ConversionFormat format = conversionFormatOfDatabase();
+    FieldMap updated = fields;
+    for (auto& [orderId, field] : updated) {
+        const auto old = previous.fields.find(orderId);
+        if (old == previous.fields.end())
+            continue;
+        // The stored text goes over unchanged unless its value type changed; only then is it converted.
+        if (keepValues || field.rep == REP_COMBOBOX || field.type == old->second.type) {
+            field.value = old->second.value;
+            field.updateSearchCache();
+        } else {
+            field.setValue(convertValue(old->second.getValue(), old->second.type, field.type, field.style, format), true);
+        }
+    }
+    setFields(updated);
+    refreshDateCaches();
+}
+
+} // namespace dataengine

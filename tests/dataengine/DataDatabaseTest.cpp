@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/UTF8Conversion.h"
+#include "dataengine/Data.h"
+#include "dataengine/DatabaseException.h"
+#include "platform/WindowMessages.h"
+#include "tests/dataengine/RecordingWindow.h"
+#include "tests/dataengine/TestServices.h"
+#include "tests/support/Polling.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace dataengine::test {
+namespace {
+
+using zrplatform::WM_APP_LOAD_SAVE_PROGRESS;
+
+std::string bytesOf(const std::wstring& path)
+{
+    std::ifstream in(std::filesystem::path(zrcommon::toUTF8(path)), std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Runs SQL on the file with a connection of its own.
+void runSql(const std::wstring& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(zrcommon::toUTF8(path).c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+std::string schemaOf(const std::wstring& path, const std::string& table)
+{
+    sqlite3* db = nullptr;
+    std::string text;
+    if (sqlite3_open(zrcommon::toUTF8(path).c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = ?", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+Entity makeForm(const std::wstring& name)
+{
+    Entity form(name);
+    form.addField(L"Title:", 1, 1, 0, RECT{10, 10, 60, 24}, false);
+    form.addField(L"Title", 1, 2, 1, RECT{70, 10, 300, 30}, false);
+    return form;
+}
+
+std::vector<std::wstring> formNames(Data& data)
+{
+    std::vector<std::wstring> names;
+    EntityDefsDataSet& forms = data.getSerializator().getEntityDefs();
+    if (forms.initIterator())
+        while (const auto* form = dynamic_cast<const Entity*>(forms.getNextObject()))
+            names.push_back(form->name);
+    return names;
+}
+
+class DataDatabaseTest : public ::testing::Test {
+protected:
+    // One load or save on the update worker; the result as the posted message gives it.
+    int runOnWorker(Data& data, bool store, const std::wstring& path)
+    {
+        data.addListener(window.handle(), DATA_EVENT_STORAGE);
+        window.window.messages.clear();
+        data.getUpdateThread().updateStore = store;
+        data.getUpdateThread().updatePath = path;
+        EXPECT_TRUE(data.startUpdate());
+        EXPECT_TRUE(fwktest::pumpUntil(window.dispatcher, [&] { return resultOf(store) >= 0; }));
+        return resultOf(store);
+    }
+
+    // The result of the finished run, -1 while none has arrived; fails when more than one arrived.
+    int resultOf(bool store)
+    {
+        int result = -1;
+        int count = 0;
+        for (const Message& m : window.window.of(WM_APP_LOAD_SAVE_PROGRESS))
+            if ((m.wParam & 0xFFFF) != 0xFFFF) {
+                EXPECT_EQ(m.wParam >> 16, store ? 1u : 0u);
+                EXPECT_EQ(m.lParam, 0);
+                result = static_cast<int>(m.wParam & 0xFFFF);
+                ++count;
+            }
+        EXPECT_LE(count, 1);
+        return result;
+    }
+
+    // A new database file with two forms, written by a temporary Data as the wizard does.
+    std::wstring createDatabase(const std::wstring& password = std::wstring())
+    {
+        const std::wstring path = folder.wide("Notes.fwx");
+        Data writer(true);
+        if (!password.empty())
+            writer.setPassword(password);
+        for (const wchar_t* name : {L"Contact", L"Note"}) {
+            Entity form = makeForm(name);
+            writer.getSerializator().getEntityDefs().set(&form);
+        }
+        EXPECT_EQ(writer.runUpdate(true, path), 0);
+        return path;
+    }
+
+    int openAndLoad(Data& data, const std::wstring& path, const std::wstring& password = std::wstring())
+    {
+        data.closeDatabase();
+        const int opened = data.openDatabase(path, false);
+        if (opened != 0)
+            return opened;
+        if (!data.getSerializator().getFileHeader().getPasswordHash().verify(
+                zrcommon::ZRByteBuffer(reinterpret_cast<const unsigned char*>(zrcommon::toUTF8(password).data()),
+                                       static_cast<int32_t>(zrcommon::toUTF8(password).size()))))
+            return 11;
+        data.setPassword(password);
+        return runOnWorker(data, false, path);
+    }
+
+    fwktest::TemporaryFolder folder;
+    RecordingWindowOnThisThread window;
+    TestServices services;
+};
+
+TEST_F(DataDatabaseTest, ANewDatabaseFileHasTheNineTablesAsWritten)
+{
+    const std::wstring path = createDatabase();
+    EXPECT_EQ(schemaOf(path, "t1"), "CREATE TABLE t1 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR --name of this "
+                                    "column MUST be the same as in entitydefs table \n)");
+    EXPECT_EQ(schemaOf(path, "t2"), "CREATE TABLE t2 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR     )");
+    EXPECT_EQ(schemaOf(path, "t5"), "CREATE TABLE t5 (   sql_id INTEGER PRIMARY KEY,   data VARCHAR )");
+    EXPECT_EQ(schemaOf(path, "t8"), "CREATE TABLE t8 (   sql_id INTEGER PRIMARY KEY,   data BLOB,   type INTEGER )");
+    EXPECT_EQ(schemaOf(path, "t9"), "CREATE TABLE t9 (   sql_id INTEGER PRIMARY KEY,   data BLOB,   data2 BLOB )");
+    // No file is left beside it from writing it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST_F(DataDatabaseTest, CreatedDatabaseReopensWithItsPasswordAndContent)
+{
+    const std::wstring path = createDatabase(L"s\u00e9same");
+    Data data(true);
+    EXPECT_EQ(openAndLoad(data, path, L"wrong"), 11);
+    ASSERT_EQ(openAndLoad(data, path, L"s\u00e9same"), 0);
+
+    EXPECT_TRUE(data.isOpen());
+    EXPECT_EQ(data.getFilePath(), path);
+    EXPECT_EQ(formNames(data), (std::vector<std::wstring>{L"Contact", L"Note"}));
+    const FileHeader& header = data.getSerializator().getFileHeader();
+    EXPECT_EQ(header.getFileVersionText(), L"4.0");
+    const Properties properties = data.getProperties();
+    EXPECT_TRUE(properties.hasCreationDateAndGuid());
+    EXPECT_FALSE(data.isModified());
+
+    // The progress of the load: sent reports in rising order ending at 100 %, then the one posted result.
+    const auto progress = window.window.of(WM_APP_LOAD_SAVE_PROGRESS);
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress[progress.size() - 2].lParam, 100 << 16);
+    EXPECT_EQ(progress.back().wParam, 0u);
+}
+
+TEST_F(DataDatabaseTest, LoadWithAWrongKeyFailsClosedAndWritesNothing)
+{
+    const std::wstring path = createDatabase(L"right");
+    const std::string before = bytesOf(path);
+    Data data(true);
+    ASSERT_EQ(data.openDatabase(path, false), 0);
+    data.setPassword(L"wrong");
+    EXPECT_EQ(runOnWorker(data, false, path), 24);
+    EXPECT_FALSE(data.isOpen());
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST_F(DataDatabaseTest, AFailedSaveKeepsEveryChangeAndTheNextSaveWritesThem)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    ASSERT_EQ(openAndLoad(data, path), 0);
+    runSql(path, "CREATE TRIGGER refuse BEFORE INSERT ON t4 BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+
+    Entity form = makeForm(L"Account");
+    data.getSerializator().getEntityDefs().set(&form);
+    Properties properties = data.getProperties();
+    properties.csv_separator = L';';
+    data.setProperties(properties);
+
+    EXPECT_EQ(runOnWorker(data, true, std::wstring()), 24);
+    EXPECT_TRUE(data.isOpen());
+    EXPECT_TRUE(data.isModified());
+
+    runSql(path, "DROP TRIGGER refuse;");
+    EXPECT_EQ(runOnWorker(data, true, std::wstring()), 0);
+    EXPECT_FALSE(data.isModified());
+
+    Data reopened(true);
+    ASSERT_EQ(openAndLoad(reopened, path), 0);
+    EXPECT_EQ(formNames(reopened), (std::vector<std::wstring>{L"Contact", L"Note", L"Account"}));
+    EXPECT_EQ(reopened.getProperties().csv_separator, L';');
+}
+
+TEST_F(DataDatabaseTest, ANewPasswordRewritesEveryRecordInTheSameSave)
+{
+    const std::wstring path = createDatabase(L"old");
+    Data data(true);
+    ASSERT_EQ(openAndLoad(data, path, L"old"), 0);
+    data.setPassword(L"new");
+    data.setProperties(data.getProperties(), true);
+    EXPECT_EQ(runOnWorker(data, true, std::wstring()), 0);
+
+    Data reopened(true);
+    EXPECT_EQ(openAndLoad(reopened, path, L"old"), 11);
+    ASSERT_EQ(openAndLoad(reopened, path, L"new"), 0);
+    EXPECT_EQ(formNames(reopened), (std::vector<std::wstring>{L"Contact", L"Note"}));
+}
+
+TEST_F(DataDatabaseTest, TheResultHandlerCanStartTheNextRunAtOnce)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    ASSERT_EQ(data.openDatabase(path, false), 0);
+    data.addListener(window.handle(), DATA_EVENT_STORAGE);
+    int results = 0;
+    bool restarted = false;
+    window.window.onMessage = [&](const Message& m) {
+        if (m.message != WM_APP_LOAD_SAVE_PROGRESS || (m.wParam & 0xFFFF) == 0xFFFF)
+            return;
+        if (++results == 1) {
+            data.getUpdateThread().updateStore = true;
+            restarted = data.startUpdate();
+        }
+    };
+    data.getUpdateThread().updatePath = path;
+    ASSERT_TRUE(data.startUpdate());
+    EXPECT_TRUE(fwktest::pumpUntil(window.dispatcher, [&] { return results == 2; }));
+    EXPECT_TRUE(restarted);
+}
+
+TEST_F(DataDatabaseTest, BadFilesGiveTheirResultAndAreLeftAsTheyWere)
+{
+    const std::wstring good = createDatabase();
+    const std::wstring damaged = folder.wide("damaged.fwx");
+    std::filesystem::copy_file(folder.path() / "Notes.fwx", folder.path() / "damaged.fwx");
+    runSql(damaged, "UPDATE t4 SET data = x'0102030405' WHERE sql_id = (SELECT min(sql_id) FROM t4);");
+    const std::wstring noHeaderRow = folder.wide("empty-t2.fwx");
+    std::filesystem::copy_file(folder.path() / "Notes.fwx", folder.path() / "empty-t2.fwx");
+    runSql(noHeaderRow, "DELETE FROM t2;");
+    const std::wstring cutHeader = folder.wide("cut-t2.fwx");
+    std::filesystem::copy_file(folder.path() / "Notes.fwx", folder.path() / "cut-t2.fwx");
+    runSql(cutHeader, "UPDATE t2 SET data = x'0102';");
+    const std::wstring foreignSqlite = folder.wide("foreign.fwx");
+    runSql(foreignSqlite, "CREATE TABLE other (x); INSERT INTO other VALUES (1);");
+    const std::wstring truncated = folder.writeFile("truncated.fwx", bytesOf(good).substr(0, 100));
+    const std::wstring foreignHeader = folder.writeFile("foreign-header.fwx", std::string(4096, 'x'));
+
+    const struct {
+        std::wstring path;
+        int open;
+        int load;
+    } cases[] = {
+        {folder.wide("missing.fwx"), 1, -1},
+        {truncated, 4, -1},
+        {foreignHeader, 24, -1},
+        {foreignSqlite, 24, -1},
+        {noHeaderRow, 5, -1},
+        {cutHeader, 4, -1},
+        {damaged, 0, 24},
+    };
+    for (const auto& c : cases) {
+        const std::string before = bytesOf(c.path);
+        Data data(true);
+        EXPECT_EQ(data.openDatabase(c.path, false), c.open) << zrcommon::toUTF8(c.path);
+        if (c.load >= 0) {
+            EXPECT_EQ(runOnWorker(data, false, c.path), c.load);
+            EXPECT_FALSE(data.isOpen());
+        }
+        data.closeDatabase();
+        EXPECT_EQ(bytesOf(c.path), before) << zrcommon::toUTF8(c.path);
+    }
+}
+
+TEST_F(DataDatabaseTest, ADatabaseLockedByAnotherWriterCannotBeLoaded)
+{
+    const std::wstring path = createDatabase();
+    const std::string before = bytesOf(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(zrcommon::toUTF8(path).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Data data(true);
+    EXPECT_EQ(data.openDatabase(path, false), 24);
+    EXPECT_FALSE(data.isOpen());
+
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST_F(DataDatabaseTest, OpeningTwoFilesAtOnceIsRefusedAndClosingTwiceIsHarmless)
+{
+    const std::wstring path = createDatabase();
+    const std::wstring second = folder.wide("Second.fwx");
+    std::filesystem::copy_file(folder.path() / "Notes.fwx", folder.path() / "Second.fwx");
+    Data data(true);
+    ASSERT_EQ(data.openDatabase(path, false), 0);
+    EXPECT_THROW(data.openDatabase(second, true), zrcommon::ZRException);
+    data.closeDatabase();
+    data.closeDatabase();
+    EXPECT_FALSE(data.isOpen());
+    EXPECT_TRUE(data.getFilePath().empty());
+}
+
+TEST_F(DataDatabaseTest, ConversionNeedsAClosedConnectionAndLeavesNothingWhenItFails)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    ASSERT_EQ(data.openDatabase(path, false), 0);
+    EXPECT_THROW(data.convertToDatabase(folder.wide("other.fwx")), zrcommon::ZRException);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "other.fwx"));
+
+    Data writer(true);
+    EXPECT_EQ(writer.runUpdate(true, folder.wide("no-such-folder/New.fwx")), 17);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "no-such-folder"));
+    EXPECT_TRUE(writer.isModified());
+}
+
+TEST_F(DataDatabaseTest, ATemplateIsMadeCheckedRefusedAsADatabaseAndInitialized)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    EXPECT_EQ(data.checkTemplate(path), 2); // a database is no template
+    EXPECT_EQ(data.makeTemplate(path), 0);
+    EXPECT_EQ(data.checkTemplate(path), 0);
+    EXPECT_FALSE(data.isOpen());
+
+    ASSERT_EQ(data.openDatabase(path, false), 0);
+    EXPECT_EQ(runOnWorker(data, false, path), 20);
+    EXPECT_FALSE(data.isOpen());
+
+    EXPECT_EQ(data.initializeFromTemplate(path), 0);
+    EXPECT_EQ(data.initializeFromTemplate(path), 20);
+    EXPECT_EQ(openAndLoad(data, path), 0);
+    const std::wstring guid = data.getProperties().database_guid;
+    EXPECT_EQ(guid.size(), 38u);
+    EXPECT_EQ(guid.front(), L'{');
+}
+
+TEST_F(DataDatabaseTest, ADatabaseWithAPasswordIsNoTemplate)
+{
+    const std::wstring path = createDatabase(L"secret");
+    Data data(true);
+    EXPECT_EQ(data.checkTemplate(path), 2);
+    EXPECT_EQ(data.makeTemplate(path), 2);
+    EXPECT_FALSE(data.isOpen());
+}
+
+TEST_F(DataDatabaseTest, BackupsKeepTheThreeNewestOfThisDatabase)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    services.settings.make_backup_copies_of_db = true;
+    const char* earlier[] = {"Notes_200931_070401.bak", "Notes_200932_070402.bak", "Notes_200933_070403.bak",
+                             "Notes_200934_070404.bak", "Notes_200935_070405.bak"};
+    const char* others[] = {"Notes2_200931_070401.bak", "Notes_x_200931_070401.bak", "Notes_200931_070401.txt"};
+    auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(10);
+    for (const char* name : earlier) {
+        folder.writeFile(name, "old");
+        std::filesystem::last_write_time(folder.path() / name, when += std::chrono::minutes(1));
+    }
+    for (const char* name : others)
+        folder.writeFile(name, "other");
+
+    const std::wstring backup = data.createBackup(path);
+    ASSERT_FALSE(backup.empty());
+    EXPECT_EQ(bytesOf(backup), bytesOf(path));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / earlier[0]));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / earlier[1]));
+    for (const char* name : {earlier[2], earlier[3], earlier[4]})
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / name)) << name;
+    for (const char* name : others)
+        EXPECT_TRUE(std::filesystem::exists(folder.path() / name)) << name;
+
+    services.settings.make_backup_copies_of_db = false;
+    EXPECT_TRUE(data.createBackup(path).empty());
+}
+
+} // namespace
+} // namespace dataengine::test

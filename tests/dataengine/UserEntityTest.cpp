@@ -1,0 +1,269 @@
+#include "dataengine/UserEntity.h"
+
+#include "RecordTestDatabase.h"
+#include "TestServices.h"
+#include "common/XMLHelpers.h"
+#include "common/ZRException.h"
+#include "dataengine/UserDataSet.h"
+#include "zrdb/ZRMaxIDDataSet.h"
+
+#include <gtest/gtest.h>
+
+using namespace dataengine;
+using enginetest::makeSystemTime;
+using enginetest::readTestData;
+
+namespace {
+
+const int kFormId = 12;
+
+class UserEntityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clock.setLocal(makeSystemTime(2026, 3, 5, 7, 4));
+        Entity form;
+        ASSERT_TRUE(form.fromXML(zrplatform::XMLNode::parseString(readTestData("form_every_field.xml"))));
+        database.definitions[kFormId] = form;
+    }
+
+    Entity& form() { return database.definitions[kFormId]; }
+
+    // An item of the form with every kind of field, its values those of the form, and one user field.
+    UserEntity filledItem()
+    {
+        UserEntity item;
+        item.defid = kFormId;
+        item.updateFromDefinition(form(), true);
+        item.id = 7;
+        item.setCreationDate(makeSystemTime(2025, 12, 24, 18, 30));
+        item.setModificationDate(makeSystemTime(2026, 3, 5, 7, 4));
+        item.cats_mask = zrcommon::ZRBitMask(std::wstring(L"10010"));
+        Field dropped = item.addField(L"scan.pdf", TYPE_FILE, REP_FILE, 0, RECT{5, 6, 105, 30}, true);
+        dropped.value = L"ABCD";
+        item.userfields[dropped.orderid] = dropped;
+        return item;
+    }
+
+    static std::wstring documentOf(const UserEntity& item)
+    {
+        zrplatform::XMLNode element;
+        item.toXML(element);
+        return zrcommon::xmlToString(element);
+    }
+
+    static UserEntity read(const std::wstring& xml)
+    {
+        UserEntity item;
+        if (!item.fromXML(zrplatform::XMLNode::parseString(xml)))
+            throw std::runtime_error("refused");
+        return item;
+    }
+
+    enginetest::RecordTestDatabase database;
+    enginetest::FixedClock clock;
+    test::TestServices services;
+};
+
+TEST_F(UserEntityTest, StoredFormOfAnItemWithEveryKindOfField)
+{
+    EXPECT_EQ(readTestData("item_every_field.xml"), documentOf(filledItem()));
+}
+
+TEST_F(UserEntityTest, StoredRowReadsBackWithNameAndLayoutFromTheForm)
+{
+    UserEntity item = filledItem();
+    std::wstring query;
+    EXPECT_EQ(1, item.getUpdateQuery(query, true, false));
+    EXPECT_EQ(L"INSERT INTO t1(data,sql_id) VALUES(?,0);", query);
+
+    form().name = L"Renamed form";
+    form().fields.at(1).pos = RECT{1, 2, 3, 4};
+    const UserEntity loaded = enginetest::storeAndLoad(item);
+    EXPECT_EQ(7, loaded.id);
+    EXPECT_EQ(kFormId, loaded.defid);
+    EXPECT_EQ(item.creationdate, loaded.creationdate);
+    EXPECT_EQ(item.modificationdate, loaded.modificationdate);
+    EXPECT_EQ(L"10010", loaded.cats_mask.getMask());
+    EXPECT_EQ(L"Renamed form", loaded.name);
+    EXPECT_EQ((RECT{1, 2, 3, 4}), loaded.fields.at(1).pos);
+    ASSERT_EQ(item.fields.size(), loaded.fields.size());
+    for (const auto& [orderId, field] : item.fields)
+        EXPECT_EQ(field.value, loaded.fields.at(orderId).value) << field.name;
+    EXPECT_EQ(item.userfields, loaded.userfields);
+    EXPECT_EQ(1, loaded.userfield_maxorderid);
+    EXPECT_FALSE(loaded.isOrphaned());
+}
+
+TEST_F(UserEntityTest, ReadingRules)
+{
+    const std::wstring head = L"<entity id=\"3\" defid=\"12\" creationdate=\"\" modificationdate=\"\" cats_mask=\"1\"";
+    const std::wstring userField =
+        L"<userfields><userfield name=\"u\" orderid=\"4\" type=\"1\" rep=\"2\" style=\"0\" taborder=\"0\" "
+        L"pos_left=\"0\" pos_top=\"0\" pos_right=\"0\" pos_bottom=\"0\"><value_collection max_id=\"1\"/>"
+        L"<field_value>x</field_value></userfield></userfields>";
+    const struct {
+        const char* version;
+        std::wstring xml;
+        bool accepted;
+    } cases[] = {
+        {"0400", head + L">" + userField + L"</entity>", false},                            // no counter
+        {"0400", head + L" userfield_maxorderid=\"2\">" + userField + L"</entity>", true},
+        {"0400", head + L"/>", true},                                                       // neither
+        {"0400", L"<entity id=\"3\" defid=\"12\" creationdate=\"\" modificationdate=\"\"/>", false}, // no mask
+        {"0105", L"<entity id=\"3\" defid=\"12\" creationdate=\"\" modificationdate=\"\"/>", true},
+        {"0400", L"<entity id=\"x\" defid=\"12\" creationdate=\"\" modificationdate=\"\" cats_mask=\"\"/>", false},
+        {"0400", L"<entity id=\"3\" defid=\"12\" modificationdate=\"\" cats_mask=\"\"/>", false},
+    };
+    for (const auto& c : cases) {
+        database.setFileVersion(c.version);
+        UserEntity item;
+        EXPECT_EQ(c.accepted, item.fromXML(zrplatform::XMLNode::parseString(c.xml))) << zrplatform::toUtf8(c.xml);
+    }
+    database.setFileVersion("0105");
+    EXPECT_EQ(L"", read(head + L"/>").cats_mask.getMask()) << "the mask is ignored below version 2";
+    database.setFileVersion("0400");
+    // A user field above the stored counter raises it, so the next user field gets a free order id.
+    UserEntity item = read(head + L" userfield_maxorderid=\"2\">" + userField + L"</entity>");
+    EXPECT_EQ(5, item.userfield_maxorderid);
+    EXPECT_EQ(5, item.addField(L"next", TYPE_TEXT, REP_EDITBOX, 0, RECT{}, true).orderid);
+    EXPECT_EQ(2u, item.userfields.size());
+    EXPECT_THROW(read(L"<entity id=\"3\" defid=\"12\" creationdate=\"\" modificationdate=\"\" cats_mask=\"12\"/>"),
+                 zrcommon::ZRException);
+}
+
+TEST_F(UserEntityTest, FirstOfTwoFieldsWithOneOrderIdWins)
+{
+    const UserEntity item = read(L"<entity id=\"3\" defid=\"12\" creationdate=\"\" modificationdate=\"\" cats_mask=\"\">"
+                                 L"<field name=\"a\" orderid=\"1\" type=\"1\" rep=\"2\"><field_value>first</field_value></field>"
+                                 L"<field name=\"b\" orderid=\"1\" type=\"1\" rep=\"2\"><field_value>second</field_value></field>"
+                                 L"</entity>");
+    EXPECT_EQ(L"first", item.fields.at(1).value);
+}
+
+TEST_F(UserEntityTest, ItemOfAMissingFormIsKeptAsReadAndWrittenBackUnchanged)
+{
+    UserEntity original = filledItem();
+    original.defid = 99;
+    const std::wstring document = documentOf(original);
+    const UserEntity loaded = enginetest::storeAndLoad(original);
+    EXPECT_TRUE(loaded.isOrphaned());
+    EXPECT_EQ(7, loaded.id);
+    EXPECT_EQ(99, loaded.defid);
+    EXPECT_EQ(original.fields.at(2).value, loaded.fields.at(2).value);
+
+    // Written again (as a password change does) under another key: the same document.
+    UserEntity rewritten;
+    rewritten.initialize(&loaded);
+    EXPECT_TRUE(rewritten.isOrphaned());
+    rewritten.setUpdated();
+    auto otherKey = std::make_shared<zrdb::ZRRecordCipher>(L"new key");
+    zrdb::ZRRecordContextScope scope(otherKey);
+    EXPECT_EQ(zrcommon::xmlToString(zrplatform::XMLNode::parseString(document)),
+              otherKey->decryptToString(enginetest::storedData(rewritten)));
+}
+
+TEST_F(UserEntityTest, FollowingAChangedForm)
+{
+    UserEntity item = filledItem();
+    item.fields.at(2).value = L"17";        // Number, integer
+    item.fields.at(3).value = L"3.25";     // Balance, float
+    item.fields.at(4).value = L"3";         // Colour, combo box: an item id
+    item.fields.at(6).value = L"31189617&10234399"; // Met, date/time with seconds the mask does not show
+
+    Entity changed = form();
+    changed.fields.at(2).type = TYPE_TEXT;    // integer -> text
+    changed.fields.at(3).type = TYPE_INTEGER; // float -> integer
+    changed.fields.at(4).type = TYPE_INTEGER;
+    changed.fields.erase(5);
+    Field added = changed.addField(L"Added", TYPE_TEXT, REP_EDITBOX, 0, RECT{}, false);
+    changed.fields.at(added.orderid).value = L"default";
+
+    UserEntity followed = item;
+    followed.updateFromDefinition(changed, false);
+    EXPECT_EQ(L"17", followed.fields.at(2).value);
+    EXPECT_EQ(L"3", followed.fields.at(3).value);
+    EXPECT_EQ(L"3", followed.fields.at(4).value) << "a combo box keeps its item id";
+    EXPECT_EQ(L"31189617&10234399", followed.fields.at(6).value) << "same type: taken over verbatim";
+    EXPECT_EQ(0u, followed.fields.count(5));
+    EXPECT_EQ(L"default", followed.fields.at(added.orderid).value);
+    EXPECT_EQ(item.userfields, followed.userfields);
+    EXPECT_EQ(item.cats_mask, followed.cats_mask);
+    EXPECT_EQ(7, followed.id);
+
+    UserEntity kept = item;
+    kept.updateFromDefinition(changed, true);
+    EXPECT_EQ(L"3.25", kept.fields.at(3).value) << "values are taken over unconverted after a load";
+
+    changed.defid = 13;
+    UserEntity other = item;
+    try {
+        other.updateFromDefinition(changed, false);
+        ADD_FAILURE() << "accepted another form";
+    } catch (const zrcommon::ZRException& e) {
+        EXPECT_EQ(L"Updating user entity failed. Definition identifiers do not match.", e.message);
+    }
+    EXPECT_EQ(item.fields, other.fields);
+}
+
+TEST_F(UserEntityTest, EmptyItemAndTableName)
+{
+    const UserEntity& empty = UserEntity::getEmptyUserEntity();
+    EXPECT_EQ(-1, empty.id);
+    EXPECT_EQ(L"", empty.name);
+    EXPECT_EQ(&empty, &UserEntity::getEmptyUserEntity());
+}
+
+class UserDataSetTest : public UserEntityTest {
+protected:
+    void SetUp() override
+    {
+        UserEntityTest::SetUp();
+        items.initialize(&counters);
+        const struct {
+            int id;
+            int defid;
+            const wchar_t* mask;
+        } rows[] = {{10, 12, L"1"}, {11, 12, L""}, {12, 13, L"110"}, {11, 13, L""}};
+        for (const auto& row : rows) {
+            UserEntity item;
+            item.id = row.id;
+            item.defid = row.defid;
+            item.cats_mask = zrcommon::ZRBitMask(std::wstring(row.mask));
+            sqlIds.push_back(items.set(&item));
+        }
+    }
+
+    zrdb::ZRMaxIDDataSet counters{L"t5"};
+    UserDataSet items;
+    std::vector<int> sqlIds;
+};
+
+TEST_F(UserDataSetTest, LookupsAndCounts)
+{
+    EXPECT_EQ(4, items.countByDefinition(-1));
+    EXPECT_EQ(2, items.countByDefinition(13));
+    EXPECT_EQ(0, items.countByDefinition(14));
+    EXPECT_EQ(2, items.countInCategories(zrcommon::ZRBitMask()));
+    EXPECT_EQ(2, items.countInCategories(zrcommon::ZRBitMask(std::wstring(L"11"))));
+    EXPECT_EQ(1, items.countInCategories(zrcommon::ZRBitMask(std::wstring(L"100"))));
+    EXPECT_EQ(12, items.findById(11)->defid) << "the first in sql_id order";
+    EXPECT_EQ(&UserEntity::getEmptyUserEntity(), items.findById(99));
+    ASSERT_NE(nullptr, items.getUserEntity(sqlIds[2]));
+    EXPECT_EQ(12, items.getUserEntity(sqlIds[2])->id);
+    EXPECT_EQ(nullptr, items.getUserEntity(999));
+}
+
+TEST_F(UserDataSetTest, BulkChanges)
+{
+    std::list<zrdb::ZRSQLObject*> written;
+    items.getObjectsToUpdate(written);
+    items.markSaved();
+    items.removeCategories(zrcommon::ZRBitMask(std::wstring(L"100")));
+    EXPECT_EQ(L"10", items.getUserEntity(sqlIds[2])->cats_mask.getMask());
+    EXPECT_EQ(0, items.countItemsToSave());
+    items.refreshAll(true, true);
+    EXPECT_EQ(4, items.countItemsToSave());
+}
+
+} // namespace

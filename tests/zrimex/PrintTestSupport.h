@@ -1,0 +1,51 @@
+#pragma once
+// Cells and checks shared by the print engine's layout tests.
+#include "zrimex/printengine/ZRPrintout.h"
+#include "zrimex/printengine/ZRTextPrintPrimitive.h"
+
+#include <string>
+#include <vector>
+
+namespace fwktest {
+
+// 36 points: at 100 dpi a line of 50 dots and characters 10 dots wide on the fixed-metrics device.
+inline zrplatform::LOGFONTW font36()
+{
+    zrplatform::LOGFONTW font;
+    font.lfHeight = -36;
+    return font;
+}
+
+// A text cell whose fragments a test can read.
+class InspectableText : public printengine::ZRTextPrintPrimitive {
+public:
+    explicit InspectableText(const std::wstring& text, double ratio = 0.0)
+        : ZRTextPrintPrimitive(text, font36(), dataengine::ALIGN_LEFT, ratio)
+    {
+    }
+    const std::vector<printengine::TextRectStruct>& laidOut() const { return fragments; }
+    std::wstring joined() const
+    {
+        std::wstring all;
+        for (const auto& f : fragments)
+            all += f.text;
+        return all;
+    }
+};
+
+// A cell of a fixed height that never breaks: lets a test place rows exactly.
+class BlockCell : public printengine::ZRPrintPrimitive {
+public:
+    explicit BlockCell(int height, double ratio = 0.0) : ZRPrintPrimitive(ratio), m_Height(height) {}
+    zrplatform::RECT prepare(zrplatform::DeviceContext&, const zrplatform::RECT& cellRect, bool) override
+    {
+        primitiveRect = {cellRect.left, cellRect.top, cellRect.right, cellRect.top + m_Height};
+        return primitiveRect;
+    }
+    void print(zrplatform::DeviceContext&, const printengine::ZRPrintInfo&, const zrplatform::RECT&) override {}
+
+private:
+    int m_Height;
+};
+
+} // namespace fwktest

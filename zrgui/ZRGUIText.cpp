@@ -1,0 +1,38 @@
+#include "zrgui/ZRGUIText.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QWidget>
+
+namespace zrgui {
+
+QSize getDefGUITextExtent(const QString& text, const QPaintDevice* device)
+{
+    return getGUITextExtent(text, device, nullptr);
+}
+
+QSize getGUITextExtent(const QString& text, const QPaintDevice* device, const QFont* font)
+{
+    const QFontMetrics metrics(font != nullptr ? *font : QApplication::font(), device);
+    return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+QFont selectDefaultGUIFont(QPainter* painter)
+{
+    const QFont previous = painter->font();
+    painter->setFont(QApplication::font());
+    return previous;
+}
+
+bool drawThemeText(const QWidget* widget, QPainter* painter, QPalette::ColorRole role, const QString& text,
+                   int alignment, const QRect& rect)
+{
+    if (widget == nullptr || painter == nullptr || !painter->isActive())
+        return false;
+    widget->style()->drawItemText(painter, rect, alignment, widget->palette(), widget->isEnabled(), text, role);
+    return true;
+}
+
+} // namespace zrgui

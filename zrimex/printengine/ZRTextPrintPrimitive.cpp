@@ -1,0 +1,286 @@
+#include "zrimex/printengine/ZRTextPrintPrimitive.h"
+
+#include "platform/MulDiv.h"
+#include "zrimex/printengine/ZRDrawObjectSelector.h"
+#include "zrimex/printengine/ZRPrintException.h"
+#include "zrimex/printengine/ZRPrintout.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cwctype>
+
+namespace printengine {
+
+using namespace zrplatform;
+
+namespace {
+
+LOGFONTW defaultFont()
+{
+    LOGFONTW font;
+    font.lfHeight = -16;
+    font.lfCharSet = 1;
+    font.lfOutPrecision = 2;
+    const std::u16string_view face = u"Arial";
+    std::copy(face.begin(), face.end(), font.lfFaceName);
+    return font;
+}
+
+bool isLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
+
+} // namespace
+
+struct ZRTextPrintPrimitive::LineMetrics {
+    int tab = 1;
+    int aveCharWidth = 1;
+    std::array<int, 256> widths{};
+};
+
+ZRTextPrintPrimitive::ZRTextPrintPrimitive(const std::wstring& cellText, AlignEnum alignment, double colResizeRatio)
+    : ZRTextPrintPrimitive(cellText, defaultFont(), alignment, colResizeRatio)
+{
+}
+
+ZRTextPrintPrimitive::ZRTextPrintPrimitive(const std::wstring& cellText, const LOGFONTW& logFont,
+                                           AlignEnum alignment, double colResizeRatio)
+    : ZRPrintPrimitive(colResizeRatio), text(cellText), font(logFont), align(alignment)
+{
+}
+
+RECT ZRTextPrintPrimitive::prepare(DeviceContext& dc, const RECT& cellRect, bool forPrinter)
+{
+    if (dc.getMapMode() != MM_ANISOTROPIC)
+        throw ZRPrintException(L"Incorrect mapping mode!");
+    prepareBorders(&dc);
+
+    gdiFont.deleteObject();
+    LOGFONTW sized = font;
+    effectiveHeight = -mulDiv(std::abs(font.lfHeight), dc.getDeviceCaps(LOGPIXELSY), 72);
+    sized.lfHeight = effectiveHeight;
+    gdiFont.createFontIndirect(sized);
+    ZRDrawObjectSelector selected(&dc, &gdiFont);
+
+    innerMargin = dc.getTextExtent(L" ").cx;
+    primitiveRect = paginateText(dc, text, cellRect, forPrinter, fragments, innerMargin);
+    return primitiveRect;
+}
+
+// Fragments always lie inside one page's body. A cell that starts in the gap between two bodies begins at the
+// top of the next one; a line that cannot fit even a whole body is put on a fresh page and cut at its bottom,
+// so the layout always moves on.
+RECT ZRTextPrintPrimitive::paginateText(DeviceContext& dc, const std::wstring& cellText, const RECT& cellRect,
+                                        bool forPrinter, std::vector<TextRectStruct>& result, int margin)
+{
+    RECT total{};
+    result.clear();
+    std::wstring remaining = cellText.empty() ? std::wstring(L" ") : cellText;
+    if (!printout)
+        throw ZRPrintException(L"Critical error during printout preparation.");
+    if (rectHeight(printout->getPrintableRect(1, forPrinter)) <= 0)
+        throw ZRPrintException(L"The margins, headers and footers leave no room on the page.");
+
+    RECT cur = cellRect;
+    while (!remaining.empty()) {
+        int page = 0;
+        if (!printout->getFirstPageFromRect(cur, page))
+            throw ZRPrintException(L"Critical error during printout preparation.");
+        RECT body = printout->getPrintableRect(page, forPrinter);
+        while (cur.top >= body.bottom)
+            body = printout->getPrintableRect(++page, forPrinter);
+        if (page > 1 && cur.top < body.top)
+            cur.top = body.top;
+        cur.bottom = body.bottom;
+        const bool atBodyTop = cur.top == body.top;
+
+        RECT laid = cur;
+        inflateRect(laid, -margin, -margin);
+        unsigned used = 0;
+        if (remaining == L" ") {
+            laid.bottom = laid.top + dc.getTextExtent(L" ").cy;
+            used = 1;
+        } else {
+            used = PrintInsideRect(&dc, laid, 0, static_cast<unsigned>(remaining.size()), remaining);
+        }
+        inflateRect(laid, margin, margin);
+        const bool fits = laid.bottom <= body.bottom;
+
+        if (!fits && !atBodyTop) {
+            // Not even the first line fits under cur: start again at the top of the next body.
+            const RECT next = printout->getPrintableRect(page + 1, forPrinter);
+            if (used >= remaining.size()) {
+                offsetRect(laid, cellRect.left - laid.left, next.top - laid.top);
+                laid.bottom = std::min(laid.bottom, next.bottom);
+                total = unionRect(total, laid);
+                result.push_back(TextRectStruct{laid, remaining});
+                remaining.clear();
+            } else {
+                cur = RECT{cellRect.left, next.top, cellRect.right, next.bottom};
+            }
+            continue;
+        }
+        laid.bottom = std::min(laid.bottom, body.bottom);
+        total = unionRect(total, laid);
+        result.push_back(TextRectStruct{laid, remaining.substr(0, used)});
+        remaining.erase(0, used);
+        if (!remaining.empty()) {
+            const RECT next = printout->getPrintableRect(page + 1, forPrinter);
+            cur = RECT{cellRect.left, next.top, cellRect.right, next.bottom};
+        }
+    }
+    return total;
+}
+
+unsigned ZRTextPrintPrimitive::PrintInsideRect(DeviceContext* dc, RECT& rect, unsigned start, unsigned stop,
+                                               const std::wstring& cellText)
+{
+    const auto len = static_cast<unsigned>(cellText.size());
+    if (start >= len)
+        return len;
+    stop = std::min(stop, len);
+
+    const TEXTMETRICW tm = dc->getTextMetrics();
+    const int cy = std::max(1, tm.tmHeight + tm.tmExternalLeading);
+    LineMetrics metrics;
+    metrics.tab = std::max(1, tabStops * dc->getTabbedTextExtent(L"\t", 0).cx / 8 / 4);
+    metrics.aveCharWidth = tm.tmAveCharWidth;
+    for (size_t c = 0; c < metrics.widths.size(); ++c)
+        metrics.widths[c] = dc->getCharWidth(static_cast<wchar_t>(c));
+
+    // Only measured: during layout no page is open on the printer, so nothing would reach paper.
+    int y = rect.top;
+    const int width = rect.right - rect.left;
+    unsigned index = start;
+    do {
+        unsigned lineEnd = index;
+        while (lineEnd < stop && !isLineBreak(cellText[lineEnd]))
+            ++lineEnd;
+        if (index == lineEnd) {
+            y += cy;
+        } else {
+            do {
+                const unsigned wrap = measureLineEnd(*dc, cellText, metrics, index, lineEnd, width);
+                unsigned end = wrap;
+                if (wrap != lineEnd) {
+                    unsigned back = wrap;
+                    while (back > index && !std::iswspace(static_cast<wint_t>(cellText[back])))
+                        --back;
+                    if (back != index)
+                        end = back;
+                }
+                // A column narrower than one character still takes one per line.
+                end = std::max(end, index + 1);
+                y += cy;
+                index = end;
+                while (index < lineEnd && std::iswspace(static_cast<wint_t>(cellText[index])))
+                    ++index;
+            } while (index < lineEnd && y + cy <= rect.bottom);
+            lineEnd = index;
+        }
+        index = lineEnd;
+        if (index < len && isLineBreak(cellText[index])) {
+            while (index < len && cellText[index] == L'\r')
+                ++index;
+            if (index < len && cellText[index] == L'\n')
+                ++index;
+        }
+    } while (index < stop && y + cy <= rect.bottom);
+    rect.bottom = y;
+    return index;
+}
+
+unsigned ZRTextPrintPrimitive::measureLineEnd(DeviceContext& dc, const std::wstring& cellText,
+                                              const LineMetrics& metrics, unsigned index, unsigned end,
+                                              int width) const
+{
+    int x = 0;
+    unsigned estimate = index;
+    while (estimate < end && x <= width) {
+        const wchar_t c = cellText[estimate++];
+        if (c == L'\t')
+            x += metrics.tab - (x % metrics.tab);
+        else if (static_cast<unsigned>(c) < metrics.widths.size())
+            x += metrics.widths[static_cast<size_t>(c)];
+        else
+            x += metrics.aveCharWidth;
+    }
+    const auto extent = [&](unsigned stopAt) {
+        return dc.getTabbedTextExtent(std::wstring_view(cellText).substr(index, stopAt - index), metrics.tab).cx;
+    };
+    int measured = extent(estimate);
+    if (measured > width) {
+        while (estimate > index && measured > width)
+            measured = extent(--estimate);
+    } else {
+        while (estimate < end && extent(estimate + 1) <= width)
+            ++estimate;
+    }
+    return estimate;
+}
+
+void ZRTextPrintPrimitive::print(DeviceContext& dc, const ZRPrintInfo& info, const RECT& rowRect)
+{
+    unsigned format = DT_WORDBREAK;
+    if (align == dataengine::ALIGN_RIGHT)
+        format |= DT_RIGHT;
+    else if (align == dataengine::ALIGN_CENTER)
+        format |= DT_CENTER;
+
+    for (const TextRectStruct& fragment : fragments) {
+        RECT r = fragment.rect;
+        inflateRect(r, -innerMargin, -innerMargin);
+        offset(info, r);
+        LOGFONTW drawn = font;
+        drawn.lfHeight = effectiveHeight;
+        if (!info.forPrinter)
+            adjustFont(fragment.text, r, drawn, dc);
+        gdiFont.deleteObject();
+        if (gdiFont.createFontIndirect(drawn)) {
+            ZRDrawObjectSelector selected(&dc, &gdiFont);
+            dc.drawText(fragment.text, r, format);
+        }
+        RECT border = rowRect;
+        if (!info.isHeader && !info.isFooter && printout)
+            border = intersectRect(rowRect, printout->getPrintableRect(info.page, info.forPrinter));
+        if (!isRectEmpty(border))
+            printBorders(&dc, border, info);
+    }
+}
+
+void ZRTextPrintPrimitive::adjustFont(const std::wstring& fragmentText, const RECT& rect, LOGFONTW& logFont,
+                                      DeviceContext& dc)
+{
+    const POINT topLeft = dc.lpToDp(POINT{rect.left, rect.top});
+    const POINT bottomRight = dc.lpToDp(POINT{rect.right, rect.bottom});
+    const RECT R{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    GdiFont measuring;
+    int count = 0;
+    int h = 0;
+    do {
+        POINT s = dc.lpToDp(POINT{logFont.lfWidth, logFont.lfHeight});
+        const int saved = dc.saveDC();
+        dc.setWindowExt(SIZE{1, 1});
+        dc.setViewportExt(SIZE{1, 1});
+        dc.setMapMode(MM_TEXT);
+        LOGFONTW scaled = logFont;
+        scaled.lfWidth = s.x;
+        scaled.lfHeight = s.y;
+        measuring.deleteObject();
+        if (measuring.createFontIndirect(scaled)) {
+            ZRDrawObjectSelector selected(&dc, &measuring);
+            RECT area{R.left, R.top, R.right - 1, R.bottom};
+            h = dc.drawText(fragmentText, area, DT_CALCRECT | DT_WORDBREAK);
+        }
+        dc.restoreDC(saved);
+        ++count;
+        // One device pixel smaller, but never down to nothing.
+        if (h > rectHeight(R) && std::abs(s.y) > 1) {
+            s.y += s.y < 0 ? 1 : -1;
+            const int height = dc.dpToLp(s).y;
+            if (height != 0)
+                logFont.lfHeight = height;
+        }
+    } while (h > rectHeight(R) && count < 5);
+}
+
+} // namespace printengine
