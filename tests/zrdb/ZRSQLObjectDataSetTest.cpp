@@ -193,6 +193,20 @@ TEST_F(Notes, IterationWalksLiveObjectsInIdOrder)
     EXPECT_EQ(nullptr, notes.getNextObject());
 }
 
+TEST_F(Notes, ErasingTheNextObjectDuringAWalkGoesOnAtTheOneAfter)
+{
+    addNotes(notes, {L"a", L"b", L"c", L"d"});
+    ASSERT_TRUE(notes.initIterator());
+    std::wstring seen = static_cast<const TestNote*>(notes.getNextObject())->title;
+    notes.erase(&stored(2));
+    while (const ZRSQLObject* o = notes.getNextObject()) {
+        seen += static_cast<const TestNote*>(o)->title;
+        if (o->getSQLID() == 3)
+            notes.erase(&stored(4));
+    }
+    EXPECT_EQ(L"ac", seen);
+}
+
 TEST_F(Notes, ClearDropsPendingRemovalsToo)
 {
     const TestNote n = note(L"a");
