@@ -2,7 +2,10 @@
 
 #include "common/UTF8Conversion.h"
 #include "common/ZRLog.h"
+#include "dataengine/AttachmentCipher.h"
 #include "dataengine/DBSerializatorListener.h"
+#include "dataengine/Entity.h"
+#include "dataengine/OpenDatabase.h"
 #include "dataengine/DatabaseException.h"
 #include "dataengine/SearchData.h"
 #include "platform/Format.h"
@@ -100,16 +103,21 @@ const std::wstring& DBSerializator::getFilesTableSQL()
     return text;
 }
 
-DBSerializator::DBSerializator(bool /*noDefaults*/)
+DBSerializator::DBSerializator(bool noDefaults)
     : m_MaxIDs(L"t5"), m_FileHeaderSet(FileHeader::runtimeClass()), m_PropertiesSet(Properties::runtimeClass())
 {
     if (!m_ListenersMutex.create())
         throw zrcommon::ZRException(L"Creation of listeners mutex failed.");
+    m_pCategories = std::make_unique<Categories>(*this, noDefaults);
 
-    m_DataSets = {&m_FileHeaderSet, &m_PropertiesSet, &m_MaxIDs, &m_EntityDefs};
+    m_DataSets = {&m_FileHeaderSet, &m_PropertiesSet, &m_ResourceItems, &m_MaxIDs, m_pCategories.get(),
+                  &m_EntityDefs,    &m_UserData,      &m_Images,        &m_Files};
 
-    for (zrdb::ZRSQLObjectDataSet* set : {&m_PropertiesSet, static_cast<zrdb::ZRSQLObjectDataSet*>(&m_EntityDefs),
-                                          &m_FileHeaderSet})
+    // The default category tree takes its masks from the properties and its icons from the resource items.
+    for (zrdb::ZRSQLObjectDataSet* set :
+         std::initializer_list<zrdb::ZRSQLObjectDataSet*>{&m_PropertiesSet, &m_ResourceItems, m_pCategories.get(),
+                                                         &m_UserData, &m_EntityDefs, &m_FileHeaderSet, &m_Images,
+                                                         &m_Files})
         set->initialize(&m_MaxIDs);
 
     const FileHeader header;
@@ -125,7 +133,35 @@ DBSerializator::DBSerializator(bool /*noDefaults*/)
 
 DBSerializator::~DBSerializator()
 {
+    m_pListener = nullptr; // the owner is going
     clearAll(true);
+}
+
+void DBSerializator::setListener(DBSerializatorListener* listener)
+{
+    m_pListener = listener;
+    attachRecords();
+}
+
+void DBSerializator::attachRecords()
+{
+    zrdb::ZR_SQLT3_Connection* connection = m_pListener ? m_pListener->getConnection() : nullptr;
+    if (!connection)
+        return;
+    const EntityDefsDataSet& forms = m_EntityDefs;
+    attachDatabase(
+        *connection, m_Header, m_Properties,
+        [&forms](int defid) {
+            const Entity* form = forms.findByDefId(defid);
+            return form ? *form : Entity::getEmptyEntity();
+        },
+        m_pAttachments);
+}
+
+void DBSerializator::initializeAttachments()
+{
+    m_pAttachments = std::make_shared<const AttachmentCipher>(getProperties().getFilesPassword());
+    attachRecords();
 }
 
 zrdb::ZR_SQLT3_Connection* DBSerializator::openConnection()
@@ -149,7 +185,8 @@ void DBSerializator::serialize(bool store)
     else {
         clearAll(false);
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
-            count += connection->countItemsToLoad(*set);
+            if (isLoadedWithTheDatabase(*set))
+                count += connection->countItemsToLoad(*set);
     }
     if (count < 1)
         return;
@@ -171,16 +208,20 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
 {
     if (!store) {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
+            if (!isLoadedWithTheDatabase(*set))
+                continue;
             loadSet(connection, *set);
-            // The records that follow are read with the header and properties just read.
+            // The records that follow are read with the header, properties and keys just read.
             if (set == &m_FileHeaderSet)
                 refreshHeader();
             else if (set == &m_PropertiesSet)
-                getProperties();
+                initializeAttachments();
             m_pListener->onProgress(m_nProgressTotal, store);
         }
         checkIdCounters();
         checkNotTemplate();
+        if (m_ResourceItems.size() == 0)
+            m_ResourceItems.addDefaultItems();
         return;
     }
 
@@ -205,6 +246,12 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
     }
     for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
         set->markSaved();
+}
+
+bool DBSerializator::isLoadedWithTheDatabase(const zrdb::ZRSQLObjectDataSet& set) const
+{
+    // Pictures and attached files are read when they are asked for.
+    return &set != &m_Images && &set != &m_Files;
 }
 
 void DBSerializator::loadSet(zrdb::ZR_SQLT3_Connection& connection, zrdb::ZRSQLObjectDataSet& set)
@@ -330,6 +377,10 @@ void DBSerializator::setProperties(const Properties& properties)
         m_PropertiesSet.set(&copy);
         m_Properties = properties;
     }
+    if (previous.getDateTimeMask() != properties.getDateTimeMask())
+        m_UserData.refreshAll(true, false);
+    if (previous.files_pass != properties.files_pass && m_pAttachments)
+        initializeAttachments();
 }
 
 void DBSerializator::setSearchData(const SearchData& criteria)
@@ -350,8 +401,9 @@ bool DBSerializator::setPropertiesFromXml(const TiXmlElement* element)
 
 void DBSerializator::markAllForRewrite()
 {
+    // The records keyed with the database password; pictures and files are keyed with their own.
     for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
-        if (set != &m_FileHeaderSet)
+        if (set != &m_FileHeaderSet && set != &m_Images && set != &m_Files)
             set->forceFullUpdate();
 }
 
@@ -361,9 +413,13 @@ void DBSerializator::clearAll(bool all)
         if (all || set != &m_FileHeaderSet)
             set->clear();
     refreshHeader();
-    ZRMutexLocker lock(m_ListenersMutex);
-    lock.lock();
-    m_Properties = Properties();
+    {
+        ZRMutexLocker lock(m_ListenersMutex);
+        lock.lock();
+        m_Properties = Properties();
+    }
+    m_pAttachments.reset();
+    attachRecords();
 }
 
 void DBSerializator::suspendChangeNotices(bool suspend)
@@ -395,6 +451,16 @@ void DBSerializator::loadObjectsById(zrdb::ZRSQLObjectDataSet& set, const std::v
         condition += zrplatform::formatString(L"sql_id = %d or ", id);
     condition.erase(condition.size() - 4); // the last " or "
     connection->query(set, false, condition, false);
+}
+
+void DBSerializator::loadImages(const std::vector<int>& ids)
+{
+    loadObjectsById(m_Images, ids);
+}
+
+void DBSerializator::loadFiles(const std::vector<int>& ids)
+{
+    loadObjectsById(m_Files, ids);
 }
 
 void DBSerializator::onConnectionProgress(int count)

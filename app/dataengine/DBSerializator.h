@@ -8,9 +8,15 @@
 #include <vector>
 
 #include "common/ZRMutex.h"
+#include "dataengine/Categories.h"
+#include "dataengine/CategoriesOwner.h"
 #include "dataengine/EntityDefsDataSet.h"
 #include "dataengine/FileHeader.h"
+#include "dataengine/Files.h"
+#include "dataengine/Images.h"
 #include "dataengine/Properties.h"
+#include "dataengine/ResourceItems.h"
+#include "dataengine/UserDataSet.h"
 #include "zrdb/ZRMaxIDDataSet.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 #include "zrdb/ZRSQLObjectDataSet_Listener.h"
@@ -27,10 +33,13 @@ class XMLNode;
 
 namespace dataengine {
 
+class AttachmentCipher;
 class DBSerializatorListener;
 struct SearchData;
 
-class DBSerializator : public zrdb::ZR_SQLT3_Connection_Listener, public zrdb::ZRSQLObjectDataSet_Listener {
+class DBSerializator : public zrdb::ZR_SQLT3_Connection_Listener,
+                       public zrdb::ZRSQLObjectDataSet_Listener,
+                       public CategoriesOwner {
 public:
     explicit DBSerializator(bool noDefaults);
     DBSerializator(const DBSerializator&) = delete;
@@ -43,7 +52,9 @@ public:
     static const std::wstring& getPicturesTableSQL();
     static const std::wstring& getFilesTableSQL();
 
-    void setListener(DBSerializatorListener* listener) { m_pListener = listener; }
+    // The owner whose connection the records are read and written through; the records of that connection
+    // read this database's header, properties, forms and attachment keys from then on.
+    void setListener(DBSerializatorListener* listener);
 
     // One load or save pass. Throws ZRException, ZRDBException (after rollback) and DatabaseException 19-22.
     void serialize(bool store);
@@ -60,8 +71,11 @@ public:
     void setPassword(const std::wstring& password);
 
     // A copy of the properties, taken under the mutex.
-    Properties getProperties();
-    void setProperties(const Properties& properties);
+    Properties getProperties() override;
+    void setProperties(const Properties& properties) override;
+    const ResourceItems& getResourceItems() override { return m_ResourceItems; }
+    // Keys the attached files and pictures with the attachment password of the properties.
+    void initializeAttachments();
     void setSearchData(const SearchData& criteria);
     bool setPropertiesFromXml(const TiXmlElement* element);
     // Marks every live record that is encrypted with the password for writing again.
@@ -80,6 +94,11 @@ public:
     ZRMutex& getMutex() { return m_ListenersMutex; }
     zrdb::ZRMaxIDDataSet& getMaxIDs() { return m_MaxIDs; }
     EntityDefsDataSet& getEntityDefs() { return m_EntityDefs; }
+    UserDataSet& getUserDataSet() { return m_UserData; }
+    Categories& getCategories() { return *m_pCategories; }
+    Images& getImages() { return m_Images; }
+    Files& getFiles() { return m_Files; }
+    ResourceItems& getResourceItemSet() { return m_ResourceItems; }
     zrdb::ZRSQLObjectDataSet& getFileHeaderSet() { return m_FileHeaderSet; }
     zrdb::ZRSQLObjectDataSet& getPropertiesSet() { return m_PropertiesSet; }
     bool isBusy() const { return m_bBusy; }
@@ -87,21 +106,30 @@ public:
 private:
     // The copy of the stored header that records read; after every change of the header set.
     void refreshHeader();
+    // Lends header, properties, forms and attachment keys to the records of the owner's connection.
+    void attachRecords();
     void checkIdCounters();
     void checkNotTemplate();
     void loadObjectsById(zrdb::ZRSQLObjectDataSet& set, const std::vector<int>& ids);
     zrdb::ZR_SQLT3_Connection* openConnection();
     void runPass(zrdb::ZR_SQLT3_Connection& connection, bool store);
     void loadSet(zrdb::ZR_SQLT3_Connection& connection, zrdb::ZRSQLObjectDataSet& set);
+    bool isLoadedWithTheDatabase(const zrdb::ZRSQLObjectDataSet& set) const;
 
     std::vector<zrdb::ZRSQLObjectDataSet*> m_DataSets; // in serialize order
     DBSerializatorListener* m_pListener = nullptr;
     zrdb::ZRMaxIDDataSet m_MaxIDs;
+    std::unique_ptr<Categories> m_pCategories;
     EntityDefsDataSet m_EntityDefs;
+    UserDataSet m_UserData;
+    Images m_Images;
+    Files m_Files;
     zrdb::ZRSQLObjectDataSet m_FileHeaderSet;
     zrdb::ZRSQLObjectDataSet m_PropertiesSet;
+    ResourceItems m_ResourceItems;
     Properties m_Properties;
     FileHeader m_Header;
+    std::shared_ptr<const AttachmentCipher> m_pAttachments;
     ZRMutex m_ListenersMutex;
     bool m_bStore = false;
     int m_nProgressTotal = 0;

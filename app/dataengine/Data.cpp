@@ -4,7 +4,10 @@
 
 #include "common/ZRMutex.h"
 #include "dataengine/AppServices.h"
-#include "dataengine/OpenDatabase.h"
+#include "dataengine/Category.h"
+#include "dataengine/File2.h"
+#include "dataengine/Image.h"
+#include "dataengine/UserEntity.h"
 #include "platform/CFile.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -13,11 +16,14 @@ namespace dataengine {
 
 Data::Data(bool noDefaults) : m_Serializator(noDefaults)
 {
+    // The records of this database read its own header, properties and keys, whatever else is open.
     m_Serializator.setListener(this);
-    // The records of this database read its own header and properties, whatever else is open.
-    attachDatabase(m_Connection, m_Serializator.getFileHeader(), m_Serializator.getRecordProperties());
     // The saved search criteria cover every category; storing them files the properties of the new database.
+    zrcommon::ZRBitMask everyCategory;
+    for (const Category& category : m_Serializator.getCategories().getAllCategories())
+        everyCategory = everyCategory | category.getValue();
     SearchData criteria = getSearchData();
+    criteria.addCategories(everyCategory);
     m_Serializator.setSearchData(criteria);
 }
 
@@ -95,6 +101,39 @@ void Data::initializeEncryption()
     if (!isOpen())
         return;
     m_Connection.initializeArchive(getPassword());
+    m_Serializator.initializeAttachments();
+}
+
+int Data::storeImage(Image& image)
+{
+    ZRMutexLocker lock(getMutex());
+    lock.lock();
+    return m_Serializator.getImages().set(&image);
+}
+
+int Data::storeFile(File2& file)
+{
+    ZRMutexLocker lock(getMutex());
+    lock.lock();
+    return m_Serializator.getFiles().set(&file);
+}
+
+int Data::countItemsWithEmptyField(int formId, int orderId)
+{
+    ZRMutexLocker lock(getMutex());
+    lock.lock();
+    int count = 0;
+    UserDataSet& items = m_Serializator.getUserDataSet();
+    if (items.initIterator())
+        while (const auto* item = dynamic_cast<const UserEntity*>(items.getNextObject()))
+            if (item->defid == formId && item->fieldIsEmpty(orderId))
+                ++count;
+    return count;
+}
+
+int Data::verifyCategoryStatistics(std::list<Category>& categories, std::wstring* report, bool fix)
+{
+    return m_Serializator.getCategories().verifyStatistics(categories, report, fix);
 }
 
 zrdb::ZR_SQLT3_Connection* Data::getConnection()

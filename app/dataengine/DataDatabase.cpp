@@ -238,6 +238,7 @@ int Data::runUpdatePass(bool store, const std::wstring& path)
         }
     }
     m_Connection.initializeArchive(password);
+    m_Serializator.initializeAttachments();
 
     int result = 0;
     if (store)

@@ -8,4 +8,14 @@ EntityDefsDataSet::EntityDefsDataSet() : zrdb::ZRSQLObjectDataSet(Entity::runtim
 {
 }
 
+const Entity* EntityDefsDataSet::findByDefId(int defid) const
+{
+    for (const auto& entry : objects) {
+        const auto* definition = static_cast<const Entity*>(entry.second.get());
+        if (definition->defid == defid)
+            return definition;
+    }
+    return nullptr;
+}
+
 } // namespace dataengine

@@ -4,10 +4,16 @@
 
 namespace dataengine {
 
+class Entity;
+
 class EntityDefsDataSet : public zrdb::ZRSQLObjectDataSet {
 public:
     EntityDefsDataSet();
     ~EntityDefsDataSet() override = default;
+
+    // The first definition (ascending sql_id) with that defid; null when none has it. Walks without the
+    // collection's cursor, so readers on several threads do not disturb each other.
+    const Entity* findByDefId(int defid) const;
 };
 
 } // namespace dataengine

@@ -133,9 +133,9 @@ bool UserEntity::fromXML(const TiXmlElement* element)
             return false;
         fields.emplace(field.orderid, field);
     }
-    // An older-format item of a missing form is converted without it: that format is never written back.
+    // An older-format item of a missing form goes into the new file as it was read.
     if (!followDefinition(L"older-format item"))
-        throw zrcommon::ZRException(L"Updating user entity failed. Definition identifiers do not match.");
+        toXML(m_OrphanDocument);
     return true;
 }
 

@@ -7,8 +7,14 @@
 
 #include "common/UTF8Conversion.h"
 #include "dataengine/Data.h"
+#include "dataengine/Category.h"
 #include "dataengine/DatabaseException.h"
+#include "dataengine/File2.h"
+#include "dataengine/Image.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/UserEntity.h"
 #include "platform/WindowMessages.h"
+#include "tests/dataengine/RecordTestDatabase.h"
 #include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/Polling.h"
@@ -170,6 +176,70 @@ TEST_F(DataDatabaseTest, CreatedDatabaseReopensWithItsPasswordAndContent)
     ASSERT_GE(progress.size(), 2u);
     EXPECT_EQ(progress[progress.size() - 2].lParam, 100 << 16);
     EXPECT_EQ(progress.back().wParam, 0u);
+}
+
+TEST_F(DataDatabaseTest, ItemsOfEveryFieldKindCategoriesPicturesAndFilesComeBackEqual)
+{
+    const std::wstring path = folder.wide("Everything.fwx");
+    const std::wstring picturePath = folder.writeFile("photo.png", std::string("\x89PNG\r\n\x1a\n-picture-bytes", 22));
+    const std::wstring attachmentPath = folder.writeFile("notes.txt", "attached text");
+
+    Data writer(false);
+    writer.setPassword(L"pw");
+    DBSerializator& sets = writer.getSerializator();
+    Entity form;
+    ASSERT_TRUE(form.fromXML(zrplatform::XMLNode::parseString(enginetest::readTestData("form_every_field.xml"))));
+    form.defid = 12;
+    sets.getEntityDefs().set(&form);
+    const Category work = sets.getCategories().addRootCategory(L"Work", 0);
+    ASSERT_TRUE(work.isValid());
+    UserEntity item;
+    item.defid = 12;
+    {
+        const DatabaseScope scope(*writer.getConnection());
+        item.updateFromDefinition(form, true);
+    }
+    item.id = 7;
+    item.cats_mask = work.getValue();
+    sets.getUserDataSet().set(&item);
+    Image picture;
+    ASSERT_TRUE(picture.loadFromFile(picturePath));
+    const int pictureId = writer.storeImage(picture);
+    File2 attachment(1);
+    ASSERT_EQ(attachment.loadFromFile(attachmentPath), 0);
+    const int fileId = writer.storeFile(attachment);
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+
+    Data reader(true);
+    ASSERT_EQ(openAndLoad(reader, path, L"pw"), 0);
+    DBSerializator& loaded = reader.getSerializator();
+    ASSERT_NE(loaded.getEntityDefs().findByDefId(12), nullptr);
+    EXPECT_TRUE(*loaded.getEntityDefs().findByDefId(12) == *sets.getEntityDefs().findByDefId(12));
+    const UserEntity* readItem = loaded.getUserDataSet().findById(7);
+    ASSERT_NE(readItem, nullptr);
+    EXPECT_TRUE(*readItem == *sets.getUserDataSet().findById(7));
+    EXPECT_EQ(loaded.getCategories().findByMask(work.getValue()).getName(), L"Work");
+    EXPECT_EQ(loaded.getCategories().getAllCategories().size(), sets.getCategories().getAllCategories().size());
+    EXPECT_EQ(loaded.getResourceItemSet().size(), sets.getResourceItemSet().size());
+
+    // Pictures and files stay in the file until they are asked for.
+    EXPECT_EQ(loaded.getImages().size(), 0);
+    loaded.loadImages({pictureId});
+    loaded.loadFiles({fileId});
+    EXPECT_EQ(loaded.getImages().size(), 1);
+    Image readPicture;
+    ASSERT_TRUE(loaded.getImages().get(pictureId, &readPicture));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(readPicture.getData()), readPicture.getSize()),
+              bytesOf(picturePath));
+    File2 readFile(1);
+    ASSERT_NE(loaded.getFiles().get(fileId), nullptr);
+    loaded.queryObject(readFile, false, fileId);
+    File2 content(1);
+    {
+        const DatabaseScope scope(*reader.getConnection());
+        ASSERT_TRUE(content.initialize(&readFile));
+    }
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(content.getData()), content.getSize()), "attached text");
 }
 
 TEST_F(DataDatabaseTest, LoadWithAWrongKeyFailsClosedAndWritesNothing)

@@ -4,10 +4,19 @@
 #include "TestServices.h"
 #include "common/XMLHelpers.h"
 #include "common/ZRException.h"
+#include "common/ZRLog.h"
+#include "dataengine/DBSerializator.h"
+#include "tests/support/TemporaryFolder.h"
+#include "zrdb/ZR_SQLT3_Connection.h"
 #include "dataengine/UserDataSet.h"
+#include "dataengine/ValueParsing.h"
 #include "zrdb/ZRMaxIDDataSet.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <fstream>
+#include <sstream>
 
 using namespace dataengine;
 using enginetest::makeSystemTime;
@@ -161,6 +170,83 @@ TEST_F(UserEntityTest, ItemOfAMissingFormIsKeptAsReadAndWrittenBackUnchanged)
     zrdb::ZRRecordContextScope scope(otherKey);
     EXPECT_EQ(zrcommon::xmlToString(zrplatform::XMLNode::parseString(document)),
               otherKey->decryptToString(enginetest::storedData(rewritten)));
+}
+
+TEST_F(UserEntityTest, ItemsOfAMissingFormAreLoggedAndTheRestOfTheDatabaseLoads)
+{
+    fwktest::TemporaryFolder folder;
+    ASSERT_NE(nullptr, ZRLogCreate());
+    ZRLogAddFile(10002, folder.path().string() + "/errors.log", 2);
+    ZRLogAddCategory(10003, "WARNING");
+    ZRLogRouteCategory(10003, 10002);
+
+    zrdb::ZR_SQLT3_Connection connection;
+    connection.createDatabase(folder.wide("db.fwk"), DBSerializator::getSchemaSQL());
+    connection.initializeArchive(L"pw");
+    attachDatabase(connection, database.header, database.properties,
+                   [this](int defid) { return database.getEntityDef(defid); });
+    zrdb::ZRMaxIDDataSet counters{L"t5"};
+    UserDataSet items;
+    items.initialize(&counters);
+    UserEntity orphan = filledItem();
+    orphan.defid = 99;
+    orphan.id = 41;
+    items.set(&orphan);
+    UserEntity kept = filledItem();
+    items.set(&kept);
+    connection.beginTransaction();
+    connection.query(items, true, L"", false);
+    connection.endTransaction(true);
+
+    UserDataSet loaded;
+    loaded.initialize(&counters);
+    connection.query(loaded, false, L"", true);
+    connection.closeConnection();
+    ZRLogDestroy();
+    ASSERT_EQ(2, loaded.size());
+    EXPECT_TRUE(loaded.findById(41)->isOrphaned());
+    EXPECT_FALSE(loaded.findById(7)->isOrphaned());
+    EXPECT_EQ(L"Contact & Co", loaded.findById(7)->name);
+    EXPECT_EQ(0, loaded.countItemsToSave()) << "nothing is rewritten";
+    std::ifstream log(folder.path() / "errors.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(std::string::npos,
+              text.str().find("The item 41 refers to the form definition 99, which does not exist; it is kept unchanged "
+                              "and not listed."))
+        << text.str();
+}
+
+TEST_F(UserEntityTest, OlderFormatItems)
+{
+    database.setFileVersion("0200");
+    const auto readOlder = [](const wchar_t* text) {
+        TiXmlDocument document;
+        if (!parseOlderDocument(text, document))
+            throw std::runtime_error("not XML");
+        UserEntity item;
+        if (!item.fromXML(document.RootElement()))
+            throw std::runtime_error("refused");
+        return item;
+    };
+    const UserEntity item = readOlder(L"<entity id=\"4\" defid=\"12\" creationdate=\"\" modificationdate=\"\" cats_mask=\"10\">"
+                                      L"<field name=\"old\" orderid=\"1\" type=\"1\" rep=\"2\">Bo</field>"
+                                      L"</entity>");
+    EXPECT_EQ(L"Contact & Co", item.name);
+    EXPECT_EQ(L"Bo", item.fields.at(1).value);
+    EXPECT_EQ(L"Name", item.fields.at(1).name);
+    EXPECT_EQ(L"10", item.cats_mask.getMask());
+
+    UserEntity orphan = readOlder(L"<entity id=\"5\" defid=\"98\" creationdate=\"\" modificationdate=\"\" cats_mask=\"\">"
+                                  L"<field name=\"kept\" orderid=\"3\" type=\"1\" rep=\"2\">Cy</field>"
+                                  L"</entity>");
+    EXPECT_TRUE(orphan.isOrphaned());
+    orphan.setNew();
+    database.setFileVersion("0400");
+    const UserEntity converted = enginetest::storeAndLoad(orphan);
+    EXPECT_TRUE(converted.isOrphaned());
+    EXPECT_EQ(L"Cy", converted.fields.at(3).value);
+    EXPECT_EQ(5, converted.id);
 }
 
 TEST_F(UserEntityTest, FollowingAChangedForm)

@@ -8,6 +8,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QProcess>
@@ -109,4 +110,43 @@ TEST(LogFontConversionTest, RecordBecomesTheSameQtFont)
     EXPECT_TRUE(qfont.italic());
     EXPECT_TRUE(qfont.underline());
     EXPECT_FALSE(qfont.strikeOut());
+}
+
+TEST(QtPreviewTest, PreviewPaintsTheCurrentPageScaledOntoAWindowPainter)
+{
+    fwktest::guiTestApp();
+    fwktest::TemporaryFolder folder;
+    QPdfWriter writer(QString::fromStdString((folder.path() / "unused.pdf").string()));
+    writer.setResolution(300);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    auto printerDC = zrplatform::QtDeviceContext::forPdfWriter(writer);
+    ZRPrintout printout(printerDC.get());
+    for (int i = 1; i <= 80; ++i) {
+        printout.addPrintRow(PRINT_ROW_BODY);
+        printout.addPrintItem(new ZRTextPrintPrimitive(L"Row " + std::to_wstring(i), dejaVu(12), dataengine::ALIGN_LEFT, 0));
+        printout.addAllBorders(0.3);
+    }
+    printout.setMargins(15, 15, 15, 15);
+    printout.preapre(false);
+    ASSERT_GE(printout.getTotalPagesCount(), 2);
+    printout.setCurrentPage(2);
+
+    QImage window(900, 1200, QImage::Format_RGB32);
+    window.fill(Qt::darkGray);
+    {
+        QPainter painter(&window);
+        auto screen = zrplatform::QtDeviceContext::forPainter(painter);
+        printout.preparePreviewDC(*screen);
+        printout.preview(*screen);
+    }
+    fwktest::saveGrab(window, "preview_page2");
+    // The page is white where it shows and the grey window stays around it; text and borders are dark.
+    EXPECT_EQ(window.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(window.pixelColor(895, 1195), QColor(Qt::darkGray));
+    int dark = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x)
+            dark += window.pixelColor(x, y).lightness() < 80 ? 1 : 0;
+    EXPECT_GT(dark, 1000);
 }

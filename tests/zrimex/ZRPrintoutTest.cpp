@@ -399,17 +399,72 @@ TEST(ZRPrintoutPrintTest, DeviceThatRefusesTheJobIsAnError)
     EXPECT_EQ(failingPage.dc.documentsEnded, 1);
 }
 
-TEST(ZRPrintoutPrintTest, PreviewShrinksAFontThatWrapsIntoMoreLinesAndNeverToNothing)
+TEST(ZRPrintoutPrintTest, PrinterDrawsFromTheCornerOfItsPrintableArea)
+{
+    // 50 dots unprintable at the left and top: the default margins start there, and drawing is moved back
+    // by them because the printer's origin is that corner.
+    FixedMetricsDevice dc(1000, 1000, 100, 50, 50);
+    ZRPrintout printout(&dc);
+    printout.addPrintRow(PRINT_ROW_BODY);
+    printout.addPrintItem(new InspectableText(L"corner"));
+    printout.preapre(true);
+    printout.print();
+    ASSERT_EQ(dc.texts.size(), 1u);
+    EXPECT_EQ(dc.texts[0].rect.left, 10);
+    EXPECT_EQ(dc.texts[0].rect.top, 10);
+}
+
+TEST(ZRPrintoutPrintTest, PreviewShowsThePageAtNinetyPercentTimesTheZoom)
+{
+    FixedMetricsDevice printer(4960, 7016, 600);
+    ZRPrintout printout(&printer);
+    FixedMetricsDevice screen(800, 600, 96);
+    printout.preparePreviewDC(screen);
+    EXPECT_EQ(screen.getMapMode(), zrplatform::MM_ANISOTROPIC);
+    // A4 is 794 x 1123 pixels at 96 dpi; its 7016 dots become 90 % of 1123 pixels.
+    EXPECT_EQ(screen.getWindowExt(), (zrplatform::SIZE{794, 1123}));
+    EXPECT_EQ(screen.getViewportExt(), (zrplatform::SIZE{115, 162}));
+    printout.setCurrentPreviewScale(200);
+    printout.preparePreviewDC(screen);
+    EXPECT_EQ(screen.getViewportExt(), (zrplatform::SIZE{230, 324}));
+}
+
+namespace {
+
+// A screen on which every text needs more lines than it has room for.
+class CrampedScreen : public FixedMetricsDevice {
+public:
+    CrampedScreen() : FixedMetricsDevice(800, 600, 96) {}
+    int drawText(std::wstring_view text, RECT& rect, unsigned format) override
+    {
+        if (format & zrplatform::DT_CALCRECT) {
+            rect.bottom = rect.top + 10000;
+            return 10000;
+        }
+        return FixedMetricsDevice::drawText(text, rect, format);
+    }
+};
+
+int previewFontHeight(int points)
 {
     Sheet sheet;
-    auto* cell = sheet.add(new InspectableText(std::wstring(50, L'w')));
+    zrplatform::LOGFONTW font;
+    font.lfHeight = -points;
+    sheet.add(new ZRTextPrintPrimitive(L"some words to show", font, dataengine::ALIGN_LEFT, 0.0));
     sheet.printout.preapre(false);
-    // The preview screen: a font that needs more room than the laid-out area gives way by at most five
-    // pixels, never below one pixel.
-    FixedMetricsDevice screen(800, 600, 96);
+    CrampedScreen screen;
     sheet.printout.preparePreviewDC(screen);
     sheet.printout.preview(screen);
-    ASSERT_EQ(screen.texts.size(), 1u);
-    EXPECT_NE(screen.texts[0].fontHeight, 0);
-    EXPECT_EQ(cell->laidOut().size(), 1u);
+    return screen.texts.empty() ? 0 : screen.texts[0].fontHeight;
+}
+
+} // namespace
+
+TEST(ZRPrintoutPrintTest, PreviewFontShrinksAtMostFivePixelsAndNeverToNothing)
+{
+    // The 1000-dot page shows at 829 of 960 pixels: 36 points are 50 dots, 43 pixels; five pixels less
+    // are 38 pixels, 44 dots.
+    EXPECT_EQ(previewFontHeight(36), -44);
+    // 2 points are 3 dots, 3 pixels: the font stops at one pixel.
+    EXPECT_EQ(previewFontHeight(2), -1);
 }

@@ -14,42 +14,45 @@ namespace {
 
 // Quoted when it holds the separator, a double quote or a line break, so that a reader splits the line back
 // into the same values; a double quote inside is doubled.
-void appendCsvValue(std::wstring& line, const std::wstring& value, wchar_t separator)
+void appendCsvValue(std::string& line, const std::wstring& value, wchar_t separator)
 {
     const wchar_t special[] = {separator, L'"', L'\r', L'\n'};
     if (value.find_first_of(special, 0, 4) == std::wstring::npos) {
-        line += value;
+        line += zrplatform::toUtf8(value);
         return;
     }
-    line += L'"';
+    std::wstring quoted = L"\"";
     for (wchar_t c : value) {
         if (c == L'"')
-            line += L'"';
-        line += c;
+            quoted += L'"';
+        quoted += c;
     }
-    line += L'"';
+    quoted += L'"';
+    line += zrplatform::toUtf8(quoted);
 }
 
 } // namespace
 
 std::wstring ZRCSVExportItem::getItemAsString() const
 {
-    const auto* owner = dynamic_cast<const ZRCSVExport*>(getExportOwner());
-    if (!owner)
+    if (!dynamic_cast<const ZRCSVExport*>(getExportOwner()))
         throw ZRExportException(L"Engine is corrupted.");
-    const std::wstring sep = owner->getSeparator() + L" ";
-    std::wstring line;
-    for (size_t i = 0; i < values.size(); ++i) {
-        appendCsvValue(line, values[i], sep.front());
-        if (i + 1 < values.size())
-            line += sep;
-    }
-    return line;
+    return zrplatform::fromUtf8(lineUtf8);
+}
+
+void ZRCSVExportItem::addValue(const std::wstring& value, wchar_t separatorStart, const std::string& separatorUtf8)
+{
+    if (hasValues)
+        lineUtf8 += separatorUtf8;
+    appendCsvValue(lineUtf8, value, separatorStart);
+    hasValues = true;
 }
 
 ZRCSVExport::ZRCSVExport(const std::wstring& path, const std::wstring& valueSeparator, FileEncodingEnum fileEncoding,
                          bool overwriteFile)
-    : separator(valueSeparator), encoding(fileEncoding), csvFilePath(path), overwrite(overwriteFile)
+    : separator(valueSeparator), separatorWithBlank(valueSeparator + L" "),
+      separatorUtf8(zrplatform::toUtf8(separatorWithBlank)), encoding(fileEncoding), csvFilePath(path),
+      overwrite(overwriteFile)
 {
 }
 
@@ -63,7 +66,8 @@ void ZRCSVExport::addValueToCurrentRow(const std::wstring& value)
     if (!row)
         throw ZRExportException(L"Critical error (there is no current row to add any value).");
     const size_t end = value.find_last_not_of(L"\r\n");
-    row->addValue(end == std::wstring::npos ? std::wstring() : value.substr(0, end + 1));
+    row->addValue(end == std::wstring::npos ? std::wstring() : value.substr(0, end + 1), separatorWithBlank.front(),
+                  separatorUtf8);
 }
 
 void ZRCSVExport::endItem()
@@ -73,7 +77,7 @@ void ZRCSVExport::endItem()
         return;
     if (!content.empty())
         content += "\r\n";
-    content += zrplatform::toUtf8(row->getItemAsString());
+    content += row->getLineUtf8();
 }
 
 void ZRCSVExport::flush()

@@ -31,6 +31,9 @@ protected:
 
 private:
     std::wstring separator;
+    // What goes between two values; its first character (a blank without a separator) makes a value quoted.
+    std::wstring separatorWithBlank;
+    std::string separatorUtf8;
     FileEncodingEnum encoding;
     // The finished rows, already in UTF-8: a quarter of the memory wide text would take.
     std::string content;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
+#include <list>
 
 namespace exportengine {
 
@@ -12,8 +12,9 @@ class ZRFileExport : public ZRExport {
 public:
     explicit ZRFileExport(const std::wstring& targetDir) : targetDirPath(targetDir) {}
 
-    void setExportedIDs(const std::vector<int>& ids) { exportedIDs = ids; }
-    const std::vector<int>& getExportedIDs() const { return exportedIDs; }
+    void setExportedIDs(const std::list<int>& ids) { exportedIDs = ids; }
+    const std::list<int>& getExportedIDs() const { return exportedIDs; }
+    // False for an empty list (which the caller reads as "every file").
     bool idInList(int id) const { return std::find(exportedIDs.begin(), exportedIDs.end(), id) != exportedIDs.end(); }
 
     void increaseFilesExported() { ++filesExported; }
@@ -24,7 +25,7 @@ public:
 
 private:
     std::wstring targetDirPath;
-    std::vector<int> exportedIDs;
+    std::list<int> exportedIDs;
     int filesExported = 0;
     int fileExportFailures = 0;
 };

@@ -1,0 +1,172 @@
+#include "zrgui/ZRRichEditCtrl.h"
+
+#include "common/PatternFinders.h"
+#include "zrgui/ZRLinkHighlighter.h"
+#include "zrgui/ZRLinkOpener.h"
+#include "zrgui/ZRTabOrder.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+
+namespace zrgui {
+
+namespace {
+
+// The document's own line breaks (paragraph and line separators) and those of stored text, as "\n".
+QString withNewLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+ZRRichEditCtrl::ZRRichEditCtrl(QWidget* parent)
+    : QTextEdit(parent), m_pHighlighter(new ZRLinkHighlighter(document(), palette().color(QPalette::Link)))
+{
+    setAcceptRichText(false);
+    viewport()->setMouseTracking(true);
+}
+
+void ZRRichEditCtrl::setMultiLine(bool multiLine)
+{
+    m_bMultiLine = multiLine;
+    setLineWrapMode(multiLine ? WidgetWidth : NoWrap);
+    setVerticalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+QString ZRRichEditCtrl::acceptedText(QString text) const
+{
+    text = withNewLines(text);
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    if (!m_bMultiLine && lineEnd >= 0)
+        text.truncate(lineEnd);
+    return text;
+}
+
+std::wstring ZRRichEditCtrl::getWindowText() const
+{
+    // The raw text keeps what plain text would change (a non-breaking space stays one).
+    return withNewLines(document()->toRawText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdWString();
+}
+
+void ZRRichEditCtrl::setWindowText(const std::wstring& text)
+{
+    if (text.empty())
+        return;
+    setPlainText(acceptedText(QString::fromStdWString(text)));
+}
+
+QString ZRRichEditCtrl::linkAt(const QPoint& point) const
+{
+    const QPointF documentPoint = QPointF(point) + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int position = document()->documentLayout()->hitTest(documentPoint, Qt::ExactHit);
+    if (position < 0)
+        return QString();
+    const QTextBlock block = document()->findBlock(position);
+    const int offset = position - block.position();
+    for (const ZRLinkHighlighter::Link& link : ZRLinkHighlighter::findLinks(block.text()))
+        if (offset >= link.start && offset < link.start + link.length)
+            return link.text;
+    return QString();
+}
+
+void ZRRichEditCtrl::openLink(const QString& link)
+{
+    const bool email = zrcommon::matchesPattern(link.toStdWString(), zrcommon::EMAIL_PATTERN, false);
+    ZRLinkOpener::open(email ? QStringLiteral("mailto:") + link : link);
+}
+
+bool ZRRichEditCtrl::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText();
+}
+
+void ZRRichEditCtrl::insertFromMimeData(const QMimeData* source)
+{
+    if (source->hasText())
+        textCursor().insertText(acceptedText(source->text()), QTextCharFormat());
+}
+
+void ZRRichEditCtrl::keyPressEvent(QKeyEvent* event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && (focusPolicy() & Qt::TabFocus)) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        if (QWidget* next = getNextWndInTabOrder(this, forward))
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        event->accept();
+        return;
+    }
+    if (!m_bMultiLine && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void ZRRichEditCtrl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        // The context menu follows; the caret stays where it is.
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        const QString link = linkAt(event->position().toPoint());
+        if (!link.isEmpty()) {
+            event->accept();
+            openLink(link);
+            return;
+        }
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void ZRRichEditCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    viewport()->setCursor(linkAt(event->position().toPoint()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void ZRRichEditCtrl::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool selection = textCursor().hasSelection();
+    QMenu menu;
+    QAction* undoAction = menu.addAction(QStringLiteral("Undo"));
+    undoAction->setEnabled(document()->isUndoAvailable());
+    menu.addSeparator();
+    QAction* copyAction = menu.addAction(QStringLiteral("Copy"));
+    copyAction->setEnabled(selection);
+    QAction* cutAction = menu.addAction(QStringLiteral("Cut"));
+    cutAction->setEnabled(selection);
+    QAction* pasteAction = menu.addAction(QStringLiteral("Paste"));
+    pasteAction->setEnabled(canPaste());
+
+    QPointer<ZRRichEditCtrl> self(this);
+    QAction* chosen = menu.exec(event->globalPos());
+    // The menu's loop may have closed the form.
+    if (!self || !chosen)
+        return;
+    if (chosen == undoAction)
+        undo();
+    else if (chosen == copyAction)
+        copy();
+    else if (chosen == cutAction)
+        cut();
+    else if (chosen == pasteAction)
+        paste();
+}
+
+} // namespace zrgui
