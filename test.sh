@@ -22,8 +22,9 @@ export QT_QPA_PLATFORM=offscreen
 if [ "$build" = build-tsan ]; then
   # Qt is not built for the thread sanitizer: only the test programs that do not link it are built and run.
   programs=()
-  for target in $(cmake --build "$build" --target help | grep -o '^[^:]*test_[a-z_]*' | sort -u); do
-    if ! ninja -C "$build" -t commands "tests/$target" | tail -n 1 | grep -q 'Qt6'; then
+  for target in $(cmake --build "$build" --target help | grep -oE '^test_[a-z_]+:' | tr -d ':' | grep -v '_autogen'); do
+    # The last command of a program is its link, which names every library it loads.
+    if ! ninja -C "$build" -t commands "$target" | tail -n 1 | grep -q 'Qt6'; then
       programs+=("$target")
     fi
   done
