@@ -14,13 +14,6 @@ const std::array<std::wstring, 7> weekdayNames = {L"Sunday", L"Monday", L"Tuesda
 
 namespace {
 
-std::uint64_t fileTimeValue(const SYSTEMTIME& time)
-{
-    FILETIME fileTime;
-    zrplatform::SystemTimeToFileTime(time, fileTime);
-    return (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
-}
-
 [[noreturn]] void conversionError()
 {
     throw ZRException(L"addPeriod: Conversion error!");
@@ -59,9 +52,17 @@ bool isValidSystemTime(const SYSTEMTIME& time)
 
 int compareSystemTimes(const SYSTEMTIME& first, const SYSTEMTIME& second)
 {
-    const std::uint64_t a = fileTimeValue(first);
-    const std::uint64_t b = fileTimeValue(second);
+    const std::uint64_t a = getSystemTimeTicks(first);
+    const std::uint64_t b = getSystemTimeTicks(second);
     return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+std::uint64_t getSystemTimeTicks(const SYSTEMTIME& time)
+{
+    // A time that is no date (an empty one) counts as the earliest.
+    FILETIME fileTime{};
+    zrplatform::SystemTimeToFileTime(time, fileTime);
+    return (static_cast<std::uint64_t>(fileTime.dwHighDateTime) << 32) | fileTime.dwLowDateTime;
 }
 
 SYSTEMTIME getCurrentTime()

@@ -3,6 +3,7 @@
 #include "platform/SystemTime.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace zrcommon {
@@ -16,6 +17,9 @@ bool isValidSystemTime(const SYSTEMTIME& time);
 
 // -1, 0 or 1 as the first is earlier than, equal to or later than the second.
 int compareSystemTimes(const SYSTEMTIME& first, const SYSTEMTIME& second);
+// The time as the count compareSystemTimes compares, for orders that convert each time once; 0 for a
+// time that is no date.
+std::uint64_t getSystemTimeTicks(const SYSTEMTIME& time);
 
 // The local time of now in whole seconds.
 SYSTEMTIME getCurrentTime();

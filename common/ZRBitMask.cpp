@@ -78,6 +78,15 @@ ZRBitMask ZRBitMask::operator&(const ZRBitMask& other) const
     return combine(other, [](bool a, bool b) { return a && b; });
 }
 
+bool ZRBitMask::intersects(const ZRBitMask& other) const
+{
+    const size_t common = std::min(m_sMask.size(), other.m_sMask.size());
+    for (size_t k = 1; k <= common; ++k)
+        if (m_sMask[m_sMask.size() - k] == L'1' && other.m_sMask[other.m_sMask.size() - k] == L'1')
+            return true;
+    return false;
+}
+
 ZRBitMask ZRBitMask::operator|(const ZRBitMask& other) const
 {
     return combine(other, [](bool a, bool b) { return a || b; });

@@ -32,6 +32,8 @@ public:
     bool operator<(const ZRBitMask& other) const { return m_sMask < other.m_sMask; }
 
     ZRBitMask operator&(const ZRBitMask& other) const;
+    // (*this & other).any(), without building the mask.
+    bool intersects(const ZRBitMask& other) const;
     ZRBitMask operator|(const ZRBitMask& other) const;
     // The complement over at least n characters.
     ZRBitMask inverted(int n) const;

@@ -90,6 +90,15 @@ uint64_t CFile::GetPosition() const
     return static_cast<uint64_t>(position);
 }
 
+uint64_t CFile::Seek(int64_t offset, SeekPosition from)
+{
+    const int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
+    const off_t position = ::lseek(m_hFile, static_cast<off_t>(offset), whence);
+    if (position < 0)
+        fail(errno);
+    return static_cast<uint64_t>(position);
+}
+
 void CFile::fail(int osError) const
 {
     throw CFileException(CFileException::genericException, osError, m_strFileName);

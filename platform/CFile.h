@@ -7,6 +7,8 @@ namespace zrplatform {
 // A file on disk read and written as raw bytes. A default-constructed file is not open.
 class CFile {
 public:
+    enum SeekPosition { begin = 0, current = 1, end = 2 };
+
     enum OpenFlags : unsigned {
         modeRead = 0x0000,
         modeWrite = 0x0001,
@@ -30,6 +32,9 @@ public:
     void Write(const void* buffer, unsigned count);
     uint64_t GetLength() const;
     uint64_t GetPosition() const;
+    // Moves to the offset counted from `from`; answers the new position.
+    uint64_t Seek(int64_t offset, SeekPosition from);
+    void SeekToBegin() { Seek(0, begin); }
 
     const std::wstring& GetFilePath() const { return m_strFileName; }
 

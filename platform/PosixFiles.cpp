@@ -1,6 +1,9 @@
 #include "platform/PosixFiles.h"
 
+#include "platform/Text.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace zrplatform {
@@ -17,6 +20,27 @@ bool writeAll(int fd, const void* data, size_t size)
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+ReplaceFileResult replaceFile(const std::wstring& path, const std::string& bytes)
+{
+    std::string temporary = toUtf8(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return ReplaceFileResult::CannotCreate;
+    bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+    int reason = errno;
+    if (::close(fd) != 0 && written) {
+        reason = errno;
+        written = false;
+    }
+    if (written && ::rename(temporary.c_str(), toUtf8(path).c_str()) == 0)
+        return ReplaceFileResult::Replaced;
+    if (written)
+        reason = errno;
+    ::unlink(temporary.c_str());
+    errno = reason;
+    return ReplaceFileResult::WriteFailed;
 }
 
 } // namespace zrplatform

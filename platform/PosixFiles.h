@@ -1,9 +1,20 @@
 #pragma once
 #include <cstddef>
+#include <string>
 
 namespace zrplatform {
 
 // Writes every byte to the descriptor, resuming after short writes and interruptions.
 bool writeAll(int fd, const void* data, size_t size);
+
+enum class ReplaceFileResult {
+    Replaced,
+    CannotCreate, // no new file could be made beside the old one
+    WriteFailed,  // writing, flushing or renaming failed
+};
+
+// Writes the bytes to a new file beside `path` (private to the user), flushes it to the disk and renames it
+// over `path`. On failure the old file is untouched, nothing is left beside it, and errno tells why.
+ReplaceFileResult replaceFile(const std::wstring& path, const std::string& bytes);
 
 } // namespace zrplatform

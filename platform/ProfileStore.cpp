@@ -191,7 +191,7 @@ public:
                 }
             }
         }
-        return replaceFile(filePath, text.str());
+        return replaceFile(filePath, text.str()) == ReplaceFileResult::Replaced;
     }
 
     Key* findKey(const std::wstring& keyPath)
@@ -216,20 +216,6 @@ private:
         if (key.path.empty())
             key.path = keyPath;
         return key;
-    }
-
-    static bool replaceFile(const std::wstring& filePath, const std::string& bytes)
-    {
-        std::string temporary = toUtf8(filePath) + ".XXXXXX";
-        const int fd = ::mkstemp(temporary.data());
-        if (fd < 0)
-            return false;
-        bool written = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-        written = (::close(fd) == 0) && written;
-        if (written && ::rename(temporary.c_str(), toUtf8(filePath).c_str()) == 0)
-            return true;
-        ::unlink(temporary.c_str());
-        return false;
     }
 
     std::map<std::wstring, Key> m_Keys; // by lower-case path

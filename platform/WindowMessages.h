@@ -5,6 +5,9 @@
 
 namespace zrplatform {
 
+// A command posted or sent to a window (wParam: its id), as if chosen from its menu.
+constexpr UINT WM_COMMAND = 0x0111;
+
 constexpr UINT WM_APP = 0x8000;
 
 constexpr UINT WM_APP_RELAYOUT                 = WM_APP + 1001;

@@ -179,6 +179,17 @@ const ZRSQLObject* ZRSQLObjectDataSet::get(const int& id) const
     return found == objects.end() ? nullptr : found->second.get();
 }
 
+int ZRSQLObjectDataSet::visitAfter(int afterId, int count, const std::function<void(const ZRSQLObject&)>& visit) const
+{
+    int visited = 0;
+    for (auto next = objects.upper_bound(afterId); next != objects.end() && visited < count; ++next)
+        if (!next->second->isDeleted()) {
+            visit(*next->second);
+            ++visited;
+        }
+    return visited;
+}
+
 bool ZRSQLObjectDataSet::get(const int& id, ZRSQLObject* out) const
 {
     const ZRSQLObject* stored = get(id);

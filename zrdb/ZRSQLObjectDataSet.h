@@ -4,6 +4,7 @@
 #include "zrdb/ZRSQLObjectDataSet_Listener.h"
 #include "zrdb/ZRSQLObject.h"
 
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     virtual int set(const ZRSQLObject* object);
     virtual const ZRSQLObject* get(const int& id) const;
     virtual bool get(const int& id, ZRSQLObject* out) const;
+    // Calls visit for up to `count` live objects with ids above afterId, in ascending id; answers how many.
+    // Unlike the iterator it keeps no position, so a walk resumed by id survives changes in between.
+    int visitAfter(int afterId, int count, const std::function<void(const ZRSQLObject&)>& visit) const;
     void erase(const ZRSQLObject* object);
 
     int size() const { return static_cast<int>(objects.size()); }

@@ -2,8 +2,8 @@
 
 #include "common/PatternFinders.h"
 #include "zrgui/ZRLinkHighlighter.h"
-#include "zrgui/ZRLinkOpener.h"
 #include "zrgui/ZRTabOrder.h"
+#include "zrgui/ZRUrlOpener.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
@@ -84,8 +84,13 @@ QString ZRRichEditCtrl::linkAt(const QPoint& point) const
 
 void ZRRichEditCtrl::openLink(const QString& link)
 {
-    const bool email = zrcommon::matchesPattern(link.toStdWString(), zrcommon::EMAIL_PATTERN, false);
-    ZRLinkOpener::open(email ? QStringLiteral("mailto:") + link : link);
+    QString url = link;
+    if (zrcommon::matchesPattern(link.toStdWString(), zrcommon::EMAIL_PATTERN, false))
+        url.prepend(QStringLiteral("mailto:"));
+    else if (link.startsWith(QStringLiteral("www."), Qt::CaseInsensitive))
+        // The desktop opens a web address only with its scheme.
+        url.prepend(QStringLiteral("http://"));
+    ZRUrlOpener::current().open(url);
 }
 
 bool ZRRichEditCtrl::canInsertFromMimeData(const QMimeData* source) const

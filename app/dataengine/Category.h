@@ -46,7 +46,6 @@ public:
     bool isExpanded() const { return expanded; }
     FormStatistics getFormStatistics() const { return form_statistics; }
     void setName(const std::wstring& text) { name = text; }
-    void setValue(const zrcommon::ZRBitMask& mask) { value = mask; }
     void setParent(const zrcommon::ZRBitMask& mask) { parent = mask; }
     void setOrder(int position) { order = position; }
 

@@ -29,6 +29,7 @@ Data::Data(bool noDefaults) : m_Serializator(noDefaults)
 
 Data::~Data()
 {
+    m_ExportThread.terminate(true, false);
     m_SortFilterThread.terminate(true, false);
     m_UpdateThread.terminate(true, false);
     closeDatabase();

@@ -17,8 +17,10 @@
 #include "dataengine/DBSerializator.h"
 #include "dataengine/DBSerializatorListener.h"
 #include "dataengine/Entity.h"
+#include "dataengine/ExportThread.h"
 #include "dataengine/Properties.h"
 #include "dataengine/SearchData.h"
+#include "dataengine/SortFilterRun.h"
 #include "dataengine/SortedItemList.h"
 #include "dataengine/UndoHistory.h"
 #include "platform/MessageTypes.h"
@@ -29,7 +31,9 @@ namespace zrplatform {
 class CFile;
 }
 
+namespace exportengine {
 class ZRExportMapping;
+}
 
 namespace dataengine {
 
@@ -81,13 +85,7 @@ public:
     };
 
     // What one sort/filter run works with; filled by the item list before it starts the worker.
-    struct SortFilterRequest {
-        SortCriteria sortCriteria;
-        SearchData searchData;
-        int flags = 0; // bit 1 (2): check every item; else only the items of the current result
-        bool includeUncategorised = false;
-        int hint = 0;
-    };
+    using SortFilterRequest = dataengine::SortFilterRequest;
 
     class SortFilterThread : public zrcommon::ZRThread {
     public:
@@ -208,7 +206,10 @@ public:
     int mailToCategory(const zrcommon::ZRBitMask& mask);
     int openLinksOfItems(const std::list<int>& ids, bool descriptionOnly);
     int mailToItems(const std::list<int>& ids, bool descriptionOnly);
-    void fillExportMapping(ZRExportMapping* mapping);
+    // Export and print jobs, run on the export thread.
+    void fillExportMapping(exportengine::ZRExportMapping* mapping);
+    ExportThread& getExportThread() { return m_ExportThread; }
+    bool runExportJob();
 
 private:
     struct Listener {
@@ -251,8 +252,22 @@ private:
     std::wstring m_sConversionPath;
     // The update worker has posted its result and only has to return.
     std::atomic<bool> m_bUpdateResultPosted{false};
+    ExportThread m_ExportThread;
 
     // ---- Item, form, category, search, undo and link operations: private helpers below ----
+    // One operation's changes of the item, picture and file sets: made under the mutex, with the
+    // collections' change notice sent once the mutex is released.
+    class SetChange;
+    // A stored item by sql_id, for the sorted result's comparator; called under the mutex.
+    SortedItemList::ItemLookup itemLookup();
+    void removeUserItemLocked(int id);
+    void notifyCategoryChange(int kind, const Category& category, const Category& other);
+    // The web (kinds 1) or e-mail (kinds 2) addresses in the items filed under the mask, or in the items
+    // with the ids; then opened, or joined into one mail.
+    std::list<std::wstring> collectLinksInCategory(const zrcommon::ZRBitMask& mask, int kinds);
+    std::list<std::wstring> collectLinksOfItems(const std::list<int>& ids, bool descriptionOnly, int kinds);
+    int openCollectedLinks(const std::list<std::wstring>& links);
+    int mailToCollected(const std::list<std::wstring>& addresses);
 };
 
 } // namespace dataengine

@@ -53,14 +53,14 @@ std::optional<SYSTEMTIME> parsedDate(const std::wstring& text, const std::wstrin
 }
 
 // Values that are no number or no date sort after all others and equal among themselves.
-template <class T, class Less>
-bool lessWithMissingLast(const std::optional<T>& a, const std::optional<T>& b, Less less)
+template <class T>
+bool lessWithMissingLast(const std::optional<T>& a, const std::optional<T>& b)
 {
     if (!a)
         return false;
     if (!b)
         return true;
-    return less(*a, *b);
+    return *a < *b;
 }
 
 // The mask a date or date-and-time value is shown in.
@@ -69,19 +69,7 @@ std::wstring shownDateMask(int type)
     return type == TYPE_DATE ? getProperties().getDateMask() : getProperties().getDateTimeMask();
 }
 
-bool earlier(const SYSTEMTIME& a, const SYSTEMTIME& b)
-{
-    return zrcommon::compareSystemTimes(a, b) < 0;
-}
-
 } // namespace
-
-// The parsed forms of one value that the sort compares.
-struct Field::SortKey {
-    std::optional<int> integer;
-    std::optional<double> number;
-    std::optional<SYSTEMTIME> date;
-};
 
 Field::Field(int orderId, const std::wstring& fieldName, const int& valueType, const int& representation, int fieldStyle,
              const RECT& rect)
@@ -265,13 +253,23 @@ bool Field::matches(const SearchData& criteria) const
 Field::SortKey Field::sortKey() const
 {
     SortKey key;
+    key.type = type;
     switch (type) {
+    case TYPE_TEXT:
+        key.foldedText = zrplatform::toLower(getDisplayText());
+        break;
+    case TYPE_IMAGE:
+        key.foldedText = zrplatform::toLower(value);
+        break;
+    case TYPE_FILE:
+        key.foldedText = zrplatform::toLower(FileFieldValue(value).getLastFileName());
+        break;
     case TYPE_INTEGER:
         if (cache_built) {
             if (cache_mask & CACHE_INTEGER)
-                key.integer = cache_int;
+                key.number = cache_int;
         } else if (int integer = 0; tryParseInt(getDisplayText(), integer)) {
-            key.integer = integer;
+            key.number = integer;
         }
         break;
     case TYPE_FLOAT:
@@ -285,18 +283,21 @@ Field::SortKey Field::sortKey() const
     case TYPE_DATE:
     case TYPE_DATETIME: {
         const int bit = type == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
+        std::optional<SYSTEMTIME> date;
         if (cache_built) {
             if (cache_mask & bit)
-                key.date = cache_date;
+                date = cache_date;
         } else {
-            key.date = parsedDate(getDisplayText(), shownDateMask(type));
+            date = parsedDate(getDisplayText(), shownDateMask(type));
         }
+        if (date)
+            key.ticks = zrcommon::getSystemTimeTicks(*date);
         break;
     }
     case TYPE_ALARM: {
         const Alarm alarm(value);
         if (alarm.hasNextLaunch())
-            key.date = alarm.next_launch;
+            key.ticks = zrcommon::getSystemTimeTicks(alarm.next_launch);
         break;
     }
     default:
@@ -305,24 +306,22 @@ Field::SortKey Field::sortKey() const
     return key;
 }
 
-bool Field::lessThan(const Field& other) const
+// Texts compare as compareNoCase does: by their lower-cased characters, a prefix first.
+bool Field::SortKey::lessThan(const SortKey& other) const
 {
     switch (type) {
     case TYPE_TEXT:
-        return zrplatform::compareNoCase(getDisplayText(), other.getDisplayText()) < 0;
+        return foldedText < other.foldedText;
     case TYPE_INTEGER:
-        return lessWithMissingLast(sortKey().integer, other.sortKey().integer, std::less<int>());
     case TYPE_FLOAT:
-        return lessWithMissingLast(sortKey().number, other.sortKey().number, std::less<double>());
+        return lessWithMissingLast(number, other.number);
     case TYPE_DATE:
     case TYPE_DATETIME:
     case TYPE_ALARM:
-        return lessWithMissingLast(sortKey().date, other.sortKey().date, earlier);
+        return lessWithMissingLast(ticks, other.ticks);
     case TYPE_IMAGE:
-        return zrplatform::compareNoCase(value, other.value) > 0;
     case TYPE_FILE:
-        return zrplatform::compareNoCase(FileFieldValue(value).getLastFileName(),
-                                         FileFieldValue(other.value).getLastFileName()) > 0;
+        return other.foldedText < foldedText;
     default:
         return false;
     }

@@ -2,7 +2,9 @@
 // One field of a form: its identity in the form, kind of control, kind of value, layout, style, value list
 // and, in an item, the item's value. Besides the stored members it caches parsed forms of its value for
 // searching, sorting and the item's description.
+#include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 
 #include "common/TextSegment.h"
@@ -50,8 +52,20 @@ public:
     const std::list<zrcommon::TextSegment>& getTextSegments() const { return segments; }
 
     bool matches(const SearchData& criteria) const;
+
+    // The value as the sort compares it, so that a sort over many items parses and folds each value once.
+    struct SortKey {
+        // Strict weak ordering of the keys of two fields of the same column (by this key's value type).
+        bool lessThan(const SortKey& other) const;
+
+        int type = 0;
+        std::wstring foldedText;           // texts, picture values and last file names, lower-cased
+        std::optional<double> number;      // integers and numbers
+        std::optional<std::uint64_t> ticks; // dates and alarms (getSystemTimeTicks)
+    };
+    SortKey sortKey() const;
     // Strict weak ordering of the values of two fields of the same column.
-    bool lessThan(const Field& other) const;
+    bool lessThan(const Field& other) const { return sortKey().lessThan(other.sortKey()); }
     static bool lessByTabOrder(const Field& first, const Field& second);
 
     // Integer fields keep the higher of the two values; null gives 1.
@@ -75,8 +89,6 @@ public:
     ValueCollection value_collection;
 
 private:
-    struct SortKey;
-    SortKey sortKey() const;
     std::wstring comboText() const;
 
     // Parsed forms of the value; the mask tells which are valid.

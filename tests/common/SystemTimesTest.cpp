@@ -68,6 +68,10 @@ TEST(SystemTimes, CompareOrdersByPointInTime)
     EXPECT_EQ(compareSystemTimes(later, at(2009, 3, 5, 7, 4, 9)), 1);
     EXPECT_EQ(compareSystemTimes(at(2008, 12, 31, 23, 59, 59), at(2009, 1, 1)), -1);
     EXPECT_EQ(compareSystemTimes(at(2100, 1, 1), at(1700, 1, 1)), 1);
+    // An empty time is no date: it comes before every date, always the same way.
+    EXPECT_EQ(compareSystemTimes(SYSTEMTIME{}, at(1601, 1, 1, 0, 0, 1)), -1);
+    EXPECT_EQ(compareSystemTimes(SYSTEMTIME{}, SYSTEMTIME{}), 0);
+    EXPECT_EQ(getSystemTimeTicks(SYSTEMTIME{}), 0u);
 }
 
 TEST(SystemTimes, DayOfWeekFollowsTheGregorianCalendar)

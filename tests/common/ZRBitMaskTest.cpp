@@ -83,8 +83,11 @@ TEST(ZRBitMask, SetLength)
 TEST(ZRBitMask, AndOrAlignOnTheRight)
 {
     const BinaryCase andCases[] = {{L"101", L"1100", L"100"}, {L"1", L"10", L""}, {L"", L"111", L""}, {L"110", L"110", L"110"}};
-    for (const BinaryCase& c : andCases)
+    for (const BinaryCase& c : andCases) {
         EXPECT_EQ((mask(c.left) & mask(c.right)).getMask(), c.expected) << c.left << " & " << c.right;
+        EXPECT_EQ(mask(c.left).intersects(mask(c.right)), *c.expected != 0) << c.left << " & " << c.right;
+    }
+    EXPECT_FALSE(ZRBitMask(3).intersects(ZRBitMask(5)));
     const BinaryCase orCases[] = {{L"101", L"1000", L"1101"}, {L"1", L"1", L"1"}, {L"", L"10", L"10"}, {L"", L"", L""}};
     for (const BinaryCase& c : orCases)
         EXPECT_EQ((mask(c.left) | mask(c.right)).getMask(), c.expected) << c.left << " | " << c.right;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace zrdb;
 using namespace zrdbtest;
@@ -228,4 +229,23 @@ TEST_F(Notes, GetCopiesIntoTheCallersObject)
     EXPECT_EQ(id, out.getSQLID());
     EXPECT_FALSE(notes.get(id + 1, &out));
     EXPECT_EQ(nullptr, notes.get(id + 1));
+}
+
+TEST_F(Notes, AWalkByIdResumesAfterRemovalsAndAdditions)
+{
+    const TestNote mine = note(L"n");
+    for (int i = 0; i < 4; ++i)
+        notes.set(&mine);
+    std::vector<int> seen;
+    const auto walk = [&](int after, int count) {
+        return notes.visitAfter(after, count, [&](const ZRSQLObject& object) { seen.push_back(object.getSQLID()); });
+    };
+    EXPECT_EQ(2, walk(0, 2));
+
+    // The object after the last one seen goes, and one is added at the end: the walk goes on from the id.
+    notes.erase(&stored(3));
+    notes.set(&mine);
+    EXPECT_EQ(2, walk(seen.back(), 10));
+    EXPECT_EQ((std::vector<int>{1, 2, 4, 5}), seen);
+    EXPECT_EQ(0, walk(5, 10));
 }

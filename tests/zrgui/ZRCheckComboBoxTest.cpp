@@ -76,6 +76,7 @@ TEST_F(CheckComboBox, ShowsTheCheckedItemsJoinedByTheListSeparator)
 TEST_F(CheckComboBox, AClickTogglesTheItemAndTheListStaysOpen)
 {
     QSignalSpy toggled(combo, &ZRCheckComboBox::checkToggled);
+    const int selected = combo->currentIndex();
     combo->showPopup();
     QWidget* popup = combo->view()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
@@ -107,7 +108,11 @@ TEST_F(CheckComboBox, AClickTogglesTheItemAndTheListStaysOpen)
     EXPECT_TRUE(popup->isVisible());
     fwktest::grabWidget(*popup, QStringLiteral("check_combo_open"));
 
-    combo->hidePopup();
+    // Enter closes the list without choosing the item under its cursor.
+    combo->view()->setCurrentIndex(combo->model()->index(2, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(combo->currentIndex(), selected);
     EXPECT_EQ(combo->getDisplayText(), QStringLiteral("Red, Blue"));
 }
 

@@ -1,6 +1,6 @@
 #include "zrgui/ZRLinkHighlighter.h"
-#include "zrgui/ZRLinkOpener.h"
 #include "zrgui/ZRRichEditCtrl.h"
+#include "zrgui/ZRUrlOpener.h"
 
 #include "tests/support/GuiTestApp.h"
 
@@ -20,14 +20,22 @@ namespace {
 
 using namespace zrgui;
 
+// Keeps what it is asked to open instead of opening it.
+class OpenerSpy : public ZRUrlOpener {
+public:
+    int open(const QString& target) override
+    {
+        opened.append(target);
+        return OPEN_SUCCEEDED;
+    }
+    QStringList opened;
+};
+
 class RichEdit : public fwktest::GuiTest {
 protected:
     void SetUp() override
     {
-        ZRLinkOpener::setHandler([this](const QString& link) {
-            opened.append(link);
-            return true;
-        });
+        ZRUrlOpener::install(&spy);
         window.resize(320, 140);
         before = new QLineEdit(&window);
         before->setGeometry(5, 5, 100, 20);
@@ -42,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        ZRLinkOpener::setHandler({});
+        ZRUrlOpener::install(nullptr);
         QGuiApplication::clipboard()->clear();
     }
 
@@ -63,7 +71,8 @@ protected:
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
 
-    QStringList opened;
+    OpenerSpy spy;
+    QStringList& opened = spy.opened;
     QWidget window;
     QLineEdit* before = nullptr;
     ZRRichEditCtrl* edit = nullptr;
@@ -139,13 +148,13 @@ TEST_F(RichEdit, TheContextMenuOffersWhatCanBeDoneAndTheRightClickLeavesTheCaret
     EXPECT_EQ(edit->textCursor().position(), 9);
 }
 
-TEST_F(RichEdit, WebAddressesOpenAsWrittenAndOtherSchemesAreNoLinks)
+TEST_F(RichEdit, WebAddressesOpenWithTheirSchemeAndOtherSchemesAreNoLinks)
 {
     edit->setWindowText(L"www.example.com/a\r\nfile:///etc/passwd\r\nhttps://example.org/b");
     clickAt(find(QStringLiteral("example.com")));
     clickAt(find(QStringLiteral("passwd")));
     clickAt(find(QStringLiteral("example.org")));
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("www.example.com/a"), QStringLiteral("https://example.org/b")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("http://www.example.com/a"), QStringLiteral("https://example.org/b")}));
 }
 
 TEST_F(RichEdit, PastedHtmlArrivesPlainWithLinksAndTheCaretAfterIt)

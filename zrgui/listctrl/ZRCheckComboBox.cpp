@@ -136,10 +136,22 @@ bool ZRCheckComboBox::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == view() && event->type() == QEvent::KeyPress
-               && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        toggle(view()->currentIndex().row());
-        return true;
+    } else if (watched == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        const bool press = event->type() == QEvent::KeyPress;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Space:
+            if (press)
+                toggle(view()->currentIndex().row());
+            return press;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Closing the list chooses nothing: the combo's selection stays.
+            hidePopup();
+            event->accept();
+            return true;
+        default:
+            break;
+        }
     }
     return QComboBox::eventFilter(watched, event);
 }

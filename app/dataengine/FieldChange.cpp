@@ -1,0 +1,41 @@
+#include "dataengine/FieldChange.h"
+
+#include <utility>
+
+namespace dataengine {
+
+void FieldChange::clearFlags()
+{
+    valueListChanged = requiredChanged = typeChanged = nameChanged = descriptionChanged = false;
+    multilineChanged = representationChanged = uniqueChanged = initializeChanged = alignmentChanged = false;
+    uniqueAllowed = requiredAllowed = true;
+}
+
+Field& FieldChange::assignField(const Field& field)
+{
+    Field& part = *this;
+    part = field;
+    return part;
+}
+
+void FieldChange::applyTo(Field& field) const
+{
+    if (nameChanged)
+        field.name = name;
+    if (typeChanged)
+        field.type = type;
+    const std::pair<bool, int> styleBits[] = {
+        {requiredChanged, STYLE_REQUIRED}, {descriptionChanged, STYLE_DESCRIPTION}, {uniqueChanged, STYLE_UNIQUE},
+        {multilineChanged, STYLE_MULTILINE}, {initializeChanged, STYLE_INITIALIZE}};
+    for (const auto& [changed, bit] : styleBits)
+        if (changed)
+            field.style = (field.style & ~bit) | (style & bit);
+    if (alignmentChanged)
+        field.alignment = alignment;
+    if (representationChanged)
+        field.rep = rep;
+    if (valueListChanged)
+        field.setValueCollection(value_collection);
+}
+
+} // namespace dataengine

@@ -1,0 +1,46 @@
+#pragma once
+// The order of the item list: the column the user sorted by, its direction and the layout of the list's
+// columns. An item list shows either fixed columns (description, item type, creation date, modification
+// date) or the fields of one form followed by the creation and the modification date.
+#include <string>
+#include <vector>
+
+#include "dataengine/Field.h"
+
+namespace dataengine {
+
+class Entity;
+
+struct SortCriteria {
+    // What the order compares of one item, made once per item so a sort does not parse or fold it again:
+    // the sort column's field, or the description or type name as a text, or a date as a date and time.
+    using Key = Field::SortKey;
+
+    struct KeyedItem {
+        int sqlId = 0;
+        Key key;
+    };
+
+    Key keyOf(const Entity& item) const;
+    // The comparator in the chosen direction; false when either item is missing.
+    bool less(const Entity* a, const Entity* b) const;
+    bool less(const Key& a, const Key& b) const;
+
+    // The ids in the order that inserting the items one by one, in the given order, at their lower bound
+    // would give: equal keys end up in reverse order when ascending and in the given order when not.
+    std::vector<int> order(const std::vector<KeyedItem>& items) const;
+
+    bool isSorted() const { return column != -1; }
+
+    int column = -1;
+    int ascending = 0;
+    int fieldColumns = 0;
+    int fieldKey = -1; // tab order of the field shown in the sort column; -1 for no field
+    int columnCount = -1;
+
+private:
+    // The ascending order, direction aside.
+    static bool keyLess(const Key& a, const Key& b) { return a.lessThan(b); }
+};
+
+} // namespace dataengine

@@ -1,0 +1,153 @@
+#include "dataengine/SortFilterRun.h"
+
+#include "dataengine/Entity.h"
+#include "zrdb/ZRSQLObjectDataSet.h"
+
+#include <algorithm>
+
+namespace dataengine {
+
+namespace {
+
+// Items looked at per turn under the mutex: short enough that the user-interface thread hardly waits.
+constexpr int kItemsPerTurn = 256;
+
+} // namespace
+
+// Counts the items looked at; posts each multiple of 5 % the first time it is reached.
+class SortFilterRun::Progress {
+public:
+    Progress(const PostProgress& post, int total) : m_Post(post), m_nTotal(static_cast<unsigned>(total)) {}
+
+    void itemDone()
+    {
+        m_nDone += 100;
+        // Items stored while the run goes on may push the count past the total.
+        const unsigned percent = std::min(m_nDone / std::max(m_nTotal, 1u), 100u);
+        if (percent > m_nLast) {
+            m_nLast = percent;
+            if (percent % 5 == 0)
+                m_Post(static_cast<int>(percent), 0);
+        }
+    }
+    int last() const { return static_cast<int>(m_nLast); }
+
+private:
+    const PostProgress& m_Post;
+    unsigned m_nTotal;
+    unsigned m_nDone = 0;
+    unsigned m_nLast = 0;
+};
+
+SortFilterRun::SortFilterRun(ZRMutex& mutex, const zrdb::ZRSQLObjectDataSet& items, SortedItemList& result,
+                             zrcommon::ZRStopWatch& stopWatch, PostProgress postProgress)
+    : m_Mutex(mutex), m_Items(items), m_Result(result), m_StopWatch(stopWatch),
+      m_PostProgress(std::move(postProgress))
+{
+}
+
+bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
+{
+    ZRMutexLocker locker(m_Mutex);
+    if (thread.resetKilledFlag())
+        request.flags |= SortFilterRequest::SCAN_ALL;
+    if (thread.isTerminating())
+        return false;
+    m_PostProgress(0, 0);
+
+    std::vector<SortCriteria::KeyedItem> matching;
+    int last = 0;
+    bool completed;
+    if (request.flags & SortFilterRequest::SCAN_ALL) {
+        locker.lock();
+        m_Result.clear(false);
+        m_Result.begin(request.sortCriteria);
+        m_StopWatch.start();
+        Progress progress(m_PostProgress, m_Items.size());
+        matching.reserve(static_cast<size_t>(m_Items.size()));
+        locker.unlock();
+        completed = scan(request, thread, locker, matching, progress);
+        last = progress.last();
+    } else {
+        locker.lock();
+        const std::vector<int> previous = m_Result.getIndex();
+        m_Result.clear(true);
+        m_Result.begin(request.sortCriteria);
+        m_StopWatch.start();
+        locker.unlock();
+        Progress progress(m_PostProgress, static_cast<int>(previous.size()));
+        matching.reserve(previous.size());
+        completed = recheck(request, previous, thread, locker, matching, progress);
+        last = progress.last();
+    }
+
+    std::vector<int> ordered;
+    if (completed)
+        ordered = request.sortCriteria.order(matching);
+    locker.lock();
+    if (completed) {
+        m_Result.assign(std::move(ordered));
+        m_Result.rebuildIndex();
+    }
+    m_StopWatch.stop();
+    locker.unlock();
+    if (completed)
+        m_PostProgress(last, 1);
+    return completed;
+}
+
+bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& thread, ZRMutexLocker& locker,
+                         std::vector<SortCriteria::KeyedItem>& matching, Progress& progress)
+{
+    int after = 0;
+    for (;;) {
+        if (thread.isTerminating())
+            return false;
+        locker.lock();
+        const int looked = m_Items.visitAfter(after, kItemsPerTurn, [&](const zrdb::ZRSQLObject& object) {
+            after = object.getSQLID();
+            keep(request, &object, matching);
+        });
+        locker.unlock();
+        for (int i = 0; i < looked; ++i)
+            progress.itemDone();
+        if (looked < kItemsPerTurn)
+            return true;
+    }
+}
+
+bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<int>& previous,
+                            zrcommon::ZRThread& thread, ZRMutexLocker& locker,
+                            std::vector<SortCriteria::KeyedItem>& matching, Progress& progress)
+{
+    size_t next = 0;
+    while (next < previous.size()) {
+        if (thread.isTerminating())
+            return false;
+        const size_t end = std::min(previous.size(), next + kItemsPerTurn);
+        locker.lock();
+        for (size_t row = next; row < end; ++row)
+            keep(request, m_Items.get(previous[row]), matching);
+        locker.unlock();
+        for (; next < end; ++next)
+            progress.itemDone();
+    }
+    return true;
+}
+
+void SortFilterRun::keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object,
+                         std::vector<SortCriteria::KeyedItem>& matching) const
+{
+    if (!object)
+        return;
+    const Entity& item = static_cast<const Entity&>(*object);
+    if (!item.matches(request.searchData, request.includeUncategorised))
+        return;
+    SortCriteria::KeyedItem kept;
+    kept.sqlId = item.getSQLID();
+    if (request.sortCriteria.isSorted())
+        kept.key = request.sortCriteria.keyOf(item);
+    matching.push_back(std::move(kept));
+}
+
+} // namespace dataengine

@@ -1,0 +1,433 @@
+// Items, forms and categories edited through the open database: what is stored, what the windows hear,
+// and what a save writes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "common/UTF8Conversion.h"
+#include "common/ZRException.h"
+#include "dataengine/Categories.h"
+#include "dataengine/Category.h"
+#include "dataengine/CategoryChange.h"
+#include "dataengine/Data.h"
+#include "dataengine/File2.h"
+#include "dataengine/Files.h"
+#include "dataengine/Image.h"
+#include "dataengine/Images.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/UserDataSet.h"
+#include "dataengine/UserEntity.h"
+#include "dataengine/ValidationException.h"
+#include "platform/WindowMessages.h"
+#include "tests/dataengine/RecordingWindow.h"
+#include "tests/dataengine/TestServices.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace dataengine::test {
+namespace {
+
+using namespace zrplatform;
+
+int countRows(const std::wstring& path, const std::string& table, int sqlId)
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open(zrcommon::toUTF8(path).c_str(), &db) == SQLITE_OK) {
+        const std::string sql = "SELECT count(*) FROM " + table + " WHERE sql_id = " + std::to_string(sqlId);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+class DataEditsTest : public ::testing::Test {
+protected:
+    DataEditsTest()
+    {
+        data.addListener(window.handle(), DATA_EVENT_ITEMS | DATA_EVENT_FORMS | DATA_EVENT_CATEGORIES);
+        form = Entity(L"Contact");
+        const RECT place{0, 0, 100, 20};
+        form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
+        form.addField(L"Code", TYPE_TEXT, REP_EDITBOX, STYLE_UNIQUE, place, false);
+        form.addField(L"Mail", TYPE_TEXT, REP_EDITBOX, 0, place, false);
+        form.addField(L"Photo", TYPE_IMAGE, REP_IMAGE, 0, place, false);
+        form.addField(L"Files", TYPE_FILE, REP_FILE, 0, place, false);
+        data.saveEntityDef(form);
+    }
+
+    // A new item of the form; values by field order: name, code, mail, photo, files.
+    UserEntity item(const std::wstring& name, const std::wstring& code = L"", const std::wstring& mail = L"",
+                    const std::wstring& categories = L"")
+    {
+        UserEntity made;
+        made.defid = form.defid;
+        const DatabaseScope scope(*data.getConnection());
+        made.updateFromDefinition(form, true);
+        const std::wstring values[] = {name, code, mail};
+        for (int orderId = 0; orderId < 3; ++orderId)
+            made.fields.at(orderId).value = values[orderId];
+        made.cats_mask = zrcommon::ZRBitMask(categories);
+        return made;
+    }
+
+    std::vector<Message> pumped()
+    {
+        window.dispatcher.handleMessages(std::chrono::milliseconds(0));
+        std::vector<Message> messages = window.window.messages;
+        window.window.messages.clear();
+        return messages;
+    }
+
+    std::vector<int> resultRows()
+    {
+        std::vector<int> ids;
+        for (int row = 0; row < data.getSortedItemList().getCount(); ++row)
+            ids.push_back(data.getSortedItemList().getId(row));
+        return ids;
+    }
+
+    bool runSearch(const SearchData& criteria)
+    {
+        data.setSearchData(criteria, nullptr);
+        data.getSortFilterThread().request.searchData = criteria;
+        data.getSortFilterThread().request.flags = SortFilterRequest::SCAN_ALL;
+        return data.sortFilter(data.getSortFilterThread().request);
+    }
+
+    TestServices services;
+    RecordingWindowOnThisThread window;
+    Data data{true};
+    Entity form;
+    const HWND originator = reinterpret_cast<HWND>(0x51);
+};
+
+TEST_F(DataEditsTest, ANewItemTakesTheNextIdJoinsTheResultAndIsStoredOnce)
+{
+    ASSERT_GT(form.defid, 0);
+    pumped();
+    SearchData onlyBob;
+    onlyBob.value = L"Bob";
+    ASSERT_TRUE(runSearch(onlyBob));
+    EXPECT_EQ(0, data.getSortedItemList().getCount());
+    pumped();
+
+    UserEntity ann = item(L"Ann");
+    data.saveUserItem(ann, originator);
+    EXPECT_EQ(form.defid + 1, ann.id);
+    EXPECT_NE(0, ann.getSQLID());
+    // Posted: nothing before the window thread handles its messages.
+    EXPECT_TRUE(window.window.messages.empty());
+    EXPECT_EQ(pumped(), (std::vector<Message>{{WM_APP_ITEM_CHANGED, static_cast<WPARAM>(ann.id), 0x51}}));
+    // Not matching, but new: it joins the result.
+    EXPECT_EQ(resultRows(), (std::vector<int>{ann.getSQLID()}));
+
+    ann.fields.at(2).value = L"ann@example.org";
+    data.saveUserItem(ann, originator);
+    EXPECT_EQ(1, data.getSerializator().getUserDataSet().size());
+    EXPECT_EQ(L"ann@example.org", data.getUserItem(ann.id).fields.at(2).value);
+    // Changed and still not matching: it leaves the result.
+    EXPECT_TRUE(resultRows().empty());
+}
+
+TEST_F(DataEditsTest, UniqueValuesClashWithinAFormIgnoringCase)
+{
+    UserEntity first = item(L"A", L"abc");
+    data.saveUserItem(first, nullptr);
+    UserEntity second = item(L"B", L"ABC");
+    try {
+        data.saveUserItem(second, nullptr);
+        FAIL() << "no clash";
+    } catch (const ValidationException& e) {
+        EXPECT_EQ(e.message, L"Value in field 'Code' is not unique.\nAt least one data item of type 'Contact' has "
+                             L"the same value in this field.");
+    }
+    EXPECT_EQ(-1, second.id);
+    EXPECT_EQ(1, data.getSerializator().getUserDataSet().size());
+    // An item never clashes with itself.
+    EXPECT_NO_THROW(data.saveUserItem(first, nullptr));
+
+    // Another form's item with the same value does not clash.
+    Entity other = form;
+    other.defid = -1;
+    other.name = L"Other";
+    data.saveEntityDef(other);
+    UserEntity elsewhere = item(L"C", L"abc");
+    elsewhere.defid = other.defid;
+    elsewhere.name = L"Other";
+    EXPECT_NO_THROW(data.saveUserItem(elsewhere, nullptr));
+}
+
+TEST_F(DataEditsTest, ABatchSendsOneSummaryAndStopsAtTheFirstClash)
+{
+    std::list<UserEntity> none;
+    data.saveUserItems(none, originator);
+    pumped();
+    EXPECT_TRUE(pumped().empty());
+
+    std::list<UserEntity> one{item(L"A", L"1")};
+    data.saveUserItems(one, originator);
+    EXPECT_EQ(pumped(), (std::vector<Message>{{WM_APP_ITEM_CHANGED, static_cast<WPARAM>(one.front().id), 0x51}}));
+
+    std::list<UserEntity> three{item(L"B", L"2"), item(L"C", L"3"), item(L"D", L"4")};
+    data.saveUserItems(three, originator);
+    EXPECT_EQ(pumped(), (std::vector<Message>{{WM_APP_ITEMS_CHANGED, 0, 0x51}}));
+
+    std::list<UserEntity> clash{item(L"E", L"5"), item(L"F", L"2"), item(L"G", L"6")};
+    EXPECT_THROW(data.saveUserItems(clash, originator), ValidationException);
+    EXPECT_TRUE(pumped().empty());
+    EXPECT_EQ(5, data.getSerializator().getUserDataSet().size());
+    EXPECT_NE(-1, clash.front().id);
+    EXPECT_EQ(DATA_FLAG_NOTIFY, data.getFlags() & DATA_FLAG_NOTIFY);
+}
+
+TEST_F(DataEditsTest, RemovingAnItemTakesItsStatisticsPicturesAndFileRowsWithTheSave)
+{
+    fwktest::TemporaryFolder folder;
+    const std::wstring path = folder.wide("Edits.fwx");
+    data.getSerializator().getCategories().addRootCategory(L"Work", 0);
+    const Category work = data.getSerializator().getCategories().getRootCategories().back();
+
+    Image picture;
+    ASSERT_TRUE(picture.loadFromFile(folder.writeFile("p.png", std::string("\x89PNG\r\n\x1a\n-bytes", 14))));
+    const int pictureId = data.storeImage(picture);
+    File2 attachment(1);
+    ASSERT_EQ(attachment.loadFromFile(folder.writeFile("a.txt", "text")), 0);
+    const int fileId = data.storeFile(attachment);
+    UserEntity kept = item(L"Kept", L"", L"", work.getValue().getMask());
+    data.saveUserItem(kept, nullptr);
+    UserEntity removed = item(L"Gone", L"", L"", work.getValue().getMask());
+    removed.fields.at(3).value = std::to_wstring(pictureId);
+    removed.fields.at(4).value = std::to_wstring(fileId);
+    data.saveUserItem(removed, nullptr);
+    ASSERT_EQ(data.runUpdate(true, path), 0);
+    ASSERT_EQ(1, countRows(path, "t9", fileId));
+    const auto formCount = [&] {
+        return data.getSerializator().getCategories().findByMask(work.getValue()).getFormStatistics()[form.defid];
+    };
+    ASSERT_EQ(2, formCount());
+
+    try {
+        data.removeUserItem(4711);
+        FAIL() << "removed what is not there";
+    } catch (const zrcommon::ZRException& e) {
+        EXPECT_EQ(e.message, L"Data::removeUserItem: identifier 4711 not found!");
+    }
+    EXPECT_FALSE(data.isModified());
+
+    data.removeUserItem(removed.id);
+    EXPECT_EQ(1, formCount());
+    EXPECT_EQ(-1, data.getUserItem(removed.id).id);
+    // The file's row stays until the save, which removes it with the item.
+    EXPECT_EQ(1, countRows(path, "t9", fileId));
+    ASSERT_EQ(data.runUpdate(true, path), 0);
+    EXPECT_EQ(0, countRows(path, "t9", fileId));
+    EXPECT_EQ(0, countRows(path, "t8", pictureId));
+    EXPECT_EQ(1, countRows(path, "t1", kept.getSQLID()));
+    EXPECT_EQ(0, countRows(path, "t1", removed.getSQLID()));
+}
+
+TEST_F(DataEditsTest, FormsAreFoundStoredAndRemovedWithTheirItems)
+{
+    EXPECT_EQ(pumped(), (std::vector<Message>{{WM_APP_FORM_CHANGED, static_cast<WPARAM>(form.defid), 0}}));
+    EXPECT_FALSE(form.creationdate.empty());
+    Entity note(L"Note");
+    note.addField(L"Text", TYPE_TEXT, REP_EDITBOX, 0, RECT{}, false);
+    data.saveEntityDef(note);
+    EXPECT_EQ(note.defid, form.defid + 1);
+    EXPECT_EQ(data.getEntityDefByName(L"note").defid, note.defid);
+    EXPECT_EQ(data.getEntityDefByName(L"Nothing").defid, -1);
+    EXPECT_EQ(data.getEntityDefs().size(), 2u);
+
+    UserEntity a = item(L"A");
+    data.saveUserItem(a, nullptr);
+    // A changed form brings its items in line: the new field reaches the item.
+    form = data.getEntityDef(form.defid);
+    form.addField(L"Extra", TYPE_TEXT, REP_EDITBOX, 0, RECT{}, false);
+    pumped();
+    data.saveEntityDef(form);
+    EXPECT_EQ(pumped(), (std::vector<Message>{{WM_APP_FORM_CHANGED, static_cast<WPARAM>(form.defid), 0}}));
+    EXPECT_EQ(data.getUserItem(a.id).fields.size(), form.fields.size());
+
+    EXPECT_THROW(data.removeEntityDef(999), zrcommon::ZRException);
+    EXPECT_EQ(data.getEntityDefs().size(), 2u);
+    EXPECT_EQ(1, data.getSerializator().getUserDataSet().size());
+    data.removeEntityDef(form.defid);
+    EXPECT_EQ(data.getEntityDef(form.defid).defid, -1);
+    EXPECT_EQ(0, data.getSerializator().getUserDataSet().size());
+}
+
+TEST_F(DataEditsTest, RemovingACategoryClearsItsTreeFromItemsAndFormsAndIsSentOnce)
+{
+    Categories& categories = data.getSerializator().getCategories();
+    const Category parent = categories.addRootCategory(L"Parent", 0);
+    const Category childA = categories.addCategory(L"A", parent, 0);
+    const Category childB = categories.addCategory(L"B", parent, 0);
+    const Category keep = categories.addRootCategory(L"Keep", 0);
+    const zrcommon::ZRBitMask removedBits = parent.getValue() | childA.getValue() | childB.getValue();
+
+    UserEntity filed = item(L"Filed", L"", L"", (childA.getValue() | keep.getValue()).getMask());
+    data.saveUserItem(filed, nullptr);
+    form = data.getEntityDef(form.defid);
+    // A default mask longer than the removed one keeps its higher bits.
+    form.default_cats_mask = zrcommon::ZRBitMask(std::wstring(L"1") + std::wstring(12, L'0')) | childB.getValue();
+    data.saveEntityDef(form);
+    pumped();
+
+    std::vector<CategoryChange> heard;
+    window.window.onMessage = [&](const Message& m) {
+        if (m.message == WM_APP_CATEGORY_CHANGED)
+            heard.push_back(*reinterpret_cast<const CategoryChange*>(m.wParam));
+    };
+    data.removeCategory(parent);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, CategoryChange::REMOVED);
+    EXPECT_TRUE(heard[0].category.equals(parent));
+    EXPECT_EQ(data.getUserItem(filed.id).cats_mask, keep.getValue());
+    EXPECT_TRUE(data.getSerializator().getUserDataSet().findById(filed.id)->needsUpdate());
+    EXPECT_EQ(data.getEntityDef(form.defid).default_cats_mask.getMask(), L"1" + std::wstring(12, L'0'));
+    EXPECT_FALSE(categories.findByMask(childA.getValue()).isValid());
+
+    // Moving sends kind 3 with the new parent; shifting the first sibling to the front sends nothing.
+    const Category second = categories.addRootCategory(L"Second", 0);
+    heard.clear();
+    data.moveCategory(second, keep);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].kind, CategoryChange::MOVED);
+    EXPECT_TRUE(heard[0].other.equals(keep));
+    heard.clear();
+    data.shiftCategory(categories.getRootCategories().front(), true);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(DataEditsTest, StatisticsAreRebuiltFromTheItems)
+{
+    Categories& categories = data.getSerializator().getCategories();
+    const Category a = categories.addRootCategory(L"A", 0);
+    for (const wchar_t* name : {L"One", L"Two"}) {
+        UserEntity filed = item(name, L"", L"", a.getValue().getMask());
+        data.saveUserItem(filed, nullptr);
+    }
+    std::list<Category> rebuilt;
+    std::wstring log;
+    data.rebuildCategoryStatistics(rebuilt, &log);
+    ASSERT_EQ(rebuilt.size(), 1u);
+    EXPECT_TRUE(rebuilt.front().equals(a));
+    EXPECT_EQ(rebuilt.front().getFormStatistics(), (Category::FormStatistics{{form.defid, 2}}));
+    const std::wstring mask = a.getValue().getMask();
+    EXPECT_EQ(log, L"User entity: One [Contact (" + std::to_wstring(form.defid) + L")] [Cats " + mask + L"]\n"
+                   L"Adding new category A [" + mask + L"]\n"
+                   L"User entity: Two [Contact (" + std::to_wstring(form.defid) + L")] [Cats " + mask + L"]\n"
+                   L"Updating category A [" + mask + L"]. Form Contact, Count 2\n");
+}
+
+TEST_F(DataEditsTest, LinksAndMailOfACategoryOrOfItems)
+{
+    const Category a = data.getSerializator().getCategories().addRootCategory(L"A", 0);
+    UserEntity ann = item(L"Ann www.example.org", L"", L"ann@example.org", a.getValue().getMask());
+    UserEntity bob = item(L"Bob", L"", L"bob@example.com?bcc=eve@example.net https://b.example", a.getValue().getMask());
+    UserEntity cid = item(L"Cid", L"", L"cid@example.de");
+    for (UserEntity* each : {&ann, &bob, &cid})
+        data.saveUserItem(*each, nullptr);
+
+    EXPECT_EQ(1, data.mailToCategory(a.getValue()));
+    EXPECT_EQ(services.opened, (std::vector<std::wstring>{L"mailto:ann@example.org"}));
+    services.opened.clear();
+    EXPECT_EQ(2, data.mailToItems({ann.id, cid.id, 999}, false));
+    EXPECT_EQ(services.opened, (std::vector<std::wstring>{L"mailto:ann@example.org;cid@example.de"}));
+    services.opened.clear();
+    EXPECT_EQ(0, data.mailToItems({ann.id}, true));
+    EXPECT_TRUE(services.opened.empty());
+
+    EXPECT_EQ(2, data.openLinksInCategory(a.getValue()));
+    EXPECT_EQ(services.opened, (std::vector<std::wstring>{L"http://www.example.org", L"https://b.example"}));
+    services.opened.clear();
+    EXPECT_EQ(1, data.openLinksOfItems({ann.id}, true));
+}
+
+TEST_F(DataEditsTest, ThePictureAndFileReadOnDemandStayInMemory)
+{
+    fwktest::TemporaryFolder folder;
+    const std::wstring path = folder.wide("Content.fwx");
+    Image picture;
+    ASSERT_TRUE(picture.loadFromFile(folder.writeFile("p.png", std::string("\x89PNG\r\n\x1a\n-bytes", 14))));
+    const int pictureId = data.storeImage(picture);
+    File2 attachment(1);
+    ASSERT_EQ(attachment.loadFromFile(folder.writeFile("a.txt", "attached")), 0);
+    const int fileId = data.storeFile(attachment);
+    ASSERT_EQ(data.runUpdate(true, path), 0);
+    // Forget what is in memory, as a load leaves it.
+    data.getSerializator().getImages().clear();
+    data.getSerializator().getFiles().clear();
+
+    Image read;
+    ASSERT_TRUE(data.getImage(pictureId, &read));
+    EXPECT_EQ(read.getSize(), 14);
+    EXPECT_NE(nullptr, data.getSerializator().getImages().get(pictureId));
+
+    File2 header(0);
+    ASSERT_TRUE(data.getFile(fileId, &header));
+    EXPECT_EQ(nullptr, header.getData());
+    File2 content(1);
+    ASSERT_TRUE(data.getFile(fileId, &content));
+    ASSERT_NE(nullptr, content.getData());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(content.getData()), content.getSize()), "attached");
+}
+
+TEST_F(DataEditsTest, TheFilterReportsItsProgressToTheItemWindows)
+{
+    for (const wchar_t* name : {L"A", L"B", L"C"}) {
+        UserEntity each = item(name);
+        data.saveUserItem(each, nullptr);
+    }
+    pumped();
+    SearchData onlyB;
+    onlyB.value = L"b";
+    ASSERT_TRUE(runSearch(onlyB));
+    EXPECT_EQ(pumped(), (std::vector<Message>{{WM_APP_FILTER_PROGRESS, 0, 0},
+                                              {WM_APP_FILTER_PROGRESS, 100, 0},
+                                              {WM_APP_FILTER_PROGRESS, 100, 1}}));
+    EXPECT_EQ(resultRows().size(), 1u);
+}
+
+// Under the thread sanitizer this shows that the worker and the storing thread share the items safely.
+TEST_F(DataEditsTest, TheWorkerRunsWhileItemsAreStored)
+{
+    for (int i = 0; i < 400; ++i) {
+        UserEntity each = item(L"Item " + std::to_wstring(i));
+        data.saveUserItem(each, nullptr);
+    }
+    Data::SortFilterThread& worker = data.getSortFilterThread();
+    worker.request.sortCriteria.column = 0;
+    worker.request.sortCriteria.ascending = 1;
+    worker.request.includeUncategorised = true;
+    for (int round = 0; round < 4; ++round) {
+        worker.request.flags = round % 2 ? 0 : SortFilterRequest::SCAN_ALL;
+        ASSERT_TRUE(worker.start(sortFilterThreadProc, &data));
+        for (int i = 0; i < 25; ++i) {
+            UserEntity each = item(L"New " + std::to_wstring(round * 25 + i));
+            data.saveUserItem(each, nullptr);
+            UserEntity changed = *data.getSerializator().getUserDataSet().findById(form.defid + 1 + i);
+            changed.fields.at(0).value += L"!";
+            data.saveUserItem(changed, nullptr);
+            ZRMutexLocker lock(data.getMutex());
+            lock.lock();
+            const int rows = data.getSortedItemList().getCount();
+            if (rows > 0) {
+                EXPECT_NE(nullptr, data.getSerializator().getUserDataSet().getUserEntity(
+                                       data.getSortedItemList().getId(rows - 1)));
+            }
+        }
+        worker.waitForUnlock(false);
+        EXPECT_FALSE(worker.wasKilled());
+    }
+    worker.request.flags = SortFilterRequest::SCAN_ALL;
+    ASSERT_TRUE(worker.start(sortFilterThreadProc, &data));
+    worker.waitForUnlock(false);
+    EXPECT_EQ(data.getSortedItemList().getCount(), 500);
+}
+
+} // namespace
+} // namespace dataengine::test

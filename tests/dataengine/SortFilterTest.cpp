@@ -1,0 +1,269 @@
+#include "ItemCollection.h"
+#include "TestDatabase.h"
+#include "dataengine/SortFilterRun.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using namespace dataengine;
+using dataengine::test::ItemValues;
+using dataengine::test::makeItem;
+
+namespace {
+
+using Posted = std::vector<std::pair<int, int>>;
+
+SortCriteria fixedColumns(int column, bool ascending)
+{
+    SortCriteria criteria;
+    criteria.column = column;
+    criteria.ascending = ascending ? 1 : 0;
+    criteria.columnCount = 4;
+    return criteria;
+}
+
+SortCriteria fieldColumn(int column, int tabOrder, bool ascending)
+{
+    SortCriteria criteria;
+    criteria.column = column;
+    criteria.ascending = ascending ? 1 : 0;
+    criteria.fieldColumns = 1;
+    criteria.fieldKey = tabOrder;
+    criteria.columnCount = 5; // three fields, the creation and the modification date
+    return criteria;
+}
+
+// Every item of the samples, filed or not.
+SearchData everything()
+{
+    SearchData search;
+    search.cats_mask = zrcommon::ZRBitMask(std::wstring(L"111"));
+    return search;
+}
+
+class SortFilterTest : public ::testing::Test {
+protected:
+    // sql_ids 1..6: types, titles, counts and creation days chosen so that every column has ties.
+    void addSample()
+    {
+        const ItemValues values[] = {
+            {L"Note", L"beta", L"10", 3, L"1"},   {L"task", L"Alpha", L"", 1, L"10"},
+            {L"note", L"gamma", L"2", 3, L""},    {L"Task", L"alpha", L"10", 2, L"11"},
+            {L"Note", L"Delta", L"-4", 5, L"1"},  {L"Task", L"beta", L"x", 4, L"100"},
+        };
+        for (const ItemValues& v : values)
+            collection.add(makeItem(v));
+    }
+
+    SortFilterRun makeRun()
+    {
+        return SortFilterRun(collection.mutex, collection.items, collection.result, stopWatch,
+                             [this](int percent, int done) {
+                                 posted.emplace_back(percent, done);
+                                 if (stopAt >= 0 && percent >= stopAt)
+                                     thread.requestStop();
+                             });
+    }
+
+    bool run(const SortCriteria& sort, int flags = SortFilterRequest::SCAN_ALL, SearchData search = everything(),
+             bool includeUncategorised = true)
+    {
+        SortFilterRequest request;
+        request.sortCriteria = sort;
+        request.searchData = std::move(search);
+        request.flags = flags;
+        request.includeUncategorised = includeUncategorised;
+        return makeRun().run(request, thread);
+    }
+
+    std::vector<int> rows() const
+    {
+        std::vector<int> ids;
+        for (int row = 0; row < collection.result.getCount(); ++row)
+            ids.push_back(collection.result.getId(row));
+        return ids;
+    }
+
+    // What filing the ids one by one at their lower bound gives.
+    std::vector<int> insertedOneByOne(const SortCriteria& sort, const std::vector<int>& ids)
+    {
+        SortedItemList list;
+        list.begin(sort);
+        for (int id : ids)
+            list.insertInOrder(id, collection.lookup);
+        list.rebuildIndex();
+        return list.getIndex();
+    }
+
+    test::TestDatabase database;
+    test::ItemCollection collection;
+    zrcommon::ZRStopWatch stopWatch;
+    zrcommon::ZRThread thread;
+    Posted posted;
+    int stopAt = -1;
+};
+
+TEST_F(SortFilterTest, EveryColumnAndDirectionGivesTheOrderOfInsertingOneByOne)
+{
+    addSample();
+    const std::vector<int> all{1, 2, 3, 4, 5, 6};
+    for (bool ascending : {true, false}) {
+        const SortCriteria table[] = {
+            fixedColumns(-1, ascending), fixedColumns(0, ascending), fixedColumns(1, ascending),
+            fixedColumns(2, ascending),  fixedColumns(3, ascending), fixedColumns(7, ascending),
+            fieldColumn(0, 0, ascending), fieldColumn(1, 1, ascending), fieldColumn(2, 2, ascending),
+            fieldColumn(3, -1, ascending), fieldColumn(4, -1, ascending), fieldColumn(1, -1, ascending),
+        };
+        for (const SortCriteria& sort : table) {
+            SCOPED_TRACE(testing::Message() << "column " << sort.column << " fields " << sort.fieldColumns
+                                            << " ascending " << ascending);
+            ASSERT_TRUE(run(sort));
+            EXPECT_EQ(insertedOneByOne(sort, all), rows());
+        }
+    }
+}
+
+TEST_F(SortFilterTest, ColumnsOrderAsTheUserSeesThem)
+{
+    addSample();
+    struct Case {
+        SortCriteria sort;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {
+        // Unsorted: the collection's order.
+        {fixedColumns(-1, true), {1, 2, 3, 4, 5, 6}},
+        // Type names ignoring case; equal types in reverse id order ascending, in id order descending.
+        {fixedColumns(1, true), {5, 3, 1, 6, 4, 2}},
+        {fixedColumns(1, false), {2, 4, 6, 1, 3, 5}},
+        // Descriptions ignoring case.
+        {fixedColumns(0, true), {4, 2, 6, 1, 5, 3}},
+        // Creation dates, in both layouts.
+        {fixedColumns(2, true), {2, 4, 3, 1, 6, 5}},
+        {fieldColumn(3, -1, true), {2, 4, 3, 1, 6, 5}},
+        // Modification dates run the other way.
+        {fieldColumn(4, -1, true), {5, 6, 3, 1, 4, 2}},
+        // Integers by value; values that are no number come last.
+        {fieldColumn(1, 1, true), {5, 3, 4, 1, 6, 2}},
+        {fieldColumn(1, 1, false), {2, 6, 1, 4, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.sort.column << " ascending " << c.sort.ascending);
+        ASSERT_TRUE(run(c.sort));
+        EXPECT_EQ(c.rows, rows());
+    }
+}
+
+TEST_F(SortFilterTest, ProgressCountsScannedItemsInStepsOfFive)
+{
+    EXPECT_TRUE(run(fixedColumns(-1, true)));
+    EXPECT_EQ((Posted{{0, 0}, {0, 1}}), posted);
+
+    for (int i = 0; i < 3; ++i)
+        collection.add(makeItem({L"Note", L"n", L"", 1, L"1"}));
+    posted.clear();
+    // Only one of the three matches: the percentage counts every scanned item.
+    SearchData exactlyN = everything();
+    exactlyN.value = L"n";
+    exactlyN.whole_word_only = exactlyN.match_case = true;
+    EXPECT_TRUE(run(fixedColumns(-1, true), SortFilterRequest::SCAN_ALL, exactlyN));
+    EXPECT_EQ((Posted{{0, 0}, {100, 0}, {100, 1}}), posted);
+
+    for (int i = 3; i < 40; ++i)
+        collection.add(makeItem({L"Note", L"x", L"", 1, L"1"}));
+    posted.clear();
+    EXPECT_TRUE(run(fixedColumns(-1, true)));
+    Posted expected{{0, 0}};
+    for (int p = 5; p <= 100; p += 5)
+        expected.emplace_back(p, 0);
+    expected.emplace_back(100, 1);
+    EXPECT_EQ(expected, posted);
+    EXPECT_EQ(40, collection.result.getCount());
+}
+
+TEST_F(SortFilterTest, TheCategoryRuleFollowsTheSettingForUncategorisedItems)
+{
+    addSample(); // item 3 is filed under no category
+    SearchData underSecond;
+    underSecond.cats_mask = zrcommon::ZRBitMask(std::wstring(L"10"));
+    run(fixedColumns(-1, true), SortFilterRequest::SCAN_ALL, underSecond, false);
+    EXPECT_EQ((std::vector<int>{2, 4}), rows());
+    run(fixedColumns(-1, true), SortFilterRequest::SCAN_ALL, underSecond, true);
+    EXPECT_EQ((std::vector<int>{2, 3, 4}), rows());
+
+    // No category selected: only uncategorised items pass the category rule without the setting.
+    run(fixedColumns(-1, true), SortFilterRequest::SCAN_ALL, SearchData(), false);
+    EXPECT_EQ((std::vector<int>{3}), rows());
+}
+
+TEST_F(SortFilterTest, ARecheckTestsOnlyThePreviousResultAndReordersIt)
+{
+    addSample();
+    SearchData filed = everything();
+    ASSERT_TRUE(run(fixedColumns(-1, true), SortFilterRequest::SCAN_ALL, filed, false));
+    EXPECT_EQ((std::vector<int>{1, 2, 4, 5, 6}), rows());
+
+    filed.value = L"a";
+    ASSERT_TRUE(run(fixedColumns(0, false), 0, filed, false));
+    EXPECT_EQ((std::vector<int>{5, 1, 6, 2, 4}), rows());
+    SearchData beta = everything();
+    beta.value = L"BETA";
+    ASSERT_TRUE(run(fixedColumns(0, false), 0, beta));
+    // Item 3 would match "gamma"... but it was not in the result; of the rest only the betas stay.
+    EXPECT_EQ((std::vector<int>{1, 6}), rows());
+}
+
+TEST_F(SortFilterTest, AStoppedRunPostsNoEndAndTheNextRunScansAll)
+{
+    for (int i = 0; i < 600; ++i)
+        collection.add(makeItem({L"Note", L"n", L"", 1, L"1"}));
+    const SearchData anyCategory = everything();
+    ASSERT_TRUE(run(fixedColumns(-1, true), SortFilterRequest::SCAN_ALL, anyCategory));
+    ASSERT_EQ(600, collection.result.getCount());
+
+    // A stopped re-check keeps the previous rows.
+    stopAt = 5;
+    posted.clear();
+    EXPECT_FALSE(run(fixedColumns(-1, true), 0, anyCategory));
+    EXPECT_NE(1, posted.back().second);
+    EXPECT_EQ(600, collection.result.getCount());
+
+    // A stopped full scan leaves no rows.
+    thread.terminate(false, false);
+    posted.clear();
+    EXPECT_FALSE(run(fixedColumns(-1, true), SortFilterRequest::SCAN_ALL, anyCategory));
+    EXPECT_EQ(0, collection.result.getCount());
+    thread.threadKilled();
+
+    // The next run was asked for a re-check of nothing, but scans all because the last one was stopped.
+    thread.terminate(false, false);
+    stopAt = -1;
+    EXPECT_TRUE(run(fixedColumns(-1, true), 0, anyCategory));
+    EXPECT_EQ(600, collection.result.getCount());
+}
+
+TEST_F(SortFilterTest, AStoredItemJoinsLeavesOrKeepsItsPlace)
+{
+    addSample();
+    const SortCriteria byTitle = fixedColumns(0, true);
+    collection.update(*collection.find(1), false); // no result list yet: nothing
+    EXPECT_EQ(0, collection.result.getCount());
+
+    SearchData betas = everything();
+    betas.value = L"beta";
+    betas.whole_word_only = true;
+    ASSERT_TRUE(run(byTitle, SortFilterRequest::SCAN_ALL, betas));
+    EXPECT_EQ((std::vector<int>{6, 1}), rows());
+
+    const int added = collection.add(makeItem({L"Note", L"Aardvark", L"", 1, L"1"}));
+    collection.update(*collection.find(added), false);
+    collection.update(*collection.find(6), false);
+    EXPECT_EQ((std::vector<int>{added, 6, 1}), rows());
+    collection.update(*collection.find(1), true);
+    EXPECT_EQ((std::vector<int>{added, 6}), rows());
+    EXPECT_EQ(0, collection.result.getId(2));
+}
+
+} // namespace

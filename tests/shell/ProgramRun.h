@@ -1,0 +1,74 @@
+#pragma once
+// Runs a program of the build as the user would start it: from its own folder (a hard link, or a copy, of the
+// binary in a fresh folder, so that its "logs" folder is its own) with fresh home, configuration and state
+// folders and the offscreen platform.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/FileContent.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace shelltest {
+
+struct ProgramResult {
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+};
+
+class ProgramRun {
+public:
+    explicit ProgramRun(const std::filesystem::path& binary)
+    {
+        m_Program = m_Folder.path() / "bin" / binary.filename();
+        std::filesystem::create_directories(m_Program.parent_path());
+        std::error_code linkFailed;
+        std::filesystem::create_hard_link(binary, m_Program, linkFailed);
+        if (linkFailed)
+            std::filesystem::copy_file(binary, m_Program);
+        for (const char* name : {"home", "config", "state", "cache", "runtime"})
+            std::filesystem::create_directories(m_Folder.path() / name);
+        std::filesystem::permissions(m_Folder.path() / "runtime", std::filesystem::perms::owner_all);
+    }
+
+    ProgramResult run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("HOME"), folder("home"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder("config"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), folder("state"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder("cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QString::fromStdString(m_Program.string()), arguments);
+        ProgramResult result;
+        result.finished = process.waitForFinished(30000);
+        if (!result.finished)
+            process.kill();
+        process.waitForFinished();
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.output = QString::fromUtf8(process.readAll());
+        return result;
+    }
+
+    QString folder(const char* name) const { return QString::fromStdString((m_Folder.path() / name).string()); }
+    std::filesystem::path path(const std::string& relative) const { return m_Folder.path() / relative; }
+    std::string logText() const { return fwktest::contentOf(m_Folder.path() / "bin" / "logs" / "errors.log"); }
+    std::string settingsText() const
+    {
+        return fwktest::contentOf(m_Folder.path() / "config" / "Fernwick" / "Fernwick.xml");
+    }
+
+private:
+    fwktest::TemporaryFolder m_Folder;
+    std::filesystem::path m_Program;
+};
+
+} // namespace shelltest

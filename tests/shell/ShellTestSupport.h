@@ -1,0 +1,45 @@
+#pragma once
+// Answering the next message box of a shell GUI test as a user would.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace shelltest {
+
+struct BoxSeen {
+    bool shown = false;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+namespace detail {
+
+inline void pollForBox(std::shared_ptr<BoxSeen> seen, QMessageBox::StandardButton button, int attemptsLeft)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        seen->shown = true;
+        seen->text = box->text();
+        seen->icon = box->icon();
+        box->button(button)->click();
+        return;
+    }
+    if (attemptsLeft > 0)
+        QTimer::singleShot(10, [seen, button, attemptsLeft] { pollForBox(seen, button, attemptsLeft - 1); });
+}
+
+} // namespace detail
+
+// When the next modal message box appears (within a few seconds): records its text and icon and presses the
+// button.
+inline std::shared_ptr<BoxSeen> answerNextBox(QMessageBox::StandardButton button)
+{
+    auto seen = std::make_shared<BoxSeen>();
+    QTimer::singleShot(0, [seen, button] { detail::pollForBox(seen, button, 500); });
+    return seen;
+}
+
+} // namespace shelltest
