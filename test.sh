@@ -17,6 +17,25 @@ case "${1:-}" in
 esac
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+
+if [ "$build" = build-tsan ]; then
+  # Qt is not built for the thread sanitizer: only the test programs that do not link it are built and run.
+  programs=()
+  for target in $(cmake --build "$build" --target help | grep -oE '^test_[a-z_]+:' | tr -d ':' | grep -v '_autogen'); do
+    # The last command of a program is its link, which names every library it loads.
+    if ! ninja -C "$build" -t commands "$target" | tail -n 1 | grep -q 'Qt6'; then
+      programs+=("$target")
+    fi
+  done
+  echo "thread sanitizer: ${programs[*]}"
+  cmake --build "$build" -j "$(nproc)" --target "${programs[@]}"
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+  for target in "${programs[@]}"; do
+    "$build/tests/$target" --gtest_brief=1
+  done
+  exit 0
+fi
+
+cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

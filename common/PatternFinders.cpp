@@ -6,6 +6,10 @@
 
 #include <boost/regex.hpp>
 
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <locale>
 #include <stdexcept>
 
 namespace zrcommon {
@@ -22,19 +26,6 @@ boost::wregex compile(const std::wstring& pattern, bool caseSensitive)
     expression.imbue(zrplatform::unicodeLocale());
     expression.assign(pattern, caseSensitive ? boost::regex::perl : boost::regex::perl | boost::regex::icase);
     return expression;
-}
-
-std::wstring linkPattern(int flags)
-{
-    const bool web = (flags & 1) != 0;
-    const bool email = (flags & 2) != 0;
-    if (web && email)
-        return zrplatform::formatString(L"(%s|%s)", EMAIL_PATTERN.c_str(), WEB_PATTERN.c_str());
-    if (email)
-        return EMAIL_PATTERN;
-    if (web)
-        return WEB_PATTERN;
-    return std::wstring();
 }
 
 void requireGroup(const std::wstring& pattern)
@@ -76,29 +67,96 @@ bool matchesPattern(const std::wstring& text, const std::wstring& pattern, bool 
     }
 }
 
+namespace {
+
+// The character classes of the link patterns, as their regular expressions see them under the Unicode locale.
+class LinkCharacters {
+public:
+    LinkCharacters() : m_Types(std::use_facet<std::ctype<wchar_t>>(zrplatform::unicodeLocale())) {}
+
+    bool isSpace(wchar_t c) const { return m_Types.is(std::ctype_base::space, c); }
+    bool isWord(wchar_t c) const { return c == L'_' || m_Types.is(std::ctype_base::alnum, c); }
+
+private:
+    const std::ctype<wchar_t>& m_Types;
+};
+
+bool startsWithNoCase(const std::wstring& text, size_t at, size_t end, const wchar_t* prefix)
+{
+    for (; *prefix; ++prefix, ++at)
+        if (at >= end || static_cast<wchar_t>(std::towlower(static_cast<wint_t>(text[at]))) != *prefix)
+            return false;
+    return true;
+}
+
+// Where the leftmost link of the word [begin, end) starts, else npos. Every part of both patterns excludes
+// white space and ends in a greedy run of anything else, so a link is found within one word and runs to
+// its end: the patterns need not be searched at every position, which costs the square of a long word.
+size_t linkStart(const std::wstring& text, size_t begin, size_t end, int flags, const LinkCharacters& characters)
+{
+    size_t found = std::wstring::npos;
+    if (flags & 2) {
+        // [\w.-]+@[\w-]+[^\s]+ : a run of name characters, '@', a domain character and at least one more.
+        const auto isName = [&](wchar_t c) { return c == L'.' || c == L'-' || characters.isWord(c); };
+        for (size_t at = begin; at < end;) {
+            if (!isName(text[at])) {
+                ++at;
+                continue;
+            }
+            const size_t runStart = at;
+            while (at < end && isName(text[at]))
+                ++at;
+            if (at + 2 < end && text[at] == L'@' && (text[at + 1] == L'-' || characters.isWord(text[at + 1]))) {
+                found = runStart;
+                break;
+            }
+        }
+    }
+    if (flags & 1) {
+        // (http://|https://|www.)[\w-]+[^\s]* , letters in any case.
+        const size_t last = std::min(end, found);
+        for (size_t at = begin; at < last; ++at) {
+            for (const wchar_t* prefix : {L"http://", L"https://", L"www."}) {
+                const size_t after = at + std::wcslen(prefix);
+                if (startsWithNoCase(text, at, end, prefix) && after < end
+                    && (text[after] == L'-' || characters.isWord(text[after])))
+                    return at;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 bool splitLinks(const std::wstring& text, std::list<TextSegment>& segments, int flags)
 {
     segments.clear();
-    if (text.empty())
-        return false;
-    // Compiled once for all the links of the text.
-    const std::wstring pattern = linkPattern(flags);
-    requireGroup(pattern);
-    const boost::wregex expression = compile(pattern, false);
+    if ((flags & 3) == 0)
+        requireGroup(std::wstring());
+    const LinkCharacters characters;
     bool foundLink = false;
-    std::wstring rest = text;
-    while (!rest.empty()) {
-        const auto [start, end] = firstGroupSpan(rest, expression);
-        if (start < 0 || end <= start) {
-            segments.push_back({rest, false});
-            break;
+    size_t plainStart = 0;
+    for (size_t at = 0; at < text.size();) {
+        if (characters.isSpace(text[at])) {
+            ++at;
+            continue;
         }
-        if (start > 0)
-            segments.push_back({rest.substr(0, start), false});
-        segments.push_back({rest.substr(start, end - start), true});
-        foundLink = true;
-        rest.erase(0, end);
+        size_t wordEnd = at;
+        while (wordEnd < text.size() && !characters.isSpace(text[wordEnd]))
+            ++wordEnd;
+        const size_t start = linkStart(text, at, wordEnd, flags, characters);
+        if (start != std::wstring::npos) {
+            if (start > plainStart)
+                segments.push_back({text.substr(plainStart, start - plainStart), false});
+            segments.push_back({text.substr(start, wordEnd - start), true});
+            plainStart = wordEnd;
+            foundLink = true;
+        }
+        at = wordEnd;
     }
+    if (plainStart < text.size())
+        segments.push_back({text.substr(plainStart), false});
     return foundLink;
 }
 

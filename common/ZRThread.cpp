@@ -4,7 +4,9 @@
 #include <chrono>
 #include <system_error>
 
+#include "common/ZRLog.h"
 #include "common/ZRTrace.h"
+#include "platform/ExceptionGuard.h"
 #include "platform/MessageDispatcher.h"
 
 namespace zrcommon {
@@ -15,6 +17,9 @@ const char SOURCE[] = ".\\zrthread";
 // A waiting thread with a message loop handles its messages in slices this long; the worker's end wakes
 // it at once in any case.
 constexpr std::chrono::milliseconds kMessageSlice{10};
+
+// The log category of errors.
+constexpr int kErrorCategory = 10002;
 } // namespace
 
 ZRThread::~ZRThread()
@@ -42,7 +47,13 @@ bool ZRThread::start(ZRThreadProc procedure, void* parameter)
 
 void ZRThread::run(ZRThreadProc procedure, void* parameter)
 {
-    procedure(parameter);
+    // An exception must not leave the thread (that ends the process) nor leave the worker counted as running.
+    try {
+        procedure(parameter);
+    } catch (...) {
+        ZRLogPrint(kErrorCategory, "Worker thread ended by an exception: %s",
+                   zrplatform::exceptionText(std::current_exception()).c_str());
+    }
     // The last touch of this object by the worker: the owner's destructor joins this thread.
     std::lock_guard lock(m_DataLock);
     m_bRunning = false;

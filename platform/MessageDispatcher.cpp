@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/ExceptionGuard.h"
 #include "platform/WindowRegistry.h"
 
 namespace zrplatform {
@@ -85,8 +86,12 @@ bool MessageDispatcher::runQueued(bool sentOnly)
     Task task;
     while (ran < pending && takeNext(sentOnly, task)) {
         ++ran;
-        task();
-        task = nullptr;
+        try {
+            task();
+        } catch (...) {
+            guardHandlerException(std::current_exception());
+        }
+        task = nullptr; // a sent task that never answered releases its sender with 0 here
     }
     return ran > 0;
 }

@@ -41,7 +41,7 @@ protected:
     MessageDispatcher();
 
     // Runs the tasks queued on entry one at a time (so a nested loop continues in order), sent ones first.
-    // Returns whether any ran.
+    // What a task throws goes to the exception guard. Returns whether any ran.
     bool runQueued(bool sentOnly);
     // Waits on the queue itself until a task (a sent one, with sentOnly) is queued, `wake` is called, or the
     // slice has passed.

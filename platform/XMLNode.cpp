@@ -24,6 +24,8 @@ namespace {
 
 using Element = XMLNode::Element;
 
+constexpr wchar_t kReplacement = L'\uFFFD';
+
 const std::shared_ptr<Element>* asElement(const Element::Child& child)
 {
     return std::get_if<std::shared_ptr<Element>>(&child);
@@ -42,6 +44,7 @@ void appendEscaped(std::wstring& out, const std::wstring& text, bool inAttribute
         case L'\r': out += inAttribute ? L"&#13;" : L"\r"; break;
         case L'\n': out += inAttribute ? L"&#10;" : L"\n"; break;
         case L'\t': out += inAttribute ? L"&#9;" : L"\t"; break;
+        case L'\0': out += kReplacement; break; // no XML document can hold it
         default: out += c;
         }
     }
@@ -168,12 +171,12 @@ std::shared_ptr<Element> convert(const TiXmlElement& source)
     auto element = std::make_shared<Element>();
     element->name = fromUtf8(source.ValueStr());
     for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
-        element->attributes.emplace_back(fromUtf8(attribute->NameTStr()), fromUtf8(attribute->ValueStr()));
+        element->attributes.emplace_back(fromUtf8(attribute->NameTStr()), fromTinyXmlText(attribute->ValueStr()));
     for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling()) {
         if (const TiXmlElement* childElement = node->ToElement())
             element->children.emplace_back(convert(*childElement));
         else if (const TiXmlText* text = node->ToText())
-            element->children.emplace_back(fromUtf8(text->ValueStr()));
+            element->children.emplace_back(fromTinyXmlText(text->ValueStr()));
     }
     return element;
 }
@@ -184,6 +187,22 @@ void keepTinyXmlWhiteSpace()
 {
     static std::once_flag once;
     std::call_once(once, [] { TiXmlBase::SetCondenseWhiteSpace(false); });
+}
+
+std::wstring fromTinyXmlText(const std::string& bytes)
+{
+    std::wstring text = fromUtf8(bytes);
+    std::replace(text.begin(), text.end(), L'\0', kReplacement);
+    return text;
+}
+
+std::string toTinyXmlText(std::wstring_view text)
+{
+    if (text.find(L'\0') == std::wstring_view::npos)
+        return toUtf8(text);
+    std::wstring copy(text);
+    std::replace(copy.begin(), copy.end(), L'\0', kReplacement);
+    return toUtf8(copy);
 }
 
 XMLNode XMLNode::createXMLTopNode(const std::wstring& name)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zrplatform {
 
@@ -65,5 +66,12 @@ private:
 // TinyXML keeps white space only when condensing is off; every TinyXML reader of the program calls
 // this before it parses (it is a process-wide switch of the library).
 void keepTinyXmlWhiteSpace();
+
+// A text or attribute value as TinyXML hands it over, as wide text. TinyXML reads an invalid character
+// reference ("&#;", "&#0;", "&#x;") as NUL, which would cut the text short wherever it is converted or
+// stored; it becomes U+FFFD instead, as invalid UTF-8 does. Every reader of TinyXML values goes through it.
+std::wstring fromTinyXmlText(const std::string& bytes);
+// A text or attribute value as UTF-8 for TinyXML: NUL, which no XML document can hold, is written as U+FFFD.
+std::string toTinyXmlText(std::wstring_view text);
 
 } // namespace zrplatform

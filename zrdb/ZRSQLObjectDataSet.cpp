@@ -182,8 +182,7 @@ void ZRSQLObjectDataSet::fileRemoval(const ZRSQLObject* object)
 
 void ZRSQLObjectDataSet::notifyChanged()
 {
-    for (zrcommon::ZRGenericListener* listener : m_Listeners)
-        static_cast<ZRSQLObjectDataSet_Listener*>(listener)->onDataSetChanged();
+    notifyListeners([](ZRSQLObjectDataSet_Listener& listener) { listener.onDataSetChanged(); });
 }
 
 const ZRSQLObject* ZRSQLObjectDataSet::get(const int& id) const

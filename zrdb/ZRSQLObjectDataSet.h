@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ZRGenericNotifier.h"
 #include "zrdb/ZRRuntimeClass.h"
+#include "zrdb/ZRSQLObjectDataSet_Listener.h"
 #include "zrdb/ZRSQLObject.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ class ZRMaxIDDataSet;
 
 // The in-memory image of one table: copies of the objects of one class by sql_id, and the objects removed
 // since the last save. Callers' objects are never taken; the collection files its own copies.
-class ZRSQLObjectDataSet : public zrcommon::ZRGenericNotifier {
+class ZRSQLObjectDataSet : public zrcommon::ZRGenericNotifier<ZRSQLObjectDataSet_Listener> {
 public:
     explicit ZRSQLObjectDataSet(const ZRRuntimeClass* objectClass);
     ZRSQLObjectDataSet(const ZRSQLObjectDataSet&) = delete;

@@ -458,8 +458,7 @@ int ZR_SQLT3_Connection::QueryCallbackRowDataSet(void* rowSet, int columns, char
 
 void ZR_SQLT3_Connection::notifyProgress(int count)
 {
-    for (zrcommon::ZRGenericListener* listener : m_Listeners)
-        static_cast<ZR_SQLT3_Connection_Listener*>(listener)->onConnectionProgress(count);
+    notifyListeners([count](ZR_SQLT3_Connection_Listener& listener) { listener.onConnectionProgress(count); });
 }
 
 void ZR_SQLT3_Connection::initializeArchive(const std::wstring& password)

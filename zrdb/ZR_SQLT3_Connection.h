@@ -1,6 +1,7 @@
 #pragma once
 #include "common/ZRGenericNotifier.h"
 #include "zrdb/ZRRecordContext.h"
+#include "zrdb/ZR_SQLT3_Connection_Listener.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,7 +22,7 @@ class ZRSQLRowDataSet;
 // One open SQLite database file, and the keys of its records. Moves whole collections and single objects
 // between memory and tables; every value but an integer travels as a bound parameter.
 // Not synchronised except for the record context: callers decide which thread uses a connection.
-class ZR_SQLT3_Connection : public zrcommon::ZRGenericNotifier {
+class ZR_SQLT3_Connection : public zrcommon::ZRGenericNotifier<ZR_SQLT3_Connection_Listener> {
 public:
     ZR_SQLT3_Connection() = default;
     ZR_SQLT3_Connection(const ZR_SQLT3_Connection&) = delete;

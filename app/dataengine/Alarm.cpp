@@ -30,7 +30,7 @@ std::wstring toStoredAlarmDate(const SYSTEMTIME& time)
 void addTextChild(TiXmlElement& parent, const char* name, const std::wstring& text)
 {
     TiXmlElement child(name);
-    child.InsertEndChild(TiXmlText(zrplatform::toUtf8(text)));
+    child.InsertEndChild(TiXmlText(zrplatform::toTinyXmlText(text)));
     parent.InsertEndChild(child);
 }
 

@@ -27,11 +27,11 @@ std::wstring toStoredDateAdded(const SYSTEMTIME& date)
 TiXmlElement entryElement(const FileFieldEntry& entry)
 {
     TiXmlElement element("singlefile");
-    element.SetAttribute("date_added", zrplatform::toUtf8(toStoredDateAdded(entry.date_added)));
-    element.SetAttribute("internal_fname", zrplatform::toUtf8(entry.internal_fname));
-    element.SetAttribute("org_fname", zrplatform::toUtf8(entry.org_fname));
+    element.SetAttribute("date_added", zrplatform::toTinyXmlText(toStoredDateAdded(entry.date_added)));
+    element.SetAttribute("internal_fname", zrplatform::toTinyXmlText(entry.internal_fname));
+    element.SetAttribute("org_fname", zrplatform::toTinyXmlText(entry.org_fname));
     element.SetAttribute("version", entry.version);
-    element.InsertEndChild(TiXmlText(zrplatform::toUtf8(entry.text)));
+    element.InsertEndChild(TiXmlText(zrplatform::toTinyXmlText(entry.text)));
     return element;
 }
 

@@ -3,6 +3,7 @@
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "common/ZRNumbers.h"
+#include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
@@ -123,10 +124,10 @@ bool FontSetting::fromUnicodeXML(const zrplatform::XMLNode& element)
 bool FontSetting::fromXML(const TiXmlElement* element)
 {
     static_cast<LOGFONTW&>(*this) = LOGFONTW{};
-    const char* faceName = element ? element->Attribute("face_name") : nullptr;
-    if (!faceName)
+    std::wstring faceName;
+    if (!element || !readTextAttribute(element, "face_name", faceName))
         return false;
-    setFaceName(zrcommon::fromUTF8(faceName));
+    setFaceName(faceName);
     return readNumericFields(*this, [&](const wchar_t* name, int& value) {
         return element->QueryIntAttribute(zrcommon::toUTF8(name).c_str(), &value) == TIXML_SUCCESS;
     });

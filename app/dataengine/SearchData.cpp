@@ -27,7 +27,7 @@ bool readIntChild(const zrplatform::XMLNode& parent, const wchar_t* name, int& v
 void addTextChild(TiXmlElement& parent, const char* name, const std::wstring& text)
 {
     TiXmlElement child(name);
-    child.InsertEndChild(TiXmlText(zrcommon::toUTF8(text)));
+    child.InsertEndChild(TiXmlText(zrplatform::toTinyXmlText(text)));
     parent.InsertEndChild(child);
 }
 

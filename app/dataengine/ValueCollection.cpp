@@ -170,7 +170,7 @@ TiXmlElement* ValueCollection::toXML() const
     for (const ValueCollectionItem& v : m_Values) {
         TiXmlElement child("value");
         child.SetAttribute("id", v.id);
-        child.InsertEndChild(TiXmlText(zrcommon::toUTF8(v.value)));
+        child.InsertEndChild(TiXmlText(zrplatform::toTinyXmlText(v.value)));
         element->InsertEndChild(child);
     }
     return element;

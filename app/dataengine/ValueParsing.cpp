@@ -72,17 +72,18 @@ bool readIntAttribute(const zrplatform::XMLNode& element, const std::wstring& na
 
 bool readTextAttribute(const TiXmlElement* element, const char* name, std::wstring& out)
 {
-    const char* text = element->Attribute(name);
+    const std::string* text = element->Attribute(std::string(name));
     if (!text)
         return false;
-    out = zrplatform::fromUtf8(text);
+    out = zrplatform::fromTinyXmlText(*text);
     return true;
 }
 
 std::wstring elementText(const TiXmlElement& element)
 {
-    const char* text = element.GetText();
-    return text ? zrplatform::fromUtf8(text) : std::wstring();
+    const TiXmlNode* first = element.FirstChild();
+    const TiXmlText* text = first ? first->ToText() : nullptr;
+    return text ? zrplatform::fromTinyXmlText(text->ValueStr()) : std::wstring();
 }
 
 std::optional<std::wstring> childElementText(const TiXmlElement& parent, const char* name)

@@ -66,6 +66,7 @@ BrindleApp::BrindleApp(int& argc, char** argv)
     setQuitOnLastWindowClosed(false);
     setApplicationName(QString::fromStdWString(dataengine::getProductName()));
     dataengine::installAppServices(this);
+    zrplatform::installExceptionGuard(this);
     // A new database gets the default content; the settings it reads are ours from the start.
     m_pData = std::make_unique<dataengine::Data>(false);
 }
@@ -79,6 +80,7 @@ BrindleApp::~BrindleApp()
     m_pData.reset();
     m_pThreadPool.reset();
     dataengine::installAppServices(nullptr);
+    zrplatform::installExceptionGuard(nullptr);
     s_pApp = nullptr;
 }
 
@@ -206,6 +208,15 @@ bool BrindleApp::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         reportFatalException(std::current_exception());
         return false;
+    }
+}
+
+void BrindleApp::onHandlerException(std::exception_ptr exception) noexcept
+{
+    try {
+        reportFatalException(exception);
+    } catch (...) {
+        QCoreApplication::exit(1);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "dataengine/AppServices.h"
 #include "dataengine/AppSettings.h"
 #include "platform/CommandTarget.h"
+#include "platform/ExceptionGuard.h"
 #include "platform/MessageTypes.h"
 #include "shell/MainFrame.h"
 
@@ -27,7 +28,10 @@ class QtMessageDispatcher;
 }
 class DataFrameData;
 
-class BrindleApp : public QApplication, public dataengine::AppServices, public zrplatform::CommandTarget {
+class BrindleApp : public QApplication,
+                   public dataengine::AppServices,
+                   public zrplatform::CommandTarget,
+                   public zrplatform::ExceptionGuard {
 public:
     BrindleApp(int& argc, char** argv);
     ~BrindleApp() override;
@@ -65,6 +69,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
     // Shows and logs the exception's text and ends the event loops; later ones are ignored.
     void reportFatalException(std::exception_ptr error);
+    // What a message handler threw, caught by the message dispatcher: the same report.
+    void onHandlerException(std::exception_ptr exception) noexcept override;
 
     dataengine::Data& getData() { return *m_pData; }
     MainFrame* getMainWindow() const { return m_pMainFrame; }

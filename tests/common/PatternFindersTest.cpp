@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/regex.hpp>
+
+#include <random>
 #include <vector>
+
+#include "platform/Format.h"
+#include "platform/Text.h"
 
 using namespace zrcommon;
 
@@ -46,6 +52,62 @@ TEST(PatternFinders, SplitLinksCutsTextIntoPlainAndLinkSegments)
         for (const auto& segment : c.segments)
             anyLink = anyLink || segment.isLink;
         EXPECT_EQ(found, anyLink) << c.text;
+    }
+}
+
+namespace {
+
+// Links as the searching regular expression finds them, one leftmost match after another.
+std::vector<TextSegment> splitBySearching(const std::wstring& text, int flags)
+{
+    const std::wstring pattern = flags == 3 ? zrplatform::formatString(L"(%s|%s)", EMAIL_PATTERN.c_str(), WEB_PATTERN.c_str())
+                                            : (flags == 2 ? EMAIL_PATTERN : WEB_PATTERN);
+    boost::wregex expression;
+    expression.imbue(zrplatform::unicodeLocale());
+    expression.assign(pattern, boost::regex::perl | boost::regex::icase);
+    std::vector<TextSegment> segments;
+    std::wstring rest = text;
+    boost::wsmatch match;
+    while (!rest.empty() && boost::regex_search(rest, match, expression)) {
+        const auto start = static_cast<size_t>(match.position(1));
+        if (start > 0)
+            segments.push_back({rest.substr(0, start), false});
+        segments.push_back({rest.substr(start, static_cast<size_t>(match.length(1))), true});
+        rest.erase(0, start + static_cast<size_t>(match.length(1)));
+    }
+    if (!rest.empty())
+        segments.push_back({rest, false});
+    return segments;
+}
+
+} // namespace
+
+TEST(PatternFinders, SplitLinksFindsWhatTheSearchingExpressionFinds)
+{
+    const std::wstring alphabet = L"aZ9_.-@:/ hHtTpPsSwW\t\n\u00a0\u00e9\u4e2d,;?=";
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 20000; ++round) {
+        std::wstring text;
+        const size_t length = random() % 24;
+        for (size_t i = 0; i < length; ++i) {
+            // Now and then a whole prefix, so that web addresses come up too.
+            static const wchar_t* const pieces[] = {L"http://", L"https://", L"www.", L"HTTP://", L"a@b"};
+            if (random() % 8 == 0)
+                text += pieces[random() % 5];
+            else
+                text += alphabet[random() % alphabet.size()];
+        }
+        for (int flags : {1, 2, 3}) {
+            bool found = false;
+            const std::vector<TextSegment> expected = splitBySearching(text, flags);
+            EXPECT_EQ(expected, split(text, flags, found)) << "flags " << flags << ": " << zrplatform::toUtf8(text);
+            bool anyLink = false;
+            for (const auto& segment : expected)
+                anyLink = anyLink || segment.isLink;
+            EXPECT_EQ(anyLink, found);
+        }
+        if (HasFailure())
+            break;
     }
 }
 

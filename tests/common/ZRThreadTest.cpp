@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <functional>
 #include <memory>
 #include <semaphore>
 #include <thread>
 
+#include "common/ZRLog.h"
 #include "common/ZRThread.h"
 #include "platform/MessageHandler.h"
 #include "platform/PlainMessageDispatcher.h"
@@ -210,3 +216,24 @@ TEST_F(ZRThreadWithMessagesTest, ASecondTerminateWaitsForTheWorkerToo)
 }
 
 } // namespace
+
+TEST(ZRThread, AThrowingWorkerIsLoggedAndEndsNotRunning)
+{
+    char pattern[] = "/tmp/zrthreadtest-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    ASSERT_NE(ZRLogCreate(), nullptr);
+    ASSERT_TRUE(ZRLogAddFile(10002, (folder / "errors.log").string(), 2));
+    ZRLogAddCategory(10002, "ERROR");
+    ASSERT_TRUE(ZRLogRouteCategory(10002, 10002));
+
+    LambdaThread thread;
+    ASSERT_TRUE(thread.start([](LambdaThread&) { throw std::runtime_error("no more disk space"); }));
+    EXPECT_TRUE(waitUntil([&] { return !thread.isRunning(); }));
+    ZRLogDestroy();
+    std::ifstream file(folder / "errors.log");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    EXPECT_NE(std::string::npos, text.find("ERROR] Worker thread ended by an exception: no more disk space")) << text;
+    EXPECT_TRUE(thread.start(untilStopped)); // the thread can start again
+}

@@ -46,12 +46,12 @@ bool runWithoutReadRights(const std::filesystem::path& folder, const std::functi
 
 TEST_F(ProfileStoreTest, ValuesSurviveARestart)
 {
-    const std::wstring awkward = L"a \"quoted\" 100% line\nwith\ttabs, [brackets] = and \u00e9\u4e2d";
+    const std::wstring awkward = L"a \"quoted\" 100% line\nwith\ttabs, [brackets] = and \u00e9\u4e2d, %20 %41%2 %zz %";
     {
         ProfileStore store(file);
         ASSERT_TRUE(store.setValue(key, L"left", ProfileValue::dword(0xfffffff6u), true));
         ASSERT_TRUE(store.setValue(key, L"Title", ProfileValue::string(awkward), false));
-        ASSERT_TRUE(store.setValue(key, L"\"odd\" name%", ProfileValue::string(L""), false));
+        ASSERT_TRUE(store.setValue(key, L"\"odd\" name%20%", ProfileValue::string(L""), false));
     }
     ProfileStore restarted(file);
     const auto left = restarted.value(key, L"left");
@@ -62,7 +62,7 @@ TEST_F(ProfileStoreTest, ValuesSurviveARestart)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->type, REG_SZ);
     EXPECT_EQ(title->text, awkward);
-    const auto odd = restarted.value(key, L"\"odd\" name%");
+    const auto odd = restarted.value(key, L"\"odd\" name%20%");
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->text, L"");
 }

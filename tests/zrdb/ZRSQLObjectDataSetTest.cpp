@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace zrdb;
@@ -154,6 +155,31 @@ TEST_F(Notes, RemovalsAreListedAfterChangesAndTellListeners)
     EXPECT_EQ(1, notes.size());
 }
 
+TEST_F(Notes, ListenerMayLeaveWithAnotherWhileTold)
+{
+    struct Leaving : ZRSQLObjectDataSet_Listener {
+        void onDataSetChanged() override
+        {
+            ++changes;
+            set->removeListener(this);
+            set->removeListener(other.get());
+            other.reset();
+        }
+        ZRSQLObjectDataSet* set = nullptr;
+        std::unique_ptr<CountingListener> other;
+        int changes = 0;
+    } leaving;
+    leaving.set = &notes;
+    leaving.other = std::make_unique<CountingListener>();
+    CountingListener staying;
+    notes.addListener(&leaving);
+    notes.addListener(leaving.other.get());
+    notes.addListener(&staying);
+    addNotes(notes, {L"a", L"b"});
+    EXPECT_EQ(1, leaving.changes);
+    EXPECT_EQ(2, staying.changes);
+}
+
 TEST_F(Notes, IterationWalksLiveObjectsInIdOrder)
 {
     EXPECT_FALSE(notes.initIterator());
@@ -166,6 +192,20 @@ TEST_F(Notes, IterationWalksLiveObjectsInIdOrder)
         seen += static_cast<const TestNote*>(o)->title;
     EXPECT_EQ(L"ac", seen);
     EXPECT_EQ(nullptr, notes.getNextObject());
+}
+
+TEST_F(Notes, ErasingTheNextObjectDuringAWalkGoesOnAtTheOneAfter)
+{
+    addNotes(notes, {L"a", L"b", L"c", L"d"});
+    ASSERT_TRUE(notes.initIterator());
+    std::wstring seen = static_cast<const TestNote*>(notes.getNextObject())->title;
+    notes.erase(&stored(2));
+    while (const ZRSQLObject* o = notes.getNextObject()) {
+        seen += static_cast<const TestNote*>(o)->title;
+        if (o->getSQLID() == 3)
+            notes.erase(&stored(4));
+    }
+    EXPECT_EQ(L"ac", seen);
 }
 
 TEST_F(Notes, ClearDropsPendingRemovalsToo)
