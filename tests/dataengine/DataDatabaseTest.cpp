@@ -18,6 +18,7 @@
 #include "tests/dataengine/RecordTestDatabase.h"
 #include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/Polling.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -28,10 +29,7 @@ using zrplatform::WM_APP_LOAD_SAVE_PROGRESS;
 
 std::string bytesOf(const std::wstring& path)
 {
-    std::ifstream in(std::filesystem::path(zrcommon::toUTF8(path)), std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return fwktest::contentOf(std::filesystem::path(zrcommon::toUTF8(path)));
 }
 
 // Runs SQL on the file with a connection of its own.

@@ -1,12 +1,25 @@
 #pragma once
 // Cells and checks shared by the print engine's layout tests.
+#include "zrimex/printengine/ZRPrintException.h"
 #include "zrimex/printengine/ZRPrintout.h"
 #include "zrimex/printengine/ZRTextPrintPrimitive.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace fwktest {
+
+// The message of the print error an action raises, or "(nothing thrown)".
+inline std::wstring messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const printengine::ZRPrintException& e) {
+        return e.message;
+    }
+    return L"(nothing thrown)";
+}
 
 // 36 points: at 100 dpi a line of 50 dots and characters 10 dots wide on the fixed-metrics device.
 inline zrplatform::LOGFONTW font36()

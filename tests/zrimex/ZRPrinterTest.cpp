@@ -2,6 +2,7 @@
 #include "zrimex/printengine/ZRPrinter.h"
 
 #include "tests/zrimex/FixedMetricsDevice.h"
+#include "tests/zrimex/PrintTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,9 @@
 
 using namespace printengine;
 using fwktest::FixedMetricsDevice;
+using fwktest::messageOf;
 
 namespace {
-
-std::wstring messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ZRPrintException& e) {
-        return e.message;
-    }
-    return L"(nothing thrown)";
-}
 
 } // namespace
 

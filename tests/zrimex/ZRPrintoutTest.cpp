@@ -15,16 +15,6 @@ using zrplatform::RECT;
 
 namespace {
 
-std::wstring messageOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const ZRPrintException& e) {
-        return e.message;
-    }
-    return L"(nothing thrown)";
-}
-
 // A 1000 x 1000-dot page at 100 dpi; without margins the body is the whole page.
 struct Sheet {
     FixedMetricsDevice dc;
