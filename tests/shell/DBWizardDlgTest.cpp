@@ -30,11 +30,13 @@
 #include "shell/dbwizard/FillWizardData.h"
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
+#include "tests/shell/WhenModal.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 
 using dbwizard::DBWizardDlg;
 using dbwizard::DBsListCtrl;
+using shelltest::whenModal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,22 +60,6 @@ private:
     std::wstring m_sTemplates;
     dataengine::AppServices* m_pPrevious;
 };
-
-// Runs the action once the next modal widget of the type is active (as a user answers a dialog).
-template <class Widget, class Action>
-void whenModal(Action action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(widget);
-        }
-    });
-    poll->start();
-}
 
 std::string readFile(const fs::path& path)
 {
