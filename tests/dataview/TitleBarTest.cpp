@@ -3,7 +3,11 @@
 #include "tests/dataview/FormTestSupport.h"
 
 #include "dataengine/Properties.h"
+#include "common/ZRBitMask.h"
 #include "dataview/TitleBar.h"
+#include "zrgui/ZRRichEditCtrl.h"
+
+#include <QComboBox>
 
 #include <QTest>
 
@@ -70,6 +74,29 @@ TEST_F(TitleBarTest, AStoredFormOrItemIsShownOnlyWhenItIsTheShownOne)
     data.saveEntityDef(renamed);
     pump();
     EXPECT_TRUE(bar.text().startsWith(QStringLiteral("Person, created: "))) << bar.text().toStdString();
+}
+
+TEST_F(TitleBarTest, AfterTheSaveOfANewItemTheCaptionFollowsTheStoredItem)
+{
+    services.settings.enforce_category_assignment = false;
+    QWidget host;
+    auto* dialog = new DataDialog(&host);
+    dataview::TitleBar bar(&host, data);
+    dialog->setMode(false, &data);
+    dialog->loadForm(newItem(data, form));
+    bar.setEntity(dialog->getWorkingEntity());
+    window<zrgui::ZRRichEditCtrl>(*dialog, NAME)->setWindowText(L"Ann");
+    window<QComboBox>(*dialog, KIND)->setCurrentIndex(0);
+    ASSERT_TRUE(dialog->save(zrcommon::ZRBitMask()));
+    // The host shows the saved entity, which now has the id the engine's notices name.
+    bar.setEntity(dialog->getWorkingEntity());
+
+    UserEntity changed;
+    static_cast<Entity&>(changed) = data.getUserItem(dialog->getWorkingEntity().id);
+    changed.name = L"Renamed";
+    data.saveUserItem(changed, nullptr);
+    pump();
+    EXPECT_TRUE(bar.text().startsWith(QStringLiteral("Renamed, created: "))) << bar.text().toStdString();
 }
 
 } // namespace
