@@ -29,6 +29,7 @@
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
 #include "shell/PasswordDlg.h"
+#include "shell/RegionalSettings.h"
 
 using namespace shellcmd;
 using namespace zrplatform;
@@ -454,6 +455,12 @@ void DatabaseLifeCycle::stopLoad()
     m_Data.closeDatabase();
     m_Frame.closeModeView();
     m_Frame.showBlankView();
+}
+
+void DatabaseLifeCycle::onLocaleChange()
+{
+    if (m_Data.isOpen() && !isUpdateRunning())
+        RegionalSettings::onChanged(m_Data, &m_Frame);
 }
 
 bool DatabaseLifeCycle::queryEndSession()

@@ -59,6 +59,8 @@ public:
     void closeForExit();
     // Stops a running load and closes the half-loaded database unsaved.
     void stopLoad();
+    // The desktop's regional settings changed; nothing without an open database.
+    void onLocaleChange();
     // The desktop's question before the session ends; false keeps the session from ending.
     bool queryEndSession();
 

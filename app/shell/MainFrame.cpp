@@ -770,6 +770,9 @@ void MainFrame::changeEvent(QEvent* event)
         // Minimising hides the window to the tray instead.
         setWindowState(windowState() & ~Qt::WindowMinimized);
         toggleTray();
+    } else if (event->type() == QEvent::LocaleChange) {
+        if (m_pLifeCycle)
+            m_pLifeCycle->onLocaleChange();
     } else if (event->type() == QEvent::ActivationChange) {
         const WPARAM state = (isActiveWindow() ? 1 : 0) | (isMinimized() ? 1u << 16 : 0u);
         sendToDescendants(WM_APP_FRAME_ACTIVATED, state, 0);

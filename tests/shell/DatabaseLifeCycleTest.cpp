@@ -15,7 +15,9 @@
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
+#include "platform/MessageWindow.h"
 #include "platform/ProfileStore.h"
+#include "platform/WindowMessages.h"
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
 #include "shell/DataFrameData.h"
@@ -500,3 +502,47 @@ TEST_F(DatabaseLifeCycleTest, TheSessionEndsOnlyWhenNothingUnsavedIsLost)
 }
 
 } // namespace
+
+// Hears what the open database tells its listeners about its properties.
+class PropertiesListener : public zrplatform::MessageWindow {
+public:
+    zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM, zrplatform::LPARAM) override
+    {
+        if (message == zrplatform::WM_APP_PROPERTIES_CHANGED)
+            ++changes;
+        return 0;
+    }
+    int changes = 0;
+};
+
+TEST_F(DatabaseLifeCycleTest, ARegionalSettingsChangeReachesOnlyADatabaseThatFollowsThem)
+{
+    const std::wstring path = m_Folder.wide("Notes.fwx");
+    writeDatabase(path);
+    PropertiesListener listener;
+    m_Data.addListener(listener.handle(), dataengine::DATA_EVENT_PROPERTIES);
+    struct Case {
+        const char* name;
+        bool open;
+        bool followsSystem;
+        int changes;
+    };
+    const Case cases[] = {{"no database", false, true, 0}, {"own formats", true, false, 0}, {"system formats", true, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Data.closeDatabase();
+        if (c.open) {
+            openAndSettle(path);
+            dataengine::Properties properties = m_Data.getProperties();
+            properties.setUseSystemDateTimeFormat(c.followsSystem);
+            m_Data.setProperties(properties);
+        }
+        listener.changes = 0;
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(m_pFrame, &change);
+        EXPECT_EQ(listener.changes, c.changes);
+        if (c.open)
+            EXPECT_EQ(m_Data.getProperties().use_system_datetime_format, c.followsSystem);
+    }
+    m_Data.removeListener(listener.handle());
+}
