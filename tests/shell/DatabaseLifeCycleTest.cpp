@@ -40,6 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kHandshakeTimeoutMs = 300;
+// The template the build writes beside the program.
+const std::wstring SHIPPED_TEMPLATE = L"Default";
 
 std::wstring templatesFolder() { return getTemplatesFolder(); }
 
@@ -195,18 +197,6 @@ protected:
         ASSERT_TRUE(m_Data.isModified());
     }
 
-    // A template file under the program's templates folder, removed when the test ends.
-    std::wstring makeTemplate(const std::wstring& title)
-    {
-        fs::create_directories(fs::path(templatesFolder()));
-        const std::wstring path = templatesFolder() + L"/" + title + L".tpl";
-        fs::remove(fs::path(path));
-        writeDatabase(path);
-        EXPECT_EQ(dataengine::Data(true).makeTemplate(path), 0);
-        m_TemplatesMade.push_back(path);
-        return path;
-    }
-
     // Chooses, as a user of the wizard would, to create a database from the template titled so at the path.
     void chooseCreate(const std::wstring& title, const std::wstring& path)
     {
@@ -247,13 +237,30 @@ TEST_F(DatabaseLifeCycleTest, ALoadShowsTheViewAndPutsTheDatabaseFirstInTheRecen
     EXPECT_TRUE(m_pFrame->commandState(ID_FILE_CLOSE).enabled);
 }
 
+TEST_F(DatabaseLifeCycleTest, TheWizardIsOfferedTheRecentDatabasesAndTheShippedTemplate)
+{
+    const std::wstring shipped = templatesFolder() + L"/" + SHIPPED_TEMPLATE + L".tpl";
+    EXPECT_EQ(dataengine::Data(true).checkTemplate(shipped), 0) << "a usable template";
+    dataengine::getSettings().database_paths = {L"/a/New.fwx", L"/b/Old.fwx"};
+    dataengine::getSettings().database_folder_path = m_Folder.wide("databases");
+    DBWizardData data;
+    lifeCycle().fillWizardData(data);
+    EXPECT_EQ(data.defaultLocation, m_Folder.wide("databases"));
+    std::vector<std::wstring> databases;
+    for (const DBWizardData::Database& entry : data.databases)
+        databases.push_back(entry.path);
+    EXPECT_EQ(databases, (std::vector<std::wstring>{L"/a/New.fwx", L"/b/Old.fwx"}));
+    DBWizardData::Template entry;
+    ASSERT_TRUE(data.findTemplate(0, entry));
+    EXPECT_EQ(entry.title, SHIPPED_TEMPLATE);
+}
+
 TEST_F(DatabaseLifeCycleTest, WhatFollowsASuccessfulSaveByPendingAction)
 {
     const std::wstring first = m_Folder.wide("First.fwx");
     const std::wstring second = m_Folder.wide("Second.fwx");
     writeDatabase(first);
     writeDatabase(second);
-    makeTemplate(L"LifeCycleTable");
     struct Case {
         PendingAction action;
         const char* name;
@@ -285,7 +292,7 @@ TEST_F(DatabaseLifeCycleTest, WhatFollowsASuccessfulSaveByPendingAction)
         renameFirstForm(newName);
         if (c.action == PendingAction::PENDING_CREATE) {
             // The wizard's choice of a new database saves the open one first.
-            chooseCreate(L"LifeCycleTable", created);
+            chooseCreate(SHIPPED_TEMPLATE, created);
             lifeCycle().runWizard(2);
         } else {
             ASSERT_TRUE(lifeCycle().startSave(c.action, second));
@@ -414,7 +421,6 @@ TEST_F(DatabaseLifeCycleTest, ADatabaseAnotherInstanceHoldsIsRefusedAndTheOpenOn
 
 TEST_F(DatabaseLifeCycleTest, FailedCreationsRemoveOnlyWhatTheyMade)
 {
-    makeTemplate(L"LifeCycleGood");
     // A "template" that is a database already: it has a creation date and an identity.
     const std::wstring notATemplate = templatesFolder() + L"/LifeCycleDatabase.tpl";
     writeDatabase(notATemplate);
@@ -432,10 +438,10 @@ TEST_F(DatabaseLifeCycleTest, FailedCreationsRemoveOnlyWhatTheyMade)
     const Case cases[] = {
         {"no such template", L"Missing", m_Folder.wide("databases/A/A.fwx"),
          "Cannot create database. Database template data is invalid."},
-        {"folder is a file", L"LifeCycleGood", m_Folder.wide("databases/AFile/B.fwx"),
+        {"folder is a file", SHIPPED_TEMPLATE, m_Folder.wide("databases/AFile/B.fwx"),
          "Failed to create database folder '" + QString::fromStdWString(m_Folder.wide("databases/AFile")) +
              "'.\nReason: "},
-        {"target exists", L"LifeCycleGood", existingFile, "Failed to create database."},
+        {"target exists", SHIPPED_TEMPLATE, existingFile, "Failed to create database."},
         {"not a template", L"LifeCycleDatabase", m_Folder.wide("databases/C/C.fwx"),
          "This database looks like a template, it cannot be opened directly."},
     };
