@@ -28,7 +28,9 @@
 #include "dataengine/ProductNames.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
+#include "shell/AlarmsDlg.h"
 #include "shell/BlankView.h"
+#include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/FrameData.h"
@@ -136,6 +138,10 @@ QString fileTitleOf(const std::wstring& path) { return QString::fromStdWString(z
 
 MainFrame::MainFrame(FrameData& data, std::unique_ptr<TrayIcon> tray, ProfileStore& profile)
     : m_Data(data), m_pTray(std::move(tray)), m_Profile(profile),
+      m_AlarmsPresenter([](const std::vector<dataengine::Entity>& items, const SYSTEMTIME& now) {
+          // Without a parent: the dialog stays above every window, the frame hidden in the tray included.
+          AlarmsDlg(items, now, *getData()).exec();
+      }),
       m_Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     // The program's pictures live in the shell library, which is linked statically.

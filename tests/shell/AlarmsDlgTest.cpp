@@ -14,9 +14,16 @@
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
 #include "platform/Clock.h"
+#include "platform/ProfileStore.h"
 #include "shell/AlarmsDlg.h"
+#include "shell/BrindleApp.h"
+#include "shell/DataFrameData.h"
+#include "shell/MainFrame.h"
+#include "tests/shell/ShellFakes.h"
+#include "tests/shell/WhenModal.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/SystemTimes.h"
+#include "tests/support/TemporaryFolder.h"
 #include "zrgui/SimpleBrowser.h"
 
 using dataengine::Alarm;
@@ -40,6 +47,15 @@ protected:
     {
         const std::int64_t seconds = *zrplatform::secondsFromLocalTime(now);
         zrplatform::Clock::setSource([seconds] { return seconds; });
+        saveForm(data);
+        dataengine::Properties properties = data.getProperties();
+        properties.setAlarmPostponePeriod(5);
+        data.setProperties(properties);
+    }
+    ~AlarmsDlgTest() override { zrplatform::Clock::setSource(nullptr); }
+
+    void saveForm(dataengine::Data& target)
+    {
         form = dataengine::Entity(L"Task");
         const zrplatform::RECT place{0, 0, 100, 20};
         form.addField(L"Name", dataengine::TYPE_TEXT, dataengine::REP_EDITBOX, dataengine::STYLE_DESCRIPTION, place,
@@ -47,12 +63,9 @@ protected:
         for (const wchar_t* name : {L"Call", L"Visit", L"Renew"})
             form.addField(name, dataengine::TYPE_ALARM, dataengine::REP_ALARM, 0, place, false);
         form.addField(L"Code", dataengine::TYPE_TEXT, dataengine::REP_EDITBOX, dataengine::STYLE_UNIQUE, place, false);
-        data.saveEntityDef(form);
-        dataengine::Properties properties = data.getProperties();
-        properties.setAlarmPostponePeriod(5);
-        data.setProperties(properties);
+        target.saveEntityDef(form);
+        m_pTarget = &target;
     }
-    ~AlarmsDlgTest() override { zrplatform::Clock::setSource(nullptr); }
 
     // Due since the morning before `now`, with a reminder half an hour before `now`.
     static Alarm dueAlarm(int periodicity)
@@ -80,7 +93,7 @@ protected:
         dataengine::UserEntity item;
         item.defid = form.defid;
         {
-            const dataengine::DatabaseScope scope(*data.getConnection());
+            const dataengine::DatabaseScope scope(*m_pTarget->getConnection());
             item.updateFromDefinition(form, true);
         }
         item.fields.at(NAME).value = name;
@@ -88,11 +101,14 @@ protected:
         item.fields.at(SECOND_ALARM).value = second ? second->toString() : notDueAlarm().toString();
         item.fields.at(NOT_DUE_ALARM).value = notDueAlarm().toString();
         item.fields.at(CODE).value = code;
-        data.saveUserItem(item, nullptr);
-        return data.getUserItem(item.id);
+        m_pTarget->saveUserItem(item, nullptr);
+        return m_pTarget->getUserItem(item.id);
     }
 
-    Alarm storedAlarm(int itemId, int orderId) { return Alarm(data.getUserItem(itemId).fields.at(orderId).value); }
+    Alarm storedAlarm(int itemId, int orderId)
+    {
+        return Alarm(m_pTarget->getUserItem(itemId).fields.at(orderId).value);
+    }
 
     void open(AlarmsDlg& dialog)
     {
@@ -104,6 +120,8 @@ protected:
     fwktest::ScopedTimeZone zone{fwktest::kCentralEurope};
     dataengine::Data data{true};
     dataengine::Entity form;
+    // The database that the items are stored in.
+    dataengine::Data* m_pTarget = nullptr;
 };
 
 TEST_F(AlarmsDlgTest, EachActionWritesWhatItPromisesForEveryPeriodicity)
@@ -251,6 +269,33 @@ TEST_F(AlarmsDlgTest, EnterEscapeAndClosingDoNothing)
     EXPECT_FALSE(dialog.close());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(storedAlarm(item.id, FIRST_ALARM).active) << "no key confirmed the alarm";
+}
+
+TEST_F(AlarmsDlgTest, TheFramesAlarmTimerOpensTheDialogForAStoredDueItem)
+{
+    // The frame shows the alarms of the application's database.
+    dataengine::Data& appData = *getData();
+    saveForm(appData);
+    const dataengine::Entity item = storeItem(L"Dentist", dueAlarm(Alarm::PERIOD_ONCE));
+    fwktest::TemporaryFolder folder;
+    zrplatform::ProfileStore profile(folder.wide("profile"));
+    DataFrameData frameData(appData);
+    MainFrame frame(frameData, std::make_unique<shelltest::FakeTray>(false), profile);
+    ASSERT_TRUE(frame.create());
+    QString title;
+    QString page;
+    shelltest::whenModal<AlarmsDlg>([&](AlarmsDlg* dialog) {
+        title = dialog->windowTitle();
+        page = dialog->browser()->toPlainText();
+        QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_CONFIRM, false), Qt::LeftButton);
+    });
+    frame.onTimer(1);
+    EXPECT_EQ(title, QStringLiteral("1 alarm out of 1"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Dentist")));
+    EXPECT_FALSE(storedAlarm(item.id, FIRST_ALARM).active);
+    EXPECT_TRUE(appData.getDueAlarmItems(now).empty());
+    appData.removeUserItem(item.id);
+    appData.removeEntityDef(form.defid);
 }
 
 } // namespace

@@ -30,11 +30,13 @@
 #include "shell/dbwizard/FillWizardData.h"
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
+#include "tests/shell/WhenModal.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 
 using dbwizard::DBWizardDlg;
 using dbwizard::DBsListCtrl;
+using shelltest::whenModal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -58,22 +60,6 @@ private:
     std::wstring m_sTemplates;
     dataengine::AppServices* m_pPrevious;
 };
-
-// Runs the action once the next modal widget of the type is active (as a user answers a dialog).
-template <class Widget, class Action>
-void whenModal(Action action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (auto* widget = qobject_cast<Widget*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(widget);
-        }
-    });
-    poll->start();
-}
 
 std::string readFile(const fs::path& path)
 {
@@ -450,6 +436,28 @@ TEST_F(DBWizardDlgTest, TheProposedNameSkipsFoldersThatExist)
     QTest::mouseClick(newList(wizard).activeView()->viewport(), Qt::LeftButton, {},
                       newList(wizard).activeView()->viewport()->mapFrom(&newList(wizard), rowPoint(newList(wizard), 0)));
     EXPECT_EQ(wizard.newPage()->nameEdit()->text(), QStringLiteral("MyContacts2")) << "a click proposes again";
+}
+
+TEST_F(DBWizardDlgTest, TheFolderButtonMovesTheLocationAndADoubleClickOnATemplateFinishes)
+{
+    addTemplate(L"Notes");
+    fs::create_directories(root.path() / "elsewhere");
+    DBWizardDlg wizard(wizardData(2));
+    show(wizard);
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Specify database location"));
+        EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdWString(root.wide("data")));
+        dialog->setDirectory(QString::fromStdWString(root.wide("elsewhere")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(wizard.newPage()->folderButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard.newPage()->locationEdit()->text(), QString::fromStdWString(root.wide("elsewhere/Notes")));
+
+    doubleClick(newList(wizard), 0);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(wizard.getData().resultKind, 2);
+    EXPECT_EQ(wizard.getData().defaultLocation, root.wide("elsewhere"));
+    EXPECT_EQ(wizard.getData().path, root.wide("elsewhere/Notes/Notes.fwx"));
 }
 
 TEST_F(DBWizardDlgTest, TheNameAndTheLocationAreCheckedOnOk)
