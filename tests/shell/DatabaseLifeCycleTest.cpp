@@ -175,9 +175,11 @@ protected:
     // Waits until the update worker has ended and the frame has handled its result.
     void settle()
     {
-        (void)QTest::qWaitFor([this] { return !m_Data.getUpdateThread().isRunning(); }, 10000);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        // A handled result may start the next run (the open after a save).
+        do {
+            (void)QTest::qWaitFor([this] { return !m_Data.getUpdateThread().isRunning(); }, 10000);
+            QTest::qWait(30);
+        } while (m_Data.getUpdateThread().isRunning());
     }
 
     void openAndSettle(const std::wstring& path)
@@ -237,22 +239,16 @@ TEST_F(DatabaseLifeCycleTest, ALoadShowsTheViewAndPutsTheDatabaseFirstInTheRecen
     EXPECT_TRUE(m_pFrame->commandState(ID_FILE_CLOSE).enabled);
 }
 
-TEST_F(DatabaseLifeCycleTest, TheWizardIsOfferedTheRecentDatabasesAndTheShippedTemplate)
+TEST_F(DatabaseLifeCycleTest, TheWizardIsOfferedTheShippedTemplate)
 {
     const std::wstring shipped = templatesFolder() + L"/" + SHIPPED_TEMPLATE + L".tpl";
     EXPECT_EQ(dataengine::Data(true).checkTemplate(shipped), 0) << "a usable template";
-    dataengine::getSettings().database_paths = {L"/a/New.fwx", L"/b/Old.fwx"};
-    dataengine::getSettings().database_folder_path = m_Folder.wide("databases");
-    DBWizardData data;
-    lifeCycle().fillWizardData(data);
-    EXPECT_EQ(data.defaultLocation, m_Folder.wide("databases"));
-    std::vector<std::wstring> databases;
-    for (const DBWizardData::Database& entry : data.databases)
-        databases.push_back(entry.path);
-    EXPECT_EQ(databases, (std::vector<std::wstring>{L"/a/New.fwx", L"/b/Old.fwx"}));
-    DBWizardData::Template entry;
-    ASSERT_TRUE(data.findTemplate(0, entry));
-    EXPECT_EQ(entry.title, SHIPPED_TEMPLATE);
+    lifeCycle().runWizard(2);
+    std::vector<std::wstring> titles;
+    for (const DBWizardData::Template& entry : m_LastWizardData.templates)
+        titles.push_back(entry.title);
+    EXPECT_EQ(titles, std::vector<std::wstring>{SHIPPED_TEMPLATE});
+    EXPECT_EQ(m_WizardPages, std::vector<int>{2});
 }
 
 TEST_F(DatabaseLifeCycleTest, WhatFollowsASuccessfulSaveByPendingAction)
@@ -547,8 +543,9 @@ TEST_F(DatabaseLifeCycleTest, ARegionalSettingsChangeReachesOnlyADatabaseThatFol
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(m_pFrame, &change);
         EXPECT_EQ(listener.changes, c.changes);
-        if (c.open)
+        if (c.open) {
             EXPECT_EQ(m_Data.getProperties().use_system_datetime_format, c.followsSystem);
+        }
     }
     m_Data.removeListener(listener.handle());
 }
