@@ -357,7 +357,7 @@ void DatabaseLifeCycle::createFromTemplate()
         return;
     }
     const std::wstring source =
-        getTemplatesFolder() + L"/" + chosen.title + L"." + dataengine::Data::getTemplateExtension();
+        dataengine::getTemplatesFolder() + L"/" + chosen.title + L"." + dataengine::Data::getTemplateExtension();
     const std::wstring target = m_WizardData.path;
 
     dataengine::AppSettings settings = dataengine::getSettings();

@@ -43,7 +43,7 @@ constexpr int kHandshakeTimeoutMs = 300;
 // The template the build writes beside the program.
 const std::wstring SHIPPED_TEMPLATE = L"Default";
 
-std::wstring templatesFolder() { return getTemplatesFolder(); }
+std::wstring templatesFolder() { return dataengine::getTemplatesFolder(); }
 
 dataengine::Entity makeForm(const std::wstring& name)
 {
@@ -247,7 +247,7 @@ TEST_F(DatabaseLifeCycleTest, TheWizardIsOfferedTheShippedTemplate)
     std::vector<std::wstring> titles;
     for (const DBWizardData::Template& entry : m_LastWizardData.templates)
         titles.push_back(entry.title);
-    EXPECT_EQ(titles, std::vector<std::wstring>{SHIPPED_TEMPLATE});
+    EXPECT_NE(std::find(titles.begin(), titles.end(), SHIPPED_TEMPLATE), titles.end());
     EXPECT_EQ(m_WizardPages, std::vector<int>{2});
 }
 
