@@ -32,6 +32,7 @@
 #include "shell/BlankView.h"
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
+#include "shell/DatabaseLifeCycle.h"
 #include "shell/FrameData.h"
 #include "shell/TrayIcon.h"
 #include "shell/WindowPlacement.h"
@@ -156,6 +157,7 @@ MainFrame::MainFrame(FrameData& data, std::unique_ptr<TrayIcon> tray, ProfileSto
 
 MainFrame::~MainFrame()
 {
+    m_pLifeCycle.reset();
     qApp->removeEventFilter(this);
     m_Data.removeListener(handle());
     if (m_pTray)
@@ -335,8 +337,24 @@ void MainFrame::updateCommandStates()
     }
 }
 
+void MainFrame::setDatabaseLifeCycle(std::unique_ptr<DatabaseLifeCycle> lifeCycle)
+{
+    m_pLifeCycle = std::move(lifeCycle);
+    updateCommandStates();
+}
+
+QString MainFrame::menuItemText(UINT id) const
+{
+    for (auto [it, end] = m_Actions.equal_range(id); it != end; ++it)
+        if (!qobject_cast<QToolBar*>(it->second->parent()))
+            return it->second->text();
+    return QString();
+}
+
 bool MainFrame::onUpdateCommand(UINT id, CommandState& state)
 {
+    if (m_pLifeCycle && m_pLifeCycle->onUpdateCommand(id, state))
+        return true;
     switch (id) {
     case ID_APP_EXIT:
         // While a worker runs only a load may be left; otherwise the application decides.
@@ -368,6 +386,8 @@ bool MainFrame::onUpdateCommand(UINT id, CommandState& state)
 
 bool MainFrame::onCommand(UINT id)
 {
+    if (m_pLifeCycle && m_pLifeCycle->onCommand(id))
+        return true;
     switch (id) {
     case ID_NEW_ITEM:
         // Enabled without a mode view, and then it does nothing.
@@ -673,6 +693,8 @@ LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_APP_STARTUP:
         onStartup();
+        if (m_pLifeCycle)
+            m_pLifeCycle->openFirstDatabase();
         return 1;
     case WM_APP_TRAY_NOTIFY:
         if (wParam == reinterpret_cast<WPARAM>(handle()) && lParam == WM_LBUTTONDOWN)
@@ -687,6 +709,10 @@ LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         return sendMessage(m_pModeView->handle(), WM_APP_IS_FORM_SHOWN, 0, 0) == 1 ? 1 : 0;
     case WM_APP_LOAD_SAVE_PROGRESS:
+        if (m_pLifeCycle)
+            m_pLifeCycle->onLoadSaveProgress(wParam);
+        updateCommandStates();
+        return 1;
     case WM_APP_JOB_PROGRESS:
         updateCommandStates();
         return 1;
@@ -711,6 +737,8 @@ void MainFrame::closeEvent(QCloseEvent* event)
     }
     if (!m_Data.isOpen())
         destroyWindow();
+    else if (m_pLifeCycle)
+        m_pLifeCycle->closeForExit();
 }
 
 void MainFrame::onSysClose(QCloseEvent* event)
