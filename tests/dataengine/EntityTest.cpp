@@ -1,3 +1,4 @@
+#include "common/UTF8Conversion.h"
 #include "dataengine/Entity.h"
 
 #include "tests/support/TemporaryFolder.h"
@@ -32,7 +33,7 @@ std::wstring readGolden(const char* name)
     std::ifstream file(std::string(FWK_TEST_DATA_DIR) + "/" + name, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    return zrplatform::fromUtf8(bytes.str());
+    return zrcommon::fromUTF8(bytes.str());
 }
 
 class EntityTest : public ::testing::Test {
