@@ -114,7 +114,7 @@ wchar_t ZRAppUtils::getDecimalSeparator()
 
 int ZRAppUtils::getMeasurementSystem()
 {
-    // glibc codes the measurement as the design does: 1 metric, 2 U.S.
+    // glibc codes the measurement as the program answers it: 1 metric, 2 U.S.
     const UserLocale locale(LC_MEASUREMENT_MASK);
     const char* measurement = locale.item(_NL_MEASUREMENT_MEASUREMENT);
     return measurement && measurement[0] == 2 ? 2 : 1;
