@@ -35,6 +35,7 @@
 #include "shell/VersionCheck.h"
 #include "zrdb/ZRBLOBCollection.h"
 #include "zrdb/ZRDBSetLogPointer.h"
+#include "zrimex/ZRIMEXLog.h"
 
 using zrcommon::LOG_ERROR;
 using zrcommon::LOG_INFO;
@@ -95,6 +96,7 @@ void BrindleApp::startLogging()
     if (!log)
         return;
     ZRDBSetLogPointer(log);
+    ZRIMEXSetLogPointer(log);
     const std::wstring folder =
         zrplatform::AppFolders::programDataDirectory(dataengine::getProductName()) + L"/logs";
     if (!isDirectory(folder) && !zrplatform::AppFolders::makePrivateDirectories(folder))
