@@ -29,6 +29,7 @@
 #include "shell/DataFrameData.h"
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/FatalException.h"
+#include "preview_mode/ListTreeSplitter.h"
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
 #include "shell/QtTrayIcon.h"
@@ -147,6 +148,9 @@ bool BrindleApp::createMainFrame()
     auto* frame = new MainFrame(*m_pFrameData, std::make_unique<QtTrayIcon>(),
                                 zrplatform::ProfileStore::currentUser());
     frame->setApplicationTarget(this);
+    frame->setModeViewFactory([this](QWidget* parent, int mode) -> ModeView* {
+        return mode == shellcmd::MODE_PREVIEW ? new preview_mode::ListTreeSplitter(*m_pData, *this, parent) : nullptr;
+    });
     if (!frame->create()) {
         delete frame;
         return false;
