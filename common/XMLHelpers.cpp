@@ -1,6 +1,5 @@
 #include "common/XMLHelpers.h"
 
-#include "common/ZRException.h"
 #include "common/ZRNumbers.h"
 #include "platform/Format.h"
 
@@ -8,17 +7,14 @@ namespace zrcommon {
 
 namespace {
 
-// A lone sign passes the integer test but is no number: it reads as malformed, never as an error.
+// A stored number past the 32-bit range is held at its end, as the stored forms' conversion does; a lone sign
+// is no number and reads as malformed, never as an error.
 bool readInt(const std::wstring& text, int& value)
 {
-    if (!ZRNumbers::isInt(text, true))
-        return false;
-    try {
-        value = ZRNumbers::toInt(text);
-        return true;
-    } catch (const ZRException&) {
-        return false;
-    }
+    const std::optional<long long> number = ZRNumbers::parseInt(text, true, IntOverflow::clamp);
+    if (number)
+        value = static_cast<int>(*number);
+    return number.has_value();
 }
 
 } // namespace

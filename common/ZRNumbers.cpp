@@ -43,16 +43,43 @@ bool ZRNumbers::isInt(const std::wstring& text, bool signsAllowed)
     return true;
 }
 
+std::optional<long long> ZRNumbers::parseInt(std::wstring_view text, bool signsAllowed, IntOverflow overflow,
+                                             long long min, long long max)
+{
+    bool negative = false;
+    if (signsAllowed && !text.empty() && (text.front() == L'+' || text.front() == L'-')) {
+        negative = text.front() == L'-';
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !std::all_of(text.begin(), text.end(), isDigit))
+        return std::nullopt;
+    // More digits only push a saturated value further out of any range a caller asks for.
+    long long value = 0;
+    for (const wchar_t c : text) {
+        const int digit = c - L'0';
+        value = value > (LLONG_MAX - digit) / 10 ? LLONG_MAX : value * 10 + digit;
+    }
+    if (negative)
+        value = -value;
+    if (value >= min && value <= max)
+        return value;
+    if (overflow == IntOverflow::fail)
+        return std::nullopt;
+    return std::clamp(value, min, max);
+}
+
 int ZRNumbers::toInt(const std::wstring& text)
 {
     if (text.empty())
         return 0;
-    wchar_t* end = nullptr;
-    const long long value = wcstoll_l(text.c_str(), &end, 10, cLocale());
-    if (end == text.c_str() || *end != L'\0')
+    // Leading white space of the "C" locale is skipped, as the C library's conversion does.
+    const size_t start = text.find_first_not_of(L" \t\n\v\f\r");
+    const std::optional<long long> value =
+        start == std::wstring::npos ? std::nullopt : parseInt(std::wstring_view(text).substr(start), true, IntOverflow::clamp);
+    if (!value)
         throw ZRException(L"ZRNumbers::toInt failed!");
-    // Clamp to the 32-bit range, as the 32-bit conversion of the stored forms does.
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    // Clamped to the 32-bit range, as the 32-bit conversion of the stored forms does.
+    return static_cast<int>(*value);
 }
 
 double ZRNumbers::toFloat(const std::wstring& text, wchar_t decimalSeparator)

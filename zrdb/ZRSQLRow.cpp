@@ -13,10 +13,11 @@ namespace {
 
 int toInt(const std::wstring& text)
 {
-    // A lone sign passes the integer test but is no number.
-    if (!zrcommon::ZRNumbers::isInt(text, true) || text == L"+" || text == L"-")
+    // A lone sign is no number; a value past the 32-bit range is held at its end, as stored values read.
+    const std::optional<long long> value = zrcommon::ZRNumbers::parseInt(text, true, zrcommon::IntOverflow::clamp);
+    if (!value)
         throw ZRDBException(zrplatform::formatString(L"Cannot convert %s to integer.", text.c_str()));
-    return zrcommon::ZRNumbers::toInt(text);
+    return static_cast<int>(*value);
 }
 
 } // namespace

@@ -37,7 +37,10 @@ void addTextChild(TiXmlElement& parent, const char* name, const std::wstring& te
 bool readChildInt(const TiXmlElement& parent, const char* name, int& value)
 {
     const std::optional<std::wstring> text = childElementText(parent, name);
-    return text && tryParseInt(*text, value);
+    const std::optional<int> number = text ? parseClampedInt(*text) : std::nullopt;
+    if (number)
+        value = *number;
+    return number.has_value();
 }
 
 bool readChildDate(const TiXmlElement& parent, const char* name, SYSTEMTIME& date)

@@ -16,6 +16,7 @@ namespace dataengine {
 using zrcommon::xmlAddAttribute;
 using zrcommon::xmlAddIntAttribute;
 using zrcommon::xmlGetAttribute;
+using zrcommon::xmlGetIntAttribute;
 
 ZR_IMPLEMENT_DYNCREATE(Category)
 
@@ -100,9 +101,9 @@ bool Category::fromUnicodeXML(const zrplatform::XMLNode& element)
         return false;
     value = zrcommon::ZRBitMask(text);
     zrcommon::xmlGetBoolAttribute(element, L"expanded", expanded);
-    if (!readIntAttribute(element, L"order", order))
+    if (!xmlGetIntAttribute(element, L"order", order))
         return false;
-    readIntAttribute(element, L"icon_id", icon_id);
+    xmlGetIntAttribute(element, L"icon_id", icon_id);
     const zrplatform::XMLNode statistics = element.getChildNode(L"form_statistics");
     if (statistics.isEmpty())
         return false;
@@ -111,7 +112,7 @@ bool Category::fromUnicodeXML(const zrplatform::XMLNode& element)
         const zrplatform::XMLNode entry = statistics.getChildNode(i);
         int formId = 0;
         int itemCount = 0;
-        if (!readIntAttribute(entry, L"entity_id", formId) || !readIntAttribute(entry, L"count", itemCount))
+        if (!xmlGetIntAttribute(entry, L"entity_id", formId) || !xmlGetIntAttribute(entry, L"count", itemCount))
             return false;
         form_statistics.emplace(formId, itemCount);
     }

@@ -1,5 +1,7 @@
 #include "dataengine/Color.h"
 
+#include "dataengine/ValueParsing.h"
+
 #include <tinyxml.h>
 
 namespace dataengine {
@@ -35,7 +37,7 @@ bool Color::fromXML(const TiXmlElement* element)
         return false;
     for (auto [name, member] : {std::pair{"red", &red}, std::pair{"green", &green}, std::pair{"blue", &blue}}) {
         int value = 0;
-        if (element->QueryIntAttribute(name, &value) != TIXML_SUCCESS)
+        if (!readIntAttribute(element, name, value))
             return false;
         *member = static_cast<std::uint8_t>(value & 0xFF);
     }

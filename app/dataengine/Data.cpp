@@ -5,6 +5,7 @@
 #include "common/ZRMutex.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/Category.h"
+#include "dataengine/DefaultForms.h"
 #include "dataengine/File2.h"
 #include "dataengine/Image.h"
 #include "dataengine/UserEntity.h"
@@ -25,6 +26,10 @@ Data::Data(bool noDefaults) : m_Serializator(noDefaults)
     SearchData criteria = getSearchData();
     criteria.addCategories(everyCategory);
     m_Serializator.setSearchData(criteria);
+    if (noDefaults)
+        return;
+    for (Entity& form : DefaultForms::build(m_Serializator.getCategories()))
+        saveEntityDef(form);
 }
 
 Data::~Data()

@@ -159,6 +159,9 @@ void Data::convertToDatabase(const std::wstring& path)
 void Data::finishConversion(const std::wstring& path)
 {
     m_Connection.closeConnection();
+    // The backup is of the original, so it is made before the database file takes the original's place.
+    if (m_pArchiveFile)
+        createBackup(path);
     std::error_code error;
     std::filesystem::rename(filePath(m_sConversionPath), filePath(path), error);
     if (error) {
@@ -167,10 +170,7 @@ void Data::finishConversion(const std::wstring& path)
     }
     m_sConversionPath.clear();
     // Only now that the database file stands in its place is the original let go.
-    if (m_pArchiveFile) {
-        createBackup(path);
-        m_pArchiveFile.reset();
-    }
+    m_pArchiveFile.reset();
     m_Connection.openConnection(path);
 }
 

@@ -178,6 +178,20 @@ int Data::nextId()
     return static_cast<int>(properties.max_id);
 }
 
+std::vector<Entity> Data::getDueAlarmItems(const SYSTEMTIME& now)
+{
+    const DatabaseScope scope(m_Connection);
+    ZRMutexLocker lock(getMutex());
+    lock.lock();
+    std::vector<Entity> due;
+    UserDataSet& items = m_Serializator.getUserDataSet();
+    if (items.initIterator())
+        while (const auto* item = static_cast<const UserEntity*>(items.getNextObject()))
+            if (item->hasDueAlarm(now))
+                due.push_back(*item);
+    return due;
+}
+
 Entity Data::getHighestValues(int defid)
 {
     const DatabaseScope scope(m_Connection);

@@ -27,6 +27,7 @@ namespace dataengine {
 using zrcommon::xmlAddAttribute;
 using zrcommon::xmlAddIntAttribute;
 using zrcommon::xmlGetAttribute;
+using zrcommon::xmlGetIntAttribute;
 
 ZR_IMPLEMENT_DYNCREATE(Entity)
 
@@ -455,8 +456,8 @@ void Entity::toXML(zrplatform::XMLNode& element) const
 
 bool Entity::fromXML(const zrplatform::XMLNode& element)
 {
-    if (!xmlGetAttribute(element, L"name", name) || !readIntAttribute(element, L"id", id)
-        || !readIntAttribute(element, L"defid", defid) || !readIntAttribute(element, L"maxorderid", maxorderid)
+    if (!xmlGetAttribute(element, L"name", name) || !xmlGetIntAttribute(element, L"id", id)
+        || !xmlGetIntAttribute(element, L"defid", defid) || !xmlGetIntAttribute(element, L"maxorderid", maxorderid)
         || !xmlGetAttribute(element, L"creationdate", creationdate)
         || !xmlGetAttribute(element, L"modificationdate", modificationdate))
         return false;

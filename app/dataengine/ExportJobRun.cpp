@@ -8,12 +8,15 @@
 #include "dataengine/Data.h"
 #include "dataengine/ExportThread.h"
 #include "dataengine/FieldTypes.h"
+#include "dataengine/ItemFilesExport.h"
+#include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"
 #include "zrimex/exportengine/ZRCSVExport.h"
 #include "zrimex/exportengine/ZRExportException.h"
 #include "zrimex/exportengine/ZRExportMapping.h"
+#include "zrimex/exportengine/ZRFileExport.h"
 
 #include <algorithm>
 
@@ -31,77 +34,160 @@ ExportJobRun::ExportJobRun(Data& data) : m_Data(data), m_Thread(data.getExportTh
 
 bool ExportJobRun::run()
 {
-    ZRMutexLocker lock(m_Data.getMutex());
+    // The items' shown values (alarm dates, for one) and their attachments belong to this database.
+    const DatabaseScope scope(*m_Data.getConnection());
     m_Thread.resetKilledFlag();
     if (m_Thread.isTerminating())
         return false;
     send(0, EXPORT_STATE_RUNNING);
-
-    // The job works on the list as it stands now; items that go meanwhile are skipped.
-    std::vector<int> ids;
-    if (!lock.lock())
+    if (!takeSettingsAndList())
         return finish(0, EXPORT_STATE_ERROR);
-    {
-        const Properties properties = m_Data.getProperties();
-        copyLogFont(m_Settings.listFont, properties.lists_font);
-        copyLogFont(m_Settings.valueFont, properties.controls_font);
-        copyLogFont(m_Settings.labelFont, properties.labels_font);
-        m_Settings.dateTimeMask = properties.getDateTimeMask();
-        m_Settings.dateMask = properties.getDateMask();
-        m_Settings.decimalPoint = properties.getDecimalPoint();
-        m_Settings.localeDecimalSeparator = zrcommon::ZRAppUtils::getDecimalSeparator();
-        const SortedItemList& list = m_Data.getSortedItemList();
-        for (int row = 0; row < list.getCount(); ++row)
-            ids.push_back(list.getId(row));
+    switch (m_Thread.m_nJobKind) {
+    case EXPORT_JOB_PRINT:
+        return runPrint();
+    case EXPORT_JOB_CSV:
+        return runCsv();
+    case EXPORT_JOB_FILES:
+        return runFiles();
+    default:
+        return finish(0, EXPORT_STATE_ERROR);
     }
-    lock.unlock();
-
-    if (m_Thread.m_nJobKind == EXPORT_JOB_CSV) {
-        auto* csv = dynamic_cast<exportengine::ZRCSVExport*>(m_Thread.m_pExport.get());
-        if (!csv || !m_Thread.m_pExportMapping || !lock.lock())
-            return finish(0, EXPORT_STATE_ERROR);
-        try {
-            const UserEntity* headingItem = &m_Thread.m_Item;
-            if (m_Thread.m_bSingleForm && !ids.empty())
-                headingItem = m_Data.getSerializator().getUserDataSet().getUserEntity(ids.front());
-            if (!headingItem) {
-                lock.unlock();
-                return finish(0, EXPORT_STATE_ERROR);
-            }
-            addCSVRow(*headingItem, *csv, true);
-        } catch (const zrcommon::ZRException&) {
-            lock.unlock();
-            return finish(0, EXPORT_STATE_ERROR);
-        }
-        lock.unlock();
-        return runRows(lock, ids);
-    }
-    return finish(0, EXPORT_STATE_ERROR);
 }
 
-bool ExportJobRun::runRows(ZRMutexLocker& lock, const std::vector<int>& ids)
+bool ExportJobRun::takeSettingsAndList()
 {
-    auto* csv = dynamic_cast<exportengine::ZRCSVExport*>(m_Thread.m_pExport.get());
-    const auto total = static_cast<unsigned>(ids.size());
-    unsigned counter = 0;
-    for (int id : ids) {
+    ZRMutexLocker lock(m_Data.getMutex());
+    if (!lock.lock())
+        return false;
+    const Properties properties = m_Data.getProperties();
+    copyLogFont(m_Settings.fonts.list, properties.lists_font);
+    copyLogFont(m_Settings.fonts.value, properties.controls_font);
+    copyLogFont(m_Settings.fonts.label, properties.labels_font);
+    m_Settings.dateTimeMask = properties.getDateTimeMask();
+    m_Settings.dateMask = properties.getDateMask();
+    m_Settings.decimalPoint = properties.getDecimalPoint();
+    m_Settings.localeDecimalSeparator = zrcommon::ZRAppUtils::getDecimalSeparator();
+    // The job works on the list as it stands now; items that go meanwhile are skipped.
+    const SortedItemList& list = m_Data.getSortedItemList();
+    m_Ids.clear();
+    for (int row = 0; row < list.getCount(); ++row)
+        m_Ids.push_back(list.getId(row));
+    return true;
+}
+
+bool ExportJobRun::runPrint()
+{
+    if (!m_Thread.m_pPrintout)
+        return finish(0, EXPORT_STATE_ERROR);
+    ItemPrintRows rows(*m_Thread.m_pPrintout, m_Thread.m_nPrintRequest, m_Thread.m_bSingleForm, m_Settings.fonts);
+    if (m_Thread.m_nPrintRequest == PRINT_REQUEST_SHOWN_ITEM) {
         if (m_Thread.isTerminating())
-            return finish(m_nHighest, EXPORT_STATE_ERROR);
-        unsigned state = EXPORT_STATE_RUNNING;
+            return finish(0, EXPORT_STATE_ERROR);
+        ZRMutexLocker lock(m_Data.getMutex());
         if (!lock.lock())
-            return finish(m_nHighest, EXPORT_STATE_ERROR);
+            return finish(0, EXPORT_STATE_ERROR);
+        unsigned state = EXPORT_STATE_SUCCESS;
         try {
-            // A copy, so that the row is built from one state of the item.
-            if (const UserEntity* stored = m_Data.getSerializator().getUserDataSet().getUserEntity(id)) {
-                const UserEntity item(*stored);
-                addCSVRow(item, *csv, false);
-            }
-        } catch (const zrcommon::ZRException&) {
+            rows.addShownItemHeader(m_Thread.m_Item, m_Settings.dateTimeMask);
+            rows.addItem(m_Thread.m_Item, false);
+        } catch (const std::exception&) {
             state = EXPORT_STATE_ERROR;
         }
         lock.unlock();
-        if (state != EXPORT_STATE_RUNNING)
-            return finish(m_nHighest, state);
+        return finish(100, state);
+    }
+    if (m_Thread.m_nPrintRequest == PRINT_REQUEST_ITEM_LIST) {
+        const bool headed = addHeading([&](const UserEntity& item) {
+            rows.addListPageNumber();
+            rows.addItem(item, true);
+        });
+        if (!headed)
+            return finish(0, EXPORT_STATE_ERROR);
+        send(0, EXPORT_STATE_RUNNING);
+    }
+    return runRows([&](const UserEntity& item) { rows.addItem(item, false); });
+}
+
+bool ExportJobRun::runCsv()
+{
+    auto* csv = dynamic_cast<exportengine::ZRCSVExport*>(m_Thread.m_pExport.get());
+    if (!csv || !m_Thread.m_pExportMapping)
+        return finish(0, EXPORT_STATE_ERROR);
+    if (!addHeading([&](const UserEntity& item) { addCSVRow(item, *csv, true); }))
+        return finish(0, EXPORT_STATE_ERROR);
+    return runRows([&](const UserEntity& item) { addCSVRow(item, *csv, false); });
+}
+
+bool ExportJobRun::runFiles()
+{
+    auto* files = dynamic_cast<exportengine::ZRFileExport*>(m_Thread.m_pExport.get());
+    if (!files)
+        return finish(0, EXPORT_STATE_ERROR);
+    const bool shownItem = m_Thread.m_nExportScope == EXPORT_SCOPE_SHOWN_ITEM;
+    unsigned total = 0;
+    {
+        ZRMutexLocker lock(m_Data.getMutex());
+        if (!lock.lock())
+            return finish(0, EXPORT_STATE_ERROR);
+        if (shownItem)
+            total = ItemFilesExport::countFiles(m_Thread.m_Item, *files);
+        else
+            for (int id : m_Ids)
+                if (const UserEntity* item = m_Data.getSerializator().getUserDataSet().getUserEntity(id))
+                    total += ItemFilesExport::countFiles(*item, *files);
+    }
+    ItemFilesExport exporter(m_Data, *files, total, [this](unsigned percentage) {
+        m_nHighest = percentage;
+        send(percentage, EXPORT_STATE_RUNNING);
+    });
+    if (shownItem) {
+        try {
+            exporter.exportItem(m_Thread.m_Item);
+        } catch (const std::exception&) {
+            return finish(m_nHighest, EXPORT_STATE_ERROR);
+        }
+        return finish(100, EXPORT_STATE_SUCCESS);
+    }
+    for (int id : m_Ids) {
+        if (m_Thread.isTerminating())
+            return finish(m_nHighest, EXPORT_STATE_ERROR);
+        // Files are read and written outside the mutex.
+        const std::optional<UserEntity> item = copyOf(id);
+        try {
+            if (item)
+                exporter.exportItem(*item);
+        } catch (const std::exception&) {
+            return finish(m_nHighest, EXPORT_STATE_ERROR);
+        }
+    }
+    return finish(100, EXPORT_STATE_SUCCESS);
+}
+
+bool ExportJobRun::addHeading(const ItemStep& heading)
+{
+    ZRMutexLocker lock(m_Data.getMutex());
+    if (!lock.lock())
+        return false;
+    const UserEntity* item = &m_Thread.m_Item;
+    if (m_Thread.m_bSingleForm && !m_Ids.empty())
+        item = m_Data.getSerializator().getUserDataSet().getUserEntity(m_Ids.front());
+    if (!item)
+        return false;
+    try {
+        heading(*item);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool ExportJobRun::runRows(const ItemStep& step)
+{
+    const auto total = static_cast<unsigned>(m_Ids.size());
+    unsigned counter = 0;
+    for (int id : m_Ids) {
+        if (m_Thread.isTerminating() || !stepUnderMutex(id, step))
+            return finish(m_nHighest, EXPORT_STATE_ERROR);
         const unsigned percentage = ++counter * 100 / total;
         if (percentage > m_nHighest) {
             m_nHighest = percentage;
@@ -110,6 +196,30 @@ bool ExportJobRun::runRows(ZRMutexLocker& lock, const std::vector<int>& ids)
         }
     }
     return finish(100, EXPORT_STATE_SUCCESS);
+}
+
+bool ExportJobRun::stepUnderMutex(int id, const ItemStep& step)
+{
+    ZRMutexLocker lock(m_Data.getMutex());
+    if (!lock.lock())
+        return false;
+    try {
+        if (const UserEntity* stored = m_Data.getSerializator().getUserDataSet().getUserEntity(id))
+            step(UserEntity(*stored)); // one state of the item for the whole step
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+std::optional<UserEntity> ExportJobRun::copyOf(int id)
+{
+    ZRMutexLocker lock(m_Data.getMutex());
+    if (!lock.lock())
+        return std::nullopt;
+    if (const UserEntity* stored = m_Data.getSerializator().getUserDataSet().getUserEntity(id))
+        return *stored;
+    return std::nullopt;
 }
 
 bool ExportJobRun::finish(unsigned percentage, unsigned state)

@@ -2,12 +2,13 @@
 // One run of the export thread's job: the start message, the rows or files of every listed item (or of the
 // shown item) and exactly one final message. The worker takes the Data mutex for each unit of work and never
 // holds it while it sends a message.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "dataengine/FontSetting.h"
-
-class ZRMutexLocker;
+#include "dataengine/ItemPrintRows.h"
+#include "dataengine/UserEntity.h"
 
 namespace exportengine {
 class ZRCSVExport;
@@ -17,7 +18,6 @@ namespace dataengine {
 
 class Data;
 class ExportThread;
-class UserEntity;
 
 // States of the job message besides a percentage.
 enum ExportJobStateEnum : unsigned {
@@ -38,16 +38,29 @@ public:
 
 private:
     struct Settings {
-        LOGFONTW listFont{};
-        LOGFONTW valueFont{};
-        LOGFONTW labelFont{};
+        ItemPrintRows::Fonts fonts;
         std::wstring dateTimeMask;
         std::wstring dateMask;
         wchar_t decimalPoint = L'.';
         wchar_t localeDecimalSeparator = L'.';
     };
+    // Adds what the job makes of one item; throws on an error of the job.
+    using ItemStep = std::function<void(const UserEntity& item)>;
 
-    bool runRows(ZRMutexLocker& lock, const std::vector<int>& ids);
+    bool takeSettingsAndList();
+    bool runPrint();
+    bool runCsv();
+    bool runFiles();
+    // The heading made under the mutex from the first listed item (single form) or the job's item; false when
+    // that item has gone or the step threw.
+    bool addHeading(const ItemStep& heading);
+    // One step per listed item that still exists, reporting at 5 % steps, then the final message.
+    bool runRows(const ItemStep& step);
+    // A copy of the listed item, under the mutex, handed to the step while the mutex is held; false when
+    // the step threw or the mutex could not be taken. An item that has gone is skipped.
+    bool stepUnderMutex(int id, const ItemStep& step);
+    // A copy of the listed item taken under the mutex; none when it has gone.
+    std::optional<UserEntity> copyOf(int id);
     // The final message; true when its state is success.
     bool finish(unsigned percentage, unsigned state);
     void send(unsigned percentage, unsigned state);
@@ -56,6 +69,7 @@ private:
     Data& m_Data;
     ExportThread& m_Thread;
     Settings m_Settings;
+    std::vector<int> m_Ids;
     unsigned m_nHighest = 0;
 };
 

@@ -24,6 +24,7 @@ namespace dataengine {
 using zrcommon::xmlAddAttribute;
 using zrcommon::xmlAddIntAttribute;
 using zrcommon::xmlGetAttribute;
+using zrcommon::xmlGetIntAttribute;
 
 namespace {
 
@@ -196,8 +197,10 @@ void Field::updateSearchCache()
     case TYPE_INTEGER:
         cache_text = getDisplayText();
         cache_mask = CACHE_TEXT;
-        if (tryParseInt(cache_text, cache_int))
+        if (const std::optional<int> number = parseClampedInt(cache_text)) {
+            cache_int = *number;
             cache_mask |= CACHE_INTEGER;
+        }
         break;
     case TYPE_FLOAT:
         cache_text = getDisplayText();
@@ -268,8 +271,8 @@ Field::SortKey Field::sortKey() const
         if (cache_built) {
             if (cache_mask & CACHE_INTEGER)
                 key.number = cache_int;
-        } else if (int integer = 0; tryParseInt(getDisplayText(), integer)) {
-            key.number = integer;
+        } else if (const std::optional<int> integer = parseClampedInt(getDisplayText())) {
+            key.number = *integer;
         }
         break;
     case TYPE_FLOAT:
@@ -383,17 +386,17 @@ void Field::toXML(zrplatform::XMLNode& element, bool itemForm) const
 
 bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm)
 {
-    if (!xmlGetAttribute(element, L"name", name) || !readIntAttribute(element, L"orderid", orderid)
-        || !readIntAttribute(element, L"rep", rep) || !readIntAttribute(element, L"type", type))
+    if (!xmlGetAttribute(element, L"name", name) || !xmlGetIntAttribute(element, L"orderid", orderid)
+        || !xmlGetIntAttribute(element, L"rep", rep) || !xmlGetIntAttribute(element, L"type", type))
         return false;
     if (!itemForm) {
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (!readIntAttribute(element, L"style", style) || !readIntAttribute(element, L"taborder", taborder)
-            || !readIntAttribute(element, L"pos_left", left) || !readIntAttribute(element, L"pos_top", top)
-            || !readIntAttribute(element, L"pos_right", right) || !readIntAttribute(element, L"pos_bottom", bottom))
+        if (!xmlGetIntAttribute(element, L"style", style) || !xmlGetIntAttribute(element, L"taborder", taborder)
+            || !xmlGetIntAttribute(element, L"pos_left", left) || !xmlGetIntAttribute(element, L"pos_top", top)
+            || !xmlGetIntAttribute(element, L"pos_right", right) || !xmlGetIntAttribute(element, L"pos_bottom", bottom))
             return false;
         pos = RECT{left, top, right, bottom};
-        if (!readIntAttribute(element, L"alignment", alignment))
+        if (!xmlGetIntAttribute(element, L"alignment", alignment))
             alignment = ALIGN_LEFT;
     }
     if (!getFileHeader().isFileVersionAtLeast(2, 1))

@@ -188,7 +188,7 @@ bool File2::initialize()
     int storedSize = 0;
     if (!zrcommon::xmlGetAttribute(element, L"creationdate", created)
         || !zrcommon::xmlGetAttribute(element, L"modificationdate", modified)
-        || !readIntAttribute(element, L"filesize", storedSize))
+        || !zrcommon::xmlGetIntAttribute(element, L"filesize", storedSize))
         return false;
     creationDate = storedDateToSystemTime(created);
     modificationDate = storedDateToSystemTime(modified);

@@ -129,7 +129,7 @@ bool FontSetting::fromXML(const TiXmlElement* element)
         return false;
     setFaceName(faceName);
     return readNumericFields(*this, [&](const wchar_t* name, int& value) {
-        return element->QueryIntAttribute(zrcommon::toUTF8(name).c_str(), &value) == TIXML_SUCCESS;
+        return readIntAttribute(element, zrcommon::toUTF8(name).c_str(), value);
     });
 }
 

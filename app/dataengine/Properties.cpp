@@ -19,7 +19,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cwchar>
 
@@ -72,13 +71,9 @@ std::optional<int> childInt(const zrplatform::XMLNode& parent, const wchar_t* na
 std::optional<unsigned int> childCounter(const zrplatform::XMLNode& parent, const wchar_t* name)
 {
     const std::optional<std::wstring> text = childText(parent, name);
-    if (!text || !zrcommon::ZRNumbers::isInt(*text, true) || !zrcommon::ZRNumbers::isDigit(text->back()))
-        return std::nullopt;
-    errno = 0;
-    const long long value = std::wcstoll(text->c_str(), nullptr, 10);
-    if (errno == ERANGE || value > static_cast<long long>(UINT_MAX))
-        return UINT_MAX;
-    return static_cast<unsigned int>(std::max<long long>(value, INT_MIN));
+    const std::optional<long long> value =
+        text ? zrcommon::ZRNumbers::parseInt(*text, true, zrcommon::IntOverflow::clamp, INT_MIN, UINT_MAX) : std::nullopt;
+    return value ? std::optional<unsigned int>(static_cast<unsigned int>(*value)) : std::nullopt;
 }
 
 bool readFontChild(const zrplatform::XMLNode& parent, const wchar_t* name, FontSetting& font)

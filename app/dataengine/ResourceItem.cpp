@@ -80,7 +80,7 @@ zrplatform::XMLNode ResourceItem::toXML() const
 bool ResourceItem::fromXML(const zrplatform::XMLNode& element)
 {
     int storedType = 0;
-    if (!readIntAttribute(element, L"type", storedType))
+    if (!zrcommon::xmlGetIntAttribute(element, L"type", storedType))
         return false;
     type = storedType;
     m_pHandler = makeHandler(type);
@@ -98,7 +98,7 @@ bool ResourceItem::initialize()
     int storedType = 0;
     // A description that is no XML, or of a type without a handler (written by a newer program), is kept
     // as it is stored; the rest of the database loads.
-    if (root.isEmpty() || (readIntAttribute(root, L"type", storedType) && !makeHandler(storedType))) {
+    if (root.isEmpty() || (zrcommon::xmlGetIntAttribute(root, L"type", storedType) && !makeHandler(storedType))) {
         m_bOpaque = true;
         if (!root.isEmpty())
             type = storedType;

@@ -14,7 +14,7 @@ void SystemIconHandler::toXML(zrplatform::XMLNode& element) const
 bool SystemIconHandler::fromXML(const zrplatform::XMLNode& element)
 {
     const zrplatform::XMLNode icon = element.getChildNode(L"system_icon");
-    return !icon.isEmpty() && readIntAttribute(icon, L"id", iconId);
+    return !icon.isEmpty() && zrcommon::xmlGetIntAttribute(icon, L"id", iconId);
 }
 
 std::unique_ptr<ResourceItemHandler> SystemIconHandler::clone() const

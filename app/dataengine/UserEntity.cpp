@@ -16,6 +16,7 @@ namespace dataengine {
 using zrcommon::xmlAddAttribute;
 using zrcommon::xmlAddIntAttribute;
 using zrcommon::xmlGetAttribute;
+using zrcommon::xmlGetIntAttribute;
 
 ZR_IMPLEMENT_DYNCREATE(UserEntity)
 
@@ -79,7 +80,7 @@ void UserEntity::toXML(zrplatform::XMLNode& element) const
 
 bool UserEntity::fromXML(const zrplatform::XMLNode& element)
 {
-    if (!readIntAttribute(element, L"defid", defid) || !readIntAttribute(element, L"id", id)
+    if (!xmlGetIntAttribute(element, L"defid", defid) || !xmlGetIntAttribute(element, L"id", id)
         || !xmlGetAttribute(element, L"creationdate", creationdate)
         || !xmlGetAttribute(element, L"modificationdate", modificationdate))
         return false;
@@ -89,7 +90,7 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element)
             return false;
         cats_mask = zrcommon::ZRBitMask(mask);
     }
-    const bool hasCounter = readIntAttribute(element, L"userfield_maxorderid", userfield_maxorderid);
+    const bool hasCounter = xmlGetIntAttribute(element, L"userfield_maxorderid", userfield_maxorderid);
     const auto readFields = [](const zrplatform::XMLNode& parent, const wchar_t* name, bool itemForm, FieldMap& into) {
         const int count = parent.nChildNode(name);
         for (int i = 0; i < count; ++i) {

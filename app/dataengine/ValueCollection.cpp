@@ -180,11 +180,11 @@ bool ValueCollection::fromXML(const TiXmlElement* element)
 {
     if (!element || element->ValueStr() != "value_collection")
         return false;
-    if (element->QueryIntAttribute("max_id", &max_id) != TIXML_SUCCESS)
+    if (!readIntAttribute(element, "max_id", max_id))
         return false;
     for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
         int id = 0;
-        if (child->QueryIntAttribute("id", &id) != TIXML_SUCCESS)
+        if (!readIntAttribute(child, "id", id))
             return false;
         m_Values.emplace_back(id, elementText(*child));
     }

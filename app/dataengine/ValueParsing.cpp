@@ -7,10 +7,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cmath>
-#include <cwchar>
 #include <optional>
 
 namespace dataengine {
@@ -19,32 +16,23 @@ using zrcommon::ZRNumbers;
 
 bool tryParseInt(const std::wstring& text, int& out)
 {
-    if (!ZRNumbers::isInt(text, true) || !ZRNumbers::isDigit(text.back()))
-        return false;
-    errno = 0;
-    wchar_t* end = nullptr;
-    const long long value = std::wcstoll(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end != L'\0' || value < INT_MIN || value > INT_MAX)
-        return false;
-    out = static_cast<int>(value);
-    return true;
+    const std::optional<long long> value = ZRNumbers::parseInt(text, true, zrcommon::IntOverflow::fail);
+    if (value)
+        out = static_cast<int>(*value);
+    return value.has_value();
 }
 
 std::optional<int> parseClampedInt(const std::wstring& text)
 {
-    if (!ZRNumbers::isInt(text, true) || !ZRNumbers::isDigit(text.back()))
-        return std::nullopt;
-    return ZRNumbers::toInt(text);
+    return ZRNumbers::parseInt(text, true, zrcommon::IntOverflow::clamp);
 }
 
 bool tryParseCount(const std::wstring& text, int& out)
 {
-    if (!ZRNumbers::isInt(text, false))
-        return false;
-    errno = 0;
-    const unsigned long long value = std::wcstoull(text.c_str(), nullptr, 10);
-    out = errno == ERANGE || value > INT_MAX ? INT_MAX : static_cast<int>(value);
-    return true;
+    const std::optional<long long> value = ZRNumbers::parseInt(text, false, zrcommon::IntOverflow::clamp);
+    if (value)
+        out = static_cast<int>(*value);
+    return value.has_value();
 }
 
 bool tryParseFloat(const std::wstring& text, wchar_t decimalPoint, double& out)
@@ -62,12 +50,6 @@ bool tryParseFloat(const std::wstring& text, wchar_t decimalPoint, double& out)
     } catch (const zrcommon::ZRException&) {
         return false;
     }
-}
-
-bool readIntAttribute(const zrplatform::XMLNode& element, const std::wstring& name, int& out)
-{
-    const std::optional<std::wstring> text = element.getAttribute(name);
-    return text && tryParseInt(*text, out);
 }
 
 bool readTextAttribute(const TiXmlElement* element, const char* name, std::wstring& out)
@@ -102,7 +84,12 @@ bool parseOlderDocument(const std::wstring& text, TiXmlDocument& document)
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out)
 {
     std::wstring text;
-    return readTextAttribute(element, name, text) && tryParseInt(text, out);
+    if (!readTextAttribute(element, name, text))
+        return false;
+    const std::optional<int> value = parseClampedInt(text);
+    if (value)
+        out = *value;
+    return value.has_value();
 }
 
 } // namespace dataengine

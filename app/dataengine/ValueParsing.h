@@ -11,23 +11,25 @@ class TiXmlElement;
 
 namespace dataengine {
 
-// An optional sign followed by at least one digit, within the 32-bit range.
+// Integers are all read by ZRNumbers::parseInt; these name the three rules the engine uses.
+
+// A value a user gives for an integer: an optional sign followed by at least one digit, within the 32-bit
+// range. A larger number is refused rather than changed, since a field could not hold it.
 bool tryParseInt(const std::wstring& text, int& out);
 
-// The same form, with a value past the 32-bit range held at the range's end; nothing when it is no integer.
+// A stored integer: the same form, with a value past the 32-bit range held at the range's end, as the stored
+// forms' own conversion does; nothing when it is no integer.
 std::optional<int> parseClampedInt(const std::wstring& text);
 
-// Digits only (no sign): a count or an id, held above the 32-bit range at INT32_MAX.
+// Digits only (no sign): a stored count or id, held above the 32-bit range at INT32_MAX.
 bool tryParseCount(const std::wstring& text, int& out);
 
 // An optional sign, digits and at most one decimal point (at least one digit), giving a finite number.
 // The text must not start with the decimal point.
 bool tryParseFloat(const std::wstring& text, wchar_t decimalPoint, double& out);
 
-// An integer attribute read as tryParseInt reads it; false when missing or not an integer.
-bool readIntAttribute(const zrplatform::XMLNode& element, const std::wstring& name, int& out);
-
-// The same on an element of the older single-file format, whose texts are UTF-8.
+// A stored integer attribute (parseClampedInt) of an element of the older single-file format, whose texts are
+// UTF-8; false when missing or no integer. The records' own elements use xmlGetIntAttribute.
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out);
 bool readTextAttribute(const TiXmlElement* element, const char* name, std::wstring& out);
 // The text of an element of that format, empty when it has none; and of its first child of that name,

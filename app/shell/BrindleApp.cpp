@@ -1,6 +1,7 @@
 #include "shell/BrindleApp.h"
 
 #include <QDesktopServices>
+#include <QSessionManager>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -26,7 +27,9 @@
 #include "platform/qt/QtMessageDispatcher.h"
 #include "shell/CommandIds.h"
 #include "shell/DataFrameData.h"
+#include "shell/DatabaseLifeCycle.h"
 #include "shell/FatalException.h"
+#include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
 #include "shell/QtTrayIcon.h"
 #include "shell/VersionCheck.h"
@@ -146,8 +149,17 @@ bool BrindleApp::createMainFrame()
         delete frame;
         return false;
     }
+    dataengine::Data* data = m_pData.get();
+    auto lifeCycle = std::make_unique<DatabaseLifeCycle>(
+        *frame, *data, std::make_unique<InstanceHandshake>([data] { return data->getFilePath(); }));
+    lifeCycle->setStartPath(m_CommandLine.getArg(std::wstring(), ZRCmdLineArg::KIND_VALUE).value);
+    frame->setDatabaseLifeCycle(std::move(lifeCycle));
     m_pMainFrame = frame;
     connect(frame, &QObject::destroyed, this, [] { QCoreApplication::quit(); });
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (m_pMainFrame && !m_pMainFrame->getDatabaseLifeCycle()->queryEndSession())
+            manager.cancel();
+    });
     return true;
 }
 
@@ -304,9 +316,9 @@ bool BrindleApp::onCommand(zrplatform::UINT id)
         return false;
     if (m_pMainFrame && !m_pMainFrame->confirmExit())
         return true;
-    // Exit is disabled during a save, so a running worker is a load.
-    if (m_pData->getUpdateThread().isRunning())
-        m_pData->getUpdateThread().terminate(true, false);
+    // Exit is disabled during a save, so a running worker is a load: it is stopped and nothing of it kept.
+    if (m_pMainFrame)
+        m_pMainFrame->getDatabaseLifeCycle()->stopLoad();
     if (m_pMainFrame && m_pMainFrame->mayCloseView())
         m_pMainFrame->closeWindow();
     return true;

@@ -20,11 +20,9 @@ bool DataFrameData::isSortFilterRunning() { return m_Data.getSortFilterThread().
 
 bool DataFrameData::isSortFilterStopping() { return m_Data.getSortFilterThread().isStopping(); }
 
-// NOT DONE: Data declares getDueAlarmItems but does not define it yet; until it does no alarm is found here.
-// Replace the body with `return m_Data.getDueAlarmItems(now);` once the engine defines it.
-std::vector<dataengine::Entity> DataFrameData::getDueAlarmItems(const SYSTEMTIME&)
+std::vector<dataengine::Entity> DataFrameData::getDueAlarmItems(const SYSTEMTIME& now)
 {
-    return {};
+    return m_Data.getDueAlarmItems(now);
 }
 
 void DataFrameData::addListener(zrplatform::HWND window, int eventMask) { m_Data.addListener(window, eventMask); }

@@ -28,10 +28,12 @@
 #include "dataengine/ProductNames.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
+#include "shell/AlarmsDlg.h"
 #include "shell/AutosavePause.h"
 #include "shell/BlankView.h"
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
+#include "shell/DatabaseLifeCycle.h"
 #include "shell/FrameData.h"
 #include "shell/StatusBar.h"
 #include "shell/properties/PropertiesDlg.h"
@@ -149,6 +151,10 @@ QString fileTitleOf(const std::wstring& path) { return QString::fromStdWString(z
 
 MainFrame::MainFrame(FrameData& data, std::unique_ptr<TrayIcon> tray, ProfileStore& profile)
     : m_Data(data), m_pTray(std::move(tray)), m_Profile(profile),
+      m_AlarmsPresenter([](const std::vector<dataengine::Entity>& items, const SYSTEMTIME& now) {
+          // Without a parent: the dialog stays above every window, the frame hidden in the tray included.
+          AlarmsDlg(items, now, *getData()).exec();
+      }),
       m_Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
     // The program's pictures live in the shell library, which is linked statically.
@@ -164,6 +170,7 @@ MainFrame::MainFrame(FrameData& data, std::unique_ptr<TrayIcon> tray, ProfileSto
 
 MainFrame::~MainFrame()
 {
+    m_pLifeCycle.reset();
     qApp->removeEventFilter(this);
     m_Data.removeListener(handle());
     if (m_pTray)
@@ -345,8 +352,24 @@ void MainFrame::updateCommandStates()
     }
 }
 
+void MainFrame::setDatabaseLifeCycle(std::unique_ptr<DatabaseLifeCycle> lifeCycle)
+{
+    m_pLifeCycle = std::move(lifeCycle);
+    updateCommandStates();
+}
+
+QString MainFrame::menuItemText(UINT id) const
+{
+    for (auto [it, end] = m_Actions.equal_range(id); it != end; ++it)
+        if (!qobject_cast<QToolBar*>(it->second->parent()))
+            return it->second->text();
+    return QString();
+}
+
 bool MainFrame::onUpdateCommand(UINT id, CommandState& state)
 {
+    if (m_pLifeCycle && m_pLifeCycle->onUpdateCommand(id, state))
+        return true;
     switch (id) {
     case ID_APP_EXIT:
         // While a worker runs only a load may be left; otherwise the application decides.
@@ -382,6 +405,8 @@ bool MainFrame::onUpdateCommand(UINT id, CommandState& state)
 
 bool MainFrame::onCommand(UINT id)
 {
+    if (m_pLifeCycle && m_pLifeCycle->onCommand(id))
+        return true;
     switch (id) {
     case ID_NEW_ITEM:
         // Enabled without a mode view, and then it does nothing.
@@ -705,6 +730,8 @@ LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_APP_STARTUP:
         onStartup();
+        if (m_pLifeCycle)
+            m_pLifeCycle->openFirstDatabase();
         return 1;
     case WM_APP_TRAY_NOTIFY:
         if (wParam == reinterpret_cast<WPARAM>(handle()) && lParam == WM_LBUTTONDOWN)
@@ -719,6 +746,10 @@ LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         return sendMessage(m_pModeView->handle(), WM_APP_IS_FORM_SHOWN, 0, 0) == 1 ? 1 : 0;
     case WM_APP_LOAD_SAVE_PROGRESS:
+        if (m_pLifeCycle)
+            m_pLifeCycle->onLoadSaveProgress(wParam);
+        updateCommandStates();
+        return 1;
     case WM_APP_JOB_PROGRESS:
         updateCommandStates();
         return 1;
@@ -743,6 +774,8 @@ void MainFrame::closeEvent(QCloseEvent* event)
     }
     if (!m_Data.isOpen())
         destroyWindow();
+    else if (m_pLifeCycle)
+        m_pLifeCycle->closeForExit();
 }
 
 void MainFrame::onSysClose(QCloseEvent* event)

@@ -18,6 +18,7 @@
 #include "shell/BlankView.h"
 #include "shell/ModeView.h"
 
+class DatabaseLifeCycle;
 class FrameData;
 class QAction;
 class QMenu;
@@ -48,6 +49,9 @@ public:
     void setModeViewFactory(ModeViewFactory factory) { m_ModeViewFactory = std::move(factory); }
     void setAlarmsPresenter(AlarmsPresenter presenter) { m_AlarmsPresenter = std::move(presenter); }
     void setOpener(Opener opener) { m_Opener = std::move(opener); }
+    // Opening, saving and closing databases; without it those commands stay disabled.
+    void setDatabaseLifeCycle(std::unique_ptr<DatabaseLifeCycle> lifeCycle);
+    DatabaseLifeCycle* getDatabaseLifeCycle() const { return m_pLifeCycle.get(); }
 
     bool isShown() const { return m_bShown; }
     ModeView* getModeView() const { return m_pModeView; }
@@ -81,6 +85,10 @@ public:
 
     // The program's own closing of the window (WM_CLOSE): without an open database the window goes.
     void closeWindow();
+    // Takes the window down for good; the program ends with it.
+    void destroyWindow();
+    // The text of the menu item with that command id; empty when there is none.
+    QString menuItemText(zrplatform::UINT id) const;
     // Sends the message to every message window among the frame's descendants.
     void sendToDescendants(zrplatform::UINT message, zrplatform::WPARAM wParam, zrplatform::LPARAM lParam);
 
@@ -106,7 +114,6 @@ private:
     bool hidesInTray() const;
     // The user's closing of the window (the close button or the window menu).
     void onSysClose(QCloseEvent* event);
-    void destroyWindow();
     void restorePlacement();
     void savePlacement();
     std::vector<zrplatform::CommandTarget*> commandChain();
@@ -120,6 +127,7 @@ private:
     ModeViewFactory m_ModeViewFactory;
     AlarmsPresenter m_AlarmsPresenter;
     Opener m_Opener;
+    std::unique_ptr<DatabaseLifeCycle> m_pLifeCycle;
 
     QPointer<ModeView> m_pModeView;
     QPointer<BlankView> m_pBlankView;

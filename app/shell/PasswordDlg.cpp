@@ -14,9 +14,12 @@
 
 namespace {
 
-// Overwrites the characters in place: the edit's own text shares this buffer.
-void wipeText(const QString& text)
+// Overwrites the characters in place: the edit's own text shares this buffer. A text set from a literal
+// lives in read-only memory: it was never typed, and there is nothing to wipe.
+void wipeText(QString text)
 {
+    if (!text.data_ptr().isMutable())
+        return;
     zrcommon::secureZero(const_cast<QChar*>(text.constData()), static_cast<size_t>(text.size()) * sizeof(QChar));
 }
 

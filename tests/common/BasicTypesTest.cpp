@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <functional>
+#include <optional>
 #include <string>
 
 using namespace zrcommon;
@@ -32,6 +33,49 @@ TEST(ZRNumbers, IntegerTests)
     EXPECT_TRUE(ZRNumbers::isInt(L"-5", true));
     EXPECT_FALSE(ZRNumbers::isInt(L"", true));
     EXPECT_FALSE(ZRNumbers::isInt(L"1-", true));
+}
+
+TEST(ZRNumbers, ParseIntRules)
+{
+    struct Case {
+        const wchar_t* text;
+        bool signs;
+        IntOverflow overflow;
+        std::optional<long long> expected;
+    };
+    constexpr long long MAX = 2147483647, MIN = -MAX - 1;
+    const Case cases[] = {
+        {L"42", false, IntOverflow::fail, 42},
+        {L"-0", true, IntOverflow::fail, 0},
+        {L"+7", true, IntOverflow::fail, 7},
+        {L"+7", false, IntOverflow::fail, std::nullopt},
+        {L"-7", false, IntOverflow::clamp, std::nullopt},
+        {L"007", false, IntOverflow::fail, 7},
+        {L"+", true, IntOverflow::clamp, std::nullopt},
+        {L"-", true, IntOverflow::clamp, std::nullopt},
+        {L"", true, IntOverflow::clamp, std::nullopt},
+        {L" 4", true, IntOverflow::clamp, std::nullopt},
+        {L"4 ", true, IntOverflow::clamp, std::nullopt},
+        {L"4-", true, IntOverflow::clamp, std::nullopt},
+        {L"--4", true, IntOverflow::clamp, std::nullopt},
+        {L"0x10", true, IntOverflow::clamp, std::nullopt},
+        {L"\u0664", true, IntOverflow::clamp, std::nullopt},
+        {L"2147483647", true, IntOverflow::fail, MAX},
+        {L"2147483648", true, IntOverflow::fail, std::nullopt},
+        {L"2147483648", true, IntOverflow::clamp, MAX},
+        {L"-2147483648", true, IntOverflow::fail, MIN},
+        {L"-2147483649", true, IntOverflow::fail, std::nullopt},
+        {L"-2147483649", true, IntOverflow::clamp, MIN},
+        {L"99999999999999999999999999", false, IntOverflow::clamp, MAX},
+        {L"-99999999999999999999999999", true, IntOverflow::clamp, MIN},
+        {L"99999999999999999999999999", false, IntOverflow::fail, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZRNumbers::parseInt(c.text, c.signs, c.overflow), c.expected) << c.text;
+    // A range of the caller's own: a stored unsigned counter.
+    EXPECT_EQ(ZRNumbers::parseInt(L"4294967295", false, IntOverflow::fail, 0, 4294967295LL), 4294967295LL);
+    EXPECT_EQ(ZRNumbers::parseInt(L"4294967296", false, IntOverflow::clamp, 0, 4294967295LL), 4294967295LL);
+    EXPECT_EQ(ZRNumbers::parseInt(L"5", false, IntOverflow::clamp, 10, 20), 10);
 }
 
 TEST(ZRNumbers, ToInt)

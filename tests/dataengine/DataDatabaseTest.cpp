@@ -177,6 +177,61 @@ TEST_F(DataDatabaseTest, CreatedDatabaseReopensWithItsPasswordAndContent)
     EXPECT_EQ(progress.back().wParam, 0u);
 }
 
+std::vector<Entity> formsOf(Data& data)
+{
+    std::vector<Entity> forms;
+    EntityDefsDataSet& definitions = data.getSerializator().getEntityDefs();
+    if (definitions.initIterator())
+        while (const auto* form = dynamic_cast<const Entity*>(definitions.getNextObject()))
+            forms.push_back(*form);
+    return forms;
+}
+
+TEST_F(DataDatabaseTest, ADatabaseMadeFromNothingHasTheDefaultFormsUnderTheirCategories)
+{
+    const std::wstring path = folder.wide("New.fwx");
+    Data writer(false);
+    const std::vector<Entity> made = formsOf(writer);
+    struct Expected {
+        const wchar_t* name;
+        size_t fieldCount;
+        const wchar_t* category;
+    };
+    const Expected expected[] = {{L"Contact", 20, L"Contacts"}, {L"Account", 8, L"Accounts"}, {L"Alarm", 4, L"Alarms"},
+                                 {L"Note", 4, L"Notes"},        {L"Link", 6, L"Links"}};
+    ASSERT_EQ(made.size(), std::size(expected));
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(made[i].name);
+        EXPECT_EQ(made[i].name, expected[i].name);
+        EXPECT_EQ(made[i].fields.size(), expected[i].fieldCount);
+        const Category category =
+            writer.getSerializator().getCategories().findByNamePath({L"Personal", expected[i].category});
+        EXPECT_TRUE(category.getValue().any());
+        EXPECT_EQ(made[i].default_cats_mask, category.getValue());
+    }
+    const Entity& contact = made[0];
+    const Field& label = contact.fields.at(0);
+    EXPECT_EQ(label.name, L"Name/Company:");
+    EXPECT_EQ(label.rep, REP_LABEL);
+    EXPECT_EQ(label.pos, (RECT{11, 51, 100, 64}));
+    const Field& name = contact.fields.at(1);
+    EXPECT_EQ(name.rep, REP_EDITBOX);
+    EXPECT_EQ(name.style, STYLE_DESCRIPTION | STYLE_REQUIRED);
+    const Field& birthDate = contact.fields.at(19);
+    EXPECT_EQ(birthDate.name, L"Birth date");
+    EXPECT_EQ(birthDate.type, TYPE_ALARM);
+    EXPECT_EQ(birthDate.rep, REP_ALARM);
+    EXPECT_EQ(birthDate.pos, (RECT{380, 74, 580, 154}));
+    const Field& description = made[4].fields.at(5);
+    EXPECT_EQ(description.name, L"Description");
+    EXPECT_EQ(description.style, STYLE_MULTILINE);
+
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+    Data reader(true);
+    ASSERT_EQ(openAndLoad(reader, path), 0);
+    EXPECT_EQ(formsOf(reader), made);
+}
+
 TEST_F(DataDatabaseTest, ItemsOfEveryFieldKindCategoriesPicturesAndFilesComeBackEqual)
 {
     const std::wstring path = folder.wide("Everything.fwx");

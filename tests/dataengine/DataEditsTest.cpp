@@ -5,6 +5,7 @@
 
 #include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
+#include "dataengine/Alarm.h"
 #include "dataengine/Categories.h"
 #include "dataengine/Category.h"
 #include "dataengine/CategoryChange.h"
@@ -20,6 +21,7 @@
 #include "platform/WindowMessages.h"
 #include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
+#include "tests/support/SystemTimes.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace dataengine::test {
@@ -427,6 +429,35 @@ TEST_F(DataEditsTest, TheWorkerRunsWhileItemsAreStored)
     ASSERT_TRUE(worker.start(sortFilterThreadProc, &data));
     worker.waitForUnlock(false);
     EXPECT_EQ(data.getSortedItemList().getCount(), 500);
+}
+
+TEST_F(DataEditsTest, DueAlarmsAreFoundAmongTheStoredItems)
+{
+    Entity reminders(L"Reminder");
+    reminders.addField(L"Alarm", TYPE_ALARM, REP_ALARM, 0, RECT{0, 0, 100, 20}, false);
+    data.saveEntityDef(reminders);
+    const SYSTEMTIME now = fwktest::makeSystemTime(2026, 3, 17, 8, 0);
+    auto storeReminder = [&](const Alarm& alarm) {
+        UserEntity made;
+        made.defid = reminders.defid;
+        const DatabaseScope scope(*data.getConnection());
+        made.updateFromDefinition(reminders, true);
+        made.fields.begin()->second.value = alarm.toString();
+        data.saveUserItem(made, nullptr);
+        return made.id;
+    };
+    const int due = storeReminder(Alarm(fwktest::makeSystemTime(2026, 3, 16, 8, 0), 0, 0, true));
+    storeReminder(Alarm(fwktest::makeSystemTime(2026, 3, 18, 8, 0), 0, 0, true));
+    storeReminder(Alarm(fwktest::makeSystemTime(2026, 3, 16, 8, 0), 0, 0, false));
+    UserEntity noAlarm = item(L"Plain");
+    data.saveUserItem(noAlarm, nullptr);
+    const int dueAtTheMinute = storeReminder(Alarm(now, 0, 0, true));
+
+    const std::vector<Entity> found = data.getDueAlarmItems(now);
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ(due, found[0].id);
+    EXPECT_EQ(dueAtTheMinute, found[1].id);
+    EXPECT_EQ(L"Reminder", found[0].name);
 }
 
 } // namespace

@@ -6,23 +6,15 @@
 #include <sstream>
 
 #include "common/UTF8Conversion.h"
-#include "dataengine/Data.h"
 #include "dataengine/ExportJobRun.h"
 #include "dataengine/FieldTypes.h"
-#include "dataengine/OpenDatabase.h"
-#include "dataengine/UserEntity.h"
-#include "platform/WindowMessages.h"
-#include "tests/dataengine/RecordingWindow.h"
-#include "tests/dataengine/TestServices.h"
-#include "tests/support/Polling.h"
+#include "tests/dataengine/ExportJobFixture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrimex/exportengine/ZRCSVExport.h"
 #include "zrimex/exportengine/ZRExportMapping.h"
 
 namespace dataengine::test {
 namespace {
-
-using zrplatform::WM_APP_JOB_PROGRESS;
 
 constexpr int kFormId = 3;
 
@@ -47,31 +39,17 @@ std::string readBackWithPython(const std::filesystem::path& csvPath)
     return out;
 }
 
-class ExportJobTest : public ::testing::Test {
+class ExportJobTest : public ExportJobFixture {
 protected:
     ExportJobTest()
     {
-        Entity form(L"Contact");
-        form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
-        form.addField(L"Note", TYPE_TEXT, REP_EDITBOX, STYLE_MULTILINE, RECT{0, 30, 100, 50}, false);
-        form.defid = kFormId;
-        data.getSerializator().getEntityDefs().set(&form);
-        m_Form = form;
-        data.addListener(window.handle(), DATA_EVENT_JOBS);
+        m_Form = Entity(L"Contact");
+        m_Form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
+        m_Form.addField(L"Note", TYPE_TEXT, REP_EDITBOX, STYLE_MULTILINE, RECT{0, 30, 100, 50}, false);
+        addForm(m_Form, kFormId);
     }
 
-    void addItem(const std::wstring& name, const std::wstring& note)
-    {
-        UserEntity item;
-        item.defid = kFormId;
-        {
-            const DatabaseScope scope(*data.getConnection());
-            item.updateFromDefinition(m_Form, true);
-        }
-        item.fields.at(0).value = name;
-        item.fields.at(1).value = note;
-        ids.push_back(data.getSerializator().getUserDataSet().set(&item));
-    }
+    void addItem(const std::wstring& name, const std::wstring& note) { ids.push_back(ExportJobFixture::addItem(m_Form, {name, note})); }
 
     void prepareCsv(const std::vector<std::pair<int, std::wstring>>& columns)
     {
@@ -86,26 +64,8 @@ protected:
             csvPath.wstring(), L",", exportengine::FILE_ENCODING_UTF8, true);
     }
 
-    // Runs the job; the job messages it sent as (percentage, state).
-    std::vector<std::pair<unsigned, unsigned>> runJob()
-    {
-        window.window.messages.clear();
-        ExportThread& job = data.getExportThread();
-        EXPECT_TRUE(job.start(&exportThreadProc, &data));
-        EXPECT_TRUE(fwktest::pumpUntil(window.dispatcher, [&] { return !job.isRunning(); }));
-        std::vector<std::pair<unsigned, unsigned>> sent;
-        for (const Message& m : window.window.of(WM_APP_JOB_PROGRESS)) {
-            EXPECT_EQ(m.lParam & 0xFFFF, static_cast<zrplatform::LPARAM>(job.m_nJobKind));
-            sent.emplace_back(static_cast<unsigned>(m.wParam), static_cast<unsigned>(m.lParam >> 16));
-        }
-        return sent;
-    }
-
     fwktest::TemporaryFolder folder;
     std::filesystem::path csvPath = folder.path() / "items.csv";
-    RecordingWindowOnThisThread window;
-    TestServices services;
-    Data data{true};
     Entity m_Form;
     std::vector<int> ids;
 };
@@ -142,12 +102,11 @@ TEST_F(ExportJobTest, AListJobReportsAtFivePercentStepsAndEndsOnceAtOneHundred)
 {
     for (int i = 0; i < 40; ++i)
         addItem(L"Item " + std::to_wstring(i), L"");
-    data.getSortedItemList().assign(ids);
-    data.getSortedItemList().rebuildIndex();
+    listItems(ids);
     prepareCsv({{0, L"Name"}});
 
     const auto sent = runJob();
-    std::vector<std::pair<unsigned, unsigned>> expected{{0, 0xFFFF}};
+    JobMessages expected{{0, 0xFFFF}};
     for (unsigned percentage = 5; percentage < 100; percentage += 5)
         expected.emplace_back(percentage, 0xFFFF);
     expected.emplace_back(100, 0);
@@ -161,12 +120,28 @@ TEST_F(ExportJobTest, EveryStartedJobEndsWithOneFinalMessage)
     // An empty list: the heading row only, and the job is complete.
     prepareCsv({{-10, L"Description"}});
     data.getExportThread().m_bSingleForm = false;
-    EXPECT_EQ(runJob(), (std::vector<std::pair<unsigned, unsigned>>{{0, 0xFFFF}, {100, 0}}));
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {100, 0}}));
 
     // A column whose field the heading item does not have: a failure, reported once.
     prepareCsv({{7, L"Gone"}});
     data.getExportThread().m_bSingleForm = false;
-    EXPECT_EQ(runJob(), (std::vector<std::pair<unsigned, unsigned>>{{0, 0xFFFF}, {0, 1}}));
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {0, 1}}));
+    EXPECT_TRUE(data.getExportThread().wasKilled());
+}
+
+TEST_F(ExportJobTest, AStopEndsTheJobWithOneFailureMessage)
+{
+    for (int i = 0; i < 40; ++i)
+        addItem(L"Item " + std::to_wstring(i), L"");
+    listItems(ids);
+    prepareCsv({{0, L"Name"}});
+    // The user stops the job when it reports 10 %.
+    window.window.onMessage = [&](const Message& m) {
+        if (m.message == zrplatform::WM_APP_JOB_PROGRESS && m.wParam == 10)
+            data.getExportThread().requestStop();
+    };
+
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {5, 0xFFFF}, {10, 0xFFFF}, {10, 1}}));
     EXPECT_TRUE(data.getExportThread().wasKilled());
 }
 

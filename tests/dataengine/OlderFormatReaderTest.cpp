@@ -428,5 +428,23 @@ TEST_F(OlderFormatReaderTest, AConversionThatFailsHalfwayLeavesTheOriginalAndThe
     EXPECT_EQ(reopened.getProperties().database_guid, L"{G}");
 }
 
+TEST_F(OlderFormatReaderTest, TheBackupOfAConvertedFileHoldsTheOriginal)
+{
+    services.settings.make_backup_copies_of_db = true;
+    sampleFile("0201").write(path);
+    const std::string original = bytesOf(path);
+    Data data(true);
+    ASSERT_EQ(openAndLoad(data), 0);
+    ASSERT_EQ(runOnWorker(data, true), 0);
+
+    std::vector<std::filesystem::path> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        if (entry.path().extension() == ".bak")
+            backups.push_back(entry.path());
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(fwktest::contentOf(backups.front()) == original);
+    EXPECT_TRUE(bytesOf(path) != original);
+}
+
 } // namespace
 } // namespace dataengine::test

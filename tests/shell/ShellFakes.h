@@ -88,6 +88,8 @@ public:
             return mayClose ? 1 : 0;
         case zrplatform::WM_APP_IS_FORM_SHOWN:
             return formShown ? 1 : 0;
+        case zrplatform::WM_APP_SAVE_VIEW:
+            return 1;
         default:
             return 0;
         }

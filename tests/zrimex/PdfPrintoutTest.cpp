@@ -5,13 +5,13 @@
 #include "platform/qt/LogFontConversion.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,6 @@ zrplatform::LOGFONTW dejaVu(int points, int weight = 0)
     const std::u16string_view face = u"DejaVu Sans";
     std::copy(face.begin(), face.end(), font.lfFaceName);
     return font;
-}
-
-QString pdfText(const std::string& path)
-{
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {QString::fromStdString(path), "-"});
-    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 } // namespace
@@ -70,7 +61,7 @@ TEST(PdfPrintoutTest, PrintoutRendersItsPagesWithHeadersFootersAndLiteralText)
     ASSERT_GE(pages, 2);
     printout.print();
 
-    const QString text = pdfText(path);
+    const QString text = fwktest::pdfText(path);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext read nothing from " << path;
     // pdftotext ends every page with a form feed.
     EXPECT_EQ(text.count(QChar('\f')), pages);

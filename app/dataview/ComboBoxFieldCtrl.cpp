@@ -1,0 +1,74 @@
+#include "dataview/ComboBoxFieldCtrl.h"
+
+#include "common/ZRNumbers.h"
+#include "dataengine/FieldTypes.h"
+#include "dataview/DataDialog.h"
+
+#include <QComboBox>
+#include <QPainter>
+
+#include <list>
+
+namespace dataview {
+
+void ComboBoxFieldCtrl::createWindows()
+{
+    m_pCombo = new QComboBox(m_pParent->getClientWindow());
+    m_pCombo->setEditable(false);
+    if ((m_Field.style & dataengine::STYLE_REQUIRED) == 0)
+        m_pCombo->addItem(QString(), -1);
+    std::list<dataengine::ValueCollectionItem> items;
+    m_Field.value_collection.getItems(items, m_Field.type);
+    for (const dataengine::ValueCollectionItem& item : items)
+        m_pCombo->addItem(QString::fromStdWString(item.value), item.id);
+    m_pCombo->setCurrentIndex(-1);
+    prepareWindow(m_pCombo);
+}
+
+void ComboBoxFieldCtrl::layoutWindows()
+{
+    // The drop-down list is a popup of its own here, so the window needs no room below the field for it.
+    placeWindow(m_pCombo);
+}
+
+void ComboBoxFieldCtrl::destroyWindows()
+{
+    destroyWindow(m_pCombo);
+    m_pCombo = nullptr;
+}
+
+void ComboBoxFieldCtrl::storeValue(bool noCheck)
+{
+    if (m_bDesignMode || m_pCombo == nullptr)
+        return;
+    const int index = m_pCombo->currentIndex();
+    const int id = index < 0 ? -1 : m_pCombo->itemData(index).toInt();
+    setValueFrom(id == -1 ? std::wstring() : std::to_wstring(id), noCheck, m_pCombo);
+}
+
+void ComboBoxFieldCtrl::loadValue()
+{
+    if (m_pCombo == nullptr)
+        return;
+    const std::wstring value = m_Field.getValue();
+    int index = -1;
+    if (zrcommon::ZRNumbers::isInt(value, true))
+        index = m_pCombo->findData(zrcommon::ZRNumbers::toInt(value));
+    m_pCombo->setCurrentIndex(index);
+}
+
+QWidget* ComboBoxFieldCtrl::getFocusWindow()
+{
+    return m_pCombo;
+}
+
+void ComboBoxFieldCtrl::draw(QPainter& painter, const int& currentTool)
+{
+    drawComboMock(painter, screenRect());
+    drawName(painter, true);
+    if (currentTool == TAB_ORDER_TOOL)
+        drawTabOrderBadge(painter);
+    drawSelectionHandles(painter);
+}
+
+} // namespace dataview

@@ -1,0 +1,148 @@
+#pragma once
+// The form window: one form definition (design mode, every field a mock-up) or one item (preview mode,
+// every field a live control) shown as a surface of field controls. Field rectangles are in form
+// coordinates: the client area's plus the scroll position.
+#include "dataengine/Entity.h"
+#include "platform/Geometry.h"
+#include "platform/MessageHandler.h"
+#include "platform/WindowRegistration.h"
+#include "zrgui/ZRDropSource.h"
+#include "zrgui/ZRDropSourceListener.h"
+#include "zrgui/ZRDropTarget.h"
+#include "zrgui/ZRDropTargetListener.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPointer>
+
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dataengine {
+class Data;
+}
+
+namespace zrcommon {
+class ZRBitMask;
+}
+
+namespace dataview {
+
+class FieldCtrl;
+class FinalDrawCtrl;
+
+using zrplatform::POINT;
+using zrplatform::RECT;
+
+class DataDialog : public QAbstractScrollArea,
+                   public zrplatform::MessageHandler,
+                   public zrgui::ZRDropTargetListener,
+                   public zrgui::ZRDropSourceListener {
+    Q_OBJECT
+public:
+    static constexpr int POINTER_TOOL = 32784;
+
+    // One scroll bar's setting for a client extent and the far edge of the fields: range 0 to the edge
+    // plus 20, one page the client's extent; Qt's maximum is the range less the page.
+    struct ScrollSetup {
+        bool shown = false;
+        int maximum = 0;
+        int pageStep = 0;
+    };
+    static ScrollSetup computeScrollSetup(int clientExtent, int boundsEdge);
+    // The union of the field rectangles, its left and right edges 10 further right.
+    static RECT computeFieldBounds(const std::vector<RECT>& fieldRects);
+    // Where a file dropped at `rect` goes: 20 further right while it overlaps a field.
+    static RECT findFreeFileRect(RECT rect, const std::vector<RECT>& occupied);
+
+    explicit DataDialog(QWidget* parent = nullptr);
+    ~DataDialog() override;
+
+    zrplatform::HWND handle() const { return m_Registration.handle(); }
+
+    // Hosts
+    void setMode(bool design, dataengine::Data* data);
+    void loadForm(const dataengine::Entity& entity);
+    void layoutFields();
+    void clearForm();
+    void collectValues(dataengine::Entity::FieldMap& definitionFields, dataengine::Entity::FieldMap& userFields,
+                       bool noCheck);
+    bool isModified(const zrcommon::ZRBitMask& categories);
+    bool save(const zrcommon::ZRBitMask& categories);
+    void getShownItem(dataengine::Entity& out, const zrcommon::ZRBitMask& categories);
+    void addFiles(const std::list<std::wstring>& paths, int x, int y);
+    FieldCtrl* addFieldControl(const dataengine::Field& field);
+    int countUserFieldsOfType(int valueType) const;
+    // The entity with the values of its last load, collection or save.
+    const dataengine::Entity& getWorkingEntity() const { return m_WorkingEntity; }
+    bool isDesignMode() const { return m_bDesignMode; }
+
+    // Field controls
+    bool isSelected(const FieldCtrl* control, bool primaryOnly) const;
+    QStyle* getTheme() const;
+    QPoint getScrollPosition() const;
+    // The window's own copy of the font it was given; none stands for the application font.
+    std::optional<QFont> getFormFont() const { return m_FormFont; }
+    void setFormFont(const QFont* font);
+    QFont getLabelsFont() const { return m_LabelsFont; }
+    // The widget the field controls' child windows live in: the client area.
+    QWidget* getClientWindow() const { return viewport(); }
+    const std::vector<FieldCtrl*>& getFieldControls() const { return m_FieldControls; }
+    int getCurrentTool() const { return m_nCurrentTool; }
+    QColor getFormsColor() const;
+
+    zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM wParam,
+                                      zrplatform::LPARAM lParam) override;
+
+    // Drag and drop
+    Qt::DropAction canAcceptData(const QMimeData* data) override;
+    QWidget* getTargetWindow() override { return viewport(); }
+    bool onDrop(const QMimeData* data, const QPoint& point) override;
+    QWidget* getSourceWindow() override { return viewport(); }
+    // The copies written for a drag stay after it: a file manager may still be copying them. They go when
+    // the next drag starts and at exit.
+    void onAfterDragAndDrop() override {}
+
+protected:
+    FieldCtrl* createFieldControl(dataengine::Field field);
+    void applyFonts();
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+    bool m_bDesignMode = false;
+    dataengine::Entity m_WorkingEntity;
+    dataengine::Data* m_pData = nullptr;
+    std::vector<FieldCtrl*> m_FieldControls;
+    std::vector<FieldCtrl*> m_Selection;
+    QFont m_LabelsFont;
+    std::optional<QFont> m_FormFont;
+    RECT m_RubberBand{};
+    int m_nCurrentTool = POINTER_TOOL;
+    int m_nDragMode = 0;
+    dataengine::Entity m_BaselineEntity;
+    std::unique_ptr<FinalDrawCtrl> m_pFinalDraw;
+    zrgui::ZRDropTarget m_DropTarget;
+    zrgui::ZRDropSource m_DropSource;
+    int m_nBusyFlags = 0;
+
+private:
+    void updateScrollRanges();
+    void deleteFieldControls();
+    void createFinalDraw();
+    void reloadIfChangedElsewhere(int itemId, zrplatform::HWND origin);
+    // An error box with the text; false when the window went while it was open.
+    bool showError(const QString& text);
+    // The entity's fields take the controls' values.
+    void takeShownValues(dataengine::Entity& entity, bool noCheck);
+    std::vector<RECT> fieldRects() const;
+
+    zrplatform::WindowRegistration m_Registration;
+};
+
+} // namespace dataview

@@ -1,0 +1,363 @@
+// The form window on its own: a form in design mode as mock-ups, an item in preview mode as live
+// controls, the keys it keeps from the main window, and its save with the boxes the user sees.
+#include "tests/dataview/FormTestSupport.h"
+
+#include "common/ZRBitMask.h"
+#include "dataengine/Categories.h"
+#include "dataengine/Category.h"
+#include "platform/WindowMessages.h"
+#include "tests/support/TemporaryFolder.h"
+#include "zrgui/ZRDateTimeCtrl.h"
+#include "zrgui/ZRRichEditCtrl.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace formtest {
+namespace {
+
+// Lets a test choose the selection and the tool that the mouse would choose.
+class InspectedDataDialog : public DataDialog {
+public:
+    using DataDialog::DataDialog;
+    void select(std::vector<FieldCtrl*> selection)
+    {
+        m_Selection = std::move(selection);
+        viewport()->update();
+    }
+    void setCurrentTool(int tool) { m_nCurrentTool = tool; }
+};
+
+class DataDialogTest : public FormTest {
+protected:
+    DataDialogTest()
+    {
+        form = makeContactForm();
+        data.saveEntityDef(form);
+    }
+
+    // A host window with a Delete accelerator, as the main window has.
+    void showInHost(DataDialog& dialog)
+    {
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&dialog);
+        auto* accelerator = new QAction(&host);
+        accelerator->setShortcut(QKeySequence::Delete);
+        QObject::connect(accelerator, &QAction::triggered, [this] { ++commands; });
+        host.addAction(accelerator);
+        host.resize(460, 260);
+        host.show();
+        host.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+
+    void loadItem(DataDialog& dialog, const Entity& item)
+    {
+        dialog.setMode(false, &data);
+        dialog.loadForm(item);
+        dialog.layoutFields();
+    }
+
+    static void pump() { QTest::qWait(30); }
+
+    Entity form;
+    QWidget host;
+    int commands = 0;
+};
+
+TEST_F(DataDialogTest, DesignModeShowsMockUpsOnTheFormsColourWithTheSelectionOnTopAndItsHandles)
+{
+    InspectedDataDialog dialog;
+    dialog.setMode(true, &data);
+    dialog.loadForm(form);
+    showInHost(dialog);
+    dialog.select({control(dialog, NAME), control(dialog, KIND)});
+    EXPECT_TRUE(dialog.viewport()->findChildren<QWidget*>().isEmpty()) << "design mode makes no windows";
+
+    const QImage image = fwktest::grabWidget(*dialog.viewport(), QStringLiteral("form_design"));
+    const QColor forms(0xE0, 0xF0, 0xD0);
+    EXPECT_EQ(image.pixelColor(3, 240), forms);
+    // The primary selection's handles are red and filled, the other's black.
+    EXPECT_EQ(image.pixelColor(160 - 8, 21), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(160 - 8, 121), QColor(0, 0, 0));
+    // A label's handles would be white squares; an unselected field has none.
+    EXPECT_EQ(image.pixelColor(160 - 8, 70), forms);
+    // The edit mock-up is the white of an edit where the name does not cover it.
+    EXPECT_EQ(image.pixelColor(165, 29), QColor(Qt::white));
+
+    // The tab order tool shows each stop's number, from 1.
+    dialog.setCurrentTool(FieldCtrl::TAB_ORDER_TOOL);
+    const QImage badges = fwktest::grabWidget(*dialog.viewport(), QStringLiteral("form_design_tab_order"));
+    EXPECT_EQ(badges.pixelColor(357, 11), QColor(Qt::black)) << "Name's badge at its top-right corner";
+}
+
+TEST_F(DataDialogTest, PreviewShowsLiveControlsThatTabInTabOrderAndKeepTheirKeys)
+{
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    fwktest::grabWidget(dialog, QStringLiteral("form_preview"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(window<QLabel>(dialog, LABEL), nullptr) << "a label takes no focus";
+
+    // The first stop in tab order has the focus; Tab walks the stops in tab order and wraps around.
+    std::vector<std::wstring> visited;
+    for (int step = 0; step < 12; ++step) {
+        const FieldCtrl* focused = owner(dialog, QApplication::focusWidget());
+        ASSERT_NE(focused, nullptr) << "step " << step;
+        if (visited.empty() || visited.back() != focused->getField().name)
+            visited.push_back(focused->getField().name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const std::vector<std::wstring> order{L"Notes", L"Name", L"Kind", L"Born", L"Meeting"};
+    ASSERT_GE(visited.size(), order.size());
+    EXPECT_EQ(std::vector<std::wstring>(visited.begin(), visited.begin() + 5), order);
+
+    // Delete edits the text of the field and never reaches the main window's accelerator.
+    auto* name = window<zrgui::ZRRichEditCtrl>(dialog, NAME);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Abc"));
+    QTest::keyClick(name, Qt::Key_Home);
+    QTest::keyClick(name, Qt::Key_Delete);
+    EXPECT_EQ(name->getWindowText(), L"bc");
+    // A one-line edit takes no line break.
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(name->getWindowText(), L"bc");
+    EXPECT_EQ(commands, 0);
+}
+
+TEST_F(DataDialogTest, ComboBoxOffersAnEmptyItemUnlessRequiredAndShowsNoChoiceForAStaleId)
+{
+    Entity open = form;
+    open.fields.at(KIND).style = 0;
+    data.saveEntityDef(open);
+    Entity item = newItem(data, open);
+    item.fields.at(KIND).value = L"99"; // an id the list no longer has
+    item.fields.at(NAME).value = L"Ann";
+
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, item);
+    auto* kind = window<QComboBox>(dialog, KIND);
+    ASSERT_EQ(kind->count(), 3);
+    EXPECT_TRUE(kind->itemText(0).isEmpty());
+    EXPECT_EQ(kind->currentIndex(), -1);
+    EXPECT_FALSE(dialog.isModified(item.cats_mask)) << "what the window shows after a load is unchanged";
+
+    kind->setCurrentIndex(2);
+    Entity shown;
+    dialog.getShownItem(shown, item.cats_mask);
+    EXPECT_EQ(shown.fields.at(KIND).value, kindId(open, 1));
+    kind->setCurrentIndex(0);
+    dialog.getShownItem(shown, item.cats_mask);
+    EXPECT_EQ(shown.fields.at(KIND).value, L"");
+
+    // Required: no empty item.
+    dialog.clearForm();
+    loadItem(dialog, newItem(data, form));
+    EXPECT_EQ(window<QComboBox>(dialog, KIND)->count(), 2);
+}
+
+class DataDialogSaveTest : public DataDialogTest {
+protected:
+    DataDialogSaveTest()
+    {
+        data.getSerializator().getCategories().addRootCategory(L"Work", 0);
+        work = zrcommon::ZRBitMask(data.getSerializator().getCategories().getRootCategories().back().getValue().getMask());
+    }
+
+    int storedItems() { return data.getSerializator().getUserDataSet().size(); }
+
+    std::wstring requiredMessage(int orderId)
+    {
+        const DatabaseScope scope(*data.getConnection());
+        std::wstring message;
+        form.fields.at(orderId).validate(L"", &message);
+        return message;
+    }
+
+    zrcommon::ZRBitMask work;
+};
+
+TEST_F(DataDialogSaveTest, OfTwoInvalidFieldsTheFirstInTabOrderIsReportedAndFocusedAndNothingIsStored)
+{
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    ScriptedAnswerer answerer;
+    EXPECT_FALSE(dialog.save(work));
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(answerer.texts[0], QString::fromStdWString(requiredMessage(NAME)));
+    EXPECT_FALSE(answerer.texts[0].isEmpty());
+    EXPECT_EQ(answerer.icons[0], QMessageBox::Critical);
+    EXPECT_EQ(host.focusWidget(), window<QWidget>(dialog, NAME));
+    EXPECT_EQ(storedItems(), 0);
+    EXPECT_TRUE(dialog.isModified(work));
+}
+
+TEST_F(DataDialogSaveTest, TheCategoryCheckRefusesAnUnfiledItemOnlyWhileTheSettingIsOn)
+{
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    window<zrgui::ZRRichEditCtrl>(dialog, NAME)->setWindowText(L"Ann");
+    window<QComboBox>(dialog, KIND)->setCurrentIndex(0);
+
+    ScriptedAnswerer answerer;
+    EXPECT_FALSE(dialog.save(zrcommon::ZRBitMask()));
+    ASSERT_EQ(answerer.texts, QStringList{QStringLiteral("You must assign this item to at least one category.")});
+    EXPECT_EQ(answerer.icons[0], QMessageBox::Critical);
+    EXPECT_EQ(storedItems(), 0);
+
+    services.settings.enforce_category_assignment = false;
+    EXPECT_TRUE(dialog.save(zrcommon::ZRBitMask()));
+    EXPECT_EQ(storedItems(), 1);
+    EXPECT_NE(dialog.getWorkingEntity().id, -1) << "the new item has its id";
+    EXPECT_FALSE(dialog.isModified(zrcommon::ZRBitMask()));
+    EXPECT_EQ(answerer.texts.size(), 1);
+}
+
+TEST_F(DataDialogSaveTest, AUniqueClashFromTheEngineIsShownAndLeavesAutosaveRunning)
+{
+    Entity unique = form;
+    unique.fields.at(NAME).style |= STYLE_UNIQUE;
+    data.saveEntityDef(unique);
+    UserEntity first = newItem(data, unique);
+    first.fields.at(NAME).value = L"Ann";
+    first.fields.at(KIND).value = kindId(form, 0);
+    data.saveUserItem(first, nullptr);
+
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, unique));
+    window<zrgui::ZRRichEditCtrl>(dialog, NAME)->setWindowText(L"ann");
+    window<QComboBox>(dialog, KIND)->setCurrentIndex(1);
+    ScriptedAnswerer answerer;
+    EXPECT_FALSE(dialog.save(work));
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_TRUE(answerer.texts[0].startsWith(QStringLiteral("Value in field 'Name' is not unique."))) << answerer.texts[0].toStdString();
+    EXPECT_EQ(storedItems(), 1);
+    EXPECT_EQ(data.getFlags() & DATA_FLAG_AUTOSAVE_PAUSED, 0);
+    EXPECT_TRUE(dialog.isModified(work)) << "the values stay for the next try";
+}
+
+TEST_F(DataDialogSaveTest, AReloadIsOfferedOnlyForAChangeMadeElsewhere)
+{
+    UserEntity stored = newItem(data, form);
+    stored.fields.at(NAME).value = L"Ann";
+    stored.fields.at(KIND).value = kindId(form, 0);
+    stored.cats_mask = work;
+    data.saveUserItem(stored, nullptr);
+
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, data.getUserItem(stored.id));
+    data.addListener(dialog.handle(), DATA_EVENT_ITEMS);
+    ScriptedAnswerer answerer({QMessageBox::No, QMessageBox::Yes});
+
+    // Its own save asks nothing.
+    window<zrgui::ZRRichEditCtrl>(dialog, NAME)->setWindowText(L"Anne");
+    ASSERT_TRUE(dialog.save(work));
+    pump();
+    EXPECT_TRUE(answerer.texts.isEmpty());
+
+    // A change elsewhere: asked; No keeps the window as it is, Yes shows the stored item.
+    const zrplatform::HWND elsewhere = reinterpret_cast<zrplatform::HWND>(0x51);
+    UserEntity changed;
+    static_cast<Entity&>(changed) = data.getUserItem(stored.id);
+    changed.fields.at(NAME).value = L"Bob";
+    data.saveUserItem(changed, elsewhere);
+    pump();
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(answerer.texts[0], QStringLiteral("The item has been modified outside this window. Do you want to realod it?"));
+    EXPECT_EQ(answerer.icons[0], QMessageBox::Warning);
+    EXPECT_EQ(window<zrgui::ZRRichEditCtrl>(dialog, NAME)->getWindowText(), L"Anne");
+
+    changed.fields.at(NAME).value = L"Carl";
+    data.saveUserItem(changed, elsewhere);
+    pump();
+    ASSERT_EQ(answerer.texts.size(), 2);
+    EXPECT_EQ(window<zrgui::ZRRichEditCtrl>(dialog, NAME)->getWindowText(), L"Carl");
+    EXPECT_FALSE(dialog.isModified(work));
+}
+
+TEST_F(DataDialogTest, DroppedFilesGoSideBySideRightOfTheFieldsAndAnUnreadableOneIsReported)
+{
+    fwktest::TemporaryFolder folder;
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    const std::wstring missing = folder.wide("missing.txt");
+    ScriptedAnswerer answerer;
+    // Dropped onto Name: each file goes right of whatever it would cover, 20 apart.
+    dialog.addFiles({folder.writeFile("a.txt", "a"), missing, folder.writeFile("a.txt", "b"), folder.writeFile("c.txt", "c")},
+                    170, 15);
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_TRUE(answerer.texts[0].startsWith(
+        QString::fromStdWString(L"Could not open the specified file (" + missing + L").\nReason: ")))
+        << answerer.texts[0].toStdString();
+    EXPECT_EQ(answerer.icons[0], QMessageBox::Critical);
+
+    std::vector<std::pair<std::wstring, RECT>> placed;
+    for (const auto& [orderId, field] : dialog.getWorkingEntity().userfields)
+        placed.emplace_back(field.name, field.pos);
+    ASSERT_EQ(placed.size(), 3u);
+    // Name ends at 360, Notes at 360 too: the first free place is 20 steps on from 170, at 370.
+    EXPECT_EQ(placed[0], (std::pair<std::wstring, RECT>{L"a.txt", {370, 15, 498, 116}}));
+    EXPECT_EQ(placed[1].first, L"a1.txt") << "a second file of the same name gets its own";
+    EXPECT_EQ(placed[1].second, (RECT{518, 15, 646, 116}));
+    EXPECT_EQ(placed[2].second, (RECT{666, 15, 794, 116}));
+    EXPECT_EQ(dialog.countUserFieldsOfType(TYPE_FILE), 3);
+    EXPECT_EQ(data.getFlags() & DATA_FLAG_AUTOSAVE_PAUSED, 0);
+}
+
+TEST_F(DataDialogTest, ACheckedCategoryReachesTheShownItemOnlyInPreview)
+{
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    const std::wstring mask = zrcommon::ZRBitMask(L"100").getMask();
+    EXPECT_EQ(dialog.handleMessage(zrplatform::WM_APP_CATEGORY_CHECKED, reinterpret_cast<zrplatform::WPARAM>(&mask), 1), 1);
+    EXPECT_EQ(dialog.getWorkingEntity().cats_mask.getMask(), mask);
+    EXPECT_EQ(dialog.handleMessage(zrplatform::WM_APP_CATEGORY_CHECKED, reinterpret_cast<zrplatform::WPARAM>(&mask), 0), 1);
+    EXPECT_TRUE(dialog.getWorkingEntity().cats_mask.none());
+
+    dialog.hide();
+    EXPECT_EQ(dialog.handleMessage(zrplatform::WM_APP_CATEGORY_CHECKED, reinterpret_cast<zrplatform::WPARAM>(&mask), 1), 1);
+    EXPECT_TRUE(dialog.getWorkingEntity().cats_mask.none());
+}
+
+TEST_F(DataDialogTest, ScrollBarsFollowTheFieldsAndTheControlsMoveWithTheScrollPosition)
+{
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    host.resize(300, 150);
+    QTest::qWait(20);
+    QScrollBar* bar = dialog.horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->maximum() + bar->pageStep(), 400 + 10 + 20);
+    EXPECT_EQ(bar->pageStep(), dialog.viewport()->width());
+
+    auto* meeting = window<zrgui::ZRDateTimeCtrl>(dialog, MEETING);
+    bar->setValue(50);
+    EXPECT_EQ(meeting->geometry().topLeft(), QPoint(160 - 50, 170 - dialog.verticalScrollBar()->value()));
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(bar->value(), 0) << "a page up from less than a page goes to 0";
+    bar->setValue(bar->maximum());
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    host.resize(600, 400);
+    QTest::qWait(20);
+    EXPECT_FALSE(bar->isVisible());
+}
+
+} // namespace
+} // namespace formtest

@@ -1,0 +1,247 @@
+#include "zrgui/ZRTreeCtrl.h"
+#include "zrgui/ZRTreeNode.h"
+
+#include "tests/support/GuiTestApp.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace zrgui;
+
+// Children by name: what createChildren gives. Counts live nodes.
+std::map<QString, QStringList> g_Children;
+int g_LiveNodes = 0;
+
+class CountedNode : public ZRTreeNode {
+public:
+    CountedNode(const QString& name, ZRTreeNode* parent) : ZRTreeNode(parent), m_sName(name) { ++g_LiveNodes; }
+    ~CountedNode() override { --g_LiveNodes; }
+
+    const QString& getName() const override { return m_sName; }
+    std::list<ZRTreeNode*> createChildren() override
+    {
+        std::list<ZRTreeNode*> children;
+        for (const QString& child : g_Children[m_sName])
+            children.push_back(new CountedNode(child, this));
+        return children;
+    }
+    ZRTreeNode* clone() const override { return new CountedNode(m_sName, nullptr); }
+    void setCheck(bool checked) override
+    {
+        ++checkCalls;
+        ZRTreeNode::setCheck(checked);
+    }
+    int checkCalls = 0;
+
+private:
+    QString m_sName;
+};
+
+class ZRTreeCtrlTest : public fwktest::GuiTest {
+protected:
+    ZRTreeCtrlTest()
+    {
+        g_Children = {{"A", {"A1", "A2"}}, {"A1", {"A11"}}, {"B", {}}};
+        tree = std::make_unique<ZRTreeCtrl>(136, 137);
+        tree->setCheckBoxes(true);
+        tree->init();
+        tree->resize(240, 300);
+    }
+    ~ZRTreeCtrlTest() override
+    {
+        tree.reset();
+        EXPECT_EQ(g_LiveNodes, 0) << "the tree deletes every node it owns";
+    }
+    ZRTreeNode* node(const char* name) { return tree->getNodeByName(QString::fromLatin1(name)); }
+    QPoint centre(const char* name) { return tree->visualItemRect(node(name)->getRawNode()).center(); }
+    void showTree()
+    {
+        tree->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tree.get()));
+    }
+    // A press, moves in steps and a release, as the hand does.
+    void drag(QPoint from, const std::vector<QPoint>& via, QPoint to)
+    {
+        QWidget* viewport = tree->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        auto move = [&](QPoint at) {
+            QMouseEvent event(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        };
+        move(from + QPoint(0, 12));
+        for (QPoint point : via)
+            move(point);
+        move(to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    }
+    static QStringList names(const std::list<ZRTreeNode*>& nodes)
+    {
+        QStringList list;
+        for (ZRTreeNode* n : nodes)
+            list.append(n->getName());
+        return list;
+    }
+
+    std::unique_ptr<ZRTreeCtrl> tree;
+};
+
+TEST_F(ZRTreeCtrlTest, AddNodeAddsTheChildrenAndOpensARememberedNode)
+{
+    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+    tree->addNode(new CountedNode("B", nullptr), nullptr, true);
+    EXPECT_EQ(g_LiveNodes, 5);
+    EXPECT_EQ(names(tree->getAllNodes()), (QStringList{"A", "A1", "A11", "A2", "B"}));
+    EXPECT_EQ(names(tree->getChildren(nullptr)), (QStringList{"A", "B"}));
+    EXPECT_EQ(names(tree->getChildren(node("A"))), (QStringList{"A1", "A2"}));
+    EXPECT_TRUE(node("A")->getRawNode()->isExpanded());
+    EXPECT_TRUE(node("A1")->getRawNode()->isExpanded());
+
+    CountedNode outside("notInTree", nullptr);
+    CountedNode orphan("X", nullptr);
+    tree->addNode(&orphan, &outside, false);
+    EXPECT_EQ(orphan.getRawNode(), nullptr) << "a parent outside the tree adds nothing";
+    EXPECT_EQ(tree->getAllNodes().size(), 5u);
+}
+
+TEST_F(ZRTreeCtrlTest, DeleteNodeFreesTheSubtree)
+{
+    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+    tree->addNode(new CountedNode("B", nullptr), nullptr, true);
+    tree->deleteNode(node("A1"));
+    EXPECT_EQ(g_LiveNodes, 3);
+    EXPECT_EQ(names(tree->getAllNodes()), (QStringList{"A", "A2", "B"}));
+    EXPECT_EQ(node("A")->getRawNode()->childCount(), 1);
+}
+
+TEST_F(ZRTreeCtrlTest, OnlyTheUsersExpansionIsRememberedAndFlagOneKeepsIt)
+{
+    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+    showTree();
+    QTreeWidgetItem* a = node("A")->getRawNode();
+    tree->collapseItem(a); // as a click on the button does
+    EXPECT_FALSE(node("A")->getExpanded());
+    tree->collapseAll(true);
+    EXPECT_TRUE(node("A1")->getExpanded()) << "the tree's own collapsing is not remembered";
+
+    tree->addState(ZRTreeCtrl::STATE_KEEP_EXPANSION);
+    tree->expandItem(a);
+    tree->expandItem(node("A1")->getRawNode());
+    tree->collapseItem(node("A1")->getRawNode());
+    EXPECT_FALSE(node("A")->getExpanded());
+    EXPECT_TRUE(node("A1")->getExpanded());
+    tree->removeState(ZRTreeCtrl::STATE_KEEP_EXPANSION);
+    tree->collapseItem(a);
+    tree->expandItem(a);
+    EXPECT_TRUE(node("A")->getExpanded());
+}
+
+TEST_F(ZRTreeCtrlTest, DropOnTheOwnGrandchildIsIgnored)
+{
+    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+    tree->addNode(new CountedNode("B", nullptr), nullptr, true);
+    showTree();
+    drag(centre("A"), {}, centre("A11"));
+    EXPECT_FALSE(tree->isDragging());
+    EXPECT_EQ(names(tree->getAllNodes()), (QStringList{"A", "A1", "A11", "A2", "B"}));
+    EXPECT_EQ(g_LiveNodes, 5);
+}
+
+TEST_F(ZRTreeCtrlTest, ReleaseOnEmptySpaceAfterCrossingANodeMovesACloneToTheTop)
+{
+    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+    tree->addNode(new CountedNode("B", nullptr), nullptr, true);
+    showTree();
+    const QPoint empty(20, tree->viewport()->height() - 10);
+    ASSERT_EQ(tree->itemAt(empty), nullptr);
+    drag(centre("A1"), {centre("B")}, empty);
+    // A1 (with its subtree) left A; its clone stands at the top level, last; B got nothing.
+    EXPECT_EQ(names(tree->getChildren(nullptr)), (QStringList{"A", "B", "A1"}));
+    EXPECT_EQ(names(tree->getChildren(node("A"))), (QStringList{"A2"}));
+    EXPECT_EQ(node("B")->getRawNode()->childCount(), 0);
+    EXPECT_EQ(g_LiveNodes, 5) << "A11 was rebuilt under the clone";
+}
+
+TEST_F(ZRTreeCtrlTest, SpaceAndClicksToggleTheNode)
+{
+    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+    tree->addNode(new CountedNode("B", nullptr), nullptr, true);
+    showTree();
+    auto* b = static_cast<CountedNode*>(node("B"));
+    tree->selectNode(b);
+    tree->setFocus();
+    QTest::keyClick(tree.get(), Qt::Key_Space);
+    EXPECT_TRUE(b->isChecked());
+    EXPECT_TRUE(tree->getNodeCheckBox(b));
+    QTest::keyClick(tree.get(), Qt::Key_Space);
+    EXPECT_FALSE(b->isChecked());
+    EXPECT_EQ(b->checkCalls, 2);
+
+    tree->setNodeCheckBox(b, true);
+    EXPECT_EQ(b->checkCalls, 2) << "the tree's own check marks do not reach the node";
+    fwktest::grabWidget(*tree, QStringLiteral("tree_ctrl"));
+}
+
+TEST_F(ZRTreeCtrlTest, ContextMenusWithAndWithoutNode)
+{
+    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+    auto texts = [](QMenu* menu) {
+        QStringList list;
+        for (QAction* action : menu->actions())
+            list.append(action->text() + "=" + QString::number(action->data().toUInt()));
+        return list;
+    };
+    EXPECT_TRUE(tree->buildContextMenu(nullptr)->actions().isEmpty()) << "a base tree offers nothing on empty space";
+    EXPECT_EQ(texts(tree->buildContextMenu(node("A"))), (QStringList{"Expand all=136", "Collapse all=137"}));
+
+    ZRTreeCtrl plain;
+    plain.addNode(new CountedNode("B", nullptr), nullptr, false);
+    EXPECT_TRUE(plain.buildContextMenu(plain.getNodeByName("B"))->actions().isEmpty()) << "ids of -1 are left out";
+
+    tree->OnNodeContextMenu(137, node("A"));
+    EXPECT_FALSE(node("A")->getRawNode()->isExpanded());
+    EXPECT_FALSE(node("A1")->getRawNode()->isExpanded());
+    tree->OnNodeContextMenu(136, nullptr);
+    EXPECT_TRUE(node("A1")->getRawNode()->isExpanded());
+}
+
+TEST_F(ZRTreeCtrlTest, LabelEditKeepsTheTextOnlyWhenTheTreeAgrees)
+{
+    class VetoTree : public ZRTreeCtrl {
+    public:
+        bool onEndLabelEdit(ZRTreeNode*, const QString& text) override
+        {
+            offered.append(text);
+            return text != "no";
+        }
+        QStringList offered;
+    };
+    VetoTree veto;
+    veto.addNode(new CountedNode("A", nullptr), nullptr, false);
+    veto.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veto));
+    ZRTreeNode* a = veto.getNodeByName("A");
+    struct Case {
+        const char* typed;
+        Qt::Key end;
+        const char* label;
+    };
+    for (const Case& c : {Case{"no", Qt::Key_Return, "A"}, Case{"Alpha", Qt::Key_Escape, "A"},
+                          Case{"Alpha", Qt::Key_Return, "Alpha"}}) {
+        a->editLabel();
+        ASSERT_TRUE(veto.isEditingLabel());
+        veto.getLabelEditor()->setText(c.typed);
+        QTest::keyClick(veto.getLabelEditor(), c.end);
+        QTRY_VERIFY(!veto.isEditingLabel());
+        EXPECT_EQ(a->getRawNode()->text(0), c.label) << c.typed;
+    }
+    EXPECT_EQ(veto.offered, (QStringList{"no", "Alpha"})) << "a cancelled edit is not offered";
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+// What a sorted list draws in one cell: an image, a line of text chunks of which some are links, or a
+// plain text when there are no chunks.
+#include <QString>
+
+#include <vector>
+
+namespace zrgui {
+
+struct CellChunk {
+    QString text;
+    bool link = false;
+};
+
+struct CellData {
+    // Alignment -1 takes the column's format.
+    enum Alignment { ColumnFormat = -1, Left = 0, Right = 1, Centre = 2 };
+
+    int image = -1; // index into the list's small images, -1 none
+    std::vector<CellChunk> chunks;
+    int alignment = Left;
+    QString text;
+};
+
+} // namespace zrgui
