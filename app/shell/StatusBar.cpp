@@ -16,6 +16,21 @@ using namespace zrplatform;
 
 namespace {
 
+// A pane as wide as its sizing text when there is room, narrower when the window is; it never sets the
+// window's smallest width.
+class Pane : public QLabel {
+public:
+    Pane(const QString& sizingText, QWidget* parent)
+        : QLabel(parent), m_nWidth(fontMetrics().horizontalAdvance(sizingText) + 8)
+    {
+    }
+    QSize sizeHint() const override { return QSize(m_nWidth, QLabel::sizeHint().height()); }
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+private:
+    int m_nWidth;
+};
+
 constexpr int STATUS_BAR_EVENTS = dataengine::DATA_EVENT_STORAGE;
 constexpr int STATUS_BAR_JOB_EVENTS = dataengine::DATA_EVENT_JOBS | dataengine::DATA_EVENT_ITEMS;
 
@@ -46,8 +61,7 @@ StatusBar::~StatusBar()
 
 QLabel* StatusBar::addPane(const QString& sizingText)
 {
-    auto* pane = new QLabel(this);
-    pane->setFixedWidth(pane->fontMetrics().horizontalAdvance(sizingText) + 8);
+    auto* pane = new Pane(sizingText, this);
     addWidget(pane);
     return pane;
 }

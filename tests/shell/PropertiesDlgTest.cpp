@@ -66,6 +66,12 @@ void whenModal(std::function<void(Dialog*)> action)
     });
 }
 
+// A click on the box itself, at the check box's left end.
+void clickBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+}
+
 class PropertiesDlgTest : public ::testing::Test {
 protected:
     PropertiesDlgTest() : path(folder.wide("Notes.fwx"))
@@ -136,7 +142,7 @@ TEST_F(PropertiesDlgTest, DateTimeFormatsWithAndWithoutTheSystemsAndUnlistedMask
     EXPECT_EQ(page->formatCombo()->itemText(1), "Y-m-d H:i");
 
     // System formats on: one entry, the converted pictures, disabled.
-    QTest::mouseClick(page->systemDateTimeCheck(), Qt::LeftButton);
+    clickBox(page->systemDateTimeCheck());
     EXPECT_EQ(page->formatCombo()->count(), 1);
     EXPECT_EQ(page->formatCombo()->itemText(0), "D.M.Y H:i");
     EXPECT_FALSE(page->formatCombo()->isEnabled());
@@ -145,7 +151,7 @@ TEST_F(PropertiesDlgTest, DateTimeFormatsWithAndWithoutTheSystemsAndUnlistedMask
     fwktest::grabWidget(*sheet, "properties-data-system");
 
     // Off again: the four internal pairs, the database's own masks still unlisted.
-    QTest::mouseClick(page->systemDateTimeCheck(), Qt::LeftButton);
+    clickBox(page->systemDateTimeCheck());
     EXPECT_EQ(page->formatCombo()->count(), 4);
     EXPECT_TRUE(page->formatCombo()->isEnabled());
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
@@ -176,7 +182,7 @@ TEST_F(PropertiesDlgTest, UnconvertibleSystemPictureIsRefusedWithAMessage)
     EXPECT_EQ(page->formatCombo()->count(), 4);
 
     // Checking the box again is refused the same way.
-    QTest::mouseClick(page->systemDateTimeCheck(), Qt::LeftButton);
+    clickBox(page->systemDateTimeCheck());
     ASSERT_EQ(answerer.texts.size(), 2);
     EXPECT_EQ(answerer.texts.back(), "Fernwick cannot recognize current system date/time settings.");
     EXPECT_FALSE(page->systemDateTimeCheck()->isChecked());
@@ -189,7 +195,7 @@ TEST_F(PropertiesDlgTest, DecimalPointAndReminderPeriod)
     auto* page = showPage<properties::DataPage>(*sheet, DATA);
     EXPECT_TRUE(page->systemDecimalPointCheck()->isChecked());
     EXPECT_FALSE(page->decimalPointCombo()->isEnabled());
-    QTest::mouseClick(page->systemDecimalPointCheck(), Qt::LeftButton);
+    clickBox(page->systemDecimalPointCheck());
     EXPECT_TRUE(page->decimalPointCombo()->isEnabled());
     page->decimalPointCombo()->setCurrentIndex(page->decimalPointCombo()->findText(","));
 
