@@ -36,6 +36,7 @@
 #include "shell/VersionCheck.h"
 #include "zrdb/ZRBLOBCollection.h"
 #include "zrdb/ZRDBSetLogPointer.h"
+#include "zrimex/ZRIMEXLog.h"
 
 using zrcommon::LOG_ERROR;
 using zrcommon::LOG_INFO;
@@ -49,13 +50,13 @@ BrindleApp* s_pApp = nullptr;
 bool fileExists(const std::wstring& path)
 {
     struct stat info {};
-    return ::stat(zrplatform::toUtf8(path).c_str(), &info) == 0;
+    return ::stat(zrcommon::toUTF8(path).c_str(), &info) == 0;
 }
 
 bool isDirectory(const std::wstring& path)
 {
     struct stat info {};
-    return ::stat(zrplatform::toUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(zrcommon::toUTF8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void logLine(int category, const std::wstring& text) { ZRLogPrint(category, "%s", zrcommon::toUTF8(text).c_str()); }
@@ -96,11 +97,12 @@ void BrindleApp::startLogging()
     if (!log)
         return;
     ZRDBSetLogPointer(log);
+    ZRIMEXSetLogPointer(log);
     const std::wstring folder =
         zrplatform::AppFolders::programDataDirectory(dataengine::getProductName()) + L"/logs";
     if (!isDirectory(folder) && !zrplatform::AppFolders::makePrivateDirectories(folder))
         return;
-    ZRLogAddFile(LOG_ERROR, zrplatform::toUtf8(folder + L"/errors.log"), 2);
+    ZRLogAddFile(LOG_ERROR, zrcommon::toUTF8(folder + L"/errors.log"), 2);
     ZRLogAddCategory(LOG_ERROR, "ERROR");
     ZRLogAddCategory(zrcommon::LOG_GUI_ERROR, "GUI ERROR");
     ZRLogAddCategory(zrcommon::LOG_WARNING, "WARNING");
