@@ -1,6 +1,10 @@
 // The forms list's order: unsorted the reverse of the engine's, sorted by name without case or by date
 // with unreadable dates first.
 #include "edit_mode/EntityDefsList.h"
+#include "edit_mode/EntityListCtrl.h"
+#include "edit_mode/EntityView.h"
+#include "zrgui/ZRTitleBarCtrl.h"
+#include "zrgui/listctrl/ZRCell.h"
 
 #include "dataengine/Data.h"
 #include "tests/edit_mode/DesignTestSupport.h"
@@ -82,6 +86,44 @@ TEST_F(FormsList, ReloadShowsTheStoredFormsWithTheirDates)
     EXPECT_EQ(rows(1).value(0).toStdWString(), stored.getCreationDateText(mask));
     EXPECT_EQ(rows(2).value(0).toStdWString(), stored.getModificationDateText(mask));
     EXPECT_FALSE(rows(1).value(0).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FormsList, FormViewFollowsTheSelection)
+{
+    designtest::useMessageDispatcher();
+    Entity recipe(L"Recipe");
+    data.saveEntityDef(recipe);
+    Entity note(L"Note");
+    data.saveEntityDef(note);
+    list.reload();
+    edit_mode::EntityView view(data);
+    view.resize(200, 120);
+    struct Case {
+        std::vector<int> rows;
+        QString title;
+        QString name;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {{0}, "Note", "Note", true},
+        {{0, 1}, "<Multiple items>", "", false},
+        {{}, "", "", false},
+        {{1}, "Recipe", "Recipe", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        list.clearSelection();
+        for (int row : c.rows)
+            list.selectRow(row, true);
+        view.onFormSelectionChanged(list);
+        EXPECT_EQ(view.getTitleBar()->text(), c.title);
+        EXPECT_EQ(view.getGrid()->getValueStr(edit_mode::EntityListCtrl::ROW_NAME, 1), c.name);
+        EXPECT_EQ(view.getGrid()->getCellHandler(edit_mode::EntityListCtrl::ROW_NAME, 1)->isEnabled(), c.enabled);
+    }
 }
 
 } // namespace
