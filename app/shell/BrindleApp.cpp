@@ -50,13 +50,13 @@ BrindleApp* s_pApp = nullptr;
 bool fileExists(const std::wstring& path)
 {
     struct stat info {};
-    return ::stat(zrplatform::toUtf8(path).c_str(), &info) == 0;
+    return ::stat(zrcommon::toUTF8(path).c_str(), &info) == 0;
 }
 
 bool isDirectory(const std::wstring& path)
 {
     struct stat info {};
-    return ::stat(zrplatform::toUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(zrcommon::toUTF8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void logLine(int category, const std::wstring& text) { ZRLogPrint(category, "%s", zrcommon::toUTF8(text).c_str()); }
@@ -102,7 +102,7 @@ void BrindleApp::startLogging()
         zrplatform::AppFolders::programDataDirectory(dataengine::getProductName()) + L"/logs";
     if (!isDirectory(folder) && !zrplatform::AppFolders::makePrivateDirectories(folder))
         return;
-    ZRLogAddFile(LOG_ERROR, zrplatform::toUtf8(folder + L"/errors.log"), 2);
+    ZRLogAddFile(LOG_ERROR, zrcommon::toUTF8(folder + L"/errors.log"), 2);
     ZRLogAddCategory(LOG_ERROR, "ERROR");
     ZRLogAddCategory(zrcommon::LOG_GUI_ERROR, "GUI ERROR");
     ZRLogAddCategory(zrcommon::LOG_WARNING, "WARNING");
