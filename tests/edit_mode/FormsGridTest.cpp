@@ -8,7 +8,7 @@
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
 #include "dataengine/UserEntity.h"
-#include "platform/qt/QtMessageDispatcher.h"
+#include "tests/edit_mode/DesignTestSupport.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
 #include "zrgui/listctrl/ZRCellCheckComboBox.h"
@@ -72,7 +72,7 @@ class FormsGrid : public fwktest::GuiTest {
 protected:
     FormsGrid()
     {
-        static zrplatform::QtMessageDispatcher dispatcher;
+        designtest::useMessageDispatcher();
         Categories& categories = data.getSerializator().getCategories();
         categories.addRootCategory(L"Home", 0);
         categories.addRootCategory(L"Work", 0);
