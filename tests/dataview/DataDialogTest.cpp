@@ -8,9 +8,12 @@
 #include "platform/WindowMessages.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrgui/ZRDateTimeCtrl.h"
+#include "zrgui/ZRDropSource.h"
 #include "zrgui/ZRRichEditCtrl.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +318,12 @@ TEST_F(DataDialogTest, DroppedFilesGoSideBySideRightOfTheFieldsAndAnUnreadableOn
     EXPECT_EQ(placed[2].second, (RECT{666, 15, 794, 116}));
     EXPECT_EQ(dialog.countUserFieldsOfType(TYPE_FILE), 3);
     EXPECT_EQ(data.getFlags() & DATA_FLAG_AUTOSAVE_PAUSED, 0);
+
+    // Files dragged out of the program itself are not taken back.
+    std::unique_ptr<QMimeData> own(zrgui::ZRDropSource::createDataSource({folder.writeFile("d.txt", "d")}));
+    QDragEnterEvent enter(QPoint(20, 200), Qt::CopyAction, own.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST_F(DataDialogTest, ACheckedCategoryReachesTheShownItemOnlyInPreview)
