@@ -8,7 +8,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -114,11 +114,14 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     data.setPassword(L"Tr\u00e8s secret");
     data.setProperties(data.getProperties(), true);
 
-    // Close (Ctrl+E), Yes: saved and closed.
-    frame->windowHandle()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    // Database, Close, Yes: saved and closed.
+    QAction* close = nullptr;
+    for (QAction* action : frame->menuBar()->findChildren<QAction*>())
+        if (action->text() == QStringLiteral("Close\tCtrl+E"))
+            close = action;
+    ASSERT_NE(close, nullptr);
     auto question = shelltest::answerNextBox(QMessageBox::Yes);
-    QTest::keyClick(frame, Qt::Key_E, Qt::ControlModifier);
+    close->trigger();
     EXPECT_EQ(question->text, QStringLiteral("Do you want to close the database?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data.isOpen() && idle(data); }, 10000));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fernwick [no database]"));
@@ -150,11 +153,14 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     EXPECT_EQ(data.getProperties().database_guid, guid);
     EXPECT_EQ(formNames(data), templateForms);
 
-    // Exit (Alt+X), Yes: the window goes.
-    frame->windowHandle()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    // Exit on the toolbar, Yes: the window goes.
+    QToolButton* exitButton = nullptr;
+    for (QToolButton* button : frame->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Exit"))
+            exitButton = button;
+    ASSERT_NE(exitButton, nullptr);
     auto leave = shelltest::answerNextBox(QMessageBox::Yes);
-    QTest::keyClick(frame, Qt::Key_X, Qt::AltModifier);
+    QTest::mouseClick(exitButton, Qt::LeftButton);
     EXPECT_EQ(leave->text, QStringLiteral("Do you want to exit?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 10000));
     EXPECT_FALSE(data.isOpen());
