@@ -3,6 +3,7 @@
 // thread; and saving one changed item in a database of 10 items and of 100,000. After the run it prints the
 // open's cost over the floor, the memory the loaded database holds per byte of decrypted record, and the
 // cost of saving one item at both sizes.
+#include "common/UTF8Conversion.h"
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
@@ -62,7 +63,7 @@ double floorPass(const std::wstring& path, bool countBytes)
 {
     const zrdb::ZRRecordCipher cipher(PASSWORD);
     sqlite3* db = nullptr;
-    sqlite3_open_v2(zrplatform::toUtf8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(zrcommon::toUTF8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     const auto start = std::chrono::steady_clock::now();
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "Select data,sql_id FROM t1", -1, &statement, nullptr);
@@ -73,7 +74,7 @@ double floorPass(const std::wstring& path, bool countBytes)
         const zrplatform::XMLNode root = zrplatform::XMLNode::parseString(text);
         benchmark::DoNotOptimize(root.nChildNode());
         if (countBytes)
-            g_DecryptedBytes += static_cast<long long>(zrplatform::toUtf8(text).size());
+            g_DecryptedBytes += static_cast<long long>(zrcommon::toUTF8(text).size());
     }
     sqlite3_finalize(statement);
     const double took = secondsSince(start);

@@ -2,6 +2,7 @@
 // reading the same rows with plain SQLite, decrypting them and parsing the same XML; and storing them all
 // in one transaction. After the run it prints the load's cost over the floor and the memory the loaded
 // collection holds per byte of decrypted record.
+#include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -122,7 +123,7 @@ std::wstring databasePath()
 sqlite3* openReadOnly(const std::wstring& file)
 {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(zrplatform::toUtf8(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(zrcommon::toUTF8(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     return db;
 }
 
@@ -183,7 +184,7 @@ void prepareDatabase()
     const ZRRecordCipher cipher(PASSWORD);
     sqlite3* db = openReadOnly(databasePath());
     forEachChunk(db, [&](const zrcommon::ZRByteBuffer& chunk) {
-        g_DecryptedBytes += static_cast<long long>(zrplatform::toUtf8(cipher.decryptToString(chunk)).size());
+        g_DecryptedBytes += static_cast<long long>(zrcommon::toUTF8(cipher.decryptToString(chunk)).size());
     });
     sqlite3_close_v2(db);
     done = true;

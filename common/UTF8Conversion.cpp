@@ -4,20 +4,19 @@
 
 namespace zrcommon {
 
-std::string unicodeToUTF8(const std::wstring& text)
+std::string unicodeToUTF8(std::wstring_view text)
 {
-    std::string bytes = zrplatform::toUtf8(text);
-    // The result ends at the first zero, as a terminated block does.
-    if (const size_t zero = bytes.find('\0'); zero != std::string::npos)
-        bytes.resize(zero);
-    return bytes;
+    return zrplatform::encodeUtf8(text.substr(0, text.find(L'\0')));
+}
+
+std::wstring utf8ToUnicode(std::string_view bytes)
+{
+    return zrplatform::decodeUtf8(bytes.substr(0, bytes.find('\0')));
 }
 
 std::wstring utf8ToUnicode(const char* bytes)
 {
-    if (!bytes || !*bytes)
-        return {};
-    return zrplatform::fromUtf8(bytes);
+    return bytes ? zrplatform::decodeUtf8(bytes) : std::wstring();
 }
 
 } // namespace zrcommon

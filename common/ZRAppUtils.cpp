@@ -1,5 +1,6 @@
 #include "common/ZRAppUtils.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/ZRTrace.h"
 #include "platform/AppFolders.h"
 #include "platform/Format.h"
@@ -17,7 +18,6 @@
 
 namespace zrcommon {
 
-using zrplatform::fromUtf8;
 
 namespace {
 
@@ -62,7 +62,7 @@ std::wstring ZRAppUtils::getLastErrorText()
 {
     const int code = errno;
     char buffer[1024];
-    std::wstring text = fromUtf8(::strerror_r(code, buffer, sizeof buffer));
+    std::wstring text = fromUTF8(::strerror_r(code, buffer, sizeof buffer));
     std::erase(text, L'\n');
     return text;
 }
@@ -82,8 +82,8 @@ std::wstring ZRAppUtils::getAppDataDirectory() { return zrplatform::AppFolders::
 
 std::wstring ZRAppUtils::getEnvironmentVariable(const std::wstring& name)
 {
-    const char* value = std::getenv(zrplatform::toUtf8(name).c_str());
-    return value ? fromUtf8(value) : std::wstring();
+    const char* value = std::getenv(zrcommon::toUTF8(name).c_str());
+    return value ? fromUTF8(value) : std::wstring();
 }
 
 std::wstring ZRAppUtils::createGuidString()
@@ -108,13 +108,13 @@ wchar_t ZRAppUtils::getDecimalSeparator()
 {
     const UserLocale locale(LC_MONETARY_MASK);
     const char* separator = locale.item(MON_DECIMAL_POINT);
-    const std::wstring text = separator ? fromUtf8(separator) : std::wstring();
+    const std::wstring text = separator ? fromUTF8(separator) : std::wstring();
     return text.empty() ? L'.' : text[0];
 }
 
 int ZRAppUtils::getMeasurementSystem()
 {
-    // glibc codes the measurement as the design does: 1 metric, 2 U.S.
+    // glibc codes the measurement as the program answers it: 1 metric, 2 U.S.
     const UserLocale locale(LC_MEASUREMENT_MASK);
     const char* measurement = locale.item(_NL_MEASUREMENT_MEASUREMENT);
     return measurement && measurement[0] == 2 ? 2 : 1;

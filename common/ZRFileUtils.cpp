@@ -1,5 +1,6 @@
 #include "common/ZRFileUtils.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/ZRAppUtils.h"
 #include "common/ZRTrace.h"
 #include "platform/Format.h"
@@ -13,7 +14,6 @@
 
 namespace zrcommon {
 
-using zrplatform::toUtf8;
 
 namespace {
 
@@ -23,7 +23,7 @@ enum PathPart { PART_DRIVE = 1, PART_DIRECTORY = 2, PART_TITLE = 3, PART_EXTENSI
 
 bool statOf(const std::wstring& path, struct stat& info)
 {
-    return !path.empty() && ::stat(toUtf8(path).c_str(), &info) == 0;
+    return !path.empty() && ::stat(toUTF8(path).c_str(), &info) == 0;
 }
 
 // An existence test names an entry: a path that ends in '/' (the root among them) names none.
@@ -105,12 +105,12 @@ bool ZRFileUtils::directoryExists(const std::wstring& path)
 
 bool ZRFileUtils::createDirectory(const std::wstring& path, std::wstring* errorText)
 {
-    return reportResult(::mkdir(toUtf8(path).c_str(), 0777) == 0, errorText);
+    return reportResult(::mkdir(toUTF8(path).c_str(), 0777) == 0, errorText);
 }
 
 bool ZRFileUtils::removeDirectory(const std::wstring& path, std::wstring* errorText)
 {
-    return reportResult(::rmdir(toUtf8(path).c_str()) == 0, errorText);
+    return reportResult(::rmdir(toUTF8(path).c_str()) == 0, errorText);
 }
 
 std::wstring ZRFileUtils::splitPath(int part, const std::wstring& path)
@@ -182,7 +182,7 @@ bool ZRFileUtils::getCreationDate(const std::wstring& path, SYSTEMTIME& creation
     while (!bare.empty() && bare.back() == L'"')
         bare.pop_back();
     struct statx info {};
-    if (::statx(AT_FDCWD, toUtf8(bare).c_str(), 0, STATX_BTIME | STATX_ATIME | STATX_MTIME, &info) != 0)
+    if (::statx(AT_FDCWD, toUTF8(bare).c_str(), 0, STATX_BTIME | STATX_ATIME | STATX_MTIME, &info) != 0)
         return traceTimesFailure();
     const statx_timestamp& created = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
     if (!toSystemTime(created, creation) || !toSystemTime(info.stx_atime, lastAccess) ||
@@ -224,11 +224,11 @@ std::vector<std::wstring> ZRFileUtils::listDirectory(const std::wstring& pattern
         return paths;
     const std::wstring folder = getDirectoryOfPath(pattern);
     const std::wstring namePattern = getFileName(pattern);
-    DIR* listing = ::opendir(folder.empty() ? "." : toUtf8(folder).c_str());
+    DIR* listing = ::opendir(folder.empty() ? "." : toUTF8(folder).c_str());
     if (!listing)
         return paths;
     while (const dirent* entry = ::readdir(listing)) {
-        const std::wstring name = zrplatform::fromUtf8(entry->d_name);
+        const std::wstring name = zrcommon::fromUTF8(entry->d_name);
         if (name == L"." || name == L".." || !wildcardMatch(name, namePattern))
             continue;
         const std::wstring path = folder + name;

@@ -1,5 +1,6 @@
 #include "common/ZRFileVersion.h"
 
+#include "common/UTF8Conversion.h"
 #include "platform/AppFolders.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -13,7 +14,7 @@ namespace {
 bool sameFile(const std::wstring& a, const std::wstring& b)
 {
     struct stat first {}, second {};
-    return ::stat(zrplatform::toUtf8(a).c_str(), &first) == 0 && ::stat(zrplatform::toUtf8(b).c_str(), &second) == 0 &&
+    return ::stat(zrcommon::toUTF8(a).c_str(), &first) == 0 && ::stat(zrcommon::toUTF8(b).c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Menu item state flags with the values the design's menus use. The menu helpers that walk menus themselves
+// Menu item state flags with the values the program's menus store and compare. The menu helpers that walk menus themselves
 // belong with the Qt menus of the GUI library.
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Typed values of the user's profile (the registry of the design). The root is the profile store that stands in
+// Typed values of the user's profile (a Windows program's registry keys, kept in a file of ours). The root is the profile store that stands in
 // for a predefined key such as HKEY_CURRENT_USER (zrplatform::ProfileStore::currentUser()).
 // Key path and value name are distinct types, so passing them in the wrong order does not compile.
 #include "platform/ProfileStore.h"

@@ -1,7 +1,7 @@
 #include "common/ZRTempFiles.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/ZRFileUtils.h"
-#include "platform/Text.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,7 +20,7 @@ std::unique_ptr<ZRTempFiles>& instance()
 bool deleteEntry(const std::wstring& path)
 {
     if (ZRFileUtils::fileExists(path))
-        return ::unlink(zrplatform::toUtf8(path).c_str()) == 0;
+        return ::unlink(zrcommon::toUTF8(path).c_str()) == 0;
     if (ZRFileUtils::directoryExists(path))
         return ZRFileUtils::removeDirectory(path);
     return false;

@@ -1,5 +1,6 @@
 #include "common/ZRTrace.h"
 
+#include "common/UTF8Conversion.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
@@ -37,8 +38,8 @@ std::wstring localTimeText(std::time_t time)
 // The source name as wide text; a name that is not valid UTF-8 (it would not come back byte for byte) is refused.
 std::wstring sourceName(const std::string& utf8)
 {
-    std::wstring name = zrplatform::fromUtf8(utf8);
-    if (zrplatform::toUtf8(name) != utf8)
+    std::wstring name = zrcommon::fromUTF8(utf8);
+    if (zrcommon::toUTF8(name) != utf8)
         throw std::runtime_error("Conversion from ANSI to Unicode failed.");
     return name;
 }
@@ -82,7 +83,7 @@ void formatTraceLine(const ZRTraceContext& context, std::wstring& line, int leve
 
 void writeTraceLine(std::ostream& stream, const std::wstring& line)
 {
-    stream << zrplatform::toUtf8(line);
+    stream << zrcommon::toUTF8(line);
     stream.flush();
 }
 

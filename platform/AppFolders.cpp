@@ -31,9 +31,9 @@ std::wstring homeDirectory()
 {
     const char* home = std::getenv("HOME");
     if (home && *home)
-        return fromUtf8(home);
+        return decodeUtf8(home);
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return fromUtf8(entry->pw_dir);
+        return decodeUtf8(entry->pw_dir);
     return std::wstring();
 }
 
@@ -42,7 +42,7 @@ std::wstring xdgDirectory(const char* variable, const wchar_t* homeFallback)
     // Relative values are invalid under the XDG rules and are ignored.
     const char* value = std::getenv(variable);
     if (value && value[0] == '/')
-        return fromUtf8(value);
+        return decodeUtf8(value);
     const std::wstring home = homeDirectory();
     return home.empty() ? std::wstring() : home + L"/" + homeFallback;
 }
@@ -55,7 +55,7 @@ std::wstring AppFolders::executablePath()
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
     if (n <= 0 || n >= static_cast<ssize_t>(sizeof buffer))
         return std::wstring();
-    return fromUtf8(std::string_view(buffer, static_cast<size_t>(n)));
+    return decodeUtf8(std::string_view(buffer, static_cast<size_t>(n)));
 }
 
 std::wstring AppFolders::configDirectory() { return xdgDirectory("XDG_CONFIG_HOME", L".config"); }
@@ -67,13 +67,13 @@ std::wstring AppFolders::cacheDirectory() { return xdgDirectory("XDG_CACHE_HOME"
 std::wstring AppFolders::runtimeDirectory()
 {
     const char* value = std::getenv("XDG_RUNTIME_DIR");
-    return value && value[0] == '/' ? fromUtf8(value) : std::wstring();
+    return value && value[0] == '/' ? decodeUtf8(value) : std::wstring();
 }
 
 std::wstring AppFolders::programDataDirectory(const std::wstring& applicationName)
 {
     const std::wstring programFolder = parentOf(executablePath());
-    if (!programFolder.empty() && ::access(toUtf8(programFolder).c_str(), W_OK) == 0)
+    if (!programFolder.empty() && ::access(encodeUtf8(programFolder).c_str(), W_OK) == 0)
         return programFolder;
     const std::wstring state = stateDirectory();
     return state.empty() ? std::wstring() : state + L"/" + applicationName;
@@ -83,7 +83,7 @@ bool AppFolders::makePrivateDirectories(const std::wstring& path)
 {
     if (path.empty())
         return false;
-    const std::string narrow = toUtf8(path);
+    const std::string narrow = encodeUtf8(path);
     if (isDirectory(narrow))
         return true;
     const std::wstring parent = parentOf(path);

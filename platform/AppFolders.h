@@ -18,7 +18,7 @@ public:
     // $XDG_RUNTIME_DIR; empty when it is unset.
     static std::wstring runtimeDirectory();
 
-    // Where the program keeps what the design puts beside it (its "logs" folder): the program's folder when
+    // Where the program keeps what belongs beside it (its "logs" folder): the program's folder when
     // that is writable, else <state folder>/<applicationName> for an installed program.
     static std::wstring programDataDirectory(const std::wstring& applicationName);
 

@@ -22,7 +22,7 @@ bool AutostartEntry::exists() const
 {
     struct stat info {};
     const std::wstring path = filePath();
-    return !path.empty() && ::lstat(toUtf8(path).c_str(), &info) == 0;
+    return !path.empty() && ::lstat(encodeUtf8(path).c_str(), &info) == 0;
 }
 
 bool AutostartEntry::write(const std::wstring& programPath) const
@@ -32,7 +32,7 @@ bool AutostartEntry::write(const std::wstring& programPath) const
         return false;
     const std::wstring text = L"[Desktop Entry]\nType=Application\nName=" + escapeValue(m_sName) +
                               L"\nExec=" + execValue(programPath) + L"\n";
-    return replaceFile(path, toUtf8(text)) == ReplaceFileResult::Replaced;
+    return replaceFile(path, encodeUtf8(text)) == ReplaceFileResult::Replaced;
 }
 
 bool AutostartEntry::remove() const
@@ -40,7 +40,7 @@ bool AutostartEntry::remove() const
     const std::wstring path = filePath();
     if (path.empty())
         return true;
-    return ::unlink(toUtf8(path).c_str()) == 0 || errno == ENOENT;
+    return ::unlink(encodeUtf8(path).c_str()) == 0 || errno == ENOENT;
 }
 
 std::wstring AutostartEntry::execValue(const std::wstring& programPath)

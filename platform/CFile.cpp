@@ -29,7 +29,7 @@ bool CFile::Open(const std::wstring& path, unsigned flags)
         oflags |= O_RDONLY;
     if (flags & modeCreate)
         oflags |= O_CREAT | O_TRUNC;
-    m_hFile = ::open(toUtf8(path).c_str(), oflags, 0666);
+    m_hFile = ::open(encodeUtf8(path).c_str(), oflags, 0666);
     if (m_hFile < 0)
         return false;
     // Others find the file in use (a whole-file lock), as a file opened without sharing is on Windows.

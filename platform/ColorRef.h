@@ -1,5 +1,5 @@
 #pragma once
-// A colour as the design stores and compares it: 0x00BBGGRR.
+// A colour as stored files hold it and the program compares it: 0x00BBGGRR.
 #include <cstdint>
 
 namespace zrplatform {

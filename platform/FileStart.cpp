@@ -37,7 +37,7 @@ FileStartResult readFileStart(const std::wstring& path, size_t count, std::vecto
 {
     bytes.clear();
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
-    const int fd = open(toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(encodeUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? FileStartResult::NotFound : FileStartResult::OpenFailed;
 

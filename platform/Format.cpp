@@ -151,7 +151,7 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
                 text = s ? s : L"(null)";
             } else {
                 const char* s = va_arg(ap, const char*);
-                text = s ? fromUtf8(s) : L"(null)";
+                text = s ? decodeUtf8(s) : L"(null)";
             }
             if (precision >= 0 && static_cast<size_t>(precision) < text.size())
                 text.resize(static_cast<size_t>(precision));

@@ -123,10 +123,10 @@ HandshakeListener::~HandshakeListener()
 bool HandshakeListener::open(const std::wstring& folder, const std::wstring& name)
 {
     close();
-    const std::string narrowFolder = toUtf8(folder);
+    const std::string narrowFolder = encodeUtf8(folder);
     if (!AppFolders::makePrivateDirectories(folder) || !folderIsPrivate(narrowFolder))
         return false;
-    const std::string path = narrowFolder + "/" + toUtf8(name);
+    const std::string path = narrowFolder + "/" + encodeUtf8(name);
     sockaddr_un address {};
     if (!fillAddress(path, address))
         return false;
@@ -143,7 +143,7 @@ bool HandshakeListener::open(const std::wstring& folder, const std::wstring& nam
         return false;
     }
     m_nSocket = listening;
-    m_sPath = fromUtf8(path);
+    m_sPath = decodeUtf8(path);
     return true;
 }
 
@@ -151,7 +151,7 @@ void HandshakeListener::close()
 {
     if (m_nSocket >= 0) {
         ::close(m_nSocket);
-        ::unlink(toUtf8(m_sPath).c_str());
+        ::unlink(encodeUtf8(m_sPath).c_str());
         m_nSocket = -1;
     }
     for (int& end : m_Wake) {
@@ -212,7 +212,7 @@ HandshakeAskResult askHandshakeSocket(const std::wstring& socketPath, const std:
 {
     answer.clear();
     sockaddr_un address {};
-    if (!fillAddress(toUtf8(socketPath), address))
+    if (!fillAddress(encodeUtf8(socketPath), address))
         return HandshakeAskResult::Failed;
     const int socket = newSocket();
     if (socket < 0)
@@ -250,13 +250,13 @@ HandshakeAskResult askHandshakeSocket(const std::wstring& socketPath, const std:
 std::vector<std::wstring> listHandshakeSockets(const std::wstring& folder, const std::wstring& ownName)
 {
     std::vector<std::wstring> sockets;
-    const std::string narrowFolder = toUtf8(folder);
+    const std::string narrowFolder = encodeUtf8(folder);
     if (!folderIsPrivate(narrowFolder))
         return sockets;
     DIR* directory = ::opendir(narrowFolder.c_str());
     if (directory == nullptr)
         return sockets;
-    const std::string own = toUtf8(ownName);
+    const std::string own = encodeUtf8(ownName);
     while (const dirent* entry = ::readdir(directory)) {
         const std::string name = entry->d_name;
         if (name == "." || name == ".." || name == own)
@@ -264,7 +264,7 @@ std::vector<std::wstring> listHandshakeSockets(const std::wstring& folder, const
         const std::string path = narrowFolder + "/" + name;
         struct stat info {};
         if (::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-            sockets.push_back(fromUtf8(path));
+            sockets.push_back(decodeUtf8(path));
     }
     ::closedir(directory);
     return sockets;

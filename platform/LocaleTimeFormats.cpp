@@ -111,7 +111,7 @@ std::wstring part(wchar_t letter, size_t count, const SYSTEMTIME& time, const Lo
 
 std::wstring langinfo(nl_item item, locale_t locale)
 {
-    return fromUtf8(nl_langinfo_l(item, locale));
+    return decodeUtf8(nl_langinfo_l(item, locale));
 }
 
 LocaleTimeFormats formatsOfLocale(const char* name)
@@ -179,7 +179,7 @@ std::wstring pictureFromStrftime(const std::string& format, const std::string& a
     std::wstring picture;
     std::string literal;
     const auto flushLiteral = [&] {
-        const std::wstring text = fromUtf8(literal);
+        const std::wstring text = decodeUtf8(literal);
         bool needsQuotes = false;
         for (char c : literal)
             needsQuotes = needsQuotes || isAsciiLetter(c) || c == '\'';

@@ -24,7 +24,7 @@ bool writeAll(int fd, const void* data, size_t size)
 
 ReplaceFileResult replaceFile(const std::wstring& path, const std::string& bytes)
 {
-    std::string temporary = toUtf8(path) + ".XXXXXX";
+    std::string temporary = encodeUtf8(path) + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return ReplaceFileResult::CannotCreate;
@@ -34,7 +34,7 @@ ReplaceFileResult replaceFile(const std::wstring& path, const std::string& bytes
         reason = errno;
         written = false;
     }
-    if (written && ::rename(temporary.c_str(), toUtf8(path).c_str()) == 0)
+    if (written && ::rename(temporary.c_str(), encodeUtf8(path).c_str()) == 0)
         return ReplaceFileResult::Replaced;
     if (written)
         reason = errno;

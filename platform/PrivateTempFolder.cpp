@@ -52,7 +52,7 @@ std::wstring PrivateTempFolder::path()
         return std::wstring();
     removeFoldersOfEndedProcesses();
     const std::wstring own = m_sParentFolder + L"/" + std::to_wstring(::getpid());
-    const std::string narrow = toUtf8(own);
+    const std::string narrow = encodeUtf8(own);
     if (::mkdir(narrow.c_str(), 0700) != 0) {
         // A folder of our own process id can only be left from an earlier process that had the same id.
         if (errno != EEXIST)
@@ -70,14 +70,14 @@ void PrivateTempFolder::remove()
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_sPath.empty())
         return;
-    removeTree(toUtf8(m_sPath));
+    removeTree(encodeUtf8(m_sPath));
     m_sPath.clear();
 }
 
 bool PrivateTempFolder::parentIsPrivate() const
 {
     struct stat info {};
-    return ::lstat(toUtf8(m_sParentFolder).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+    return ::lstat(encodeUtf8(m_sParentFolder).c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
@@ -85,7 +85,7 @@ void PrivateTempFolder::removeFoldersOfEndedProcesses() const
 {
     std::vector<std::filesystem::path> ended;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(toUtf8(m_sParentFolder), error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(encodeUtf8(m_sParentFolder), error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!isProcessId(name))
@@ -100,7 +100,7 @@ void PrivateTempFolder::removeFoldersOfEndedProcesses() const
 
 bool PrivateTempFolder::writeNewFile(const std::wstring& path, const void* data, size_t size)
 {
-    const std::string narrow = toUtf8(path);
+    const std::string narrow = encodeUtf8(path);
     const int fd = ::open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;

@@ -30,7 +30,7 @@ std::string encode(const std::wstring& text)
             escaped += c;
         }
     }
-    return toUtf8(escaped);
+    return encodeUtf8(escaped);
 }
 
 int hexDigit(wchar_t c)
@@ -46,7 +46,7 @@ int hexDigit(wchar_t c)
 
 std::wstring decode(std::string_view bytes)
 {
-    const std::wstring text = fromUtf8(bytes);
+    const std::wstring text = decodeUtf8(bytes);
     std::wstring plain;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == L'%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
@@ -67,7 +67,7 @@ std::wstring folderOf(const std::wstring& filePath) { return filePath.substr(0, 
 class FolderLock {
 public:
     explicit FolderLock(const std::wstring& folder)
-        : m_Fd(::open(toUtf8(folder.empty() ? L"." : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        : m_Fd(::open(encodeUtf8(folder.empty() ? L"." : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
         if (m_Fd >= 0)
             while (::flock(m_Fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -88,7 +88,7 @@ private:
 // The file's bytes, empty when there is no file; nothing when it is there but cannot be read.
 std::optional<std::string> readFile(const std::wstring& filePath)
 {
-    const int fd = ::open(toUtf8(filePath).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(encodeUtf8(filePath).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
     std::optional<std::string> bytes(std::in_place);

@@ -32,7 +32,7 @@ int createBeside(const std::string& target, std::string& temporary)
 
 int replaceFileContents(const std::wstring& path, std::string_view bytes)
 {
-    const std::string target = toUtf8(path);
+    const std::string target = encodeUtf8(path);
     std::string temporary;
     const int fd = createBeside(target, temporary);
     if (fd < 0)

@@ -51,7 +51,7 @@ const std::locale& unicodeLocale()
     return locale;
 }
 
-std::string toUtf8(std::wstring_view text)
+std::string encodeUtf8(std::wstring_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -60,7 +60,7 @@ std::string toUtf8(std::wstring_view text)
     return out;
 }
 
-std::wstring fromUtf8(std::string_view bytes)
+std::wstring decodeUtf8(std::string_view bytes)
 {
     std::wstring out;
     out.reserve(bytes.size());

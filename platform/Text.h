@@ -8,9 +8,10 @@
 
 namespace zrplatform {
 
-// Invalid input never fails: a bad sequence decodes to U+FFFD.
-std::string toUtf8(std::wstring_view text);
-std::wstring fromUtf8(std::string_view bytes);
+// Every character converts, NUL included; invalid input never fails: a bad sequence decodes to U+FFFD.
+// Outside the platform layer the common library's toUTF8 and fromUTF8 are called instead.
+std::string encodeUtf8(std::wstring_view text);
+std::wstring decodeUtf8(std::string_view bytes);
 
 std::u16string toUtf16(std::wstring_view text);
 std::wstring fromUtf16(std::u16string_view units);

@@ -169,9 +169,9 @@ void write(std::wstring& out, const Element& element, int depth, bool formatted)
 std::shared_ptr<Element> convert(const TiXmlElement& source)
 {
     auto element = std::make_shared<Element>();
-    element->name = fromUtf8(source.ValueStr());
+    element->name = decodeUtf8(source.ValueStr());
     for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
-        element->attributes.emplace_back(fromUtf8(attribute->NameTStr()), fromTinyXmlText(attribute->ValueStr()));
+        element->attributes.emplace_back(decodeUtf8(attribute->NameTStr()), fromTinyXmlText(attribute->ValueStr()));
     for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling()) {
         if (const TiXmlElement* childElement = node->ToElement())
             element->children.emplace_back(convert(*childElement));
@@ -191,7 +191,7 @@ void keepTinyXmlWhiteSpace()
 
 std::wstring fromTinyXmlText(const std::string& bytes)
 {
-    std::wstring text = fromUtf8(bytes);
+    std::wstring text = decodeUtf8(bytes);
     std::replace(text.begin(), text.end(), L'\0', kReplacement);
     return text;
 }
@@ -199,10 +199,10 @@ std::wstring fromTinyXmlText(const std::string& bytes)
 std::string toTinyXmlText(std::wstring_view text)
 {
     if (text.find(L'\0') == std::wstring_view::npos)
-        return toUtf8(text);
+        return encodeUtf8(text);
     std::wstring copy(text);
     std::replace(copy.begin(), copy.end(), L'\0', kReplacement);
-    return toUtf8(copy);
+    return encodeUtf8(copy);
 }
 
 XMLNode XMLNode::createXMLTopNode(const std::wstring& name)
@@ -216,7 +216,7 @@ XMLNode XMLNode::parseString(const std::wstring& xml)
 {
     keepTinyXmlWhiteSpace();
     TiXmlDocument document;
-    document.Parse(protectBlankTexts(toUtf8(xml)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.Parse(protectBlankTexts(encodeUtf8(xml)).c_str(), nullptr, TIXML_ENCODING_UTF8);
     const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
     return root ? XMLNode(convert(*root)) : XMLNode();
 }

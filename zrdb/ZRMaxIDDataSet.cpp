@@ -22,6 +22,8 @@ bool isCounterClass(const std::wstring& name)
 ZRMaxIDDataSet::ZRMaxIDDataSet(std::wstring table)
     : ZRSQLObjectDataSet(ZRMaxID::runtimeClass()), tableName(std::move(table))
 {
+    // Counters take their ids from their own collection.
+    ZRSQLObjectDataSet::initialize(this);
 }
 
 int ZRMaxIDDataSet::set(const ZRSQLObject* object)

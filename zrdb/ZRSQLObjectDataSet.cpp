@@ -3,7 +3,6 @@
 #include "common/UTF8Conversion.h"
 #include "platform/Format.h"
 #include "zrdb/ZRDBException.h"
-#include "zrdb/ZRMaxID.h"
 #include "zrdb/ZRMaxIDDataSet.h"
 #include "zrdb/ZRSQLObjectDataSet_Listener.h"
 
@@ -78,7 +77,7 @@ int ZRSQLObjectDataSet::set(const ZRSQLObject* object, ZRSQLObject::StateEnum s)
 {
     if (!object)
         throw ZRDBException(L"Trying to add non existing object to collection.");
-    if (!maxIDs && !dynamic_cast<const ZRMaxID*>(object))
+    if (!maxIDs)
         throw ZRDBException(formatString(kNoCounters, classNameOf(objectClass).c_str()));
     const ZRRuntimeClass* record = object->getRuntimeClass();
     if (!record)
@@ -131,11 +130,7 @@ int ZRSQLObjectDataSet::fileNew(const ZRSQLObject* object)
         stored.initialize(copy.get());
         return stored.getSQLID();
     }
-    // Counters take their ids from their own collection.
-    ZRMaxIDDataSet* source = maxIDs ? maxIDs : dynamic_cast<ZRMaxIDDataSet*>(this);
-    if (!source)
-        throw ZRDBException(formatString(kNoCounters, classNameOf(objectClass).c_str()));
-    const int id = static_cast<int>(source->getNextID(classNameOf(*copy->getRuntimeClass())));
+    const int id = static_cast<int>(maxIDs->getNextID(classNameOf(*copy->getRuntimeClass())));
     setSQLID(copy.get(), id);
     objects[id] = std::move(copy);
     return id;
@@ -156,7 +151,7 @@ std::unique_ptr<ZRSQLObject> ZRSQLObjectDataSet::prepareLoaded(const ZRSQLObject
 
 int ZRSQLObjectDataSet::setLoaded(std::unique_ptr<ZRSQLObject> copy)
 {
-    if (!maxIDs && !dynamic_cast<const ZRMaxID*>(copy.get()))
+    if (!maxIDs)
         throw ZRDBException(formatString(kNoCounters, classNameOf(objectClass).c_str()));
     copy->setState(copy->needsSavingAfterLoad() ? ZRSQLObject::STATE_UPDATE : ZRSQLObject::STATE_OK);
     const int id = copy->getSQLID();

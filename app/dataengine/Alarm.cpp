@@ -2,6 +2,7 @@
 
 #include "common/DateTimeMasks.h"
 #include "common/SystemTimes.h"
+#include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
 #include "common/crypt/ZRCryptException.h"
 #include "dataengine/ProgramHelpers.h"
@@ -232,7 +233,7 @@ std::wstring Alarm::toXML() const
     addTextChild(root, "isactive", zrplatform::formatString(L"%d", active ? 1 : 0));
     std::string text;
     text << root;
-    return zrplatform::fromUtf8(text);
+    return zrcommon::fromUTF8(text);
 }
 
 bool Alarm::fromXML(const std::wstring& xml)
@@ -240,7 +241,7 @@ bool Alarm::fromXML(const std::wstring& xml)
     reset();
     TiXmlDocument document;
     const TiXmlElement* root = parseOlderDocument(xml, document) ? document.RootElement() : nullptr;
-    if (!root || !zrplatform::equalsNoCase(zrplatform::fromUtf8(root->Value()), L"alarm"))
+    if (!root || !zrplatform::equalsNoCase(zrcommon::fromUTF8(root->Value()), L"alarm"))
         return false;
     Alarm read = *this;
     int isActive = 0;

@@ -170,7 +170,7 @@ bool AppSettings::save(const std::wstring& path) const
     case zrplatform::ReplaceFileResult::WriteFailed:
         break;
     }
-    const std::string reason = zrplatform::toUtf8(zrcommon::ZRAppUtils::getLastErrorText());
+    const std::string reason = zrcommon::toUTF8(zrcommon::ZRAppUtils::getLastErrorText());
     if (reason.empty())
         ZRLogPrint(LOG_ERROR, "Failed to save settings file");
     else
@@ -180,7 +180,7 @@ bool AppSettings::save(const std::wstring& path) const
 
 bool AppSettings::load(const std::wstring& path)
 {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(zrplatform::toUtf8(path).c_str(), "r"));
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(zrcommon::toUTF8(path).c_str(), "r"));
     bool read = false;
     if (file) {
         TiXmlDocument document;

@@ -1,5 +1,6 @@
 #include "dataengine/AttachmentPacking.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
 #include "common/crypt/ZRCryptException.h"
 #include "dataengine/AttachmentCipher.h"
@@ -66,7 +67,7 @@ zrcommon::ZRByteBuffer unpackAttachment(const zrcommon::ZRByteBuffer& packed)
 
 bool readWholeFile(const std::wstring& path, int maxSize, zrcommon::ZRByteBuffer& out, int* osError)
 {
-    const int fd = ::open(zrplatform::toUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(zrcommon::toUTF8(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (osError)
             *osError = errno;

@@ -53,7 +53,8 @@ std::optional<SYSTEMTIME> parsedDate(const std::wstring& text, const std::wstrin
     return date;
 }
 
-// Values that are no number or no date sort after all others and equal among themselves.
+// Values that are no number or no date sort after all others and equal among themselves. Counting them as 0
+// would file empty and unreadable values among the real zeros, where the user cannot tell them apart.
 template <class T>
 bool lessWithMissingLast(const std::optional<T>& a, const std::optional<T>& b)
 {
@@ -259,6 +260,8 @@ Field::SortKey Field::sortKey() const
     key.type = type;
     switch (type) {
     case TYPE_TEXT:
+        // A combo box sorts by the text it shows, not by the id it stores: ids follow the order the list's
+        // entries were made in, which the user never sees.
         key.foldedText = zrplatform::toLower(getDisplayText());
         break;
     case TYPE_IMAGE:
@@ -324,6 +327,7 @@ bool Field::SortKey::lessThan(const SortKey& other) const
         return lessWithMissingLast(ticks, other.ticks);
     case TYPE_IMAGE:
     case TYPE_FILE:
+        // Pictures and files have always sorted in descending text order; users' saved sort orders expect it.
         return other.foldedText < foldedText;
     default:
         return false;

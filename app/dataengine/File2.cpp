@@ -1,6 +1,7 @@
 #include "dataengine/File2.h"
 
 #include "common/SystemTimes.h"
+#include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "common/ZRFileUtils.h"
 #include "dataengine/AttachmentCipher.h"
@@ -29,7 +30,7 @@ enum class Created { yes, taken, failed };
 
 Created writeNewFile(const std::wstring& path, const unsigned char* bytes, int length)
 {
-    const std::string narrow = zrplatform::toUtf8(path);
+    const std::string narrow = zrcommon::toUTF8(path);
     const int fd = ::open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? Created::taken : Created::failed;

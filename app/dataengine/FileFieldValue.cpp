@@ -2,6 +2,7 @@
 
 #include "common/DateTimeMasks.h"
 #include "common/SystemTimes.h"
+#include "common/UTF8Conversion.h"
 #include "common/crypt/ZRCryptException.h"
 #include "dataengine/ProgramHelpers.h"
 #include "dataengine/ValueParsing.h"
@@ -94,7 +95,7 @@ std::wstring FileFieldValue::toString() const
     std::string document;
     document << root;
     try {
-        return toHexText(zrplatform::fromUtf8(document));
+        return toHexText(zrcommon::fromUTF8(document));
     } catch (const zrcrypt::ZRCryptException&) {
         return std::wstring();
     }
@@ -124,7 +125,7 @@ bool FileFieldValue::readDocument(const std::wstring& xml)
     if (!parseOlderDocument(xml, document))
         return false;
     const TiXmlElement* root = document.RootElement();
-    if (!root || !zrplatform::equalsNoCase(zrplatform::fromUtf8(root->Value()), L"file"))
+    if (!root || !zrplatform::equalsNoCase(zrcommon::fromUTF8(root->Value()), L"file"))
         return false;
     if (!readIntAttribute(root, "max_version", max_version))
         return false;

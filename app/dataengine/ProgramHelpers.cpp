@@ -116,7 +116,7 @@ std::wstring fromHexText(const std::wstring& hex)
 {
     const std::string digits = zrcommon::toUTF8(hex);
     const zrcommon::ZRByteBuffer bytes = zrcrypt::hexToBytes(digits.data(), static_cast<int>(digits.size()));
-    return zrplatform::fromUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.length));
+    return zrcommon::fromUTF8(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.length));
 }
 
 void openLinks(const std::list<std::wstring>& urls)

@@ -1,5 +1,6 @@
 #include "dataengine/ValueParsing.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
 #include "common/ZRNumbers.h"
 #include "platform/Text.h"
@@ -77,7 +78,7 @@ std::optional<std::wstring> childElementText(const TiXmlElement& parent, const c
 bool parseOlderDocument(const std::wstring& text, TiXmlDocument& document)
 {
     zrplatform::keepTinyXmlWhiteSpace();
-    document.Parse(zrplatform::toUtf8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
+    document.Parse(zrcommon::toUTF8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
     return !document.Error();
 }
 

@@ -29,6 +29,7 @@
 #include "shell/DataFrameData.h"
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/FatalException.h"
+#include "preview_mode/ListTreeSplitter.h"
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
 #include "shell/QtTrayIcon.h"
@@ -49,13 +50,13 @@ BrindleApp* s_pApp = nullptr;
 bool fileExists(const std::wstring& path)
 {
     struct stat info {};
-    return ::stat(zrplatform::toUtf8(path).c_str(), &info) == 0;
+    return ::stat(zrcommon::toUTF8(path).c_str(), &info) == 0;
 }
 
 bool isDirectory(const std::wstring& path)
 {
     struct stat info {};
-    return ::stat(zrplatform::toUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(zrcommon::toUTF8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void logLine(int category, const std::wstring& text) { ZRLogPrint(category, "%s", zrcommon::toUTF8(text).c_str()); }
@@ -101,7 +102,7 @@ void BrindleApp::startLogging()
         zrplatform::AppFolders::programDataDirectory(dataengine::getProductName()) + L"/logs";
     if (!isDirectory(folder) && !zrplatform::AppFolders::makePrivateDirectories(folder))
         return;
-    ZRLogAddFile(LOG_ERROR, zrplatform::toUtf8(folder + L"/errors.log"), 2);
+    ZRLogAddFile(LOG_ERROR, zrcommon::toUTF8(folder + L"/errors.log"), 2);
     ZRLogAddCategory(LOG_ERROR, "ERROR");
     ZRLogAddCategory(zrcommon::LOG_GUI_ERROR, "GUI ERROR");
     ZRLogAddCategory(zrcommon::LOG_WARNING, "WARNING");
@@ -147,6 +148,9 @@ bool BrindleApp::createMainFrame()
     auto* frame = new MainFrame(*m_pFrameData, std::make_unique<QtTrayIcon>(),
                                 zrplatform::ProfileStore::currentUser());
     frame->setApplicationTarget(this);
+    frame->setModeViewFactory([this](QWidget* parent, int mode) -> ModeView* {
+        return mode == shellcmd::MODE_PREVIEW ? new preview_mode::ListTreeSplitter(*m_pData, *this, parent) : nullptr;
+    });
     if (!frame->create()) {
         delete frame;
         return false;

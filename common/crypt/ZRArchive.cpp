@@ -63,7 +63,7 @@ std::wstring ZRArchive::decryptToString(const zrcommon::ZRByteBuffer& in) const
     if (in.length <= 0)
         return std::wstring();
     const zrcommon::ZRByteBuffer plain = m_pEncDec->decrypt(in.data, in.length);
-    return zrplatform::fromUtf8(std::string_view(reinterpret_cast<const char*>(plain.data),
+    return zrcommon::fromUTF8(std::string_view(reinterpret_cast<const char*>(plain.data),
                                                  static_cast<size_t>(plain.length)));
 }
 

@@ -135,6 +135,14 @@ TEST(UTF8Conversion, Basics)
     EXPECT_EQ(fromUTF8("\xC3\xA9t\xC3\xA9"), L"\u00e9t\u00e9");
 }
 
+TEST(UTF8Conversion, BothDirectionsEndAtTheFirstNul)
+{
+    using namespace std::literals;
+    EXPECT_EQ(toUTF8(L"a\u00e9\0b"sv), "a\xC3\xA9");
+    EXPECT_EQ(fromUTF8("a\xC3\xA9\0b"sv), L"a\u00e9");
+    EXPECT_EQ(fromUTF8(std::string("\0b", 2)), L"");
+}
+
 TEST(ZRByteBuffer, EmptyAndNegativeLengthsHoldNoBlock)
 {
     for (int n : {0, -3}) {

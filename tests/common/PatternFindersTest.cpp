@@ -1,4 +1,5 @@
 #include "common/PatternFinders.h"
+#include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST(PatternFinders, SplitLinksFindsWhatTheSearchingExpressionFinds)
         for (int flags : {1, 2, 3}) {
             bool found = false;
             const std::vector<TextSegment> expected = splitBySearching(text, flags);
-            EXPECT_EQ(expected, split(text, flags, found)) << "flags " << flags << ": " << zrplatform::toUtf8(text);
+            EXPECT_EQ(expected, split(text, flags, found)) << "flags " << flags << ": " << zrcommon::toUTF8(text);
             bool anyLink = false;
             for (const auto& segment : expected)
                 anyLink = anyLink || segment.isLink;

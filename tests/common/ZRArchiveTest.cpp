@@ -1,5 +1,6 @@
 #include "PhmVectors.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
 #include "common/crypt/ZRAESEncDec.h"
 #include "common/crypt/ZRArchive.h"
@@ -51,7 +52,7 @@ class ZRArchiveFile : public ::testing::Test {
 protected:
     void TearDown() override { std::remove(m_Path.c_str()); }
 
-    std::wstring path() const { return zrplatform::fromUtf8(m_Path); }
+    std::wstring path() const { return zrcommon::fromUTF8(m_Path); }
 
     void write(const std::wstring& password, const std::function<void(ZRArchive&)>& body)
     {
@@ -106,8 +107,8 @@ TEST(ZRArchive, KeyMaterialIsTheFirstHalfOfTheUtf16Bytes)
     const auto vectors = phmtest::loadVectors("text");
     ASSERT_FALSE(vectors.empty());
     for (const auto& v : vectors) {
-        const std::wstring password = zrplatform::fromUtf8(std::string(v.password.begin(), v.password.end()));
-        const std::wstring expected = zrplatform::fromUtf8(std::string(v.plaintext.begin(), v.plaintext.end()));
+        const std::wstring password = zrcommon::fromUTF8(std::string(v.password.begin(), v.password.end()));
+        const std::wstring expected = zrcommon::fromUTF8(std::string(v.plaintext.begin(), v.plaintext.end()));
         EXPECT_EQ(Cipher(password).archive.decryptToString(bufferOf(v.message)), expected);
 
         // A key made from all of the password's bytes opens none of it.

@@ -1,3 +1,4 @@
+#include "common/UTF8Conversion.h"
 #include "dataengine/File2.h"
 
 #include "RecordTestDatabase.h"
@@ -312,7 +313,7 @@ TEST_F(AttachmentsTest, SavedNamesStayInsideTheFolderAndNeverOverwrite)
     };
     for (const auto& c : cases) {
         std::wstring written;
-        ASSERT_EQ(0, file.saveToFolder(target.wstring() + L"/", c.name, written)) << zrplatform::toUtf8(c.name);
+        ASSERT_EQ(0, file.saveToFolder(target.wstring() + L"/", c.name, written)) << zrcommon::toUTF8(c.name);
         EXPECT_EQ((target / c.written).wstring(), written);
         EXPECT_EQ(sample(40), readFile(written));
     }

@@ -1,3 +1,4 @@
+#include "common/UTF8Conversion.h"
 #include "dataengine/Entity.h"
 
 #include "tests/support/TemporaryFolder.h"
@@ -32,7 +33,7 @@ std::wstring readGolden(const char* name)
     std::ifstream file(std::string(FWK_TEST_DATA_DIR) + "/" + name, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    return zrplatform::fromUtf8(bytes.str());
+    return zrcommon::fromUTF8(bytes.str());
 }
 
 class EntityTest : public ::testing::Test {
@@ -312,6 +313,36 @@ TEST_F(EntityTest, MatchesCategoriesAndFields)
     EXPECT_TRUE(item.matches(inCategory2, false));
     EXPECT_FALSE(item.matches(ann, true)); // filed, but the criteria select no category
     EXPECT_FALSE(Entity(L"empty").matches(anyText, true));
+}
+
+// Once an item's caches are built, an edit through setValue sorts and shows links by its new text.
+TEST_F(EntityTest, SetValueRefreshesTheBuiltCaches)
+{
+    Entity item(L"F");
+    Field number = item.addField(L"Number", TYPE_INTEGER, REP_EDITBOX, 0, {}, false);
+    number.value = L"10";
+    item.updateField(number);
+    Field text = item.addField(L"Mail", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, {}, false);
+    text.value = L"ann@example.org";
+    item.updateField(text);
+    item.refreshCaches(true);
+    Field five = number;
+    five.value = L"5";
+    ASSERT_FALSE(item.fields.at(number.orderid).lessThan(five));
+    ASSERT_EQ(L"ann@example.org", item.getTextSegments().front().text);
+
+    // As an edit does: on copies of the fields, assigned back to the item.
+    Entity::FieldMap edited = item.fields;
+    edited.at(number.orderid).setValue(L"2", false);
+    edited.at(text.orderid).setValue(L"see www.example.org", false);
+    item.setFields(edited);
+
+    EXPECT_TRUE(item.fields.at(number.orderid).lessThan(five));
+    std::list<std::wstring> links;
+    for (const zrcommon::TextSegment& segment : item.getTextSegments())
+        if (segment.isLink)
+            links.push_back(segment.text);
+    EXPECT_EQ(std::list<std::wstring>{L"www.example.org"}, links);
 }
 
 TEST_F(EntityTest, DescriptionSegmentsLinksAndHtml)

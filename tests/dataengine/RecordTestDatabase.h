@@ -3,10 +3,10 @@
 // and attachment keys in force; rows are written and read back as the connection would.
 #include "TestDatabase.h"
 #include "ValueTestDatabase.h"
+#include "common/UTF8Conversion.h"
 #include "dataengine/AttachmentCipher.h"
 #include "dataengine/Entity.h"
 #include "zrdb/ZRRecordCipher.h"
-#include "platform/Text.h"
 #include "zrdb/ZRRecordContextScope.h"
 
 #include <fstream>
@@ -64,7 +64,7 @@ inline std::wstring readTestData(const char* name)
     std::ifstream file(std::string(FWK_TEST_DATA_DIR) + "/" + name, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    return zrplatform::fromUtf8(bytes.str());
+    return zrcommon::fromUTF8(bytes.str());
 }
 
 } // namespace enginetest

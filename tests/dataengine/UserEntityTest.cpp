@@ -1,3 +1,4 @@
+#include "common/UTF8Conversion.h"
 #include "dataengine/UserEntity.h"
 
 #include "RecordTestDatabase.h"
@@ -127,7 +128,7 @@ TEST_F(UserEntityTest, ReadingRules)
     for (const auto& c : cases) {
         database.setFileVersion(c.version);
         UserEntity item;
-        EXPECT_EQ(c.accepted, item.fromXML(zrplatform::XMLNode::parseString(c.xml))) << zrplatform::toUtf8(c.xml);
+        EXPECT_EQ(c.accepted, item.fromXML(zrplatform::XMLNode::parseString(c.xml))) << zrcommon::toUTF8(c.xml);
     }
     database.setFileVersion("0105");
     EXPECT_EQ(L"", read(head + L"/>").cats_mask.getMask()) << "the mask is ignored below version 2";

@@ -29,8 +29,15 @@ std::string narrowFormat(const char* format, ...)
 TEST(Text, Utf8RoundTripsEveryPlane)
 {
     const std::wstring text = L"a\u00e9\u20ac\U0001F600";
-    EXPECT_EQ(toUtf8(text), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
-    EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+    EXPECT_EQ(encodeUtf8(text), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(decodeUtf8(encodeUtf8(text)), text);
+}
+
+TEST(Text, Utf8KeepsNulInBothDirections)
+{
+    using namespace std::literals;
+    EXPECT_EQ(encodeUtf8(L"a\0b"sv), "a\0b"sv);
+    EXPECT_EQ(decodeUtf8("a\0b"sv), L"a\0b"sv);
 }
 
 TEST(Text, InvalidUtf8DecodesToReplacement)
@@ -44,7 +51,7 @@ TEST(Text, InvalidUtf8DecodesToReplacement)
         {"\xED\xA0\x80", L"\uFFFD"},      // encoded surrogate
     };
     for (const auto& c : cases)
-        EXPECT_EQ(fromUtf8(c.bytes), c.text) << c.bytes;
+        EXPECT_EQ(decodeUtf8(c.bytes), c.text) << c.bytes;
 }
 
 TEST(Text, Utf16LeUsesSurrogatePairs)

@@ -1,4 +1,5 @@
 #include "TestRecords.h"
+#include "common/UTF8Conversion.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include "common/crypt/ZRAESEncDec.h"
@@ -116,7 +117,7 @@ TEST_F(Counters, StoredRecordIsTheEncryptedCounterElement)
     saveCounters();
 
     sqlite3* db = nullptr;
-    sqlite3_open_v2(zrplatform::toUtf8(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(zrcommon::toUTF8(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "SELECT data, sql_id FROM t5", -1, &statement, nullptr);
     ASSERT_EQ(SQLITE_ROW, sqlite3_step(statement));

@@ -1,5 +1,6 @@
 #include "zrimex/exportengine/ZRCSVExport.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/ZRFileUtils.h"
 #include "zrimex/exportengine/ZRExportException.h"
 #include "platform/Format.h"
@@ -18,7 +19,7 @@ void appendCsvValue(std::string& line, const std::wstring& value, wchar_t separa
 {
     const wchar_t special[] = {separator, L'"', L'\r', L'\n'};
     if (value.find_first_of(special, 0, 4) == std::wstring::npos) {
-        line += zrplatform::toUtf8(value);
+        line += zrcommon::toUTF8(value);
         return;
     }
     std::wstring quoted = L"\"";
@@ -28,7 +29,7 @@ void appendCsvValue(std::string& line, const std::wstring& value, wchar_t separa
         quoted += c;
     }
     quoted += L'"';
-    line += zrplatform::toUtf8(quoted);
+    line += zrcommon::toUTF8(quoted);
 }
 
 } // namespace
@@ -37,7 +38,7 @@ std::wstring ZRCSVExportItem::getItemAsString() const
 {
     if (!dynamic_cast<const ZRCSVExport*>(getExportOwner()))
         throw ZRExportException(L"Engine is corrupted.");
-    return zrplatform::fromUtf8(lineUtf8);
+    return zrcommon::fromUTF8(lineUtf8);
 }
 
 void ZRCSVExportItem::addValue(const std::wstring& value, wchar_t separatorStart, const std::string& separatorUtf8)
@@ -51,7 +52,7 @@ void ZRCSVExportItem::addValue(const std::wstring& value, wchar_t separatorStart
 ZRCSVExport::ZRCSVExport(const std::wstring& path, const std::wstring& valueSeparator, FileEncodingEnum fileEncoding,
                          bool overwriteFile)
     : separator(valueSeparator), separatorWithBlank(valueSeparator + L" "),
-      separatorUtf8(zrplatform::toUtf8(separatorWithBlank)), encoding(fileEncoding), csvFilePath(path),
+      separatorUtf8(zrcommon::toUTF8(separatorWithBlank)), encoding(fileEncoding), csvFilePath(path),
       overwrite(overwriteFile)
 {
 }
@@ -93,7 +94,7 @@ void ZRCSVExport::flush()
     const char* reason = std::strerror(error);
     if (!reason || !*reason)
         throw ZRExportException(EXPORT_ERROR_CANNOT_WRITE, L"Could not write to the target file. Reason: unknown.");
-    const std::wstring text = zrplatform::fromUtf8(reason).substr(0, 255);
+    const std::wstring text = zrcommon::fromUTF8(reason).substr(0, 255);
     throw ZRExportException(EXPORT_ERROR_CANNOT_WRITE, zrplatform::formatString(
                                                            L"Could not write to the target file. Reason: %s",
                                                            text.c_str()));
