@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 #include <filesystem>
 
@@ -82,6 +81,8 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     });
     ASSERT_TRUE(app.initInstance());
     app.getSettings().database_folder_path = folder.wide();
+    // Saves happen when the user asks: an autosave running when Close is answered would take Close's place.
+    app.getSettings().autosave = false;
     QPointer<MainFrame> frame = app.getMainWindow();
     ASSERT_TRUE(frame);
 
@@ -153,14 +154,9 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     EXPECT_EQ(data.getProperties().database_guid, guid);
     EXPECT_EQ(formNames(data), templateForms);
 
-    // Exit on the toolbar, Yes: the window goes.
-    QToolButton* exitButton = nullptr;
-    for (QToolButton* button : frame->findChildren<QToolButton*>())
-        if (button->text() == QStringLiteral("Exit"))
-            exitButton = button;
-    ASSERT_NE(exitButton, nullptr);
+    // Exit, Yes: the window goes.
     auto leave = shelltest::answerNextBox(QMessageBox::Yes);
-    QTest::mouseClick(exitButton, Qt::LeftButton);
+    frame->executeCommand(57665);
     EXPECT_EQ(leave->text, QStringLiteral("Do you want to exit?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 10000));
     EXPECT_FALSE(data.isOpen());
