@@ -20,6 +20,7 @@
 #include "shell/dbwizard/DBWizardDlg.h"
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
+#include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
@@ -35,15 +36,6 @@ void type(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-std::vector<std::wstring> formNames(dataengine::Data& data)
-{
-    std::vector<std::wstring> names;
-    for (const dataengine::Entity& form : data.getEntityDefs())
-        names.push_back(form.name);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool idle(dataengine::Data& data) { return !data.getUpdateThread().isRunning(); }
@@ -106,10 +98,10 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
         ASSERT_EQ(reader.initializeFromTemplate(copy), 0);
         ASSERT_EQ(reader.openDatabase(copy, false), 0);
         ASSERT_EQ(reader.runUpdate(false, copy), 0);
-        templateForms = formNames(reader);
+        templateForms = shelltest::formNames(reader);
         EXPECT_NE(reader.getProperties().database_guid, guid);
     }
-    EXPECT_EQ(formNames(data), templateForms);
+    EXPECT_EQ(shelltest::formNames(data), templateForms);
 
     // A password, set as the properties dialog's Apply sets one.
     data.setPassword(L"Tr\u00e8s secret");
@@ -152,7 +144,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     EXPECT_EQ(boxes, QStringList{QStringLiteral("The password is incorrect!")});
     EXPECT_EQ(data.getFilePath(), path);
     EXPECT_EQ(data.getProperties().database_guid, guid);
-    EXPECT_EQ(formNames(data), templateForms);
+    EXPECT_EQ(shelltest::formNames(data), templateForms);
 
     // Exit, Yes: the window goes.
     auto leave = shelltest::answerNextBox(QMessageBox::Yes);

@@ -10,10 +10,23 @@
 
 #include <stdexcept>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace shelltest {
+
+// The names of the database's forms, sorted.
+inline std::vector<std::wstring> formNames(dataengine::Data& data)
+{
+    std::vector<std::wstring> names;
+    for (const dataengine::Entity& form : data.getEntityDefs())
+        names.push_back(form.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 
 inline dataengine::Entity makeForm(const std::wstring& name)
 {

@@ -4,7 +4,7 @@
 #include "dataengine/Data.h"
 #include "shell/properties/PropertiesDlg.h"
 #include "shell/properties/PropertiesMessage.h"
-#include "shell/properties/WaitCursor.h"
+#include "zrgui/ZRWaitCursor.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -38,7 +38,7 @@ void MaintenancePage::onVerify()
         return;
     int issues = 0;
     {
-        const WaitCursor wait;
+        const zrgui::ZRWaitCursor wait;
         std::list<dataengine::Category> categories;
         sheet->getData().rebuildCategoryStatistics(categories, nullptr);
         std::wstring report;

@@ -9,7 +9,7 @@
 #include "shell/properties/GeneralPage.h"
 #include "shell/properties/MaintenancePage.h"
 #include "shell/properties/SecurityPage.h"
-#include "shell/properties/WaitCursor.h"
+#include "zrgui/ZRWaitCursor.h"
 
 namespace properties {
 
@@ -60,7 +60,7 @@ bool PropertiesDlg::passwordChanged()
 
 bool PropertiesDlg::applyChanges()
 {
-    const WaitCursor wait;
+    const zrgui::ZRWaitCursor wait;
     if (!save(false))
         return false;
     // A new password only marks every record for rewriting; the next save writes them and the header together.
