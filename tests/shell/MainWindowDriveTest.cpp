@@ -13,6 +13,7 @@
 #include "common/ZRRegistry.h"
 #include "platform/ProfileStore.h"
 #include "shell/BlankView.h"
+#include "dataengine/AppSettings.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
 #include "shell/dbwizard/DBWizardDlg.h"
@@ -37,6 +38,7 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     BrindleApp& app = *BrindleApp::instance();
     // A first start: no settings yet, so no database was ever opened and the wizard offers a new one.
     std::filesystem::remove(app.getSettingsPath());
+    app.getSettings() = dataengine::AppSettings();
     int wizardPage = -1;
     auto wizard = whenDialogUp<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg& dialog) {
         wizardPage = dialog.getActiveIndex();
