@@ -40,7 +40,7 @@ public:
     void setProfile(zrplatform::ProfileStore& profile, const std::wstring& applicationKey);
     zrplatform::ProfileStore& getProfile() const { return *m_pProfile; }
     // The application's key, then the window title as the section.
-    std::wstring getProfileSection() const;
+    virtual std::wstring getProfileSection() const;
 
     // Columns: format 0 left, 1 right, 2 centre; param is the caller's value of the header item.
     int insertColumn(int index, const QString& title, int format, int width, intptr_t param = 0);

@@ -26,9 +26,6 @@ enum ExportJobStateEnum : unsigned {
     EXPORT_STATE_RUNNING = 0xFFFF,
 };
 
-// Scopes of a file export.
-enum ExportScopeEnum : int { EXPORT_SCOPE_LIST = 1, EXPORT_SCOPE_SHOWN_ITEM = 2 };
-
 class ExportJobRun {
 public:
     explicit ExportJobRun(Data& data);

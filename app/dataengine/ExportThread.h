@@ -20,6 +20,8 @@ class ZRExportMapping;
 namespace dataengine {
 
 enum ExportJobKindEnum : int { EXPORT_JOB_NONE = 0, EXPORT_JOB_PRINT = 1, EXPORT_JOB_CSV = 2, EXPORT_JOB_FILES = 3 };
+// What a file export writes: the attachments of the listed items or of the shown item.
+enum ExportScopeEnum : int { EXPORT_SCOPE_LIST = 1, EXPORT_SCOPE_SHOWN_ITEM = 2 };
 
 class ExportThread : public zrcommon::ZRThread {
 public:

@@ -13,6 +13,7 @@
 #include "dataengine/ResultCodes.h"
 #include "dataengine/UserEntity.h"
 #include "dataengine/ValidationException.h"
+#include "dataview/AlarmFieldCtrl.h"
 #include "dataview/AutosavePause.h"
 #include "dataview/ComboBoxFieldCtrl.h"
 #include "dataview/DateTimeFieldCtrl.h"
@@ -228,6 +229,9 @@ FieldCtrl* DataDialog::createFieldControl(dataengine::Field field)
         break;
     case dataengine::REP_DATETIME:
         control = new DateTimeFieldCtrl(field, this, m_bDesignMode);
+        break;
+    case dataengine::REP_ALARM:
+        control = new AlarmFieldCtrl(field, this, m_bDesignMode);
         break;
     default:
         control = new KeptValueFieldCtrl(field, this, m_bDesignMode);

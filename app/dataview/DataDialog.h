@@ -78,7 +78,6 @@ public:
     int countUserFieldsOfType(int valueType) const;
     // The entity with the values of its last load, collection or save.
     const dataengine::Entity& getWorkingEntity() const { return m_WorkingEntity; }
-    bool isDesignMode() const { return m_bDesignMode; }
 
     // Field controls
     bool isSelected(const FieldCtrl* control, bool primaryOnly) const;
@@ -91,7 +90,6 @@ public:
     // The widget the field controls' child windows live in: the client area.
     QWidget* getClientWindow() const { return viewport(); }
     const std::vector<FieldCtrl*>& getFieldControls() const { return m_FieldControls; }
-    int getCurrentTool() const { return m_nCurrentTool; }
     QColor getFormsColor() const;
 
     zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM wParam,
@@ -102,6 +100,9 @@ public:
     QWidget* getTargetWindow() override { return viewport(); }
     bool onDrop(const QMimeData* data, const QPoint& point) override;
     QWidget* getSourceWindow() override { return viewport(); }
+    // The copies written for a drag stay after it: a file manager may still be copying them. They go when
+    // the next drag starts and at exit.
+    void onAfterDragAndDrop() override {}
 
 protected:
     FieldCtrl* createFieldControl(dataengine::Field field);

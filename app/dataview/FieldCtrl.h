@@ -61,7 +61,6 @@ public:
 
     const dataengine::Field& getField() const { return m_Field; }
     bool isResizable() const { return (m_nFlags & FLAG_RESIZABLE) != 0; }
-    bool isDesignMode() const { return m_bDesignMode; }
     void setDragStartRect(const RECT& rect) { m_DragStartRect = rect; }
     std::vector<RECT>& getObstacles() { return m_Obstacles; }
 

@@ -1,7 +1,5 @@
 #include "dataview/KeptValueFieldCtrl.h"
 
-#include "dataengine/FieldTypes.h"
-
 #include <QPainter>
 
 namespace dataview {
@@ -19,10 +17,7 @@ QWidget* KeptValueFieldCtrl::getFocusWindow()
 
 void KeptValueFieldCtrl::draw(QPainter& painter, const int& currentTool)
 {
-    if (m_Field.rep == dataengine::REP_ALARM)
-        drawDateTimeMock(painter, screenRect());
-    else
-        drawEditMock(painter, screenRect());
+    drawEditMock(painter, screenRect());
     drawName(painter, true);
     if (currentTool == TAB_ORDER_TOOL)
         drawTabOrderBadge(painter);

@@ -29,12 +29,14 @@
 #include "shell/DataFrameData.h"
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/FatalException.h"
+#include "preview_mode/ListTreeSplitter.h"
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
 #include "shell/QtTrayIcon.h"
 #include "shell/VersionCheck.h"
 #include "zrdb/ZRBLOBCollection.h"
 #include "zrdb/ZRDBSetLogPointer.h"
+#include "zrimex/ZRIMEXLog.h"
 
 using zrcommon::LOG_ERROR;
 using zrcommon::LOG_INFO;
@@ -95,6 +97,7 @@ void BrindleApp::startLogging()
     if (!log)
         return;
     ZRDBSetLogPointer(log);
+    ZRIMEXSetLogPointer(log);
     const std::wstring folder =
         zrplatform::AppFolders::programDataDirectory(dataengine::getProductName()) + L"/logs";
     if (!isDirectory(folder) && !zrplatform::AppFolders::makePrivateDirectories(folder))
@@ -145,6 +148,9 @@ bool BrindleApp::createMainFrame()
     auto* frame = new MainFrame(*m_pFrameData, std::make_unique<QtTrayIcon>(),
                                 zrplatform::ProfileStore::currentUser());
     frame->setApplicationTarget(this);
+    frame->setModeViewFactory([this](QWidget* parent, int mode) -> ModeView* {
+        return mode == shellcmd::MODE_PREVIEW ? new preview_mode::ListTreeSplitter(*m_pData, *this, parent) : nullptr;
+    });
     if (!frame->create()) {
         delete frame;
         return false;

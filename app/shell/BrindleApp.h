@@ -15,6 +15,7 @@
 #include "platform/CommandTarget.h"
 #include "platform/ExceptionGuard.h"
 #include "platform/MessageTypes.h"
+#include "preview_mode/PreviewHost.h"
 #include "shell/MainFrame.h"
 
 namespace dataengine {
@@ -31,7 +32,8 @@ class DataFrameData;
 class BrindleApp : public QApplication,
                    public dataengine::AppServices,
                    public zrplatform::CommandTarget,
-                   public zrplatform::ExceptionGuard {
+                   public zrplatform::ExceptionGuard,
+                   public preview_mode::PreviewHost {
 public:
     BrindleApp(int& argc, char** argv);
     ~BrindleApp() override;
@@ -51,8 +53,8 @@ public:
     int saveSettings();
     void loadSettings();
     // A window may be registered more than once; it is then told once per registration.
-    void addSettingsListener(zrplatform::HWND window);
-    void removeSettingsListener(zrplatform::HWND window);
+    void addSettingsListener(zrplatform::HWND window) override;
+    void removeSettingsListener(zrplatform::HWND window) override;
     bool isFormVisible();
     void updateSystemMenu();
     // False when the program is not to go on with a window (a failed parse, or the template option).

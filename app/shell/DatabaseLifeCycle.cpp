@@ -2,9 +2,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <filesystem>
@@ -29,6 +27,9 @@
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
 #include "shell/PasswordDlg.h"
+#include "shell/dbwizard/DBWizardDlg.h"
+#include "shell/dbwizard/FillWizardData.h"
+#include "shell/RegionalSettings.h"
 
 using namespace shellcmd;
 using namespace zrplatform;
@@ -52,7 +53,15 @@ std::filesystem::path fsPath(const std::wstring& path) { return std::filesystem:
 
 DatabaseLifeCycle::DatabaseLifeCycle(MainFrame& frame, dataengine::Data& data,
                                      std::unique_ptr<InstanceHandshake> handshake)
-    : m_Frame(frame), m_Data(data), m_pHandshake(std::move(handshake))
+    : m_Frame(frame), m_Data(data), m_pHandshake(std::move(handshake)), m_WizardRunner([this](DBWizardData& choice) {
+          dbwizard::DBWizardDlg wizard(choice, &m_Frame);
+          // Leaving a page writes it back silently; only the page the user is on is checked.
+          wizard.setStyle(1);
+          if (wizard.exec() != QDialog::Accepted)
+              return false;
+          choice = wizard.getData();
+          return true;
+      })
 {
 }
 
@@ -315,9 +324,9 @@ void DatabaseLifeCycle::newDatabase()
 void DatabaseLifeCycle::runWizard(int startPage)
 {
     DBWizardData data;
+    dbwizard::fillWizardData(data);
     data.resultKind = startPage;
-    fillWizardData(data);
-    if (!m_WizardRunner || !m_WizardRunner(data))
+    if (!m_WizardRunner(data))
         return;
     m_WizardData = data;
     if (m_WizardData.resultKind == WIZARD_EXISTING) {
@@ -329,35 +338,6 @@ void DatabaseLifeCycle::runWizard(int startPage)
         else
             createFromTemplate();
     }
-}
-
-void DatabaseLifeCycle::fillWizardData(DBWizardData& data)
-{
-    data.defaultLocation = getDatabaseFolder();
-    for (const std::wstring& path : dataengine::getSettings().database_paths)
-        data.addDatabase(path);
-    const std::wstring folder = getTemplatesFolder();
-    if (!ZRFileUtils::directoryExists(folder))
-        return;
-    for (const std::wstring& path :
-         ZRFileUtils::listDirectory(formatString(L"%s/*.%s", folder.c_str(),
-                                                 dataengine::Data::getTemplateExtension().c_str()),
-                                    true, false))
-        data.addTemplate(zrcommon::getFileTitleOfPath(path));
-}
-
-std::wstring DatabaseLifeCycle::getDatabaseFolder()
-{
-    const std::wstring& chosen = dataengine::getSettings().database_folder_path;
-    if (!chosen.empty() && ZRFileUtils::directoryExists(chosen))
-        return chosen;
-    const std::wstring program = zrcommon::ZRAppUtils::getAppDirectory();
-    if (ZRFileUtils::directoryExists(program + L"/data"))
-        return program + L"/data";
-    // An installed program's folder is not the user's to write in.
-    if (QFileInfo(q(program)).isWritable())
-        return program;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdWString();
 }
 
 void DatabaseLifeCycle::removeCreated(const std::wstring& file, const std::wstring& folder, bool folderCreated)
@@ -377,7 +357,7 @@ void DatabaseLifeCycle::createFromTemplate()
         return;
     }
     const std::wstring source =
-        getTemplatesFolder() + L"/" + chosen.title + L"." + dataengine::Data::getTemplateExtension();
+        dataengine::getTemplatesFolder() + L"/" + chosen.title + L"." + dataengine::Data::getTemplateExtension();
     const std::wstring target = m_WizardData.path;
 
     dataengine::AppSettings settings = dataengine::getSettings();
@@ -454,6 +434,12 @@ void DatabaseLifeCycle::stopLoad()
     m_Data.closeDatabase();
     m_Frame.closeModeView();
     m_Frame.showBlankView();
+}
+
+void DatabaseLifeCycle::onLocaleChange()
+{
+    if (m_Data.isOpen() && !isUpdateRunning())
+        RegionalSettings::onChanged(m_Data, &m_Frame);
 }
 
 bool DatabaseLifeCycle::queryEndSession()

@@ -30,7 +30,8 @@ public:
         PENDING_CREATE = 6,
         PENDING_SHUTDOWN = 7,
     };
-    // Runs the database wizard modally on the data; true when the user chose OK.
+    // Runs the database wizard modally on the data and leaves the user's choice in it; true when the user chose
+    // OK. By default the wizard dialog.
     using WizardRunner = std::function<bool(DBWizardData&)>;
 
     DatabaseLifeCycle(MainFrame& frame, dataengine::Data& data, std::unique_ptr<InstanceHandshake> handshake);
@@ -46,9 +47,7 @@ public:
     void openDatabase(const std::wstring& path, bool skipHeaderCheck);
     void newDatabase();
     void runWizard(int startPage);
-    void fillWizardData(DBWizardData& data);
     void createFromTemplate();
-    std::wstring getDatabaseFolder();
 
     // The start-up handler's last steps: the database of the command line or the newest recent one, else the
     // wizard's new page when nothing was ever opened.
@@ -59,6 +58,8 @@ public:
     void closeForExit();
     // Stops a running load and closes the half-loaded database unsaved.
     void stopLoad();
+    // The desktop's regional settings changed; nothing without an open database.
+    void onLocaleChange();
     // The desktop's question before the session ends; false keeps the session from ending.
     bool queryEndSession();
 

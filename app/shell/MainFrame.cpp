@@ -25,6 +25,7 @@
 #include "common/ZRFileUtils.h"
 #include "common/ZRRegistry.h"
 #include "dataengine/AppServices.h"
+#include "dataengine/Data.h"
 #include "dataengine/ProductNames.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -693,8 +694,12 @@ LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_APP_STARTUP:
         onStartup();
-        if (m_pLifeCycle)
-            m_pLifeCycle->openFirstDatabase();
+        // The first database may bring up the password dialog or the wizard: their event loops run outside
+        // this message's handler, so other windows' messages go on meanwhile.
+        QTimer::singleShot(0, this, [this] {
+            if (m_pLifeCycle)
+                m_pLifeCycle->openFirstDatabase();
+        });
         return 1;
     case WM_APP_TRAY_NOTIFY:
         if (wParam == reinterpret_cast<WPARAM>(handle()) && lParam == WM_LBUTTONDOWN)
@@ -709,8 +714,13 @@ LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         return sendMessage(m_pModeView->handle(), WM_APP_IS_FORM_SHOWN, 0, 0) == 1 ? 1 : 0;
     case WM_APP_LOAD_SAVE_PROGRESS:
-        if (m_pLifeCycle)
-            m_pLifeCycle->onLoadSaveProgress(wParam);
+        // What follows a result may be a dialog (password, wizard, a message): handled outside this message's
+        // handler, as at start-up.
+        if (m_pLifeCycle && (wParam & 0xFFFF) != dataengine::LOAD_SAVE_PROGRESS_REPORT)
+            QTimer::singleShot(0, this, [this, wParam] {
+                m_pLifeCycle->onLoadSaveProgress(wParam);
+                updateCommandStates();
+            });
         updateCommandStates();
         return 1;
     case WM_APP_JOB_PROGRESS:
@@ -776,6 +786,9 @@ void MainFrame::changeEvent(QEvent* event)
         // Minimising hides the window to the tray instead.
         setWindowState(windowState() & ~Qt::WindowMinimized);
         toggleTray();
+    } else if (event->type() == QEvent::LocaleChange) {
+        if (m_pLifeCycle)
+            m_pLifeCycle->onLocaleChange();
     } else if (event->type() == QEvent::ActivationChange) {
         const WPARAM state = (isActiveWindow() ? 1 : 0) | (isMinimized() ? 1u << 16 : 0u);
         sendToDescendants(WM_APP_FRAME_ACTIVATED, state, 0);

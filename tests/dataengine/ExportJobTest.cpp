@@ -129,5 +129,21 @@ TEST_F(ExportJobTest, EveryStartedJobEndsWithOneFinalMessage)
     EXPECT_TRUE(data.getExportThread().wasKilled());
 }
 
+TEST_F(ExportJobTest, AStopEndsTheJobWithOneFailureMessage)
+{
+    for (int i = 0; i < 40; ++i)
+        addItem(L"Item " + std::to_wstring(i), L"");
+    listItems(ids);
+    prepareCsv({{0, L"Name"}});
+    // The user stops the job when it reports 10 %.
+    window.window.onMessage = [&](const Message& m) {
+        if (m.message == zrplatform::WM_APP_JOB_PROGRESS && m.wParam == 10)
+            data.getExportThread().requestStop();
+    };
+
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {5, 0xFFFF}, {10, 0xFFFF}, {10, 1}}));
+    EXPECT_TRUE(data.getExportThread().wasKilled());
+}
+
 } // namespace
 } // namespace dataengine::test

@@ -6,10 +6,14 @@
 #include "dataengine/Categories.h"
 #include "dataengine/Category.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/TemporaryFolder.h"
 #include "zrgui/ZRDateTimeCtrl.h"
+#include "zrgui/ZRDropSource.h"
 #include "zrgui/ZRRichEditCtrl.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,6 +288,42 @@ TEST_F(DataDialogSaveTest, AReloadIsOfferedOnlyForAChangeMadeElsewhere)
     ASSERT_EQ(answerer.texts.size(), 2);
     EXPECT_EQ(window<zrgui::ZRRichEditCtrl>(dialog, NAME)->getWindowText(), L"Carl");
     EXPECT_FALSE(dialog.isModified(work));
+}
+
+TEST_F(DataDialogTest, DroppedFilesGoSideBySideRightOfTheFieldsAndAnUnreadableOneIsReported)
+{
+    fwktest::TemporaryFolder folder;
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    const std::wstring missing = folder.wide("missing.txt");
+    ScriptedAnswerer answerer;
+    // Dropped onto Name: each file goes right of whatever it would cover, 20 apart.
+    dialog.addFiles({folder.writeFile("a.txt", "a"), missing, folder.writeFile("a.txt", "b"), folder.writeFile("c.txt", "c")},
+                    170, 15);
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_TRUE(answerer.texts[0].startsWith(
+        QString::fromStdWString(L"Could not open the specified file (" + missing + L").\nReason: ")))
+        << answerer.texts[0].toStdString();
+    EXPECT_EQ(answerer.icons[0], QMessageBox::Critical);
+
+    std::vector<std::pair<std::wstring, RECT>> placed;
+    for (const auto& [orderId, field] : dialog.getWorkingEntity().userfields)
+        placed.emplace_back(field.name, field.pos);
+    ASSERT_EQ(placed.size(), 3u);
+    // Name ends at 360, Notes at 360 too: the first free place is 20 steps on from 170, at 370.
+    EXPECT_EQ(placed[0], (std::pair<std::wstring, RECT>{L"a.txt", {370, 15, 498, 116}}));
+    EXPECT_EQ(placed[1].first, L"a1.txt") << "a second file of the same name gets its own";
+    EXPECT_EQ(placed[1].second, (RECT{518, 15, 646, 116}));
+    EXPECT_EQ(placed[2].second, (RECT{666, 15, 794, 116}));
+    EXPECT_EQ(dialog.countUserFieldsOfType(TYPE_FILE), 3);
+    EXPECT_EQ(data.getFlags() & DATA_FLAG_AUTOSAVE_PAUSED, 0);
+
+    // Files dragged out of the program itself are not taken back.
+    std::unique_ptr<QMimeData> own(zrgui::ZRDropSource::createDataSource({folder.writeFile("d.txt", "d")}));
+    QDragEnterEvent enter(QPoint(20, 200), Qt::CopyAction, own.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST_F(DataDialogTest, ACheckedCategoryReachesTheShownItemOnlyInPreview)

@@ -1,6 +1,7 @@
 #include "preview_mode/UpdateProgressDlg.h"
 
 #include "dataengine/Data.h"
+#include "platform/MessageDispatcher.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "platform/qt/QtMessageDispatcher.h"
@@ -26,7 +27,9 @@ class UpdateProgressDlgTest : public fwktest::GuiTest {
 protected:
     UpdateProgressDlgTest()
     {
-        static zrplatform::QtMessageDispatcher dispatcher;
+        // One dispatcher per thread: the other tests of this program may have made it.
+        if (zrplatform::MessageDispatcher::forCurrentThread() == nullptr)
+            static zrplatform::QtMessageDispatcher dispatcher;
     }
     // Ends a dialog that would otherwise never close, so that a fault fails the test instead of hanging it.
     static void guard(QDialog& dialog, bool& fired)

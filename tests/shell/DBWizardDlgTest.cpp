@@ -438,6 +438,28 @@ TEST_F(DBWizardDlgTest, TheProposedNameSkipsFoldersThatExist)
     EXPECT_EQ(wizard.newPage()->nameEdit()->text(), QStringLiteral("MyContacts2")) << "a click proposes again";
 }
 
+TEST_F(DBWizardDlgTest, TheFolderButtonMovesTheLocationAndADoubleClickOnATemplateFinishes)
+{
+    addTemplate(L"Notes");
+    fs::create_directories(root.path() / "elsewhere");
+    DBWizardDlg wizard(wizardData(2));
+    show(wizard);
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Specify database location"));
+        EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdWString(root.wide("data")));
+        dialog->setDirectory(QString::fromStdWString(root.wide("elsewhere")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QTest::mouseClick(wizard.newPage()->folderButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard.newPage()->locationEdit()->text(), QString::fromStdWString(root.wide("elsewhere/Notes")));
+
+    doubleClick(newList(wizard), 0);
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(wizard.getData().resultKind, 2);
+    EXPECT_EQ(wizard.getData().defaultLocation, root.wide("elsewhere"));
+    EXPECT_EQ(wizard.getData().path, root.wide("elsewhere/Notes/Notes.fwx"));
+}
+
 TEST_F(DBWizardDlgTest, TheNameAndTheLocationAreCheckedOnOk)
 {
     addTemplate(L"Notes");

@@ -15,7 +15,9 @@
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
+#include "platform/MessageWindow.h"
 #include "platform/ProfileStore.h"
+#include "platform/WindowMessages.h"
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
 #include "shell/DataFrameData.h"
@@ -38,8 +40,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kHandshakeTimeoutMs = 300;
+// The template the build writes beside the program.
+const std::wstring SHIPPED_TEMPLATE = L"Default";
 
-std::wstring templatesFolder() { return getTemplatesFolder(); }
+std::wstring templatesFolder() { return dataengine::getTemplatesFolder(); }
 
 dataengine::Entity makeForm(const std::wstring& name)
 {
@@ -171,9 +175,11 @@ protected:
     // Waits until the update worker has ended and the frame has handled its result.
     void settle()
     {
-        (void)QTest::qWaitFor([this] { return !m_Data.getUpdateThread().isRunning(); }, 10000);
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
+        // A handled result may start the next run (the open after a save).
+        do {
+            (void)QTest::qWaitFor([this] { return !m_Data.getUpdateThread().isRunning(); }, 10000);
+            QTest::qWait(30);
+        } while (m_Data.getUpdateThread().isRunning());
     }
 
     void openAndSettle(const std::wstring& path)
@@ -191,18 +197,6 @@ protected:
         form.name = name;
         m_Data.saveEntityDef(form);
         ASSERT_TRUE(m_Data.isModified());
-    }
-
-    // A template file under the program's templates folder, removed when the test ends.
-    std::wstring makeTemplate(const std::wstring& title)
-    {
-        fs::create_directories(fs::path(templatesFolder()));
-        const std::wstring path = templatesFolder() + L"/" + title + L".tpl";
-        fs::remove(fs::path(path));
-        writeDatabase(path);
-        EXPECT_EQ(dataengine::Data(true).makeTemplate(path), 0);
-        m_TemplatesMade.push_back(path);
-        return path;
     }
 
     // Chooses, as a user of the wizard would, to create a database from the template titled so at the path.
@@ -245,13 +239,24 @@ TEST_F(DatabaseLifeCycleTest, ALoadShowsTheViewAndPutsTheDatabaseFirstInTheRecen
     EXPECT_TRUE(m_pFrame->commandState(ID_FILE_CLOSE).enabled);
 }
 
+TEST_F(DatabaseLifeCycleTest, TheWizardIsOfferedTheShippedTemplate)
+{
+    const std::wstring shipped = templatesFolder() + L"/" + SHIPPED_TEMPLATE + L".tpl";
+    EXPECT_EQ(dataengine::Data(true).checkTemplate(shipped), 0) << "a usable template";
+    lifeCycle().runWizard(2);
+    std::vector<std::wstring> titles;
+    for (const DBWizardData::Template& entry : m_LastWizardData.templates)
+        titles.push_back(entry.title);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), SHIPPED_TEMPLATE), titles.end());
+    EXPECT_EQ(m_WizardPages, std::vector<int>{2});
+}
+
 TEST_F(DatabaseLifeCycleTest, WhatFollowsASuccessfulSaveByPendingAction)
 {
     const std::wstring first = m_Folder.wide("First.fwx");
     const std::wstring second = m_Folder.wide("Second.fwx");
     writeDatabase(first);
     writeDatabase(second);
-    makeTemplate(L"LifeCycleTable");
     struct Case {
         PendingAction action;
         const char* name;
@@ -283,7 +288,7 @@ TEST_F(DatabaseLifeCycleTest, WhatFollowsASuccessfulSaveByPendingAction)
         renameFirstForm(newName);
         if (c.action == PendingAction::PENDING_CREATE) {
             // The wizard's choice of a new database saves the open one first.
-            chooseCreate(L"LifeCycleTable", created);
+            chooseCreate(SHIPPED_TEMPLATE, created);
             lifeCycle().runWizard(2);
         } else {
             ASSERT_TRUE(lifeCycle().startSave(c.action, second));
@@ -412,7 +417,6 @@ TEST_F(DatabaseLifeCycleTest, ADatabaseAnotherInstanceHoldsIsRefusedAndTheOpenOn
 
 TEST_F(DatabaseLifeCycleTest, FailedCreationsRemoveOnlyWhatTheyMade)
 {
-    makeTemplate(L"LifeCycleGood");
     // A "template" that is a database already: it has a creation date and an identity.
     const std::wstring notATemplate = templatesFolder() + L"/LifeCycleDatabase.tpl";
     writeDatabase(notATemplate);
@@ -430,10 +434,10 @@ TEST_F(DatabaseLifeCycleTest, FailedCreationsRemoveOnlyWhatTheyMade)
     const Case cases[] = {
         {"no such template", L"Missing", m_Folder.wide("databases/A/A.fwx"),
          "Cannot create database. Database template data is invalid."},
-        {"folder is a file", L"LifeCycleGood", m_Folder.wide("databases/AFile/B.fwx"),
+        {"folder is a file", SHIPPED_TEMPLATE, m_Folder.wide("databases/AFile/B.fwx"),
          "Failed to create database folder '" + QString::fromStdWString(m_Folder.wide("databases/AFile")) +
              "'.\nReason: "},
-        {"target exists", L"LifeCycleGood", existingFile, "Failed to create database."},
+        {"target exists", SHIPPED_TEMPLATE, existingFile, "Failed to create database."},
         {"not a template", L"LifeCycleDatabase", m_Folder.wide("databases/C/C.fwx"),
          "This database looks like a template, it cannot be opened directly."},
     };
@@ -500,3 +504,48 @@ TEST_F(DatabaseLifeCycleTest, TheSessionEndsOnlyWhenNothingUnsavedIsLost)
 }
 
 } // namespace
+
+// Hears what the open database tells its listeners about its properties.
+class PropertiesListener : public zrplatform::MessageWindow {
+public:
+    zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM, zrplatform::LPARAM) override
+    {
+        if (message == zrplatform::WM_APP_PROPERTIES_CHANGED)
+            ++changes;
+        return 0;
+    }
+    int changes = 0;
+};
+
+TEST_F(DatabaseLifeCycleTest, ARegionalSettingsChangeReachesOnlyADatabaseThatFollowsThem)
+{
+    const std::wstring path = m_Folder.wide("Notes.fwx");
+    writeDatabase(path);
+    PropertiesListener listener;
+    m_Data.addListener(listener.handle(), dataengine::DATA_EVENT_PROPERTIES);
+    struct Case {
+        const char* name;
+        bool open;
+        bool followsSystem;
+        int changes;
+    };
+    const Case cases[] = {{"no database", false, true, 0}, {"own formats", true, false, 0}, {"system formats", true, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Data.closeDatabase();
+        if (c.open) {
+            openAndSettle(path);
+            dataengine::Properties properties = m_Data.getProperties();
+            properties.setUseSystemDateTimeFormat(c.followsSystem);
+            m_Data.setProperties(properties);
+        }
+        listener.changes = 0;
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(m_pFrame, &change);
+        EXPECT_EQ(listener.changes, c.changes);
+        if (c.open) {
+            EXPECT_EQ(m_Data.getProperties().use_system_datetime_format, c.followsSystem);
+        }
+    }
+    m_Data.removeListener(listener.handle());
+}

@@ -6,18 +6,22 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
 
 #include "common/ZRRegistry.h"
 #include "platform/ProfileStore.h"
 #include "shell/BlankView.h"
+#include "dataengine/AppSettings.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
+#include "shell/dbwizard/DBWizardDlg.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/GuiTestApp.h"
 
 using shelltest::answerNextBox;
+using shelltest::whenDialogUp;
 
 namespace {
 
@@ -32,15 +36,27 @@ QAction* findAction(QWidget& root, const QString& text)
 TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
 {
     BrindleApp& app = *BrindleApp::instance();
+    // A first start: no settings yet, so no database was ever opened and the wizard offers a new one.
+    std::filesystem::remove(app.getSettingsPath());
+    app.getSettings() = dataengine::AppSettings();
+    int wizardPage = -1;
+    auto wizard = whenDialogUp<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg& dialog) {
+        wizardPage = dialog.getActiveIndex();
+        dialog.reject();
+    });
     ASSERT_TRUE(app.initInstance());
     QPointer<MainFrame> frame = app.getMainWindow();
     ASSERT_TRUE(frame);
     // The start-up message places and shows the window.
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible(); }, 5000));
     EXPECT_TRUE(frame->isShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *wizard && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_EQ(wizardPage, dbwizard::DBWizardDlg::PAGE_NEW);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fernwick [no database]"));
     EXPECT_TRUE(std::filesystem::exists(app.getSettingsPath())) << "the first start wrote the settings";
     QApplication::setActiveWindow(frame);
+    // The closed wizard's window had the focus: the frame's window asks for it back, as the desktop gives it.
+    frame->windowHandle()->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     const QImage start = fwktest::grabWidget(*frame, QStringLiteral("main-window-start"));
     EXPECT_EQ(start.pixelColor(start.width() - 5, start.height() / 2), QColor(Qt::white)) << "the blank view";

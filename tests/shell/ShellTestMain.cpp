@@ -68,6 +68,9 @@ int runGuardProbe(char* program, const std::string& kind)
             std::printf("BOX %d: %s\n", static_cast<int>(box->icon()), box->text().toUtf8().constData());
             std::fflush(stdout);
             box->done(QMessageBox::Ok);
+        } else if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            // The wizard a first start offers.
+            dialog->reject();
         }
     });
     answer.start(10);

@@ -1,5 +1,5 @@
 #pragma once
-// Answering the next message box of a shell GUI test as a user would.
+// Answering the next message box or dialog of a shell GUI test as a user would.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -39,6 +39,30 @@ inline std::shared_ptr<BoxSeen> answerNextBox(QMessageBox::StandardButton button
 {
     auto seen = std::make_shared<BoxSeen>();
     QTimer::singleShot(0, [seen, button] { detail::pollForBox(seen, button, 500); });
+    return seen;
+}
+
+// When a modal dialog of that class comes up (within a few seconds), hands it to `act`, which answers it as a
+// user would. The flag tells whether it came.
+template <class Dialog>
+std::shared_ptr<bool> whenDialogUp(std::function<void(Dialog&)> act)
+{
+    auto seen = std::make_shared<bool>(false);
+    auto attemptsLeft = std::make_shared<int>(500);
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, seen, attemptsLeft, act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog && --*attemptsLeft > 0)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (dialog) {
+            *seen = true;
+            act(*dialog);
+        }
+    });
+    timer->start();
     return seen;
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+// An alarm field: periodicity, start date and time, the week days, "Is active" and the next launch, in four
+// rows. The enabled states and the next-launch text follow every change the user makes.
+#include "dataengine/Alarm.h"
+#include "dataview/FieldCtrl.h"
+
+#include <QObject>
+#include <QRect>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace zrgui {
+class ZRDateTimeCtrl;
+class ZRToggleButton;
+} // namespace zrgui
+
+namespace dataview {
+
+class AlarmFieldCtrl : public FieldCtrl {
+public:
+    static constexpr int WEEK_DAYS = 7;
+
+    // Where the windows go in a field rectangle: the rows are a quarter of its height each.
+    struct Layout {
+        QRect periodicity;
+        int itemHeight = 0;
+        QRect start;
+        std::array<QRect, WEEK_DAYS> weekDays;
+        QRect active;
+        QRect nextLaunch;
+    };
+    static Layout computeLayout(const QRect& field);
+
+    AlarmFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode);
+
+    void createWindows() override;
+    void layoutWindows() override;
+    void destroyWindows() override;
+    void storeValue(bool noCheck) override;
+    void loadValue() override;
+    QWidget* getFocusWindow() override;
+    void draw(QPainter& painter, const int& currentTool) override;
+    void onButtonClicked(QWidget* window) override;
+    void onSelectionChanged(QWidget* window) override;
+    void onDateTimeChanged(QWidget* window) override;
+
+    // The alarm the windows show. With noCheck a start that does not parse reads as all zero and the
+    // week-day rule is not applied; without it both raise a ValidationException.
+    dataengine::Alarm readAlarm(bool noCheck) const;
+
+private:
+    void refresh();
+
+    QComboBox* m_pPeriodicity = nullptr;
+    zrgui::ZRDateTimeCtrl* m_pStart = nullptr;
+    std::array<zrgui::ZRToggleButton*, WEEK_DAYS> m_WeekDays{};
+    QCheckBox* m_pActive = nullptr;
+    QLineEdit* m_pNextLaunch = nullptr;
+    // Receives the windows' notifications, so that none reaches a control that has gone.
+    QObject m_Receiver;
+};
+
+} // namespace dataview

@@ -1,0 +1,12 @@
+#include "dataview/DDButton.h"
+
+#include "dataview/FieldCtrl.h"
+
+namespace dataview {
+
+DDButton::DDButton(FieldCtrl* owner, const QString& text, QWidget* parent) : QCheckBox(text, parent), m_pOwner(owner)
+{
+    connect(this, &QAbstractButton::clicked, this, [this] { m_pOwner->onButtonClicked(this); });
+}
+
+} // namespace dataview

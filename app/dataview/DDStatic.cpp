@@ -1,0 +1,56 @@
+#include "dataview/DDStatic.h"
+
+#include "dataview/FieldCtrl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace dataview {
+
+DDStatic::DDStatic(FieldCtrl* owner, QWidget* parent) : QLabel(parent), m_pOwner(owner)
+{
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void DDStatic::forwardLeftPress(const QMouseEvent& event)
+{
+    QWidget* form = parentWidget();
+    if (form == nullptr)
+        return;
+    const QPointF point = mapToParent(event.position());
+    QMouseEvent press(QEvent::MouseButtonPress, point, mapToGlobal(event.position()), Qt::LeftButton, Qt::LeftButton,
+                      event.modifiers());
+    QCoreApplication::sendEvent(form, &press);
+}
+
+void DDStatic::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        forwardLeftPress(*event);
+        return;
+    }
+    if (event->button() != Qt::RightButton) {
+        QLabel::mousePressEvent(event);
+        return;
+    }
+    const QPointer<DDStatic> self(this);
+    const QPoint where = event->globalPosition().toPoint();
+    forwardLeftPress(*event);
+    if (self.isNull())
+        return;
+    // Taken here: the form window must not see the right press as one on its own surface.
+    event->accept();
+    QMenu menu;
+    m_pOwner->appendContextMenu(menu);
+    QAction* chosen = menu.exec(where);
+    // The menu's loop may have taken the field away.
+    if (self.isNull())
+        return;
+    m_pOwner->onContextMenuCommand(chosen != nullptr ? chosen->data().toInt() : 0);
+}
+
+} // namespace dataview

@@ -1,0 +1,26 @@
+#pragma once
+// The caption of a file field. It draws no background of its own (the form window's shows through); a
+// press on it selects the field as a press on the form window would, and a right press then opens the
+// field control's menu.
+#include <QLabel>
+
+namespace dataview {
+
+class FieldCtrl;
+
+class DDStatic : public QLabel {
+    Q_OBJECT
+public:
+    // The parent is the form window's client area.
+    DDStatic(FieldCtrl* owner, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void forwardLeftPress(const QMouseEvent& event);
+
+    FieldCtrl* m_pOwner;
+};
+
+} // namespace dataview

@@ -1,0 +1,161 @@
+// The item list of the preview mode over 100,000 items, offscreen at a window's size: from the sort/filter
+// worker's finished message to the first painted frame (the reset of the rows, the selection put back and
+// the paint), with the rows in the order of the items and after a header click sorted by a text column.
+// Goal: under 100 ms each.
+#include "common/ZRMutex.h"
+#include "dataengine/Categories.h"
+#include "dataengine/Data.h"
+#include "dataengine/FieldTypes.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/UserDataSet.h"
+#include "dataengine/UserEntity.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowMessaging.h"
+#include "platform/qt/QtMessageDispatcher.h"
+#include "preview_mode/UserDataList.h"
+#include "zrgui/ZRSortedListHeader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QMainWindow>
+#include <QStyleFactory>
+
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace {
+
+using namespace dataengine;
+
+constexpr int ITEMS = 100000;
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication* app = [] {
+        auto* made = new QApplication(argc, argv);
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        return made;
+    }();
+    static zrplatform::QtMessageDispatcher dispatcher;
+    return *app;
+}
+
+struct Browser {
+    Browser() : data(true)
+    {
+        application();
+        const RECT place{0, 0, 100, 20};
+        Entity form(L"Contact");
+        form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
+        form.addField(L"Mail", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
+        form.addField(L"Code", TYPE_INTEGER, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
+        data.saveEntityDef(form);
+        data.addRootCategory(L"People");
+        std::mt19937 random(11);
+        {
+            const DatabaseScope scope(*data.getConnection());
+            ZRMutexLocker locker(data.getMutex());
+            locker.lock();
+            Categories& categories = data.getSerializator().getCategories();
+            const Category people = categories.getRootCategories().front();
+            UserDataSet& items = data.getSerializator().getUserDataSet();
+            for (int i = 0; i < ITEMS; ++i) {
+                UserEntity item;
+                item.defid = form.defid;
+                item.updateFromDefinition(form, true);
+                item.fields.at(0).value = L"Person " + std::to_wstring(random() % 90000);
+                item.fields.at(1).value = L"p" + std::to_wstring(i) + L"@example.org";
+                item.fields.at(2).value = std::to_wstring(random() % 100000);
+                item.cats_mask = people.getValue();
+                item.id = data.nextId();
+                item.refreshCaches(true);
+                items.set(&item);
+            }
+            criteria.cats_mask = people.getValue();
+        }
+        data.setSearchData(criteria, 0);
+        window.resize(1000, 700);
+        list = new preview_mode::UserDataList(data, &window);
+        window.setCentralWidget(list);
+        list->create();
+    }
+
+    // The worker's run, not timed: the result is in place and its finished message is due.
+    void runWorker()
+    {
+        list->startSortFilter(3, 0);
+        while (data.getSortFilterThread().isRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        data.getSortFilterThread().terminate(true, false);
+        QApplication::processEvents();
+    }
+
+    // The finished message, then the first frame painted.
+    double finishAndPaint()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        zrplatform::sendMessage(list->handle(), zrplatform::WM_APP_FILTER_PROGRESS, 100, 1);
+        if (!window.isVisible())
+            window.show();
+        list->viewport()->repaint();
+        return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    }
+
+    Data data;
+    SearchData criteria;
+    QMainWindow window;
+    preview_mode::UserDataList* list;
+};
+
+Browser& browser()
+{
+    static std::unique_ptr<Browser> instance = std::make_unique<Browser>();
+    return *instance;
+}
+
+void BM_FinishedRunToFirstFrameOnFirstShow(benchmark::State& state)
+{
+    Browser& b = browser();
+    for (auto _ : state) {
+        b.window.hide();
+        b.list->getHeader()->SetSortImage(-1, 1);
+        b.list->saveSortInfo(-1, 1);
+        b.runWorker();
+        state.SetIterationTime(b.finishAndPaint());
+    }
+    state.counters["rows"] = b.list->getRowCount();
+}
+
+void BM_FinishedRunToFirstFrameAfterHeaderClick(benchmark::State& state)
+{
+    Browser& b = browser();
+    b.window.show();
+    for (auto _ : state) {
+        // A header click saves the sort column and starts the worker; a remembered row comes back.
+        b.list->getHeader()->SetSortImage(0, 1);
+        b.list->saveSortInfo(0, 1);
+        b.list->clearSelection();
+        b.list->selectRow(b.list->getRowCount() / 2, true);
+        b.runWorker();
+        state.SetIterationTime(b.finishAndPaint());
+    }
+    state.counters["rows"] = b.list->getRowCount();
+    state.counters["selected"] = static_cast<double>(b.list->getSelectedRows().size());
+}
+
+BENCHMARK(BM_FinishedRunToFirstFrameOnFirstShow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FinishedRunToFirstFrameAfterHeaderClick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();

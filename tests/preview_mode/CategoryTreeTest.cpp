@@ -1,0 +1,247 @@
+#include "preview_mode/CatsTreeCtrl.h"
+#include "preview_mode/CatsTreeNode.h"
+#include "preview_mode/ItemTypesView.h"
+#include "preview_mode/ListSearchView.h"
+#include "preview_mode/ListTreeSplitter.h"
+#include "preview_mode/TreeModes.h"
+#include "preview_mode/UserDataList.h"
+
+#include "dataengine/AppServices.h"
+#include "platform/MessageWindow.h"
+#include "platform/WindowMessages.h"
+#include "tests/preview_mode/PreviewTestDatabase.h"
+#include "tests/support/GuiTestApp.h"
+
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace preview_mode;
+using namespace zrplatform;
+using previewtest::PreviewTestDatabase;
+
+// Counts what the data engine tells a window.
+class RecordingWindow : public MessageWindow {
+public:
+    LRESULT handleMessage(UINT message, WPARAM, LPARAM) override
+    {
+        ++counts[message];
+        return 1;
+    }
+    std::map<UINT, int> counts;
+};
+
+class CategoryTreeTest : public fwktest::GuiTest {
+protected:
+    CategoryTreeTest() : db(0, 0)
+    {
+        previewtest::installDispatcher();
+        savedSettings = dataengine::getSettings();
+        db.filterBy({L"Clients", L"Suppliers", L"Home", L"Notes"});
+        splitter = std::make_unique<ListTreeSplitter>(db.data, host);
+        splitter->resize(800, 500);
+        tree = splitter->getRightPane()->getTree();
+    }
+    ~CategoryTreeTest() override
+    {
+        splitter.reset();
+        dataengine::getSettings() = savedSettings;
+    }
+    CatsTreeNode* node(const QString& name) { return static_cast<CatsTreeNode*>(tree->getNodeByName(name)); }
+    QStringList names(zrgui::ZRTreeNode* parent)
+    {
+        QStringList list;
+        for (zrgui::ZRTreeNode* child : tree->getChildren(parent))
+            list.append(child->getName());
+        return list;
+    }
+    static QStringList menuTexts(QMenu* menu)
+    {
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            texts.append(action->isSeparator() ? QStringLiteral("-")
+                                               : action->text() + (action->isEnabled() ? "" : " (off)"));
+        return texts;
+    }
+    void showAndList()
+    {
+        splitter->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(splitter.get()));
+        previewtest::settle(db.data);
+        QSignalSpy filled(splitter->getLeftPane()->getList(), &UserDataList::listFilled);
+        splitter->getLeftPane()->refreshList(0);
+        ASSERT_TRUE(filled.wait(5000));
+    }
+
+    PreviewTestDatabase db;
+    previewtest::RecordingHost host;
+    dataengine::AppSettings savedSettings;
+    std::unique_ptr<ListTreeSplitter> splitter;
+    CatsTreeCtrl* tree;
+};
+
+TEST_F(CategoryTreeTest, NewCategoriesAreNumberedPastTheNamesInUse)
+{
+    EXPECT_EQ(names(nullptr), (QStringList{"Work", "Home", "Notes"}));
+    db.data.addRootCategory(L"Category1");
+    tree->OnNodeContextMenu(CatsTreeCtrl::ID_ADD, nullptr);
+    tree->OnNodeContextMenu(CatsTreeCtrl::ID_ADD, node("Work"));
+    EXPECT_EQ(names(nullptr), (QStringList{"Work", "Home", "Notes", "Category1", "Category2"}));
+    EXPECT_EQ(names(node("Work")), (QStringList{"Clients", "Suppliers", "Category3"}));
+    EXPECT_EQ(tree->getSelectedNode(), node("Category3")) << "the new node is selected";
+}
+
+TEST_F(CategoryTreeTest, MenusPerMode)
+{
+    EXPECT_EQ(menuTexts(tree->buildContextMenu(nullptr)),
+              (QStringList{"Expand all", "Collapse all", "-", "All categories", "No categories", "-",
+                           "Add new category"}));
+    EXPECT_EQ(menuTexts(tree->buildContextMenu(node("Home"))),
+              (QStringList{"Expand all", "Collapse all", "-", "All categories", "No categories", "-",
+                           "Add new category", "Delete category", "Rename category", "-", "Move up", "Move down",
+                           "-", "Open all links", "Write e-mail to all", "-", "Properties"}));
+    tree->setMode(TREE_MODE_ASSIGN);
+    EXPECT_EQ(menuTexts(tree->buildContextMenu(nullptr)),
+              (QStringList{"Expand all", "Collapse all", "-", "Add new category"}));
+    EXPECT_EQ(menuTexts(tree->buildContextMenu(node("Home"))),
+              (QStringList{"Expand all", "Collapse all", "-", "All categories (off)", "No categories (off)", "-",
+                           "Add new category", "Delete category (off)", "Rename category", "-", "Open all links",
+                           "Write e-mail to all", "-", "Properties"}));
+}
+
+TEST_F(CategoryTreeTest, SetModeColoursAndRememberedExpansion)
+{
+    dataengine::AppSettings& settings = dataengine::getSettings();
+    const QColor window = QApplication::palette().color(QPalette::Base);
+    const QColor filter(settings.filter_mode_color.red, settings.filter_mode_color.green, settings.filter_mode_color.blue);
+    const QColor assign(settings.assign_mode_color.red, settings.assign_mode_color.green, settings.assign_mode_color.blue);
+    struct Case {
+        bool colours;
+        int mode;
+        QColor background;
+        bool keepsExpansion;
+    };
+    for (const Case& c : {Case{true, TREE_MODE_FILTER, filter, false}, Case{true, TREE_MODE_ASSIGN, assign, false},
+                          Case{true, TREE_MODE_ITEM, assign, true}, Case{false, TREE_MODE_FILTER, window, false},
+                          Case{false, TREE_MODE_ASSIGN, window, false}, Case{false, TREE_MODE_ITEM, window, true}}) {
+        settings.use_colors_for_cats_tree = c.colours;
+        tree->setMode(c.mode);
+        EXPECT_EQ(tree->viewport()->palette().color(QPalette::Base), c.background) << c.mode << " " << c.colours;
+        EXPECT_EQ((tree->getState() & zrgui::ZRTreeCtrl::STATE_KEEP_EXPANSION) != 0, c.keepsExpansion)
+            << c.mode << " " << c.colours;
+    }
+}
+
+TEST_F(CategoryTreeTest, TheTreeFollowsTheFourKindsOfCategoryChange)
+{
+    db.data.addCategory(L"Partners", db.category(L"Work")); // added
+    EXPECT_EQ(names(node("Work")), (QStringList{"Clients", "Suppliers", "Partners"}));
+    dataengine::Category renamed = db.category(L"Home");
+    renamed.setName(L"House");
+    db.data.updateCategory(renamed); // changed
+    EXPECT_EQ(names(nullptr), (QStringList{"Work", "House", "Notes"}));
+    db.data.moveCategory(db.category(L"Clients"), db.category(L"House")); // moved under a node
+    EXPECT_EQ(names(node("House")), (QStringList{"Clients"}));
+    EXPECT_EQ(names(node("Work")), (QStringList{"Suppliers", "Partners"}));
+    db.data.moveCategory(db.category(L"Suppliers"), dataengine::Category::getEmpty()); // moved to the top
+    EXPECT_EQ(names(nullptr), (QStringList{"Work", "House", "Notes", "Suppliers"}));
+    EXPECT_EQ(tree->getSelectedNode(), node("Suppliers"));
+    db.data.removeCategory(db.category(L"House")); // removed with its subtree
+    EXPECT_EQ(names(nullptr), (QStringList{"Work", "Notes", "Suppliers"}));
+    EXPECT_EQ(node("Clients"), nullptr);
+}
+
+TEST_F(CategoryTreeTest, OpeningAndClosingAnItemRestoresTheExpansionWithoutStoringIt)
+{
+    RecordingWindow categories;
+    db.data.addListener(categories.handle(), dataengine::DATA_EVENT_CATEGORIES);
+    splitter->show();
+    tree->collapseItem(node("Work")->getRawNode()); // the user's own collapse is stored
+    ASSERT_FALSE(db.category(L"Work").isExpanded());
+    const int storedBefore = categories.counts[WM_APP_CATEGORY_CHANGED];
+
+    dataengine::Entity item(L"Contact");
+    item.cats_mask = db.mask(L"Clients");
+    ItemTypesView* pane = splitter->getRightPane();
+    // The item form counts as shown for this test's purposes only through the mode the pane keeps.
+    pane->showItem(item);
+    EXPECT_EQ(pane->getTreeMode(), TREE_MODE_ITEM);
+    EXPECT_TRUE(tree->getNodeCheckBox(node("Clients")));
+    EXPECT_FALSE(tree->getNodeCheckBox(node("Home")));
+    tree->expandItem(node("Notes")->getRawNode()); // expanding in item mode is not stored
+    pane->restoreTreeMode();
+    EXPECT_EQ(pane->getTreeMode(), TREE_MODE_FILTER);
+    EXPECT_FALSE(node("Work")->getRawNode()->isExpanded()) << "the expansion the tree had before";
+    EXPECT_EQ(categories.counts[WM_APP_CATEGORY_CHANGED], storedBefore) << "no category was stored";
+    EXPECT_TRUE(tree->getNodeCheckBox(node("Home"))) << "filter marks again";
+    db.data.removeListener(categories.handle());
+}
+
+TEST_F(CategoryTreeTest, AssignOverItemsWithMixedCategoriesInOneNotification)
+{
+    const int a = db.addContact(L"A", L"", 1, L"Clients");
+    const int b = db.addContact(L"B", L"", 2, L"Home");
+    const int c = db.addContact(L"C", L"", 3, L"Clients");
+    showAndList();
+    RecordingWindow items;
+    db.data.addListener(items.handle(), dataengine::DATA_EVENT_ITEMS);
+    splitter->executeCommand(ListTreeSplitter::ID_ASSIGN);
+    UserDataList* list = splitter->getLeftPane()->getList();
+    list->selectAll();
+    splitter->updateCommandUI();
+    ASSERT_TRUE(tree->isEnabled());
+    QApplication::processEvents();
+    EXPECT_TRUE(tree->getNodeCheckBox(node("Clients"))) << "the union of the selected items' categories";
+    EXPECT_TRUE(tree->getNodeCheckBox(node("Home")));
+    EXPECT_FALSE(tree->getNodeCheckBox(node("Notes")));
+
+    // Unchecking Clients by hand removes it from A and C only.
+    tree->setFocus();
+    tree->setCurrentItem(node("Clients")->getRawNode());
+    QTest::keyClick(tree, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(db.item(a).cats_mask, zrcommon::ZRBitMask());
+    EXPECT_EQ(db.item(c).cats_mask, zrcommon::ZRBitMask());
+    EXPECT_EQ(db.item(b).cats_mask, db.mask(L"Home"));
+    EXPECT_EQ(items.counts[WM_APP_ITEMS_CHANGED] + items.counts[WM_APP_ITEM_CHANGED], 1);
+    db.data.removeListener(items.handle());
+
+    list->clearSelection();
+    splitter->updateCommandUI();
+    EXPECT_FALSE(tree->isEnabled()) << "assign mode without a selection";
+    EXPECT_TRUE(tree->getCheckedMask().none());
+}
+
+TEST_F(CategoryTreeTest, DroppedItemsAreFiledOnlyFromOurOwnList)
+{
+    const int a = db.addContact(L"A", L"", 1, L"Clients");
+    const int b = db.addContact(L"B", L"", 2, L"Home");
+    showAndList();
+    RecordingWindow items;
+    db.data.addListener(items.handle(), dataengine::DATA_EVENT_ITEMS);
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(UserDataList::ITEMS_FORMAT),
+                 UserDataList::makeItemsPayload({a, b, 999}));
+    const QPoint onNotes = tree->visualItemRect(node("Notes")->getRawNode()).center();
+    UserItemsDropTarget target(*tree);
+    QWidget stranger;
+    EXPECT_FALSE(target.drop(&mime, &stranger, onNotes)) << "not our item list";
+    EXPECT_FALSE(target.drop(&mime, nullptr, onNotes)) << "another program";
+    EXPECT_FALSE(target.drop(&mime, splitter->getLeftPane()->getList(), QPoint(5, tree->viewport()->height() - 3)))
+        << "no node under the point";
+    EXPECT_EQ(items.counts[WM_APP_ITEMS_CHANGED], 0);
+
+    EXPECT_TRUE(target.drop(&mime, splitter->getLeftPane()->getList(), onNotes));
+    QApplication::processEvents();
+    EXPECT_EQ(db.item(a).cats_mask, db.mask(L"Clients") | db.mask(L"Notes"));
+    EXPECT_EQ(db.item(b).cats_mask, db.mask(L"Home") | db.mask(L"Notes"));
+    EXPECT_EQ(items.counts[WM_APP_ITEMS_CHANGED], 1);
+    db.data.removeListener(items.handle());
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "preview_mode/UserDataList.h"
+#include "preview_mode/UserItemsDropTarget.h"
+
+#include "common/ZRRegistry.h"
+#include "platform/ProfileStore.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowMessaging.h"
+#include "preview_mode/TreeModes.h"
+#include "tests/preview_mode/PreviewTestDatabase.h"
+#include "tests/support/GuiTestApp.h"
+#include "tests/support/TemporaryFolder.h"
+#include "zrgui/ZRSortedListHeader.h"
+
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace preview_mode;
+using previewtest::PreviewTestDatabase;
+
+TEST(UserItemsPayloadTest, BytesOfTheIdsAndBack)
+{
+    const QByteArray bytes = UserDataList::makeItemsPayload({12, 7, 130});
+    EXPECT_EQ(bytes, QByteArray("12 7 130", 9)) << "nine bytes: the text and its NUL";
+    struct Case {
+        QByteArray bytes;
+        std::list<int> ids;
+    };
+    for (const Case& c : {Case{bytes, {12, 7, 130}}, Case{QByteArray("5 x 7 ", 7), {5, 7}},
+                          Case{QByteArray("5 7"), {5, 7}} /* no NUL: read to the end */,
+                          Case{QByteArray("4 -3 +2 1.5 9\0 8", 16), {4, 9}}, Case{QByteArray(), {}}})
+        EXPECT_EQ(UserItemsDropTarget::parseItemIds(c.bytes), c.ids) << c.bytes.toStdString();
+}
+
+class UserDataListTest : public fwktest::GuiTest {
+protected:
+    UserDataListTest() : db(0, 0), profile(folder.wide("profile"))
+    {
+        previewtest::installDispatcher();
+        window.resize(700, 400);
+        list = new UserDataList(db.data, &window);
+        window.setCentralWidget(list);
+        list->setProfile(profile, L"Software\\Varnel\\Fernwick");
+        list->setTreeModeQuery([this] { return treeMode; });
+        db.data.addListener(list->handle(), dataengine::DATA_EVENT_PROPERTIES | dataengine::DATA_EVENT_ITEMS);
+    }
+    ~UserDataListTest() override { db.data.getSortFilterThread().terminate(true, true); }
+
+    // Starts a run and waits until its rows are shown.
+    void run(int flags)
+    {
+        previewtest::settle(db.data);
+        QSignalSpy filled(list, &UserDataList::listFilled);
+        list->startSortFilter(flags, 0);
+        ASSERT_TRUE(filled.wait(5000));
+    }
+    std::vector<std::string> column(int c)
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < list->getRowCount(); ++row)
+            texts.push_back(list->getModel()->data(list->getModel()->index(row, c), Qt::DisplayRole)
+                                .toString()
+                                .toStdString());
+        return texts;
+    }
+    std::vector<std::string> headers()
+    {
+        std::vector<std::string> titles;
+        for (int c = 0; c < list->getColumnCount(); ++c)
+            titles.push_back(list->getModel()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+        return titles;
+    }
+
+    PreviewTestDatabase db;
+    fwktest::TemporaryFolder folder;
+    zrplatform::ProfileStore profile;
+    QMainWindow window;
+    UserDataList* list;
+    int treeMode = TREE_MODE_FILTER;
+};
+
+TEST_F(UserDataListTest, ColumnsFollowTheCommonFormOfTheCheckedCategories)
+{
+    db.addContact(L"Ann", L"ann@example.org", 1, L"Clients");
+    db.addNote(L"Shopping", L"Notes");
+    list->create();
+
+    db.filterBy({L"Clients"});
+    run(3);
+    EXPECT_EQ(headers(), (std::vector<std::string>{"Name", "Mail", "Created", "Last modified"}));
+    EXPECT_EQ(column(1), std::vector<std::string>{"ann@example.org"});
+    EXPECT_EQ(list->getColumnParam(0), 0) << "a field column carries the field's tab order";
+    EXPECT_EQ(list->getColumnParam(2), -1);
+
+    db.filterBy({L"Clients", L"Notes"});
+    run(3);
+    EXPECT_EQ(headers(), (std::vector<std::string>{"Description", "Type", "Created", "Last modified"}));
+    EXPECT_EQ(column(1), (std::vector<std::string>{"Contact", "Note"}));
+}
+
+TEST_F(UserDataListTest, SelectionComesBackAfterARunElseTheTopRowButNotInAssignMode)
+{
+    std::vector<int> ids;
+    for (const wchar_t* name : {L"A", L"B", L"C", L"D"})
+        ids.push_back(db.addContact(name, L"", 0, L"Clients"));
+    list->create();
+    db.filterBy({L"Clients"});
+    window.show();
+    run(3);
+    ASSERT_EQ(list->getRowCount(), 4);
+    EXPECT_EQ(list->getSelectedRows(), std::vector<int>{0}) << "nothing remembered: the top row";
+
+    list->clearSelection();
+    list->selectRow(1, false);
+    list->selectRow(3, false);
+    run(3);
+    EXPECT_EQ(list->getSelectedItemIds(), (std::list<int>{ids[1], ids[3]}));
+
+    // None of the remembered items is left.
+    db.data.removeUserItem(ids[1]);
+    db.data.removeUserItem(ids[3]);
+    run(3);
+    EXPECT_EQ(list->getSelectedRows(), std::vector<int>{0});
+    treeMode = TREE_MODE_ASSIGN;
+    list->clearSelection();
+    run(3);
+    EXPECT_TRUE(list->getSelectedRows().empty());
+}
+
+TEST_F(UserDataListTest, WidthsAndSortOrderAreKeptPerDatabaseAndForm)
+{
+    db.addContact(L"Bea", L"", 2, L"Clients");
+    db.addContact(L"Al", L"", 1, L"Clients");
+    list->create();
+    db.filterBy({L"Clients"});
+    window.show();
+    run(3);
+    previewtest::settle(db.data);
+    QSignalSpy filled(list, &UserDataList::listFilled);
+    list->getHeader()->sectionClicked(0);
+    ASSERT_TRUE(filled.wait(5000));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"Al", "Bea"}));
+    list->setColumnWidth(1, 123);
+    list->saveColumnWidths();
+
+    const std::wstring guid = db.data.getProperties().database_guid;
+    const std::wstring formKey = L"Software\\Varnel\\Fernwick\\UserDataList\\" + guid + L"\\" +
+                                 std::to_wstring(db.contact.defid);
+    int value = -5;
+    EXPECT_TRUE(zrcommon::regReadInt(zrcommon::RegValueName(L"SortCol"), value, zrcommon::RegKeyPath(formKey), profile));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(zrcommon::regReadInt(zrcommon::RegValueName(L"Column 1"), value, zrcommon::RegKeyPath(formKey), profile));
+    EXPECT_EQ(value, 123);
+    EXPECT_FALSE(zrcommon::regValueExists(zrcommon::RegValueName(L"SortCol"),
+                                          zrcommon::RegKeyPath(L"Software\\Varnel\\Fernwick\\UserDataList"), 0, profile))
+        << "the general columns keep their own values";
+
+    // Another database, a form of the same id: its own layout.
+    dataengine::Properties other = db.data.getProperties();
+    other.database_guid = L"{another}";
+    db.data.setProperties(other);
+    run(3);
+    EXPECT_EQ(list->getHeader()->getSortColumn(), -1);
+    EXPECT_EQ(list->getColumnWidth(1), 200);
+}
+
+TEST_F(UserDataListTest, TheProgressDialogHidesAndShowsWithTheMainWindow)
+{
+    list->create();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // A run's start report while the main window is shown opens the dialog.
+    zrplatform::sendMessage(list->handle(), zrplatform::WM_APP_FILTER_PROGRESS, 0, 0);
+    ASSERT_NE(list->getProgressDlg(), nullptr);
+    EXPECT_TRUE(list->getProgressDlg()->isVisible());
+    zrplatform::sendMessage(list->handle(), zrplatform::WM_APP_MAIN_WINDOW_SHOWN, 0, 0);
+    EXPECT_FALSE(list->getProgressDlg()->isVisible());
+    zrplatform::sendMessage(list->handle(), zrplatform::WM_APP_MAIN_WINDOW_SHOWN, 1, 0);
+    EXPECT_TRUE(list->getProgressDlg()->isVisible());
+    zrplatform::sendMessage(list->handle(), zrplatform::WM_APP_FILTER_PROGRESS, 100, 1);
+    EXPECT_EQ(list->getProgressDlg(), nullptr) << "the finished run closes it";
+}
+
+} // namespace

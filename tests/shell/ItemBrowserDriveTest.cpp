@@ -1,0 +1,255 @@
+// The item browser in the real main window, on a generated database of a few hundred items, used as a
+// user would: check boxes of the category tree, header clicks, typing a search, opening and saving an item,
+// deleting and assigning items.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <set>
+
+#include "dataengine/AppServices.h"
+#include "dataengine/ProgramHelpers.h"
+#include "dataview/DataDialog.h"
+#include "platform/MessageWindow.h"
+#include "platform/ProfileStore.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowMessaging.h"
+#include "preview_mode/CatsTreeCtrl.h"
+#include "preview_mode/CatsTreeNode.h"
+#include "preview_mode/ItemTypesView.h"
+#include "preview_mode/ListSearchView.h"
+#include "preview_mode/ListTreeSplitter.h"
+#include "preview_mode/SearchPanel.h"
+#include "preview_mode/TreeModes.h"
+#include "preview_mode/UserDataList.h"
+#include "preview_mode/UserItemsDropTarget.h"
+#include "shell/DataFrameData.h"
+#include "shell/MainFrame.h"
+#include "tests/preview_mode/PreviewTestDatabase.h"
+#include "tests/shell/ShellFakes.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/GuiTestApp.h"
+#include "tests/support/TemporaryFolder.h"
+#include "zrgui/ZREditCtrl.h"
+#include "zrgui/ZRSortedListHeader.h"
+
+using namespace preview_mode;
+using namespace zrplatform;
+using previewtest::PreviewTestDatabase;
+using shelltest::answerNextBox;
+
+namespace {
+
+class ItemEvents : public MessageWindow {
+public:
+    LRESULT handleMessage(UINT message, WPARAM, LPARAM lParam) override
+    {
+        if (message == WM_APP_ITEM_CHANGED || message == WM_APP_ITEMS_CHANGED)
+            ++itemNotices;
+        if (message == WM_APP_FILTER_PROGRESS && lParam == 1)
+            ++finishedRuns;
+        return 1;
+    }
+    int itemNotices = 0;
+    int finishedRuns = 0;
+};
+
+class ItemBrowserDriveTest : public ::testing::Test {
+protected:
+    ItemBrowserDriveTest() : db(240, 60), frameData(db.data)
+    {
+        dataengine::getSettings() = dataengine::AppSettings();
+        frame = new MainFrame(frameData, std::make_unique<shelltest::FakeTray>(true), profile);
+        frame->setModeViewFactory([this](QWidget* parent, int mode) -> ModeView* {
+            return mode == 120 ? new ListTreeSplitter(db.data, host, parent) : nullptr;
+        });
+        EXPECT_TRUE(frame->create());
+        frame->resize(1000, 640);
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+    ~ItemBrowserDriveTest() override
+    {
+        delete frame.data();
+        dataengine::getSettings() = dataengine::AppSettings();
+    }
+
+    ListTreeSplitter& browser() { return *static_cast<ListTreeSplitter*>(frame->getModeView()); }
+    UserDataList& list() { return *browser().getLeftPane()->getList(); }
+    CatsTreeCtrl& tree() { return *browser().getRightPane()->getTree(); }
+    CatsTreeNode* node(const QString& name) { return static_cast<CatsTreeNode*>(tree().getNodeByName(name)); }
+    void waitForList(const std::function<void()>& action)
+    {
+        QSignalSpy filled(&list(), &UserDataList::listFilled);
+        action();
+        ASSERT_TRUE(filled.wait(5000));
+        previewtest::settle(db.data);
+    }
+    // Space on a node, as the user checks its box.
+    void toggle(const QString& name)
+    {
+        tree().setFocus();
+        tree().setCurrentItem(node(name)->getRawNode());
+        QTest::keyClick(&tree(), Qt::Key_Space);
+    }
+    std::vector<int> listedIds()
+    {
+        std::vector<int> ids;
+        for (int row = 0; row < list().getRowCount(); ++row)
+            ids.push_back(list().getItemId(row));
+        return ids;
+    }
+    std::vector<dataengine::UserEntity> allItems()
+    {
+        std::vector<dataengine::UserEntity> items;
+        ZRMutexLocker locker(db.data.getMutex());
+        locker.lock();
+        db.data.getSerializator().getUserDataSet().visitAfter(0, 1 << 30, [&](const zrdb::ZRSQLObject& object) {
+            items.push_back(static_cast<const dataengine::UserEntity&>(object));
+        });
+        return items;
+    }
+    int statisticIssues()
+    {
+        std::list<dataengine::Category> expected;
+        db.data.rebuildCategoryStatistics(expected, nullptr);
+        return db.data.verifyCategoryStatistics(expected, nullptr, false);
+    }
+
+    PreviewTestDatabase db;
+    previewtest::RecordingHost host;
+    DataFrameData frameData;
+    fwktest::TemporaryFolder folder;
+    zrplatform::ProfileStore profile{folder.wide("profile")};
+    QPointer<MainFrame> frame;
+};
+
+TEST_F(ItemBrowserDriveTest, AUserFiltersSortsSearchesEditsDeletesAndAssigns)
+{
+    ItemEvents events;
+    db.data.addListener(events.handle(), dataengine::DATA_EVENT_ITEMS);
+    frame->showPreviewMode();
+    ASSERT_NE(frame->getModeView(), nullptr);
+    {
+        // The view was activated: the list's first run posts its end.
+        QSignalSpy filled(&list(), &UserDataList::listFilled);
+        ASSERT_TRUE(filled.wait(5000));
+        previewtest::settle(db.data);
+    }
+    EXPECT_EQ(list().getRowCount(), 0) << "no category checked, every item filed";
+
+    // Check Clients: exactly the engine's matches, in the form's own columns.
+    waitForList([&] { toggle("Clients"); });
+    std::set<int> clients;
+    for (const dataengine::UserEntity& item : allItems())
+        if (item.cats_mask.intersects(db.mask(L"Clients")))
+            clients.insert(item.id);
+    const std::vector<int> listed = listedIds();
+    EXPECT_EQ(std::set<int>(listed.begin(), listed.end()), clients);
+    EXPECT_EQ(listed.size(), clients.size());
+    EXPECT_EQ(list().getModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
+
+    // A header click: the order of a reference sort of the names.
+    waitForList([&] {
+        zrgui::ZRSortedListHeader* header = list().getHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(0) + 30, header->height() / 2));
+    });
+    std::vector<std::wstring> names;
+    for (int id : listedIds())
+        names.push_back(db.item(id).fields.at(0).value);
+    std::vector<std::wstring> reference = names;
+    std::sort(reference.begin(), reference.end());
+    EXPECT_EQ(names, reference);
+    ASSERT_GT(names.size(), 2u);
+
+    // Typing a search: one rebuild, the matching rows.
+    const int runsBefore = events.finishedRuns;
+    waitForList([&] {
+        QTest::keyClicks(browser().getLeftPane()->getSearchPanel()->getSearchText(), QStringLiteral("son 10"));
+    });
+    QTest::qWait(SearchPanel::SEARCH_DELAY_MS + 100);
+    EXPECT_EQ(events.finishedRuns, runsBefore + 1);
+    for (int id : listedIds())
+        EXPECT_NE(db.item(id).fields.at(0).value.find(L"son 10"), std::wstring::npos);
+    ASSERT_GE(list().getRowCount(), 2);
+
+    // Open the first row, file it also under Home in item mode, save as the frame does, and close.
+    const int opened = list().getItemId(0);
+    const QRect firstRow = list().visualRect(list().getModel()->index(0, 0));
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 3000));
+    EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_ITEM);
+    EXPECT_TRUE(tree().getNodeCheckBox(node("Clients")));
+    EXPECT_TRUE(node("Work")->getRawNode()->isExpanded()) << "the path to the item's category is open";
+    fwktest::grabWidget(*frame, QStringLiteral("item-browser-form"));
+    toggle("Home");
+    EXPECT_EQ(sendMessage(frame->getModeView()->handle(), WM_APP_SAVE_VIEW, 0, 0), 1);
+    EXPECT_EQ(db.item(opened).cats_mask, db.mask(L"Clients") | db.mask(L"Home"));
+    frame->executeCommand(ListTreeSplitter::ID_EXIT);
+    EXPECT_FALSE(browser().getLeftPane()->isFormShown()) << "saved: closing asks nothing";
+    EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_FILTER);
+    previewtest::settle(db.data);
+
+    // Select two rows, Delete, Yes: gone from the list and from the database; the statistics agree.
+    list().clearSelection();
+    list().selectRow(0, false);
+    list().selectRow(1, false);
+    const std::list<int> doomed = list().getSelectedItemIds();
+    const int rowsBefore = list().getRowCount();
+    int clientsBefore = 0;
+    {
+        ZRMutexLocker locker(db.data.getMutex());
+        locker.lock();
+        clientsBefore = db.data.getSerializator().getUserDataSet().countInCategories(db.mask(L"Clients"));
+    }
+    auto yes = answerNextBox(QMessageBox::Yes);
+    waitForList([&] { frame->executeCommand(ListTreeSplitter::ID_DELETE); });
+    EXPECT_EQ(yes->text, QStringLiteral("Do you want to delete 2 item(s)?"));
+    EXPECT_EQ(list().getRowCount(), rowsBefore - 2);
+    for (int id : doomed) {
+        EXPECT_FALSE(db.exists(id));
+        for (int listedId : listedIds())
+            EXPECT_NE(listedId, id);
+    }
+    {
+        ZRMutexLocker locker(db.data.getMutex());
+        locker.lock();
+        EXPECT_EQ(db.data.getSerializator().getUserDataSet().countInCategories(db.mask(L"Clients")),
+                  clientsBefore - 2);
+    }
+    EXPECT_EQ(statisticIssues(), 0);
+
+    // Assign mode: three rows dragged onto Notes are filed there, with one notification.
+    frame->executeCommand(ListTreeSplitter::ID_ASSIGN);
+    list().clearSelection();
+    for (int row = 0; row < 3; ++row)
+        list().selectRow(row, false);
+    const std::list<int> dragged = list().getSelectedItemIds();
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(UserDataList::ITEMS_FORMAT), UserDataList::makeItemsPayload(dragged));
+    const int noticesBefore = events.itemNotices;
+    UserItemsDropTarget target(tree());
+    // The list sorts the changed items again and then selects them again.
+    waitForList([&] {
+        ASSERT_TRUE(target.drop(&mime, &list(), tree().visualItemRect(node("Notes")->getRawNode()).center()));
+    });
+    for (int id : dragged)
+        EXPECT_TRUE(db.item(id).cats_mask.intersects(db.mask(L"Notes")));
+    EXPECT_EQ(events.itemNotices, noticesBefore + 1);
+    EXPECT_EQ(statisticIssues(), 0);
+
+    browser().updateCommandUI();
+    QApplication::processEvents();
+    EXPECT_TRUE(tree().getNodeCheckBox(node("Notes"))) << "the selected items' categories";
+    const QImage shot = fwktest::grabWidget(*frame, QStringLiteral("item-browser"));
+    EXPECT_FALSE(shot.isNull());
+    db.data.removeListener(events.handle());
+}
+
+} // namespace

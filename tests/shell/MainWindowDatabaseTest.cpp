@@ -1,0 +1,163 @@
+// The real main window, started as the program starts it, through a database's whole life: created in the
+// wizard from the shipped template, protected by a password, closed, reopened from the recent menu.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <filesystem>
+
+#include "dataengine/AppServices.h"
+#include "dataengine/Data.h"
+#include "dataengine/AppSettings.h"
+#include "shell/BrindleApp.h"
+#include "shell/MainFrame.h"
+#include "shell/PasswordDlg.h"
+#include "shell/dbwizard/DBWizardDlg.h"
+#include "shell/dbwizard/NewDBsListCtrl.h"
+#include "shell/dbwizard/NewDBsPage.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/FileContent.h"
+#include "tests/support/GuiTestApp.h"
+#include "tests/support/TemporaryFolder.h"
+
+using shelltest::whenDialogUp;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+std::vector<std::wstring> formNames(dataengine::Data& data)
+{
+    std::vector<std::wstring> names;
+    for (const dataengine::Entity& form : data.getEntityDefs())
+        names.push_back(form.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool idle(dataengine::Data& data) { return !data.getUpdateThread().isRunning(); }
+
+TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopenedFromTheRecentMenu)
+{
+    BrindleApp& app = *BrindleApp::instance();
+    dataengine::Data& data = app.getData();
+    fwktest::TemporaryFolder folder;
+    const std::wstring shipped = dataengine::getTemplatesFolder() + L"/Default.tpl";
+    ASSERT_TRUE(fs::exists(fs::path(shipped))) << "the build writes the shipped template";
+
+    // A first start: nothing was ever opened, so the wizard offers a new database. The user picks the shipped
+    // template and types a name.
+    fs::remove(fs::path(app.getSettingsPath()));
+    app.getSettings() = dataengine::AppSettings();
+    QString wizardFailure = QStringLiteral("not shown");
+    auto wizard = whenDialogUp<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg& dialog) {
+        wizardFailure.clear();
+        if (dialog.getActiveIndex() != dbwizard::DBWizardDlg::PAGE_NEW)
+            wizardFailure = QStringLiteral("not on the new page");
+        dbwizard::NewDBsListCtrl& list = *dialog.newPage()->list();
+        QAbstractItemView* view = list.activeView();
+        if (!view->model() || view->model()->rowCount() != 1) {
+            wizardFailure = QStringLiteral("the shipped template is not offered");
+            dialog.reject();
+            return;
+        }
+        fwktest::grabWidget(dialog, QStringLiteral("main-window-database-wizard"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+        QLineEdit* name = dialog.newPage()->nameEdit();
+        name->clear();
+        type(name, QStringLiteral("Diary"));
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    });
+    ASSERT_TRUE(app.initInstance());
+    app.getSettings().database_folder_path = folder.wide();
+    QPointer<MainFrame> frame = app.getMainWindow();
+    ASSERT_TRUE(frame);
+
+    const std::wstring path = folder.wide("Diary/Diary.fwx");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *wizard && data.isOpen() && idle(data); }, 10000));
+    QTest::qWait(50);
+    EXPECT_TRUE(wizardFailure.isEmpty()) << wizardFailure.toStdString();
+    ASSERT_EQ(data.getFilePath(), path);
+    EXPECT_EQ(dataengine::getSettings().database_paths.front(), path);
+    EXPECT_NE(fwktest::contentOf(fs::path(app.getSettingsPath())).find(fs::path(path).string()), std::string::npos)
+        << "the recent list is in the settings file";
+    const std::wstring guid = data.getProperties().database_guid;
+    EXPECT_FALSE(guid.empty()) << "the new database has an identity of its own";
+    EXPECT_EQ(dataengine::Data(true).checkTemplate(shipped), 0) << "the template stays a template";
+    std::vector<std::wstring> templateForms;
+    {
+        // A template is no database to load: its forms are read from a database of its own made from it.
+        const std::wstring copy = folder.wide("copy.fwx");
+        fs::copy_file(fs::path(shipped), fs::path(copy));
+        dataengine::Data reader(true);
+        ASSERT_EQ(reader.initializeFromTemplate(copy), 0);
+        ASSERT_EQ(reader.openDatabase(copy, false), 0);
+        ASSERT_EQ(reader.runUpdate(false, copy), 0);
+        templateForms = formNames(reader);
+        EXPECT_NE(reader.getProperties().database_guid, guid);
+    }
+    EXPECT_EQ(formNames(data), templateForms);
+
+    // A password, set as the properties dialog's Apply sets one.
+    data.setPassword(L"Tr\u00e8s secret");
+    data.setProperties(data.getProperties(), true);
+
+    // Close (Ctrl+E), Yes: saved and closed.
+    frame->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    auto question = shelltest::answerNextBox(QMessageBox::Yes);
+    QTest::keyClick(frame, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(question->text, QStringLiteral("Do you want to close the database?"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !data.isOpen() && idle(data); }, 10000));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fernwick [no database]"));
+
+    // Reopened from the recent menu: a wrong password gives the box and the dialog stays; the right one loads.
+    QAction* recent = nullptr;
+    for (QAction* action : frame->menuBar()->findChildren<QAction*>())
+        if (action->text() == QString::fromStdWString(path))
+            recent = action;
+    ASSERT_NE(recent, nullptr);
+    QStringList boxes;
+    auto password = whenDialogUp<PasswordDlg>([&](PasswordDlg& dialog) {
+        fwktest::ModalBoxAnswerer answerer;
+        QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        type(dialog.passwordEdit(), QStringLiteral("tres secret"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        boxes = answerer.texts;
+        if (!dialog.isVisible())
+            return;
+        dialog.passwordEdit()->clear();
+        type(dialog.passwordEdit(), QStringLiteral("Tr\u00e8s secret"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    recent->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *password && data.isOpen() && idle(data); }, 10000));
+    QTest::qWait(50);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("The password is incorrect!")});
+    EXPECT_EQ(data.getFilePath(), path);
+    EXPECT_EQ(data.getProperties().database_guid, guid);
+    EXPECT_EQ(formNames(data), templateForms);
+
+    // Exit (Alt+X), Yes: the window goes.
+    frame->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    auto leave = shelltest::answerNextBox(QMessageBox::Yes);
+    QTest::keyClick(frame, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(leave->text, QStringLiteral("Do you want to exit?"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 10000));
+    EXPECT_FALSE(data.isOpen());
+}
+
+} // namespace
