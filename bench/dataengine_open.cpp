@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/XMLNode.h"
+#include "bench/BigDatabase.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrdb/ZRRecordCipher.h"
 
@@ -29,8 +30,6 @@ namespace {
 using namespace dataengine;
 
 constexpr int ITEMS = 100000;
-constexpr int FORMS = 3;
-constexpr int FIELDS = 12;
 const wchar_t* const PASSWORD = L"correct horse battery staple";
 
 const fwktest::TemporaryFolder& folder()
@@ -44,49 +43,7 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A form of a dozen text fields under a label each.
-Entity makeForm(int number)
-{
-    Entity form(zrplatform::formatString(L"Form %d", number));
-    form.defid = 1000 + number;
-    for (int i = 0; i < FIELDS; ++i) {
-        const int top = 10 + i * 30;
-        form.addField(zrplatform::formatString(L"Label %d:", i), 1, 1, 0, RECT{10, top, 90, top + 14}, false);
-        form.addField(zrplatform::formatString(L"Field %d", i), 1, 2, i == 0 ? 1 : 0, RECT{100, top, 400, top + 20},
-                      false);
-    }
-    return form;
-}
-
-// A database file of `count` items of about 1 KiB each, spread over the forms and two categories.
-void writeDatabase(const std::wstring& path, int count)
-{
-    Data writer(true);
-    writer.setPassword(PASSWORD);
-    DBSerializator& sets = writer.getSerializator();
-    const Category home = sets.getCategories().addRootCategory(L"Home", 0);
-    const Category work = sets.getCategories().addRootCategory(L"Work", 0);
-    std::vector<Entity> forms;
-    for (int f = 0; f < FORMS; ++f) {
-        forms.push_back(makeForm(f));
-        sets.getEntityDefs().set(&forms.back());
-    }
-    const DatabaseScope scope(*writer.getConnection());
-    for (int i = 0; i < count; ++i) {
-        const Entity& form = forms[static_cast<size_t>(i % FORMS)];
-        UserEntity item;
-        item.defid = form.defid;
-        item.updateFromDefinition(form, false);
-        item.id = 2000 + i;
-        item.cats_mask = (i % 2 ? home : work).getValue();
-        for (auto& [orderId, field] : item.fields)
-            if (field.rep == 2)
-                field.value = zrplatform::formatString(L"Item %06d, field %d: some typed text of a record", i, orderId);
-        sets.getUserDataSet().set(&item);
-    }
-    if (writer.runUpdate(true, path) != 0)
-        std::fprintf(stderr, "writing the database failed\n");
-}
+void writeDatabase(const std::wstring& path, int count) { benchdata::writeDatabase(path, count, PASSWORD); }
 
 std::wstring bigDatabase()
 {

@@ -50,9 +50,8 @@ QApplication& application()
 }
 
 struct Browser {
-    Browser() : data(true)
+    Browser() : applicationMade((application(), true)), data(true)
     {
-        application();
         const RECT place{0, 0, 100, 20};
         Entity form(L"Contact");
         form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
@@ -111,6 +110,7 @@ struct Browser {
         return static_cast<double>(timer.nsecsElapsed()) / 1e9;
     }
 
+    bool applicationMade; // the application exists before the window
     Data data;
     SearchData criteria;
     QMainWindow window;

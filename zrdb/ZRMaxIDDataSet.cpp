@@ -73,7 +73,7 @@ unsigned int ZRMaxIDDataSet::getNextID(const std::wstring& name)
         created->setTableName(tableName);
         setSQLID(created.get(), ++highestRowID);
         counter = created.get();
-        objects[highestRowID] = std::move(created);
+        file(std::move(created));
     }
     return counter->getNextID();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 #include "zrdb/ZRDBException.h"
+#include "zrdb/ZRSQLObjectDataSet.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +32,8 @@ void ZRSQLObject::touch()
 {
     static std::atomic<uint64_t> lastRevision{0};
     revision = ++lastRevision;
+    if (owner)
+        owner->recordChange(sql_id);
 }
 
 void ZRSQLObject::setState(StateEnum newState)

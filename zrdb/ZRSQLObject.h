@@ -9,6 +9,8 @@
 
 namespace zrdb {
 
+class ZRSQLObjectDataSet;
+
 // The base of every object that lives in one table row: its row id, a state that says whether and how the
 // row must be written, and the column bindings from which the row's SQL text is made.
 class ZRSQLObject {
@@ -76,6 +78,9 @@ private:
 
     void touch();
 
+    // The collection that files this object, told of each change so that a save visits only what changed;
+    // null for every copy.
+    ZRSQLObjectDataSet* owner = nullptr;
     StateEnum state = STATE_NEW;
     int sql_id = 0;
     uint64_t revision = 0;

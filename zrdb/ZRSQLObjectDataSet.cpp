@@ -132,7 +132,7 @@ int ZRSQLObjectDataSet::fileNew(const ZRSQLObject* object)
     }
     const int id = static_cast<int>(maxIDs->getNextID(classNameOf(*copy->getRuntimeClass())));
     setSQLID(copy.get(), id);
-    objects[id] = std::move(copy);
+    file(std::move(copy));
     return id;
 }
 
@@ -157,8 +157,19 @@ int ZRSQLObjectDataSet::setLoaded(std::unique_ptr<ZRSQLObject> copy)
     const int id = copy->getSQLID();
     // The row as stored replaces whatever was pending for it.
     deletedObjects.erase(id);
-    objects[id] = std::move(copy);
+    file(std::move(copy));
     return id;
+}
+
+ZRSQLObject& ZRSQLObjectDataSet::file(std::unique_ptr<ZRSQLObject> object)
+{
+    ZRSQLObject& filed = *object;
+    filed.owner = this;
+    const int id = filed.getSQLID();
+    objects[id] = std::move(object);
+    if (filed.getState() != ZRSQLObject::STATE_OK)
+        changedIds.insert(id);
+    return filed;
 }
 
 void ZRSQLObjectDataSet::fileRemoval(const ZRSQLObject* object)
@@ -171,6 +182,8 @@ void ZRSQLObjectDataSet::fileRemoval(const ZRSQLObject* object)
         ++cursor;
     // The object itself moves: a save running meanwhile may hold it in its list of objects to write.
     auto node = objects.extract(id);
+    changedIds.erase(id);
+    node.mapped()->owner = nullptr; // a pending removal is listed with every save until it is written
     node.mapped()->setState(ZRSQLObject::STATE_DELETE);
     deletedObjects.insert(std::move(node));
 }
@@ -225,24 +238,35 @@ void ZRSQLObjectDataSet::erase(const ZRSQLObject* object)
 int ZRSQLObjectDataSet::countItemsToSave() const
 {
     int count = static_cast<int>(deletedObjects.size());
-    for (const auto& entry : objects)
-        if (entry.second->needsUpdate())
+    for (int id : changedIds) {
+        const auto found = objects.find(id);
+        if (found != objects.end() && found->second->needsUpdate())
             ++count;
+    }
     return count;
 }
 
 int ZRSQLObjectDataSet::getObjectsToUpdate(std::list<ZRSQLObject*>& list)
 {
     listedForSave.clear();
-    int count = 0;
-    for (ObjectMap* map : {&objects, &deletedObjects})
-        for (auto& entry : *map)
-            if (entry.second->getState() != ZRSQLObject::STATE_OK) {
-                list.push_back(entry.second.get());
-                listedForSave.push_back({entry.first, entry.second.get(), entry.second->getRevision(), entry.second->getState()});
-                ++count;
-            }
-    return count;
+    const auto listForSave = [&](int id, ZRSQLObject* object) {
+        list.push_back(object);
+        listedForSave.push_back({id, object, object->getRevision(), object->getState()});
+    };
+    // Live objects in id order, then the removals in id order; ids of objects saved or gone are forgotten.
+    for (auto id = changedIds.begin(); id != changedIds.end();) {
+        const auto found = objects.find(*id);
+        if (found == objects.end() || found->second->getState() == ZRSQLObject::STATE_OK) {
+            id = changedIds.erase(id);
+            continue;
+        }
+        listForSave(found->first, found->second.get());
+        ++id;
+    }
+    for (auto& [id, removed] : deletedObjects)
+        if (removed->getState() != ZRSQLObject::STATE_OK)
+            listForSave(id, removed.get());
+    return static_cast<int>(listedForSave.size());
 }
 
 void ZRSQLObjectDataSet::markSaved()
@@ -257,9 +281,10 @@ void ZRSQLObjectDataSet::markSaved()
             if (removed->getRevision() == listed.revision)
                 deletedObjects.erase(listed.id);
         } else if (ZRSQLObject* object = written(objects, listed)) {
-            if (object->getRevision() == listed.revision)
+            if (object->getRevision() == listed.revision) {
                 object->setState(ZRSQLObject::STATE_OK);
-            else if (listed.state == ZRSQLObject::STATE_NEW && object->isNew())
+                changedIds.erase(listed.id);
+            } else if (listed.state == ZRSQLObject::STATE_NEW && object->isNew())
                 object->setState(ZRSQLObject::STATE_UPDATE); // its row exists now: the next save updates it
         }
     }
@@ -288,6 +313,7 @@ void ZRSQLObjectDataSet::clear()
     listedForSave.clear();
     objects.clear();
     deletedObjects.clear();
+    changedIds.clear();
     cursor = objects.end();
 }
 

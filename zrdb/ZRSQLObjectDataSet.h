@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,12 +67,21 @@ protected:
     virtual int set(const ZRSQLObject* object, ZRSQLObject::StateEnum state);
     void setSQLID(ZRSQLObject* object, const int& id) { object->setSQLID(id); }
     void notifyChanged();
+    // Files an object that has its id as a live object of this collection.
+    ZRSQLObject& file(std::unique_ptr<ZRSQLObject> object);
 
     using ObjectMap = std::map<int, std::unique_ptr<ZRSQLObject>>;
     ObjectMap objects;
     ObjectMap deletedObjects;
+    // Every live object that is not saved as it stands has its id here (an id may stay a little longer), so
+    // counting and listing what a save writes never walks the whole collection.
+    std::set<int> changedIds;
 
 private:
+    friend class ZRSQLObject;
+
+    // A filed object with that id changed: it may have to be written.
+    void recordChange(int id) { changedIds.insert(id); }
     std::unique_ptr<ZRSQLObject> createCopy() const;
     ZRSQLObject& liveObject(int id);
     int fileNew(const ZRSQLObject* object);

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace zrgui {
 
@@ -75,7 +76,8 @@ void ZRTrueColorToolBar::applyImages()
 {
     size_t index = 0;
     for (QAction* action : actions()) {
-        if (action->isSeparator())
+        // A control placed on the toolbar stands in a separator's slot: it takes no picture of the strip.
+        if (action->isSeparator() || qobject_cast<QWidgetAction*>(action) != nullptr)
             continue;
         const size_t image = index++;
         if (!action->icon().isNull() && !action->property(stripIconProperty).toBool())

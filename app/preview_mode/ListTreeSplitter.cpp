@@ -23,6 +23,7 @@
 #include "preview_mode/UserDataList.h"
 #include "zrgui/ZRFocusGuard.h"
 #include "zrgui/ZRSplitterWnd.h"
+#include "zrgui/ZRWaitCursor.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -42,14 +43,6 @@ QString productName()
     return QString::fromStdWString(dataengine::getProductName());
 }
 
-// The wait cursor for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 } // namespace
 
 ListTreeSplitter::ListTreeSplitter(dataengine::Data& data, PreviewHost& host, QWidget* parent)
@@ -291,7 +284,7 @@ void ListTreeSplitter::deleteSelectedItems()
         const dataview::AutosavePause pause(m_Data);
         std::wstring failure;
         {
-            const WaitCursor wait;
+            const zrgui::ZRWaitCursor wait;
             try {
                 for (int id : ids)
                     m_Data.removeUserItem(id);

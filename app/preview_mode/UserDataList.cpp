@@ -24,7 +24,7 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 namespace preview_mode {
 
@@ -167,9 +167,17 @@ int UserDataList::getItemId(int row)
 
 void UserDataList::rememberSelection()
 {
+    // The result's own keys, so that putting the selection back compares numbers only.
     m_RememberedIds.clear();
-    for (int id : getSelectedItemIds())
-        m_RememberedIds.push_back(id);
+    const std::vector<int> rows = getSelectedRows();
+    ZRMutexLocker locker(m_Data.getMutex());
+    if (!locker.lock())
+        return;
+    const SortedItemList& result = m_Data.getSortedItemList();
+    for (int row : rows) {
+        if (row < result.getCount())
+            m_RememberedIds.push_back(result.getId(row));
+    }
 }
 
 void UserDataList::forEachSelectedItem(const std::function<void(UserEntity&)>& visit)
@@ -343,17 +351,15 @@ void UserDataList::restoreSelection()
     QItemSelection selection;
     int first = -1;
     if (getRowCount() > 0 && !m_RememberedIds.empty()) {
-        const std::set<int> remembered(m_RememberedIds.begin(), m_RememberedIds.end());
+        const std::unordered_set<int> remembered(m_RememberedIds.begin(), m_RememberedIds.end());
         const int lastColumn = std::max(getColumnCount() - 1, 0);
         ZRMutexLocker locker(m_Data.getMutex());
         if (locker.lock()) {
             const std::vector<int>& index = m_Data.getSortedItemList().getIndex();
-            UserDataSet& items = m_Data.getSerializator().getUserDataSet();
             const int rows = std::min(getRowCount(), static_cast<int>(index.size()));
             int rangeStart = -1;
             for (int row = 0; row <= rows; ++row) {
-                const UserEntity* item = row < rows ? items.getUserEntity(index[row]) : nullptr;
-                const bool selected = item != nullptr && remembered.count(item->id) != 0;
+                const bool selected = row < rows && remembered.count(index[row]) != 0;
                 if (selected && rangeStart < 0)
                     rangeStart = row;
                 if (!selected && rangeStart >= 0) {

@@ -52,8 +52,8 @@ public:
     void startSortFilter(int flags, int hint);
     int getItemId(int row);
     dataengine::SortCriteria getSortInfo();
+    // Keeps the selected rows' items to select them again when the next run has finished.
     void rememberSelection();
-    const std::vector<int>& getRememberedIds() const { return m_RememberedIds; }
     bool isCommonFormMode() const { return m_bCommonFormMode; }
     // The item ids of the selected rows, top to bottom.
     std::list<int> getSelectedItemIds();
@@ -104,7 +104,7 @@ private:
     int m_nCommonFormId = -1;
     std::wstring m_sDatabaseGuid;
     std::wstring m_sDateTimeMask;
-    std::vector<int> m_RememberedIds;
+    std::vector<int> m_RememberedIds; // the result's keys (sql ids) of the rows to select again
     int m_nRunHint = 0;
     std::function<int()> m_TreeModeQuery;
     std::function<void(unsigned)> m_CommandSink;

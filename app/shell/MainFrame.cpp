@@ -30,11 +30,15 @@
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "shell/AlarmsDlg.h"
+#include "shell/AutosavePause.h"
 #include "shell/BlankView.h"
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/FrameData.h"
+#include "shell/StatusBar.h"
+#include "shell/properties/PropertiesDlg.h"
+#include "shell/settings/SettingsDlg.h"
 #include "shell/TrayIcon.h"
 #include "shell/WindowPlacement.h"
 #include "zrgui/ZRMenuHelpers.h"
@@ -59,6 +63,15 @@ struct Accelerator {
     QKeySequence keys;
     UINT id;
 };
+
+// The status bar's panes that the frame's refresh fills.
+void refreshStatusBar(QStatusBar* bar)
+{
+    if (auto* panes = qobject_cast<StatusBar*>(bar)) {
+        panes->updateDateTimePane();
+        panes->updateFilePane();
+    }
+}
 
 const std::vector<Accelerator>& accelerators()
 {
@@ -173,7 +186,9 @@ bool MainFrame::create()
     setWindowIcon(icon);
     if (!buildMenu() || !buildToolBar())
         return false;
-    statusBar();
+    if (dataengine::Data* data = getData())
+        setStatusBar(new StatusBar(*data, this));
+    refreshStatusBar(statusBar());
     m_StateTimer.setInterval(TIMER_PERIOD_MS);
     connect(&m_StateTimer, &QTimer::timeout, this, [this] { onTimer(STATE_TIMER); });
     m_StateTimer.start();
@@ -379,6 +394,10 @@ bool MainFrame::onUpdateCommand(UINT id, CommandState& state)
     case ID_NEW_ITEM:
     case ID_HELP:
     case ID_VISIT:
+    case ID_SETTINGS:
+        return true;
+    case ID_DATABASE_PROPERTIES:
+        state.enabled = m_Data.isOpen() && !m_Data.isUpdateRunning();
         return true;
     default:
         return false;
@@ -424,6 +443,21 @@ bool MainFrame::onCommand(UINT id)
     case ID_HELP:
         showHelp();
         return true;
+    case ID_SETTINGS: {
+        const AutosavePause pause(getData());
+        settings::SettingsDlg sheet;
+        sheet.exec();
+        return true;
+    }
+    case ID_DATABASE_PROPERTIES: {
+        dataengine::Data* data = getData();
+        if (data == nullptr)
+            return true;
+        const AutosavePause pause(data);
+        properties::PropertiesDlg sheet(*data, isDesignMode());
+        sheet.exec();
+        return true;
+    }
     case ID_VISIT:
         m_Opener(QUrl(QString::fromStdWString(dataengine::getCompanyWebAddress())));
         return true;
@@ -526,6 +560,8 @@ void MainFrame::updateTitle()
         setWindowTitle(QStringLiteral("%1 %2").arg(product, QStringLiteral("[no database]")));
     else
         setWindowTitle(QStringLiteral("%1 - %2 [%3]").arg(product, fileTitleOf(m_Data.getFilePath()), modeText));
+    if (auto* bar = qobject_cast<StatusBar*>(statusBar()))
+        bar->updateItemCount();
 }
 
 QString MainFrame::trayTip()
@@ -664,6 +700,7 @@ void MainFrame::onTimer(int timerId)
 {
     if (timerId == STATE_TIMER) {
         updateCommandStates();
+        refreshStatusBar(statusBar());
         if (isBusy())
             setCursor(Qt::WaitCursor);
         else

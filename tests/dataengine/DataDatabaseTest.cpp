@@ -411,6 +411,56 @@ TEST_F(DataDatabaseTest, AFailedSaveKeepsEveryChangeAndTheNextSaveWritesThem)
     EXPECT_EQ(reopened.getProperties().csv_separator, L';');
 }
 
+TEST_F(DataDatabaseTest, EditsMadeWhileASaveRunsStayPendingForTheNextSave)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    ASSERT_EQ(openAndLoad(data, path), 0);
+    const Entity form = data.getEntityDefByName(L"Note");
+    auto store = [&](int id, const std::wstring& title) {
+        UserEntity item;
+        if (id == -1) {
+            item.defid = form.defid;
+            const DatabaseScope scope(*data.getConnection());
+            item.updateFromDefinition(form, true);
+        } else
+            static_cast<Entity&>(item) = data.getUserItem(id);
+        item.fields.at(1).value = title;
+        data.saveUserItem(item, nullptr);
+        return item.id;
+    };
+    std::vector<int> ids;
+    for (int i = 0; i < 101; ++i)
+        ids.push_back(store(-1, L"first " + std::to_wstring(i)));
+    ASSERT_EQ(runOnWorker(data, true, std::wstring()), 0);
+
+    // The first hundred change before the save; halfway through it the first (written already) and the
+    // last (unchanged when the save listed what to write) change again.
+    for (int i = 0; i < 100; ++i)
+        store(ids[i], L"second " + std::to_wstring(i));
+    bool edited = false;
+    window.window.onMessage = [&](const Message& m) {
+        if (m.message == WM_APP_LOAD_SAVE_PROGRESS && (m.wParam & 0xFFFF) == 0xFFFF && (m.lParam >> 16) >= 50
+            && !edited) {
+            edited = true;
+            store(ids[0], L"during");
+            store(ids[100], L"during");
+        }
+    };
+    ASSERT_EQ(runOnWorker(data, true, std::wstring()), 0);
+    window.window.onMessage = nullptr;
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(data.getSerializator().countItemsToSave(), 2);
+
+    ASSERT_EQ(runOnWorker(data, true, std::wstring()), 0);
+    EXPECT_FALSE(data.isModified());
+    Data reopened(true);
+    ASSERT_EQ(openAndLoad(reopened, path), 0);
+    EXPECT_EQ(reopened.getUserItem(ids[0]).fields.at(1).value, L"during");
+    EXPECT_EQ(reopened.getUserItem(ids[1]).fields.at(1).value, L"second 1");
+    EXPECT_EQ(reopened.getUserItem(ids[100]).fields.at(1).value, L"during");
+}
+
 TEST_F(DataDatabaseTest, ANewPasswordRewritesEveryRecordInTheSameSave)
 {
     const std::wstring path = createDatabase(L"old");

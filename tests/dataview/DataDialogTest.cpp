@@ -3,6 +3,7 @@
 #include "tests/dataview/FormTestSupport.h"
 
 #include "common/ZRBitMask.h"
+#include "dataengine/Properties.h"
 #include "dataengine/Categories.h"
 #include "dataengine/Category.h"
 #include "platform/WindowMessages.h"
@@ -324,6 +325,28 @@ TEST_F(DataDialogTest, DroppedFilesGoSideBySideRightOfTheFieldsAndAnUnreadableOn
     QDragEnterEvent enter(QPoint(20, 200), Qt::CopyAction, own.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(dialog.viewport(), &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(DataDialogTest, TheDatabasesFontsReachTheFieldsWhenItsPropertiesChange)
+{
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    Properties properties = data.getProperties();
+    properties.controls_font.setHeight(-17);
+    properties.labels_font.setHeight(-23);
+    data.setProperties(properties);
+    pump();
+    EXPECT_EQ(window<zrgui::ZRRichEditCtrl>(dialog, NAME)->font().pixelSize(), 17);
+    EXPECT_EQ(window<zrgui::ZRDateTimeCtrl>(dialog, MEETING)->findChild<QLineEdit*>()->font().pixelSize(), 17);
+    const auto labels = dialog.viewport()->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0]->font().pixelSize(), 23);
+
+    // Without a font of its own the window answers none, and its fields keep what they show.
+    dialog.setFormFont(nullptr);
+    EXPECT_FALSE(dialog.getFormFont().has_value());
+    EXPECT_EQ(window<zrgui::ZRRichEditCtrl>(dialog, NAME)->font().pixelSize(), 17);
 }
 
 TEST_F(DataDialogTest, ACheckedCategoryReachesTheShownItemOnlyInPreview)

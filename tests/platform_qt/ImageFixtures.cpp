@@ -153,7 +153,7 @@ QByteArray tga(const QImage& image)
     QByteArray out;
     out.append(3, '\0');    // no id, no colour map
     out[2] = 2;             // uncompressed true colour
-    out.append(5, '\0');    // colour map spec
+    out.append(5, '\0');    // colour map fields, unused
     appendLE16(out, 0);     // x origin
     appendLE16(out, 0);     // y origin
     appendLE16(out, quint16(image.width()));

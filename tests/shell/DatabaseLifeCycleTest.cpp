@@ -25,6 +25,7 @@
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
 #include "shell/PasswordDlg.h"
+#include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/FileContent.h"
@@ -85,15 +86,6 @@ void writeLargeDatabase(const std::wstring& path)
         sets.getUserDataSet().set(&item);
     }
     ASSERT_EQ(writer.runUpdate(true, path), 0);
-}
-
-std::vector<std::wstring> formNames(dataengine::Data& data)
-{
-    std::vector<std::wstring> names;
-    for (const dataengine::Entity& form : data.getEntityDefs())
-        names.push_back(form.name);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // The names of the forms a database file holds, read by a Data of its own.

@@ -207,7 +207,7 @@ TEST_F(MainFrameTest, RecentMenuShowsADisabledEmptyItemOrThePathsNewestFirst)
 // The commands whose handlers come with later work stay disabled in every state.
 const UINT LATER_COMMANDS[] = {ID_FILE_NEW,        ID_FILE_OPEN,         ID_FILE_CLOSE,   ID_SAVE,
                                ID_PRINT_PREVIEW,   ID_PRINTER_SETTINGS,  ID_EXPORT_CSV,   ID_EXPORT_FILES,
-                               ID_DATABASE_PROPERTIES, ID_SETTINGS,      ID_APP_ABOUT,    ID_RECENT_EMPTY,
+                               ID_APP_ABOUT,       ID_RECENT_EMPTY,
                                ID_EDIT_UNDO,       ID_EDIT_REDO};
 
 TEST_F(MainFrameTest, CommandStatesFollowTheDatabaseTheWorkerAndTheMode)
@@ -244,6 +244,8 @@ TEST_F(MainFrameTest, CommandStatesFollowTheDatabaseTheWorkerAndTheMode)
                         << where;
                     EXPECT_TRUE(frame().commandState(ID_NEW_ITEM).enabled) << where;
                     EXPECT_TRUE(frame().commandState(ID_HELP).enabled) << where;
+                    EXPECT_TRUE(frame().commandState(ID_SETTINGS).enabled) << where;
+                    EXPECT_EQ(frame().commandState(ID_DATABASE_PROPERTIES).enabled, open && !running) << where;
                     for (UINT id : LATER_COMMANDS)
                         EXPECT_FALSE(frame().commandState(id).enabled) << where << " id " << id;
                     if (view) {
@@ -272,7 +274,7 @@ TEST_F(MainFrameTest, MenuActionsShowTheStatesAfterTheMenuOpens)
     for (QAction* action : view->actions())
         if (!action->isSeparator() && action->isEnabled())
             enabled << action->text();
-    EXPECT_EQ(enabled, (QStringList{"&Toolbar", "&Status Bar", "Design View\tCtrl+D"}));
+    EXPECT_EQ(enabled, (QStringList{"&Toolbar", "&Status Bar", "Design View\tCtrl+D", "Settings\tCtrl+Shift+S"}));
     EXPECT_TRUE(view->actions()[0]->isChecked() == frame().findChild<QToolBar*>()->isVisible());
 }
 

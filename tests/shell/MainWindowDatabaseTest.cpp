@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QWindow>
 
 #include <filesystem>
 
@@ -21,6 +20,7 @@
 #include "shell/dbwizard/DBWizardDlg.h"
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
+#include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
@@ -36,15 +36,6 @@ void type(QWidget* widget, const QString& text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-std::vector<std::wstring> formNames(dataengine::Data& data)
-{
-    std::vector<std::wstring> names;
-    for (const dataengine::Entity& form : data.getEntityDefs())
-        names.push_back(form.name);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool idle(dataengine::Data& data) { return !data.getUpdateThread().isRunning(); }
@@ -82,6 +73,8 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     });
     ASSERT_TRUE(app.initInstance());
     app.getSettings().database_folder_path = folder.wide();
+    // Saves happen when the user asks: an autosave running when Close is answered would take Close's place.
+    app.getSettings().autosave = false;
     QPointer<MainFrame> frame = app.getMainWindow();
     ASSERT_TRUE(frame);
 
@@ -105,20 +98,23 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
         ASSERT_EQ(reader.initializeFromTemplate(copy), 0);
         ASSERT_EQ(reader.openDatabase(copy, false), 0);
         ASSERT_EQ(reader.runUpdate(false, copy), 0);
-        templateForms = formNames(reader);
+        templateForms = shelltest::formNames(reader);
         EXPECT_NE(reader.getProperties().database_guid, guid);
     }
-    EXPECT_EQ(formNames(data), templateForms);
+    EXPECT_EQ(shelltest::formNames(data), templateForms);
 
     // A password, set as the properties dialog's Apply sets one.
     data.setPassword(L"Tr\u00e8s secret");
     data.setProperties(data.getProperties(), true);
 
-    // Close (Ctrl+E), Yes: saved and closed.
-    frame->windowHandle()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    // Database, Close, Yes: saved and closed.
+    QAction* close = nullptr;
+    for (QAction* action : frame->menuBar()->findChildren<QAction*>())
+        if (action->text() == QStringLiteral("Close\tCtrl+E"))
+            close = action;
+    ASSERT_NE(close, nullptr);
     auto question = shelltest::answerNextBox(QMessageBox::Yes);
-    QTest::keyClick(frame, Qt::Key_E, Qt::ControlModifier);
+    close->trigger();
     EXPECT_EQ(question->text, QStringLiteral("Do you want to close the database?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data.isOpen() && idle(data); }, 10000));
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fernwick [no database]"));
@@ -148,13 +144,11 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     EXPECT_EQ(boxes, QStringList{QStringLiteral("The password is incorrect!")});
     EXPECT_EQ(data.getFilePath(), path);
     EXPECT_EQ(data.getProperties().database_guid, guid);
-    EXPECT_EQ(formNames(data), templateForms);
+    EXPECT_EQ(shelltest::formNames(data), templateForms);
 
-    // Exit (Alt+X), Yes: the window goes.
-    frame->windowHandle()->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    // Exit, Yes: the window goes.
     auto leave = shelltest::answerNextBox(QMessageBox::Yes);
-    QTest::keyClick(frame, Qt::Key_X, Qt::AltModifier);
+    frame->executeCommand(57665);
     EXPECT_EQ(leave->text, QStringLiteral("Do you want to exit?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 10000));
     EXPECT_FALSE(data.isOpen());

@@ -238,7 +238,7 @@ TEST_F(ZRTreeCtrlTest, LabelEditKeepsTheTextOnlyWhenTheTreeAgrees)
         ASSERT_TRUE(veto.isEditingLabel());
         veto.getLabelEditor()->setText(c.typed);
         QTest::keyClick(veto.getLabelEditor(), c.end);
-        QTRY_VERIFY(!veto.isEditingLabel());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !veto.isEditingLabel(); }));
         EXPECT_EQ(a->getRawNode()->text(0), c.label) << c.typed;
     }
     EXPECT_EQ(veto.offered, (QStringList{"no", "Alpha"})) << "a cancelled edit is not offered";

@@ -1,0 +1,287 @@
+#include "zrimex/printview/ZRCurrentPageEdit.h"
+#include "zrimex/printview/ZRPreviewCtrl.h"
+#include "zrimex/printview/ZRPrintViewDlg.h"
+
+#include "FixedMetricsDevice.h"
+#include "PrintTestSupport.h"
+#include "platform/MessageWindow.h"
+#include "platform/WindowMessages.h"
+#include "platform/qt/QtMessageDispatcher.h"
+#include "tests/support/GuiTestApp.h"
+#include "zrgui/ZRTrueColorToolBar.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace printview;
+
+namespace {
+
+// Counts the owner's notifications.
+class Owner : public zrplatform::MessageWindow {
+public:
+    zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM, zrplatform::LPARAM) override
+    {
+        if (message == zrplatform::WM_APP_PREVIEW_CLOSED)
+            ++closedNotices;
+        return 0;
+    }
+    int closedNotices = 0;
+};
+
+// A printer whose capabilities fail on request, as a printer that went away would.
+class FailingDevice : public fwktest::FixedMetricsDevice {
+public:
+    int getDeviceCaps(int index) const override
+    {
+        if (fail)
+            throw printengine::ZRPrintException(L"The printer is not available.");
+        return FixedMetricsDevice::getDeviceCaps(index);
+    }
+    bool fail = false;
+};
+
+class TrackedPrintout : public printengine::ZRPrintout {
+public:
+    TrackedPrintout(zrplatform::DeviceContext* dc, bool* deleted) : ZRPrintout(dc), m_pDeleted(deleted) {}
+    ~TrackedPrintout() override { *m_pDeleted = true; }
+
+private:
+    bool* m_pDeleted;
+};
+
+// A 10 x 10 inch sheet at 100 dpi without margins: five pages of five 200-dot rows each.
+TrackedPrintout* fivePages(zrplatform::DeviceContext* dc, bool* deleted)
+{
+    auto* printout = new TrackedPrintout(dc, deleted);
+    printout->setMargins(0, 0, 0, 0);
+    for (int i = 1; i <= 25; ++i) {
+        printout->addPrintRow(printengine::PRINT_ROW_BODY);
+        printout->addPrintItem(new fwktest::BlockCell(200, 0.2));
+        printout->addPrintItem(new printengine::ZRTextPrintPrimitive(L"Row " + std::to_wstring(i), fwktest::font36(),
+                                                                     dataengine::ALIGN_LEFT, 0.8));
+    }
+    return printout;
+}
+
+// The owner's window needs the thread's message dispatcher; one for the whole run.
+struct DispatcherReady {
+    DispatcherReady() { static zrplatform::QtMessageDispatcher dispatcher; }
+};
+
+class ZRPrintViewDlgTest : public fwktest::GuiTest {
+protected:
+    ZRPrintViewDlgTest()
+    {
+        printout = fivePages(&device, &printoutDeleted);
+        dlg = new ZRPrintViewDlg(printout, zrplatform::WM_APP_PREVIEW_CLOSED, true, owner.handle());
+        dlg->resize(900, 700);
+        dlg->show();
+        dlg->prepare();
+    }
+    ~ZRPrintViewDlgTest() override
+    {
+        delete dlg.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QToolButton* button(unsigned id) const
+    {
+        for (QAction* action : dlg->toolBar()->actions())
+            if (action->data().toUInt() == id)
+                return qobject_cast<QToolButton*>(dlg->toolBar()->widgetForAction(action));
+        return nullptr;
+    }
+    void enterPage(const QString& text)
+    {
+        dlg->pageEdit()->selectAll();
+        QTest::keyClicks(dlg->pageEdit(), text);
+        QTest::keyClick(dlg->pageEdit(), Qt::Key_Return);
+    }
+    void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The grey-free area of the surface: where the page shows.
+    QRect pageArea(const QImage& image) const
+    {
+        QRect area;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(Qt::white))
+                    area |= QRect(x, y, 1, 1);
+        return area;
+    }
+    // The page as it should show: 90 % of its real size on the screen, times the zoom.
+    int expectedPagePixels(int percent) const
+    {
+        return qRound(10.0 * dlg->previewCtrl()->viewport()->logicalDpiY() * 0.9 * percent / 100.0);
+    }
+
+    DispatcherReady dispatcherReady;
+    Owner owner;
+    FailingDevice device;
+    bool printoutDeleted = false;
+    TrackedPrintout* printout = nullptr;
+    QPointer<ZRPrintViewDlg> dlg;
+};
+
+} // namespace
+
+TEST_F(ZRPrintViewDlgTest, PreparedPreviewShowsPageOneOfAllAtFullSize)
+{
+    EXPECT_EQ(dlg->pageEdit()->text(), "1");
+    EXPECT_EQ(dlg->pageCountLabel()->text(), "/5");
+    EXPECT_EQ(dlg->zoomCombo()->currentText(), "100%");
+    QStringList zooms;
+    for (int i = 0; i < dlg->zoomCombo()->count(); ++i)
+        zooms << dlg->zoomCombo()->itemText(i);
+    EXPECT_EQ(zooms, QStringList({"50%", "100%", "200%", "300%", "500%"}));
+    // Every command button carries its picture from the strip; the controls stand between them.
+    for (unsigned id : {ID_PREVIEW_EXIT, ID_PREVIEW_PRINT, ID_PREVIEW_FIRST_PAGE, ID_PREVIEW_PREVIOUS_PAGE,
+                        ID_PREVIEW_NEXT_PAGE, ID_PREVIEW_LAST_PAGE}) {
+        ASSERT_NE(button(id), nullptr) << id;
+        EXPECT_FALSE(button(id)->icon().isNull()) << id;
+    }
+    fwktest::grabWidget(*dlg, "print_preview_page1");
+}
+
+TEST_F(ZRPrintViewDlgTest, NavigationStopsAtBothEnds)
+{
+    struct Case {
+        int from;
+        unsigned command;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, ID_PREVIEW_FIRST_PAGE, 1}, {1, ID_PREVIEW_PREVIOUS_PAGE, 1}, {1, ID_PREVIEW_NEXT_PAGE, 2},
+        {1, ID_PREVIEW_LAST_PAGE, 5},  {5, ID_PREVIEW_NEXT_PAGE, 5},     {5, ID_PREVIEW_PREVIOUS_PAGE, 4},
+        {5, ID_PREVIEW_FIRST_PAGE, 1}, {5, ID_PREVIEW_LAST_PAGE, 5},     {3, ID_PREVIEW_NEXT_PAGE, 4},
+    };
+    for (const Case& c : cases) {
+        printout->setCurrentPage(c.from);
+        QTest::mouseClick(button(c.command), Qt::LeftButton);
+        EXPECT_EQ(printout->getCurrentPage(), c.expected) << c.from << " " << c.command;
+        EXPECT_EQ(dlg->pageEdit()->text(), QString::number(c.expected)) << c.from << " " << c.command;
+        EXPECT_EQ(dlg->pageCountLabel()->text(), "/5");
+    }
+}
+
+TEST_F(ZRPrintViewDlgTest, PageBoxJumpsToNumbersAndRewritesAnythingElse)
+{
+    struct Case {
+        QString typed;
+        int expected;
+    };
+    const Case cases[] = {{"0", 1}, {"99", 5}, {"2", 2}, {"abc", 3}, {"-2", 3}, {"", 3}, {"99999999999", 5}};
+    for (const Case& c : cases) {
+        printout->setCurrentPage(3);
+        enterPage(c.typed);
+        EXPECT_EQ(printout->getCurrentPage(), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(dlg->pageEdit()->text(), QString::number(c.expected)) << c.typed.toStdString();
+    }
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(owner.closedNotices, 0);
+}
+
+TEST_F(ZRPrintViewDlgTest, EscInThePageBoxKeepsThePreviewAndEnterElsewhereDoesNothing)
+{
+    dlg->pageEdit()->setFocus();
+    QTest::keyClick(dlg->pageEdit(), Qt::Key_Escape);
+    QTest::keyClick(dlg->previewCtrl(), Qt::Key_Return);
+    flushDeletes();
+    ASSERT_FALSE(dlg.isNull());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_EQ(owner.closedNotices, 0);
+
+    // Esc outside the page box leaves, as Exit does.
+    QTest::keyClick(dlg->previewCtrl(), Qt::Key_Escape);
+    flushDeletes();
+    EXPECT_TRUE(dlg.isNull());
+    EXPECT_EQ(owner.closedNotices, 1);
+    EXPECT_TRUE(printoutDeleted);
+}
+
+TEST_F(ZRPrintViewDlgTest, ExitAndTheCloseBoxTellTheOwnerOnceAndDeleteTheOwnedPrintout)
+{
+    QTest::mouseClick(button(ID_PREVIEW_EXIT), Qt::LeftButton);
+    if (!dlg.isNull())
+        dlg->close();
+    flushDeletes();
+    EXPECT_TRUE(dlg.isNull());
+    EXPECT_EQ(owner.closedNotices, 1);
+    EXPECT_TRUE(printoutDeleted);
+}
+
+TEST_F(ZRPrintViewDlgTest, CloseBoxLeavesLikeExit)
+{
+    dlg->close();
+    flushDeletes();
+    EXPECT_TRUE(dlg.isNull());
+    EXPECT_EQ(owner.closedNotices, 1);
+    EXPECT_TRUE(printoutDeleted);
+}
+
+TEST_F(ZRPrintViewDlgTest, HalfSizePageIsCentredOnGrey)
+{
+    dlg->zoomCombo()->setCurrentIndex(dlg->zoomCombo()->findText("50%"));
+    QWidget* surface = dlg->previewCtrl()->viewport();
+    const QImage image = fwktest::grabWidget(*surface, "print_preview_zoom50");
+    const QColor grey(0x7F, 0x7F, 0x7F);
+    EXPECT_EQ(image.pixelColor(0, 0), grey);
+    EXPECT_EQ(image.pixelColor(image.width() - 1, 0), grey);
+    EXPECT_EQ(image.pixelColor(0, image.height() - 1), grey);
+    EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1), grey);
+    const QRect page = pageArea(image);
+    const int expected = expectedPagePixels(50);
+    EXPECT_NEAR(page.width(), expected, 1);
+    EXPECT_NEAR(page.height(), expected, 1);
+    EXPECT_NEAR(page.center().x(), surface->width() / 2, 1);
+    EXPECT_NEAR(page.center().y(), surface->height() / 2, 1);
+    EXPECT_FALSE(dlg->previewCtrl()->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(dlg->previewCtrl()->verticalScrollBar()->isVisible());
+}
+
+TEST_F(ZRPrintViewDlgTest, DoubleSizePageGetsScrollBarsAndScrolls)
+{
+    dlg->zoomCombo()->setCurrentIndex(dlg->zoomCombo()->findText("200%"));
+    QScrollBar* vertical = dlg->previewCtrl()->verticalScrollBar();
+    QScrollBar* horizontal = dlg->previewCtrl()->horizontalScrollBar();
+    QWidget* surface = dlg->previewCtrl()->viewport();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vertical->isVisible());
+    EXPECT_TRUE(horizontal->isVisible());
+    EXPECT_NEAR(vertical->maximum() + surface->height(), expectedPagePixels(200), 1);
+    EXPECT_NEAR(horizontal->maximum() + surface->width(), expectedPagePixels(200), 1);
+    // Scrolled to the end, the page's bottom-right corner is the surface's.
+    const QImage top = fwktest::grabWidget(*surface, "print_preview_zoom200_top");
+    EXPECT_EQ(top.pixelColor(0, 0), QColor(Qt::white));
+    vertical->setValue(vertical->maximum());
+    horizontal->setValue(horizontal->maximum());
+    const QImage bottom = fwktest::grabWidget(*surface, "print_preview_zoom200_bottom");
+    EXPECT_EQ(bottom.pixelColor(bottom.width() - 3, bottom.height() - 3), QColor(Qt::white));
+    EXPECT_EQ(pageArea(bottom).bottomRight(), QPoint(bottom.width() - 1, bottom.height() - 1));
+}
+
+TEST_F(ZRPrintViewDlgTest, FailingPrinterPaintsGreyOnly)
+{
+    device.fail = true;
+    const QImage image = fwktest::grabWidget(*dlg->previewCtrl()->viewport(), "print_preview_failing");
+    EXPECT_TRUE(pageArea(image).isNull());
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(0x7F, 0x7F, 0x7F));
+}
+
+TEST_F(ZRPrintViewDlgTest, PrintFailureIsShownAndThePreviewStays)
+{
+    device.failStartDoc = true;
+    fwktest::ModalBoxAnswerer answerer;
+    QTest::mouseClick(button(ID_PREVIEW_PRINT), Qt::LeftButton);
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(answerer.icons.front(), QMessageBox::Critical);
+    EXPECT_FALSE(answerer.texts.front().isEmpty());
+    EXPECT_FALSE(dlg.isNull());
+    EXPECT_EQ(owner.closedNotices, 0);
+}
