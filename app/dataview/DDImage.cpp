@@ -1,5 +1,7 @@
 #include "dataview/DDImage.h"
 
+#include "common/UTF8Conversion.h"
+#include "common/ZRTempFiles.h"
 #include "dataengine/Image.h"
 #include "dataengine/ProductNames.h"
 #include "dataview/ImageFieldCtrl.h"
@@ -7,6 +9,7 @@
 #include "platform/WindowMessages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,6 +22,8 @@
 
 #include <list>
 
+#include <unistd.h>
+
 namespace dataview {
 
 DDImage::DDImage(ImageFieldCtrl* owner, QWidget* parent) : QWidget(parent), m_pOwner(owner)
@@ -27,6 +32,7 @@ DDImage::DDImage(ImageFieldCtrl* owner, QWidget* parent) : QWidget(parent), m_pO
     m_FrameTimer.setSingleShot(true);
     connect(&m_FrameTimer, &QTimer::timeout, this, &DDImage::nextFrame);
     m_DropTarget.create(this);
+    m_DropSource.create(this);
 }
 
 zrplatform::HWND DDImage::handle() const
@@ -156,12 +162,48 @@ void DDImage::nextFrame()
 
 void DDImage::mousePressEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton) {
+        m_DragStart = event->position().toPoint();
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::RightButton) {
         QWidget::mousePressEvent(event);
         return;
     }
     event->accept();
     showContextMenu(event->globalPosition().toPoint());
+}
+
+void DDImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_DragStart.reset();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void DDImage::mouseMoveEvent(QMouseEvent* event)
+{
+    // A drag starts only once the mouse has really moved: a click writes no copy.
+    if (!m_DragStart || (event->buttons() & Qt::LeftButton) == 0 ||
+        (event->position().toPoint() - *m_DragStart).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_DragStart.reset();
+    dragPictureOut();
+}
+
+void DDImage::dragPictureOut()
+{
+    if (m_pOwner == nullptr)
+        return;
+    if (!m_sDragFile.empty())
+        ::unlink(zrcommon::toUTF8(m_sDragFile).c_str());
+    m_sDragFile = m_pOwner->saveToTempFolder();
+    if (m_sDragFile.empty())
+        return;
+    // Whatever the drag's end, the copy goes at exit at the latest.
+    zrcommon::ZRTempFiles::getInstance().add(m_sDragFile);
+    m_DropSource.startDragging({m_sDragFile});
 }
 
 void DDImage::showContextMenu(const QPoint& globalPoint)

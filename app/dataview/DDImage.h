@@ -1,11 +1,13 @@
 #pragma once
 // The picture box of a picture field: the picture stretched to the box inside a line-edit frame, white when
 // there is none, and four frames in turn while the picture loads. Its menu uploads and deletes the
-// picture; a picture file dropped on it is uploaded.
+// picture; a picture file dropped on it is uploaded, and the picture is dragged out of it as a file.
 #include "platform/MessageHandler.h"
 #include "platform/WindowRegistration.h"
 #include "platform/qt/DecodedImage.h"
 #include "platform/qt/LoadingFrames.h"
+#include "zrgui/ZRDropSource.h"
+#include "zrgui/ZRDropSourceListener.h"
 #include "zrgui/ZRDropTarget.h"
 #include "zrgui/ZRDropTargetListener.h"
 
@@ -19,7 +21,10 @@ namespace dataview {
 
 class ImageFieldCtrl;
 
-class DDImage : public QWidget, public zrplatform::MessageHandler, public zrgui::ZRDropTargetListener {
+class DDImage : public QWidget,
+                public zrplatform::MessageHandler,
+                public zrgui::ZRDropTargetListener,
+                public zrgui::ZRDropSourceListener {
     Q_OBJECT
 public:
     enum CommandEnum { ID_UPLOAD_PICTURE = 1000, ID_DELETE_PICTURE = 1001 };
@@ -49,16 +54,20 @@ public:
     Qt::DropAction canAcceptData(const QMimeData* data) override;
     QWidget* getTargetWindow() override { return this; }
     bool onDrop(const QMimeData* data, const QPoint& point) override;
+    QWidget* getSourceWindow() override { return this; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void showContextMenu(const QPoint& globalPoint);
     void chooseFileToUpload();
     void nextFrame();
     void paintLoadingFrame(QPainter& painter, const QRect& rect);
+    void dragPictureOut();
 
     ImageFieldCtrl* m_pOwner;
     zrplatform::DecodedImage m_Shown;
@@ -66,6 +75,11 @@ private:
     int m_nFrame = 0;
     QTimer m_FrameTimer;
     zrgui::ZRDropTarget m_DropTarget;
+    zrgui::ZRDropSource m_DropSource;
+    // Where the left button went down, while a drag may start from there.
+    std::optional<QPoint> m_DragStart;
+    // The copy of the last drag stays after it (a file manager may still be copying it) until the next drag.
+    std::wstring m_sDragFile;
     std::optional<zrplatform::WindowRegistration> m_Registration;
 };
 

@@ -1,7 +1,11 @@
 #include "dataview/ImageFieldCtrl.h"
 
+#include "common/DateTimeMasks.h"
+#include "common/SystemTimes.h"
 #include "common/ThreadPool.h"
+#include "common/ZRAppUtils.h"
 #include "common/ZRException.h"
+#include "common/ZRFileUtils.h"
 #include "common/ZRNumbers.h"
 #include "dataengine/Data.h"
 #include "dataengine/Image.h"
@@ -11,6 +15,9 @@
 #include "dataview/DataDialog.h"
 #include "dataview/ImageLoaderThread.h"
 #include "platform/Format.h"
+#include "platform/PrivateTempFolder.h"
+
+#include <climits>
 
 namespace dataview {
 
@@ -204,6 +211,29 @@ void ImageFieldCtrl::restorePreviousPicture()
         m_ReplacedPictures.pop_back();
         takeLoadedPicture();
     }
+}
+
+std::wstring ImageFieldCtrl::saveToTempFolder()
+{
+    // Without the private folder nothing is written, least of all to a shared place.
+    std::wstring folder = zrcommon::ZRAppUtils::getTempDirectory();
+    if (!hasPicture() || folder.empty())
+        return std::wstring();
+    if (folder.back() == L'/')
+        folder.pop_back();
+    const std::wstring title =
+        folder + L"/image" + zrcommon::formatDateTime(L"YmdHis", zrcommon::getCurrentTime());
+    const std::wstring extension = zrcommon::ZRFileUtils::getImageExtension(m_pPicture->type);
+    for (int n = 0; n < INT_MAX; ++n) {
+        const std::wstring path = title + (n == 0 ? std::wstring() : zrplatform::formatString(L"(%d)", n))
+                                  + (extension.empty() ? std::wstring() : L"." + extension);
+        if (zrcommon::ZRFileUtils::fileExists(path))
+            continue;
+        const bool written = zrplatform::PrivateTempFolder::writeNewFile(path, m_pPicture->getData(),
+                                                                          std::size_t(m_pPicture->getSize()));
+        return written ? path : std::wstring();
+    }
+    return std::wstring();
 }
 
 } // namespace dataview

@@ -45,6 +45,9 @@ public:
     void deletePicture();
     // After a failed upload: the field goes back to what it had before.
     void restorePreviousPicture();
+    // A private copy of the picture for dragging it out, "image<YmdHis>.<EXT>" with "(n)" added while that
+    // name is taken; empty when there is no picture or it could not be written.
+    std::wstring saveToTempFolder();
 
 private:
     // What a failed upload goes back to.

@@ -4,6 +4,7 @@
 
 #include "common/ThreadPool.h"
 #include "common/ZRBitMask.h"
+#include "common/ZRAppUtils.h"
 #include "common/ZRException.h"
 #include "dataengine/Categories.h"
 #include "dataengine/Category.h"
@@ -12,16 +13,20 @@
 #include "dataview/DDImage.h"
 #include "dataview/ImageFieldCtrl.h"
 #include "dataview/ImageLoaderThread.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QBuffer>
+#include <QDrag>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QTest>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <condition_variable>
@@ -100,51 +105,49 @@ private:
     int m_nHeld = 0;
 };
 
-// Plays the user's part in the modal windows that open: chooses the menu entry, types the file name into
-// the file dialog and confirms every message box, recording its text.
+// Plays the user's part in what opens: chooses the menu entry, types the file name into the file dialog
+// and confirms every message box, recording its text.
 class UserScript {
 public:
     UserScript()
     {
         m_Timer.setInterval(10);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] { step(); });
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] { chooseMenuEntry(); });
         m_Timer.start();
     }
 
     QString menuEntry;
     QString typedFileName;
     std::optional<bool> entryEnabled;
-    QStringList messages;
+    const QStringList& messages() const { return m_Answerer.texts; }
 
 private:
-    void step()
+    void chooseMenuEntry()
     {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* action : menu->actions())
-                if (action->text() == menuEntry) {
-                    entryEnabled = action->isEnabled();
-                    if (action->isEnabled()) {
-                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                        return;
-                    }
-                }
-            menu->close();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
             return;
-        }
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            messages.append(box->text());
-            box->button(QMessageBox::Ok)->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (name == nullptr)
-                return;
-            name->setText(typedFileName);
-            QTest::keyClick(name, Qt::Key_Return);
-        }
+        for (QAction* action : menu->actions())
+            if (action->text() == menuEntry) {
+                entryEnabled = action->isEnabled();
+                if (action->isEnabled()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    return;
+                }
+            }
+        menu->close();
+    }
+    void typeFileName(QDialog* dialog)
+    {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (qobject_cast<QFileDialog*>(dialog) == nullptr || name == nullptr)
+            return;
+        name->setText(typedFileName);
+        QTest::keyClick(name, Qt::Key_Return);
     }
 
     QTimer m_Timer;
+    ScriptedAnswerer m_Answerer{{}, [this](QDialog* dialog) { typeFileName(dialog); }};
 };
 
 class ImageFieldCtrlTest : public FormTest {
@@ -320,7 +323,7 @@ TEST_F(ImageFieldCtrlTest, AnUploadShowsTheNewPictureOrWhatWasThereBeforeAndTheS
         EXPECT_EQ(shownColour(), c.shown);
         const QString told = QStringLiteral("Uploading '%1' failed. Make sure this is a valid image file.")
                                  .arg(QString::fromStdWString(c.file));
-        EXPECT_EQ(script.messages, c.value == NEW ? QStringList() : QStringList{told});
+        EXPECT_EQ(script.messages(), c.value == NEW ? QStringList() : QStringList{told});
 
         ASSERT_TRUE(dialog.save(work));
         const std::wstring value = savedValue();
@@ -354,7 +357,7 @@ TEST_F(ImageFieldCtrlTest, ReplacedTwiceThenSavedTheStoredPictureIsDeletedAndThe
     EXPECT_TRUE(dialog.isModified(work));
 
     ASSERT_TRUE(dialog.save(work));
-    EXPECT_EQ(script.messages, QStringList());
+    EXPECT_EQ(script.messages(), QStringList());
     const int green = std::stoi(savedValue());
     EXPECT_EQ(pictureInFile(green), std::optional<std::string>(greenPng));
     EXPECT_EQ(pictureInFile(red), std::nullopt);
@@ -390,7 +393,7 @@ TEST_F(ImageFieldCtrlTest, ARefusedSaveDeletesNothingAndTheNextSaveDeletesTheRep
     EXPECT_EQ(shownColour(), WHITE);
 
     EXPECT_FALSE(dialog.save(zrcommon::ZRBitMask())) << "an item must be filed under a category";
-    EXPECT_EQ(script.messages, QStringList{QStringLiteral("You must assign this item to at least one category.")});
+    EXPECT_EQ(script.messages(), QStringList{QStringLiteral("You must assign this item to at least one category.")});
     EXPECT_EQ(pictureInFile(red), std::optional<std::string>(redPng));
 
     ASSERT_TRUE(dialog.save(work));
@@ -486,11 +489,84 @@ TEST_F(ImageFieldCtrlTest, AFileDroppedOnTheBoxAndANameTypedWithoutExtensionAreU
     UserScript script;
     folder.writeFile("green.jpg", pictureBytes(GREEN, "JPG"));
     upload(script, folder.wide("green"));
-    EXPECT_EQ(script.messages, QStringList());
+    EXPECT_EQ(script.messages(), QStringList());
     const QColor shown = shownColour();
     EXPECT_LT(shown.red(), 40);
     EXPECT_GT(shown.green(), 200);
     EXPECT_LT(shown.blue(), 40);
+}
+
+// What a drag out of the box offered: the local files of its file list.
+QStringList draggedFiles(QWidget& source)
+{
+    QStringList files;
+    for (const QDrag* drag : source.findChildren<QDrag*>())
+        for (const QUrl& url : drag->mimeData()->urls())
+            files.append(url.toLocalFile());
+    return files;
+}
+
+TEST_F(ImageFieldCtrlTest, ThePictureIsDraggedOutAsAPrivateCopyNamedAfterTheTime)
+{
+    const int red = storePicture(redPng, "red.png");
+    showItem(std::to_wstring(red));
+    ASSERT_TRUE(waitUntilLoaded());
+    const QString privateFolder = QString::fromStdWString(zrcommon::ZRAppUtils::getTempDirectory());
+    ASSERT_FALSE(privateFolder.isEmpty());
+
+    QTest::mouseClick(box(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(draggedFiles(*box()), QStringList()) << "a click drags nothing";
+
+    QTest::mousePress(box(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(box(), QPoint(60, 20));
+    const QStringList first = draggedFiles(*box());
+    ASSERT_EQ(first.size(), 1);
+    const QRegularExpression name(QStringLiteral("^image\\d{14}\\.PNG$"));
+    EXPECT_TRUE(name.match(QFileInfo(first[0]).fileName()).hasMatch()) << first[0].toStdString();
+    EXPECT_EQ(QFileInfo(first[0]).absolutePath(), privateFolder);
+    EXPECT_EQ(fwktest::contentOf(first[0].toStdString()), redPng);
+    QTest::mouseRelease(box(), Qt::LeftButton, {}, QPoint(60, 20));
+
+    // The next drag takes the place of the last one's copy.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mousePress(box(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(box(), QPoint(20, 60));
+    const QStringList second = draggedFiles(*box());
+    ASSERT_EQ(second.size(), 1);
+    EXPECT_EQ(fwktest::contentOf(second[0].toStdString()), redPng);
+    if (second[0] != first[0]) {
+        EXPECT_FALSE(QFileInfo::exists(first[0]));
+    }
+    QTest::mouseRelease(box(), Qt::LeftButton, {}, QPoint(20, 60));
+}
+
+TEST_F(ImageFieldCtrlTest, ACopyWhoseNameIsTakenGetsANumberAndABoxWithoutPictureDragsNothing)
+{
+    const int red = storePicture(redPng, "red.png");
+    showItem(std::to_wstring(red));
+    ASSERT_TRUE(waitUntilLoaded());
+    // Two copies in one second: the second name has a number. Tried again when the second has turned.
+    const QRegularExpression numbered(QStringLiteral("^(.*/image\\d{14})(\\(\\d+\\))?\\.PNG$"));
+    QString first, second;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        first = QString::fromStdWString(photo().saveToTempFolder());
+        second = QString::fromStdWString(photo().saveToTempFolder());
+        if (numbered.match(first).captured(1) == numbered.match(second).captured(1))
+            break;
+    }
+    ASSERT_TRUE(numbered.match(first).hasMatch()) << first.toStdString();
+    EXPECT_EQ(numbered.match(second).captured(1), numbered.match(first).captured(1));
+    EXPECT_FALSE(numbered.match(second).captured(2).isEmpty()) << second.toStdString();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(fwktest::contentOf(first.toStdString()), redPng);
+    EXPECT_EQ(fwktest::contentOf(second.toStdString()), redPng);
+
+    dialog.clearForm();
+    showItem(L"");
+    QTest::mousePress(box(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(box(), QPoint(60, 20));
+    EXPECT_EQ(draggedFiles(*box()), QStringList());
+    QTest::mouseRelease(box(), Qt::LeftButton, {}, QPoint(60, 20));
 }
 
 } // namespace
