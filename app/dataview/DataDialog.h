@@ -66,6 +66,7 @@ public:
 
     // Hosts
     void setMode(bool design, dataengine::Data* data);
+    dataengine::Data* getData() const { return m_pData; }
     // Where the file and picture loaders of a closed form go while they still run.
     void setThreadPool(zrcommon::ThreadPool* pool) { m_pThreadPool = pool; }
     zrcommon::ThreadPool* getThreadPool() const { return m_pThreadPool; }
