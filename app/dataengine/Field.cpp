@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/UTF8Conversion.h"
 #include "common/DateTimeMasks.h"
 #include "common/SystemTimes.h"
 #include "common/PatternFinders.h"
@@ -284,13 +285,13 @@ Field::SortKey Field::sortKey() const
     case TYPE_TEXT:
         // A combo box sorts by the text it shows, not by the id it stores: ids follow the order the list's
         // entries were made in, which the user never sees.
-        key.foldedText = zrplatform::toUtf8(zrplatform::toLower(cache_built ? cache_text : getDisplayText()));
+        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(cache_built ? cache_text : getDisplayText()));
         break;
     case TYPE_IMAGE:
-        key.foldedText = zrplatform::toUtf8(zrplatform::toLower(value));
+        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(value));
         break;
     case TYPE_FILE:
-        key.foldedText = zrplatform::toUtf8(zrplatform::toLower(FileFieldValue(value).getLastFileName()));
+        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(FileFieldValue(value).getLastFileName()));
         break;
     case TYPE_INTEGER:
         if (cache_built) {

@@ -1,5 +1,6 @@
 #include "dataengine/SortCriteria.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/SystemTimes.h"
 #include "dataengine/Entity.h"
 #include "platform/Text.h"
@@ -17,7 +18,7 @@ SortCriteria::Key textKey(const std::wstring& text)
 {
     SortCriteria::Key key;
     key.type = TYPE_TEXT;
-    key.foldedText = zrplatform::toUtf8(zrplatform::toLower(text));
+    key.foldedText = zrcommon::toUTF8(zrplatform::toLower(text));
     return key;
 }
 
