@@ -21,6 +21,8 @@
 #include <QFontMetrics>
 #include <QMenu>
 
+#include <filesystem>
+
 namespace dataview {
 
 namespace {
@@ -294,9 +296,15 @@ std::wstring FileFieldCtrl::saveToTempFolder()
 {
     // No private folder: nothing is written, least of all to a shared place.
     const std::wstring folder = zrcommon::ZRAppUtils::getTempDirectory();
+    if (!m_sLastCopy.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(m_sLastCopy), ignored);
+        m_sLastCopy.clear();
+    }
     std::wstring path;
     if (!m_pFile || folder.empty() || m_pFile->saveToFolder(folder, m_Field.name, path) != 0)
         return std::wstring();
+    m_sLastCopy = path;
     return path;
 }
 

@@ -46,8 +46,9 @@ public:
     void startLoading();
     // Takes the loader's result as the attachment; false when the load failed (the attachment stays).
     bool takeLoadedFile();
-    // Writes the content to a new file in the private temporary folder; its path, or empty.
-    std::wstring saveToTempFolder();
+    // Writes the content to a new file in the private temporary folder; its path, or empty. The copy of the
+    // drag before goes first: a file manager has long taken it by the time another drag starts.
+    std::wstring saveToTempFolder() override;
     // The icon and caption rectangles at (x, y) for the name, centred on one another once the icon window
     // exists; the caption's alignment (0 left, 1 right, 2 centre). `fitted` gets the name as broken to fit.
     int computeRects(int x, int y, RECT& icon, RECT& caption, const std::wstring& name,
@@ -73,6 +74,7 @@ private:
     RECT m_CaptionRect{};
     std::unique_ptr<FileLoaderThread> m_pLoader;
     bool m_bRecordError = false;
+    std::wstring m_sLastCopy;
 };
 
 } // namespace dataview
