@@ -236,11 +236,11 @@ FieldCtrl* DataDialog::createFieldControl(dataengine::Field field)
     case dataengine::REP_DATETIME:
         control = new DateTimeFieldCtrl(field, this, m_bDesignMode);
         break;
-    case dataengine::REP_ALARM:
-        control = new AlarmFieldCtrl(field, this, m_bDesignMode);
-        break;
     case dataengine::REP_FILE:
         control = new FileFieldCtrl(field, this, m_bDesignMode);
+        break;
+    case dataengine::REP_ALARM:
+        control = new AlarmFieldCtrl(field, this, m_bDesignMode);
         break;
     default:
         control = new KeptValueFieldCtrl(field, this, m_bDesignMode);
@@ -436,10 +436,10 @@ bool DataDialog::save(const zrcommon::ZRBitMask& categories)
             static_cast<dataengine::Entity&>(item) = m_WorkingEntity;
             m_pData->saveUserItem(item, handle());
             m_WorkingEntity = item;
-            // Only once the item is stored: a refused save must not cost the user the files it still shows.
-            handOverDeletedFiles();
         }
         m_BaselineEntity = m_WorkingEntity;
+        // Only once the item is stored: a refused save must not cost the user the files it still shows.
+        handOverDeletedFiles();
         return true;
     } catch (const dataengine::ValidationException& e) {
         failure = e.message.empty() ? QStringLiteral("Data validation failed (unknown problem)") : toQString(e.message);
@@ -683,6 +683,8 @@ void DataDialog::collectFileIds(std::list<int>* ids) const
 
 void DataDialog::handOverDeletedFiles()
 {
+    if (m_PendingDeletedFiles.empty() && m_PendingDeletedFileIds.empty())
+        return;
     std::vector<int> ids;
     for (const dataengine::File2& file : m_PendingDeletedFiles)
         ids.push_back(file.getSQLID());

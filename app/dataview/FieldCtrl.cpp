@@ -44,11 +44,6 @@ void FieldCtrl::onButtonClicked(QWidget*) {}
 void FieldCtrl::onSelectionChanged(QWidget*) {}
 void FieldCtrl::onDateTimeChanged(QWidget*) {}
 
-std::wstring FieldCtrl::saveToTempFolder()
-{
-    return std::wstring();
-}
-
 QFont FieldCtrl::getFont() const
 {
     if (m_pParent == nullptr)

@@ -7,7 +7,6 @@
 #include "platform/Geometry.h"
 
 #include <array>
-#include <string>
 #include <vector>
 
 class QFont;
@@ -59,8 +58,6 @@ public:
     virtual void onSelectionChanged(QWidget* window);
     virtual void onDateTimeChanged(QWidget* window);
     virtual bool intersects(const RECT& obstacle, const RECT& candidate) const;
-    // A private copy of the field's file for dragging it out of the window; empty when there is none.
-    virtual std::wstring saveToTempFolder();
 
     const dataengine::Field& getField() const { return m_Field; }
     bool isResizable() const { return (m_nFlags & FLAG_RESIZABLE) != 0; }
