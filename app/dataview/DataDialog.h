@@ -3,6 +3,7 @@
 // every field a live control) shown as a surface of field controls. Field rectangles are in form
 // coordinates: the client area's plus the scroll position.
 #include "dataengine/Entity.h"
+#include "dataengine/File2.h"
 #include "platform/Geometry.h"
 #include "platform/MessageHandler.h"
 #include "platform/WindowRegistration.h"
@@ -80,6 +81,10 @@ public:
     void getShownItem(dataengine::Entity& out, const zrcommon::ZRBitMask& categories);
     void addFiles(const std::list<std::wstring>& paths, int x, int y);
     FieldCtrl* addFieldControl(const dataengine::Field& field);
+    // While a file field still loads its file.
+    bool isLoadingFiles() const;
+    // Every file field loads (and decrypts) its file again.
+    void decryptFiles();
     int countUserFieldsOfType(int valueType) const;
     // The entity with the values of its last load, collection or save.
     const dataengine::Entity& getWorkingEntity() const { return m_WorkingEntity; }
@@ -134,6 +139,11 @@ protected:
     zrgui::ZRDropTarget m_DropTarget;
     zrgui::ZRDropSource m_DropSource;
     int m_nBusyFlags = 0;
+    // Set by the first paint after a load, which starts the file fields' loading.
+    bool m_bFirstPaint = false;
+    // Attachments of file fields deleted since the load; they leave the database with the item's next save.
+    std::vector<dataengine::File2> m_PendingDeletedFiles;
+    std::vector<int> m_PendingDeletedFileIds;
 
 private:
     void updateScrollRanges();
@@ -145,6 +155,10 @@ private:
     // The entity's fields take the controls' values.
     void takeShownValues(dataengine::Entity& entity, bool noCheck);
     std::vector<RECT> fieldRects() const;
+    void deleteSelectedFiles();
+    void collectFileIds(std::list<int>* ids) const;
+    // Hands the pending deleted attachments to the engine, each leaving its list as it goes.
+    void handOverDeletedFiles();
 
     zrplatform::WindowRegistration m_Registration;
 };
