@@ -6,8 +6,8 @@
 #include "dataengine/FieldTypes.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,28 +49,16 @@ protected:
     int run(FieldChange& change, const std::function<void()>& act, std::deque<QMessageBox::StandardButton> script = {})
     {
         dialog.setValue(&change);
-        QTimer boxes;
-        boxes.setInterval(10);
-        QObject::connect(&boxes, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            shownBoxes.append(box->text());
-            QAbstractButton* button = script.empty() ? box->button(QMessageBox::Ok) : box->button(script.front());
-            if (!script.empty())
-                script.pop_front();
-            if (button != nullptr)
-                button->click();
-            else
-                box->done(QMessageBox::Ok);
-        });
-        boxes.start();
+        fwktest::ScriptedAnswerer answerer(std::move(script));
         QTimer::singleShot(0, [&] {
             act();
             if (dialog.isVisible())
                 dialog.reject();
         });
-        return dialog.exec();
+        const int result = dialog.exec();
+        shownBoxes = answerer.texts;
+        shownIcons = answerer.icons;
+        return result;
     }
     QStringList listed() const
     {
@@ -92,6 +80,7 @@ protected:
     test::TestServices services;
     ValuesCollectionDlg dialog;
     QStringList shownBoxes;
+    QList<QMessageBox::Icon> shownIcons;
 };
 
 TEST_F(ValueListDialog, ButtonsFollowTheSelectionAndTheText)
@@ -216,17 +205,19 @@ TEST_F(ValueListDialog, TypeChangeIsRefusedWarnedOrAsked)
         int style;
         QMessageBox::StandardButton answer;
         QStringList boxes;
+        QList<QMessageBox::Icon> icons;
         bool converted;
     };
     const QString question = QStringLiteral("All values will be converted to new type, Do you want to continue?");
     const QString emptyWarning =
         QStringLiteral("Convertion would produce empty values. This is now allowed by the 'required' rule.");
     const Case cases[] = {
-        {STYLE_UNIQUE, QMessageBox::Yes, {QStringLiteral("Cannot convert values due to uniquness rule.")}, false},
-        {STYLE_REQUIRED, QMessageBox::Yes, {emptyWarning, question}, true},
-        {0, QMessageBox::Yes, {question}, true},
-        {0, QMessageBox::No, {question}, false},
-        {0, QMessageBox::Cancel, {question}, false},
+        {STYLE_UNIQUE, QMessageBox::Yes, {QStringLiteral("Cannot convert values due to uniquness rule.")},
+         {QMessageBox::Critical}, false},
+        {STYLE_REQUIRED, QMessageBox::Yes, {emptyWarning, question}, {QMessageBox::Warning, QMessageBox::Warning}, true},
+        {0, QMessageBox::Yes, {question}, {QMessageBox::Warning}, true},
+        {0, QMessageBox::No, {question}, {QMessageBox::Warning}, false},
+        {0, QMessageBox::Cancel, {question}, {QMessageBox::Warning}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style * 10 + (c.answer == QMessageBox::Yes ? 1 : 0));
@@ -257,6 +248,7 @@ TEST_F(ValueListDialog, TypeChangeIsRefusedWarnedOrAsked)
             accept();
         }, script);
         EXPECT_EQ(shownBoxes, c.boxes);
+        EXPECT_EQ(shownIcons, c.icons);
         const auto* given = static_cast<const FieldChange*>(dialog.getValue());
         EXPECT_EQ(given->typeChanged, c.converted);
         EXPECT_EQ(given->type, c.converted ? TYPE_INTEGER : TYPE_TEXT);
