@@ -21,9 +21,12 @@
 #include "common/UTF8Conversion.h"
 #include "common/crypt/ZRSHA256.h"
 #include "dataengine/AppServices.h"
+#include "dataengine/ExportThread.h"
 #include "dataengine/File2.h"
 #include "dataengine/FieldTypes.h"
 #include "platform/ProfileStore.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowMessaging.h"
 #include "preview_mode/ListSearchView.h"
 #include "preview_mode/ListTreeSplitter.h"
 #include "preview_mode/UserDataList.h"
@@ -45,6 +48,7 @@
 #include "zrgui/listctrl/ZRCellCheckBox.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
 #include "zrgui/listctrl/ZRListEditCtrl.h"
+#include "zrimex/exportengine/ZRFileExport.h"
 #include "zrimex/exportview/ZRExportWizardDlg.h"
 #include "zrimex/printview/ZRCurrentPageEdit.h"
 #include "zrimex/printview/ZRPreviewCtrl.h"
@@ -84,7 +88,8 @@ protected:
         dataengine::getSettings() = dataengine::AppSettings();
         attached = db.addContact(L"Attached Person", L"attached@example.org", 7, L"Clients");
         attach(L"report.pdf", "%PDF report bytes\r\n\x01\x02");
-        attach(L"photo.jpg", std::string("\xff\xd8\xff\xe0 jpeg \0 bytes", 20));
+        static constexpr char photo[] = "\xff\xd8\xff\xe0 jpeg \0 bytes";
+        attach(L"photo.jpg", std::string(photo, sizeof(photo) - 1));
         db.filterBy({L"Clients"});
         // A database file, loaded anew: what the jobs read comes from it.
         EXPECT_EQ(db.data.runUpdate(true, path), 0);
@@ -337,6 +342,72 @@ TEST_F(PrintExportDriveTest, PreviewThatCannotBeLaidOutIsReportedAndLeavesPrinti
     EXPECT_EQ(jobs().getPreviewDialog(), nullptr);
     frame->updateCommandStates();
     EXPECT_TRUE(menuAction("Print preview")->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrintExportDriveTest, JobResultsReportFailuresAndFilesThatCouldNotBeSaved)
+{
+    fwktest::ModalBoxAnswerer answerer;
+    // A job that ended in an error.
+    sendMessage(frame->handle(), WM_APP_JOB_PROGRESS, 40, (1 << 16) | dataengine::EXPORT_JOB_CSV);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.texts.size() == 1; }, 5000));
+    // A file export that wrote one file of three into a folder.
+    const fs::path target = folder.path() / "partly";
+    fs::create_directories(target);
+    dataengine::ExportThread& job = db.data.getExportThread();
+    job.resetJob(true);
+    auto files = std::make_unique<exportengine::ZRFileExport>(target.wstring());
+    files->increaseFilesExported();
+    files->increaseFileExportFailures();
+    files->increaseFileExportFailures();
+    job.m_pExport = std::move(files);
+    job.m_nJobKind = dataengine::EXPORT_JOB_FILES;
+    sendMessage(frame->handle(), WM_APP_JOB_PROGRESS, 100, dataengine::EXPORT_JOB_FILES);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.texts.size() == 2; }, 5000));
+
+    EXPECT_EQ(answerer.texts, QStringList({"Export failed (code: 1).", "2 file(s) could not be saved."}));
+    EXPECT_EQ(answerer.icons, QList<QMessageBox::Icon>({QMessageBox::Critical, QMessageBox::Warning}));
+    EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(QString::fromStdString(target.string()))}));
+    EXPECT_EQ(job.m_pExport, nullptr) << "the request is reset";
+}
+
+TEST_F(PrintExportDriveTest, CancelledWizardWritesNothing)
+{
+    dataengine::getSettings().last_csv_export_path = folder.wide("kept.csv");
+    whenModal<exportview::ZRExportWizardDlg>([](exportview::ZRExportWizardDlg* wizard) { wizard->reject(); });
+    choose("CSV");
+    QTest::qWait(200);
+    EXPECT_FALSE(db.data.getExportThread().isRunning());
+    EXPECT_EQ(db.data.getExportThread().m_pExportMapping, nullptr);
+    EXPECT_FALSE(fs::exists(folder.path() / "kept.csv"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PrintExportDriveTest, CommandsFollowTheDatabaseTheModeAndTheShownForm)
+{
+    frame->updateCommandStates();
+    for (const char* command : {"Print preview", "Printer settings", "CSV", "File(s)"})
+        EXPECT_TRUE(menuAction(command)->isEnabled()) << command;
+
+    // An item open in the form: the list's CSV export gives way; printing and files take the item.
+    const QRect firstRow = list().visualRect(list().getModel()->index(0, 0));
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return static_cast<ListTreeSplitter*>(frame->getModeView())->getLeftPane()->isFormShown(); }, 10000));
+    frame->updateCommandStates();
+    EXPECT_FALSE(menuAction("CSV")->isEnabled());
+    EXPECT_TRUE(menuAction("Print preview")->isEnabled());
+    EXPECT_TRUE(menuAction("File(s)")->isEnabled());
+
+    delete frame->getModeView();
+    db.data.closeDatabase();
+    frame->updateCommandStates();
+    for (const char* command : {"Print preview", "Printer settings", "CSV", "File(s)"})
+        EXPECT_FALSE(menuAction(command)->isEnabled()) << command;
 }
 
 } // namespace
