@@ -51,6 +51,10 @@ StatusBar::StatusBar(dataengine::Data& data, QWidget* parent) : QStatusBar(paren
     m_pProgress->hide();
     m_Data.addListener(handle(), STATUS_BAR_EVENTS);
     m_Data.addListener(handle(), STATUS_BAR_JOB_EVENTS);
+    // A database may have been loaded before the bar was made.
+    updateDateTimePane();
+    updateItemCount();
+    updateFilePane();
 }
 
 StatusBar::~StatusBar()
