@@ -180,9 +180,11 @@ void DBSerializator::serialize(bool store)
     const BusyScope busy(m_bBusy);
 
     int count = 0;
-    if (store)
+    if (store) {
+        ZRMutexLocker lock(m_ListenersMutex);
+        lock.lock();
         count = countItemsToSave();
-    else {
+    } else {
         clearAll(false);
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
             if (isLoadedWithTheDatabase(*set))
@@ -227,16 +229,25 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
 
     // A save counts only once it has committed: the checks run inside the transaction, and the collections
     // forget what they wrote only after COMMIT, so a failed save keeps every pending change.
+    // The user edits while a save runs: what a collection writes is taken under the mutex, and written,
+    // with progress sent, after it is released; an edit made meanwhile is written by the next save.
+    ZRMutexLocker lock(m_ListenersMutex);
     connection.beginTransaction();
     try {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
-            m_nProgressTotal += connection.query(*set, true, std::wstring(), true);
+            lock.lock();
+            const std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes = connection.takePendingWrites(*set);
+            lock.unlock();
+            m_nProgressTotal += connection.storePending(writes);
             m_pListener->onProgress(m_nProgressTotal, store);
         }
+        lock.lock();
         checkIdCounters();
         checkNotTemplate();
+        lock.unlock();
         connection.endTransaction(true);
     } catch (...) {
+        lock.unlock();
         try {
             connection.endTransaction(false);
         } catch (const zrdb::ZRDBException&) {
@@ -244,6 +255,7 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
         }
         throw;
     }
+    lock.lock();
     for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
         set->markSaved();
 }
