@@ -63,13 +63,13 @@ ZR_IMPLEMENT_DYNCREATE(FileHeaderRow)
 // Clears the busy flag on every way out of a pass or header test.
 class BusyScope {
 public:
-    explicit BusyScope(bool& busy) : m_bBusy(busy) { m_bBusy = true; }
+    explicit BusyScope(std::atomic<bool>& busy) : m_bBusy(busy) { m_bBusy = true; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
     ~BusyScope() { m_bBusy = false; }
 
 private:
-    bool& m_bBusy;
+    std::atomic<bool>& m_bBusy;
 };
 
 } // namespace
