@@ -216,8 +216,10 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
             // The records that follow are read with the header, properties and keys just read.
             if (set == &m_FileHeaderSet)
                 refreshHeader();
-            else if (set == &m_PropertiesSet)
+            else if (set == &m_PropertiesSet) {
+                refreshRecordProperties();
                 initializeAttachments();
+            }
             m_pListener->onProgress(m_nProgressTotal, store);
         }
         checkIdCounters();
@@ -369,8 +371,17 @@ Properties DBSerializator::getProperties()
     ZRMutexLocker lock(m_ListenersMutex);
     if (lock.lock() && m_PropertiesSet.initIterator())
         if (const auto* stored = dynamic_cast<const Properties*>(m_PropertiesSet.getNextObject()))
-            m_Properties = *stored;
+            return *stored;
     return m_Properties;
+}
+
+void DBSerializator::refreshRecordProperties()
+{
+    // Records of other threads read this copy without the mutex: it changes only when the properties do.
+    const Properties stored = getProperties();
+    ZRMutexLocker lock(m_ListenersMutex);
+    lock.lock();
+    m_Properties = stored;
 }
 
 void DBSerializator::setProperties(const Properties& properties)

@@ -107,6 +107,8 @@ public:
 private:
     // The copy of the stored header that records read; after every change of the header set.
     void refreshHeader();
+    // The copy of the properties that records read, from the properties just loaded.
+    void refreshRecordProperties();
     // Lends header, properties, forms and attachment keys to the records of the owner's connection.
     void attachRecords();
     void checkIdCounters();
