@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <thread>
 #include <list>
+#include <variant>
 #include <system_error>
 #include <vector>
 
@@ -218,20 +219,43 @@ void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, const std::vector<
     object->setState(ZRSQLObject::STATE_OK_LOADED);
 }
 
-void ZR_SQLT3_Connection::writeRecord(sqlite3_stmt* statement, ZRSQLObject* object, int count)
+ZR_SQLT3_Connection::PendingWrite ZR_SQLT3_Connection::takeWrite(ZRSQLObject& object)
 {
+    PendingWrite write;
+    int count = 0;
+    try {
+        count = object.getUpdateQuery(write.sql, true, false);
+    } catch (const ZRDBException&) {
+        throw;
+    } catch (const zrcommon::ZRException& e) {
+        // A record that cannot be written (no key) fails the save as a database error, so the owner rolls back.
+        throw ZRDBException(e.message);
+    }
     for (int i = 1; i <= count; ++i) {
-        const ZRSQLParam& param = object->getParamToBind(i);
+        const ZRSQLParam& param = object.getParamToBind(i);
         if (!param.isValid())
             throw ZRDBException(L"Param to bind is invalid.");
+        if (param.getType() == ZRSQLParam::TYPE_STRING)
+            write.values.emplace_back(toUTF8(param.getString()));
+        else
+            write.values.emplace_back(param.getBLOBBuffer());
+    }
+    write.sqlId = object.getSQLID();
+    write.updatesRow = object.getState() == ZRSQLObject::STATE_UPDATE;
+    return write;
+}
+
+void ZR_SQLT3_Connection::bindValues(sqlite3_stmt* statement, const PendingWrite& write)
+{
+    for (size_t i = 0; i < write.values.size(); ++i) {
+        const int index = static_cast<int>(i + 1);
         int result = SQLITE_OK;
-        if (param.getType() == ZRSQLParam::TYPE_STRING) {
-            const std::string text = toUTF8(param.getString());
-            result = sqlite3_bind_text64(statement, i, text.c_str(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        if (const auto* text = std::get_if<std::string>(&write.values[i])) {
+            result = sqlite3_bind_text64(statement, index, text->c_str(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
         } else {
-            // The object's buffer stays untouched until the statement has run, so it is not copied.
-            const zrcommon::ZRByteBuffer& buffer = param.getBLOBBuffer();
-            result = sqlite3_bind_blob(statement, i, buffer.data, buffer.length, SQLITE_STATIC);
+            // The write outlives the statement, so its bytes are not copied again.
+            const zrcommon::ZRByteBuffer& buffer = std::get<zrcommon::ZRByteBuffer>(write.values[i]);
+            result = sqlite3_bind_blob(statement, index, buffer.data, buffer.length, SQLITE_STATIC);
         }
         // A value SQLite refuses (larger than its limit) would be written as NULL and the record lost.
         if (result != SQLITE_OK)
@@ -245,7 +269,7 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
         return;
     const ZRRecordContextScope records(getRecordContext());
     if (store) {
-        storeOne(object);
+        runWrite(takeWrite(*object));
         return;
     }
     std::wstring text;
@@ -264,20 +288,10 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
         throw ZRDBException(L"Too many items read for single oject");
 }
 
-void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
+void ZR_SQLT3_Connection::runWrite(const PendingWrite& write)
 {
-    std::wstring text;
-    int count = 0;
-    try {
-        count = object->getUpdateQuery(text, true, false);
-    } catch (const ZRDBException&) {
-        throw;
-    } catch (const zrcommon::ZRException& e) {
-        // A record that cannot be written (no key) fails the save as a database error, so the owner rolls back.
-        throw ZRDBException(e.message);
-    }
-    Statement statement(handle, text); // refuses an empty text
-    writeRecord(statement.get(), object, count);
+    Statement statement(handle, write.sql); // refuses an empty text
+    bindValues(statement.get(), write);
     const int result = sqlite3_step(statement.get());
     if (result == SQLITE_ROW)
         throw ZRDBException(L"Non select query returned row(s).");
@@ -285,17 +299,17 @@ void ZR_SQLT3_Connection::storeOne(ZRSQLObject* object)
         throw ZRDBException(handle);
     // A row that went behind the program's back would take the change with it; a removal of a row that is
     // gone already has done its work.
-    if (object->getState() == ZRSQLObject::STATE_UPDATE && sqlite3_changes(handle) == 0)
-        throw ZRDBException(zrplatform::formatString(kRowMissing, object->getSQLID()));
+    if (write.updatesRow && sqlite3_changes(handle) == 0)
+        throw ZRDBException(zrplatform::formatString(kRowMissing, write.sqlId));
 }
 
 int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst)
 {
     if (!handle)
         throw ZRDBException(kNotOpen);
-    const ZRRecordContextScope records(getRecordContext());
     if (store)
-        return storeRows(dataset);
+        return storePending(takePendingWrites(dataset));
+    const ZRRecordContextScope records(getRecordContext());
     try {
         return loadRows(dataset, where, clearFirst);
     } catch (...) {
@@ -404,14 +418,28 @@ int ZR_SQLT3_Connection::fileBatch(ZRSQLObjectDataSet& dataset, std::vector<std:
     rows.clear();
     return count;
 }
-int ZR_SQLT3_Connection::storeRows(ZRSQLObjectDataSet& dataset)
+std::vector<ZR_SQLT3_Connection::PendingWrite> ZR_SQLT3_Connection::takePendingWrites(ZRSQLObjectDataSet& dataset)
 {
+    if (!handle)
+        throw ZRDBException(kNotOpen);
+    // The records are encrypted here, with this database's keys.
+    const ZRRecordContextScope records(getRecordContext());
     std::list<ZRSQLObject*> pending;
-    if (dataset.getObjectsToUpdate(pending) == 0)
-        return 0;
+    dataset.getObjectsToUpdate(pending);
+    std::vector<PendingWrite> writes;
+    writes.reserve(pending.size());
+    for (ZRSQLObject* object : pending)
+        writes.push_back(takeWrite(*object));
+    return writes;
+}
+
+int ZR_SQLT3_Connection::storePending(const std::vector<PendingWrite>& writes)
+{
+    if (!handle)
+        throw ZRDBException(kNotOpen);
     int count = 0;
-    for (ZRSQLObject* object : pending) {
-        storeOne(object);
+    for (const PendingWrite& write : writes) {
+        runWrite(write);
         notifyProgress(++count);
     }
     return count;

@@ -1,4 +1,5 @@
 #pragma once
+#include "common/ZRByteBuffer.h"
 #include "common/ZRGenericNotifier.h"
 #include "zrdb/ZRRecordContext.h"
 #include "zrdb/ZR_SQLT3_Connection_Listener.h"
@@ -8,6 +9,7 @@
 #include <thread>
 #include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 struct sqlite3;
@@ -47,6 +49,20 @@ public:
     // the collection. A store only writes: the owner calls markSaved on each collection after COMMIT. A load
     // with clearFirst that fails leaves the collection empty.
     int query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst);
+
+    // One object's write as it stood when it was taken: the statement and copies of the values it binds,
+    // so that the object may change, or go, while the write runs.
+    struct PendingWrite {
+        std::wstring sql;
+        std::vector<std::variant<std::string, zrcommon::ZRByteBuffer>> values; // texts as UTF-8, else bytes
+        int sqlId = 0;
+        bool updatesRow = false; // the row must be there
+    };
+    // The writes of every pending object of the collection, taken while the caller keeps the collection
+    // from changing; storePending runs them afterwards, while the collection may change again. A store of
+    // a collection is the two in a row.
+    std::vector<PendingWrite> takePendingWrites(ZRSQLObjectDataSet& dataset);
+    int storePending(const std::vector<PendingWrite>& writes);
     int countItemsToLoad(ZRSQLObjectDataSet& dataset);
     // Row queries never report SQLite errors: a failing query leaves the rows read before it failed.
     void query(ZRSQLRowDataSet& rows);
@@ -68,7 +84,8 @@ public:
 
 protected:
     void readRecord(sqlite3_stmt* statement, ZRSQLObject* object);
-    void writeRecord(sqlite3_stmt* statement, ZRSQLObject* object, int count);
+    PendingWrite takeWrite(ZRSQLObject& object);
+    void bindValues(sqlite3_stmt* statement, const PendingWrite& write);
     static int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names);
 
 private:
@@ -79,8 +96,7 @@ private:
     int loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst);
     // Prepares the rows of one batch and files them in their order; answers the rows filed so far.
     int fileBatch(ZRSQLObjectDataSet& dataset, std::vector<std::unique_ptr<ZRSQLObject>>& rows, int count);
-    int storeRows(ZRSQLObjectDataSet& dataset);
-    void storeOne(ZRSQLObject* object);
+    void runWrite(const PendingWrite& write);
     void rollBackIfOpen();
 
     static constexpr size_t kLoadBatch = 8192;

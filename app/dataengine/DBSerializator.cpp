@@ -63,13 +63,13 @@ ZR_IMPLEMENT_DYNCREATE(FileHeaderRow)
 // Clears the busy flag on every way out of a pass or header test.
 class BusyScope {
 public:
-    explicit BusyScope(bool& busy) : m_bBusy(busy) { m_bBusy = true; }
+    explicit BusyScope(std::atomic<bool>& busy) : m_bBusy(busy) { m_bBusy = true; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
     ~BusyScope() { m_bBusy = false; }
 
 private:
-    bool& m_bBusy;
+    std::atomic<bool>& m_bBusy;
 };
 
 } // namespace
@@ -180,9 +180,11 @@ void DBSerializator::serialize(bool store)
     const BusyScope busy(m_bBusy);
 
     int count = 0;
-    if (store)
+    if (store) {
+        ZRMutexLocker lock(m_ListenersMutex);
+        lock.lock();
         count = countItemsToSave();
-    else {
+    } else {
         clearAll(false);
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
             if (isLoadedWithTheDatabase(*set))
@@ -214,8 +216,10 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
             // The records that follow are read with the header, properties and keys just read.
             if (set == &m_FileHeaderSet)
                 refreshHeader();
-            else if (set == &m_PropertiesSet)
+            else if (set == &m_PropertiesSet) {
+                refreshRecordProperties();
                 initializeAttachments();
+            }
             m_pListener->onProgress(m_nProgressTotal, store);
         }
         checkIdCounters();
@@ -227,16 +231,25 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
 
     // A save counts only once it has committed: the checks run inside the transaction, and the collections
     // forget what they wrote only after COMMIT, so a failed save keeps every pending change.
+    // The user edits while a save runs: what a collection writes is taken under the mutex, and written,
+    // with progress sent, after it is released; an edit made meanwhile is written by the next save.
+    ZRMutexLocker lock(m_ListenersMutex);
     connection.beginTransaction();
     try {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
-            m_nProgressTotal += connection.query(*set, true, std::wstring(), true);
+            lock.lock();
+            const std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes = connection.takePendingWrites(*set);
+            lock.unlock();
+            m_nProgressTotal += connection.storePending(writes);
             m_pListener->onProgress(m_nProgressTotal, store);
         }
+        lock.lock();
         checkIdCounters();
         checkNotTemplate();
+        lock.unlock();
         connection.endTransaction(true);
     } catch (...) {
+        lock.unlock();
         try {
             connection.endTransaction(false);
         } catch (const zrdb::ZRDBException&) {
@@ -244,6 +257,7 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
         }
         throw;
     }
+    lock.lock();
     for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
         set->markSaved();
 }
@@ -357,8 +371,17 @@ Properties DBSerializator::getProperties()
     ZRMutexLocker lock(m_ListenersMutex);
     if (lock.lock() && m_PropertiesSet.initIterator())
         if (const auto* stored = dynamic_cast<const Properties*>(m_PropertiesSet.getNextObject()))
-            m_Properties = *stored;
+            return *stored;
     return m_Properties;
+}
+
+void DBSerializator::refreshRecordProperties()
+{
+    // Records of other threads read this copy without the mutex: it changes only when the properties do.
+    const Properties stored = getProperties();
+    ZRMutexLocker lock(m_ListenersMutex);
+    lock.lock();
+    m_Properties = stored;
 }
 
 void DBSerializator::setProperties(const Properties& properties)

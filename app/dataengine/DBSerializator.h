@@ -3,6 +3,7 @@
 // database file: a save writes every pending object in one transaction, a load empties the collections and
 // reads every table back except pictures and attached files, which are read on demand. Keeps the cached
 // copy of the properties and the consistency checks that make a file unusable.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +107,8 @@ public:
 private:
     // The copy of the stored header that records read; after every change of the header set.
     void refreshHeader();
+    // The copy of the properties that records read, from the properties just loaded.
+    void refreshRecordProperties();
     // Lends header, properties, forms and attachment keys to the records of the owner's connection.
     void attachRecords();
     void checkIdCounters();
@@ -133,8 +136,9 @@ private:
     ZRMutex m_ListenersMutex;
     bool m_bStore = false;
     int m_nProgressTotal = 0;
-    bool m_bBusy = false;
-    bool m_bSuspended = false;
+    // Read by the threads that edit while a pass runs.
+    std::atomic<bool> m_bBusy{false};
+    std::atomic<bool> m_bSuspended{false};
 };
 
 } // namespace dataengine

@@ -80,6 +80,8 @@ bool Entity::initialize()
         return true;
     zrplatform::XMLNode root;
     chunkToRootXML(chunk, root);
+    // The record is read: a write encrypts it anew, so the loaded bytes are not kept beside the fields.
+    chunk = zrcommon::ZRByteBuffer();
     return fromXML(root);
 }
 

@@ -209,44 +209,60 @@ zrplatform::DWORD Field::getWindowStyle() const
 void Field::updateSearchCache()
 {
     segments.clear();
+    cache_text.clear();
+    cache_text_is_value = false;
     cache_mask = 0;
+    const bool parsed = type == TYPE_TEXT || type == TYPE_INTEGER || type == TYPE_FLOAT || type == TYPE_DATE
+        || type == TYPE_DATETIME;
+    const std::wstring shown = parsed ? getDisplayText() : std::wstring();
     switch (type) {
     case TYPE_TEXT:
-        cache_text = getDisplayText();
-        zrcommon::splitLinks(cache_text, segments, 3);
+        if (!zrcommon::splitLinks(shown, segments, 3))
+            segments.clear();
+        cache_text_is_value = shown == value;
+        if (!cache_text_is_value)
+            cache_text = shown;
         cache_mask = CACHE_TEXT;
         break;
     case TYPE_INTEGER:
-        cache_text = getDisplayText();
         cache_mask = CACHE_TEXT;
-        if (const std::optional<int> number = parseClampedInt(cache_text)) {
+        if (const std::optional<int> number = parseClampedInt(shown)) {
             cache_int = *number;
             cache_mask |= CACHE_INTEGER;
         }
         break;
     case TYPE_FLOAT:
-        cache_text = getDisplayText();
         cache_mask = CACHE_TEXT;
-        if (tryParseFloat(cache_text, getProperties().getDecimalPoint(), cache_float))
+        if (tryParseFloat(shown, getProperties().getDecimalPoint(), cache_float))
             cache_mask |= CACHE_FLOAT;
         break;
     case TYPE_DATE:
-    case TYPE_DATETIME: {
-        cache_text = getDisplayText();
-        zrcommon::splitLinks(cache_text, segments, 3);
+    case TYPE_DATETIME:
+        if (!zrcommon::splitLinks(shown, segments, 3))
+            segments.clear();
         cache_mask = CACHE_TEXT;
-        if (zrcommon::parseDateTime(cache_text, shownDateMask(type), &cache_date))
+        if (zrcommon::parseDateTime(shown, shownDateMask(type), &cache_date))
             cache_mask |= type == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
         break;
-    }
     case TYPE_ALARM:
-        cache_text = getDisplayText();
         cache_mask = CACHE_ALARM;
         break;
     default:
         break;
     }
     cache_built = true;
+}
+
+std::list<zrcommon::TextSegment> Field::getTextSegments() const
+{
+    if (!segments.empty() || !cache_built)
+        return segments;
+    if (type != TYPE_TEXT && type != TYPE_DATE && type != TYPE_DATETIME)
+        return {};
+    std::wstring shown = type == TYPE_TEXT ? cachedText() : getDisplayText();
+    if (shown.empty())
+        return {};
+    return {zrcommon::TextSegment{std::move(shown), false}};
 }
 
 bool Field::matches(const SearchData& criteria) const
@@ -283,7 +299,7 @@ Field::SortKey Field::sortKey() const
     case TYPE_TEXT:
         // A combo box sorts by the text it shows, not by the id it stores: ids follow the order the list's
         // entries were made in, which the user never sees.
-        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(cache_built ? cache_text : getDisplayText()));
+        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(cache_built ? cachedText() : getDisplayText()));
         break;
     case TYPE_IMAGE:
         key.foldedText = zrcommon::toUTF8(zrplatform::toLower(value));

@@ -47,8 +47,8 @@ public:
     zrplatform::DWORD getWindowStyle() const;
 
     void updateSearchCache();
-    std::list<zrcommon::TextSegment>& getTextSegments() { return segments; }
-    const std::list<zrcommon::TextSegment>& getTextSegments() const { return segments; }
+    // The shown text split at its links, once the cache is built; empty for other kinds of value.
+    std::list<zrcommon::TextSegment> getTextSegments() const;
 
     bool matches(const SearchData& criteria) const;
 
@@ -86,7 +86,6 @@ public:
     int type = 0;
     RECT pos{};
     std::wstring value;
-    std::list<zrcommon::TextSegment> segments;
     int style = 0;
     int alignment = 0;
     ValueCollection value_collection;
@@ -103,12 +102,19 @@ private:
         CACHE_DATETIME = 32,
         CACHE_ALARM = 256,
     };
+    // The cached shown text of a text field: the value itself unless it shows otherwise (a combo box's
+    // entry, line breaks), so that most fields hold their text once.
+    const std::wstring& cachedText() const { return cache_text_is_value ? value : cache_text; }
+
     bool cache_built = false;
+    bool cache_text_is_value = false;
     SYSTEMTIME cache_date{};
     double cache_float = 0.0;
     int cache_int = 0;
     std::wstring cache_text;
     int cache_mask = 0;
+    // Kept only for a text with links; a text without any is one plain segment, made when asked for.
+    std::list<zrcommon::TextSegment> segments;
 };
 
 // Every CR LF pair replaced by one blank, as lists, descriptions and prints show a value.

@@ -44,6 +44,14 @@ std::wstring UserEntity::getTableName() const
     return L"t1";
 }
 
+bool UserEntity::initialize(const zrdb::ZRSQLObject* other)
+{
+    // Taken first: a row that is read (below) files its own document when its form is missing.
+    const auto* item = dynamic_cast<const UserEntity*>(other);
+    m_OrphanDocument = item ? item->m_OrphanDocument : zrplatform::XMLNode();
+    return Entity::initialize(other);
+}
+
 int UserEntity::getUpdateQuery(std::wstring& out, bool store, bool count)
 {
     if (isOrphaned()) {

@@ -17,6 +17,9 @@ public:
     // The "not found" answer of the item lookups.
     static const UserEntity& getEmptyUserEntity();
 
+    using Entity::initialize;
+    // A copy of an item of a missing form keeps the document it is written back from.
+    bool initialize(const zrdb::ZRSQLObject* other) override;
     int getUpdateQuery(std::wstring& out, bool store, bool count) override;
 
     void toXML(zrplatform::XMLNode& element) const override;

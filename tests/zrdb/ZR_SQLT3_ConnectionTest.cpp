@@ -624,7 +624,7 @@ namespace {
 
 // Reaches the binding step with a statement of a database whose length limit is small.
 struct BindingConnection : ZR_SQLT3_Connection {
-    using ZR_SQLT3_Connection::writeRecord;
+    using ZR_SQLT3_Connection::bindValues;
 };
 
 } // namespace
@@ -634,18 +634,16 @@ TEST(ZR_SQLT3_Connection, ValueTooLargeForSQLiteFailsInsteadOfWritingNull)
     sqlite3* db = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 16);
-    TestNote blob;
-    blob.chunk = zrcommon::ZRByteBuffer(32);
-    TextRow text;
-    text.label = std::wstring(32, L'x');
     BindingConnection connection;
-    for (ZRSQLObject* object : std::initializer_list<ZRSQLObject*>{&blob, &text}) {
+    ZR_SQLT3_Connection::PendingWrite blob;
+    blob.values.emplace_back(zrcommon::ZRByteBuffer(32));
+    ZR_SQLT3_Connection::PendingWrite text;
+    text.values.emplace_back(std::string(32, 'x'));
+    for (const ZR_SQLT3_Connection::PendingWrite* write : {&blob, &text}) {
         sqlite3_stmt* statement = nullptr;
         ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "SELECT ?", -1, &statement, nullptr));
-        std::wstring query;
-        const int placeholders = object->getUpdateQuery(query, false, false);
-        const ZRDBException e = failureOf([&] { connection.writeRecord(statement, object, placeholders); });
-        EXPECT_EQ(SQLITE_TOOBIG, e.getDBErrorCode()) << query;
+        const ZRDBException e = failureOf([&] { connection.bindValues(statement, *write); });
+        EXPECT_EQ(SQLITE_TOOBIG, e.getDBErrorCode());
         sqlite3_finalize(statement);
     }
     sqlite3_close_v2(db);
