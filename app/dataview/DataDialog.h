@@ -30,6 +30,7 @@ class FieldChange;
 
 namespace zrcommon {
 class ZRBitMask;
+class ThreadPool;
 }
 
 namespace dataview {
@@ -66,6 +67,9 @@ public:
 
     // Hosts
     void setMode(bool design, dataengine::Data* data);
+    // Where the file and picture loaders of a closed form go while they still run.
+    void setThreadPool(zrcommon::ThreadPool* pool) { m_pThreadPool = pool; }
+    zrcommon::ThreadPool* getThreadPool() const { return m_pThreadPool; }
     void loadForm(const dataengine::Entity& entity);
     void layoutFields();
     void clearForm();
@@ -147,6 +151,7 @@ protected:
     bool m_bDesignMode = false;
     dataengine::Entity m_WorkingEntity;
     dataengine::Data* m_pData = nullptr;
+    zrcommon::ThreadPool* m_pThreadPool = nullptr;
     std::vector<FieldCtrl*> m_FieldControls;
     std::vector<FieldCtrl*> m_Selection;
     QFont m_LabelsFont;

@@ -69,6 +69,7 @@ ListSearchView::ListSearchView(dataengine::Data& data, PreviewHost& host, QWidge
     m_pTitleBar->setWindowTitle(QStringLiteral("TitleBar"));
     m_pForm->setWindowTitle(QStringLiteral("DynamicDialog_PreviewMode"));
     m_pForm->setMode(false, &m_Data);
+    m_pForm->setThreadPool(m_Host.getThreadPool());
     m_pTitleBar->hide();
     m_pForm->hide();
     m_pFormToolBar->hide();

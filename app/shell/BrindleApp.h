@@ -76,7 +76,7 @@ public:
 
     dataengine::Data& getData() { return *m_pData; }
     MainFrame* getMainWindow() const { return m_pMainFrame; }
-    zrcommon::ThreadPool* getThreadPool() const { return m_pThreadPool.get(); }
+    zrcommon::ThreadPool* getThreadPool() const override { return m_pThreadPool.get(); }
     const zrcommon::ZRCommandLine& getCommandLine() const { return m_CommandLine; }
     int getExitCode() const { return m_nExitCode; }
     // <user data folder>/Fernwick.xml, or beside the program when there is no user data folder.

@@ -2,6 +2,7 @@
 // An open database in memory for the item browser's tests: two forms ("Contact": name and mail as
 // description fields, a code; "Note": a title), nested categories, and items filed under them. Also a
 // settings host that records its listeners, and the message dispatcher the windows need.
+#include "common/ThreadPool.h"
 #include "common/ZRMutex.h"
 #include "dataengine/Categories.h"
 #include "dataengine/Data.h"
@@ -49,7 +50,9 @@ public:
     {
         listeners.erase(std::remove(listeners.begin(), listeners.end(), window), listeners.end());
     }
+    zrcommon::ThreadPool* getThreadPool() const override { return &pool; }
     std::vector<zrplatform::HWND> listeners;
+    mutable zrcommon::ThreadPool pool;
 };
 
 class PreviewTestDatabase {
