@@ -3,6 +3,7 @@
 #include "common/DateTimeMasks.h"
 #include "common/SystemTimes.h"
 #include "dataengine/Data.h"
+#include "platform/WindowMessages.h"
 
 #include <QString>
 
@@ -41,6 +42,14 @@ bool EntityDefsList::getItemCellData(int column, const dataengine::Entity& item,
         data.text.clear();
         return false;
     }
+}
+
+zrplatform::LRESULT EntityDefsList::handleMessage(zrplatform::UINT message, zrplatform::WPARAM, zrplatform::LPARAM)
+{
+    if (message != zrplatform::WM_APP_FORM_CHANGED && message != zrplatform::WM_APP_PROPERTIES_CHANGED)
+        return 0;
+    reload();
+    return 1;
 }
 
 uint32_t EntityDefsList::itemIdentifier(const dataengine::Entity& item) const
