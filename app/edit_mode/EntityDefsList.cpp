@@ -54,7 +54,8 @@ zrplatform::LRESULT EntityDefsList::handleMessage(zrplatform::UINT message, zrpl
 
 uint32_t EntityDefsList::itemIdentifier(const dataengine::Entity& item) const
 {
-    return static_cast<uint32_t>(item.getSQLID());
+    // The form's id: what the engine finds, stores and removes forms by.
+    return static_cast<uint32_t>(item.defid);
 }
 
 bool EntityDefsList::lessThan(const dataengine::Entity& a, const dataengine::Entity& b, int column) const

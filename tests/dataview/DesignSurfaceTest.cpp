@@ -145,8 +145,11 @@ protected:
     void drag(const QPoint& from, const std::vector<QPoint>& path, int holdMs)
     {
         QTest::mousePress(surface(), Qt::LeftButton, {}, from);
-        if (holdMs > 0)
+        if (holdMs > 0) {
             QTest::qWait(holdMs);
+            // The wait may end, on a busy machine, before the expired timer was delivered.
+            QCoreApplication::processEvents();
+        }
         for (const QPoint& point : path)
             QTest::mouseMove(surface(), point);
         QTest::mouseRelease(surface(), Qt::LeftButton, {}, path.empty() ? from : path.back());
