@@ -129,15 +129,4 @@ private:
 // The extension of a path with its dot; empty when it has none.
 std::wstring getFileExtension(const std::wstring& path);
 
-// The items, walked in ascending id, that have at least one due alarm; each listed once.
-template <class ItemRange>
-std::vector<Entity> getDueAlarmItems(const ItemRange& itemsById, const SYSTEMTIME& now)
-{
-    std::vector<Entity> due;
-    for (const Entity& item : itemsById)
-        if (item.hasDueAlarm(now))
-            due.push_back(item);
-    return due;
-}
-
 } // namespace dataengine

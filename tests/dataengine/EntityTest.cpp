@@ -489,7 +489,7 @@ TEST_F(EntityTest, InitializeNewItem)
     EXPECT_FALSE(definition.creationdate.empty());
 }
 
-TEST_F(EntityTest, DueAlarmItemsAreListedOnceInOrder)
+TEST_F(EntityTest, AnItemIsDueWhenAnyOfItsAlarmsIsDue)
 {
     Alarm due(makeSystemTime(2026, 3, 16, 8, 0), 0, 0, true);
     Alarm later(makeSystemTime(2026, 3, 18, 8, 0), 0, 0, true);
@@ -503,12 +503,11 @@ TEST_F(EntityTest, DueAlarmItemsAreListedOnceInOrder)
             field.value = alarms[next++];
         return item;
     };
-    const std::vector<dataengine::Entity> items{makeItem(1, {due.toString(), due.toString()}), makeItem(2, {later.toString()}),
-                                                makeItem(3, {L"garbage", later.toString(), due.toString()})};
-    const std::vector<dataengine::Entity> found = dataengine::getDueAlarmItems(items, makeSystemTime(2026, 3, 17, 8, 0));
-    ASSERT_EQ(2u, found.size());
-    EXPECT_EQ(1, found[0].id);
-    EXPECT_EQ(3, found[1].id);
+    const SYSTEMTIME now = makeSystemTime(2026, 3, 17, 8, 0);
+    EXPECT_TRUE(makeItem(1, {due.toString(), due.toString()}).hasDueAlarm(now));
+    EXPECT_FALSE(makeItem(2, {later.toString()}).hasDueAlarm(now));
+    EXPECT_TRUE(makeItem(3, {L"garbage", later.toString(), due.toString()}).hasDueAlarm(now));
+    EXPECT_FALSE(makeItem(4, {L"garbage"}).hasDueAlarm(now));
 }
 
 } // namespace

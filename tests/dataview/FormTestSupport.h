@@ -11,6 +11,7 @@
 #include "platform/qt/QtMessageDispatcher.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,7 @@ namespace formtest {
 using namespace dataengine;
 using dataview::DataDialog;
 using dataview::FieldCtrl;
+using fwktest::ScriptedAnswerer;
 using zrplatform::RECT;
 
 enum ContactField { LABEL, NAME, NOTES, KIND, BORN, MEETING };
@@ -66,40 +68,6 @@ inline UserEntity newItem(Data& data, const Entity& form)
     item.updateFromDefinition(form, true);
     return item;
 }
-
-// Answers each modal message box with the next button of the script (its escape button when the script
-// has ended), recording title, text and icon.
-class ScriptedAnswerer {
-public:
-    explicit ScriptedAnswerer(std::deque<QMessageBox::StandardButton> script = {}) : m_Script(std::move(script))
-    {
-        m_Timer.setInterval(10);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            texts.append(box->text());
-            icons.append(box->icon());
-            QAbstractButton* button = box->escapeButton();
-            if (!m_Script.empty()) {
-                button = box->button(m_Script.front());
-                m_Script.pop_front();
-            }
-            if (button != nullptr)
-                button->click();
-            else
-                box->done(QMessageBox::Ok);
-        });
-        m_Timer.start();
-    }
-
-    QStringList texts;
-    QList<QMessageBox::Icon> icons;
-
-private:
-    std::deque<QMessageBox::StandardButton> m_Script;
-    QTimer m_Timer;
-};
 
 class FormTest : public fwktest::GuiTest {
 protected:

@@ -11,6 +11,7 @@
 #include "tests/edit_mode/DesignTestSupport.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "zrgui/listctrl/ZRCellCheckComboBox.h"
 #include "zrgui/listctrl/ZRListCheckComboBoxCtrl.h"
 #include "zrgui/listctrl/ZRListEditCtrl.h"
@@ -31,35 +32,7 @@ namespace {
 using namespace dataengine;
 using edit_mode::EntityDlg;
 using edit_mode::EntityListCtrl;
-
-// Answers each message box with the next button of the script, recording its text.
-class Answerer {
-public:
-    explicit Answerer(std::deque<QMessageBox::StandardButton> script = {}) : m_Script(std::move(script))
-    {
-        m_Timer.setInterval(10);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            texts.append(box->text());
-            QAbstractButton* button = m_Script.empty() ? box->escapeButton() : box->button(m_Script.front());
-            if (!m_Script.empty())
-                m_Script.pop_front();
-            if (button != nullptr)
-                button->click();
-            else
-                box->done(QMessageBox::Ok);
-        });
-        m_Timer.start();
-    }
-
-    QStringList texts;
-
-private:
-    std::deque<QMessageBox::StandardButton> m_Script;
-    QTimer m_Timer;
-};
+using fwktest::ScriptedAnswerer;
 
 // A grid whose edits come as the editors report them.
 class ReportingGrid : public EntityListCtrl {
@@ -140,7 +113,7 @@ TEST_F(FormsGrid, NameEditsAreStoredOnlyWhenTheyChangeTheName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const std::wstring modifiedBefore = data.getEntityDef(contact.defid).modificationdate;
-        Answerer answerer;
+        ScriptedAnswerer answerer;
         grid->setValue(c.typed, EntityListCtrl::ROW_NAME, 1);
         grid->report(c.typed, EntityListCtrl::ROW_NAME);
         EXPECT_EQ(answerer.texts.size(), c.box ? 1 : 0);
@@ -225,7 +198,7 @@ TEST_F(NewFormDialog, EmptyNameIsRefusedAndADuplicateTakenOnlyWhenConfirmed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        Answerer answerer(c.answers);
+        ScriptedAnswerer answerer(c.answers);
         EntityDlg dialog(data, Entity());
         EXPECT_EQ(run(dialog, c.name), c.accepted);
         EXPECT_EQ(answerer.texts.value(0), c.box);

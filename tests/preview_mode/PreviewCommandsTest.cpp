@@ -14,6 +14,7 @@
 #include "platform/WindowMessaging.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "zrgui/ZREditCtrl.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 
@@ -29,39 +30,8 @@ namespace {
 
 using namespace preview_mode;
 using namespace zrplatform;
+using fwktest::ScriptedAnswerer;
 using previewtest::PreviewTestDatabase;
-
-// Answers each modal box with the next scripted button and records its text; a dialog that is not a
-// message box goes to the script's handler.
-class ScriptedAnswerer {
-public:
-    explicit ScriptedAnswerer(std::vector<QMessageBox::StandardButton> answers,
-                              std::function<void(QDialog*)> dialogHandler = {})
-        : m_Answers(std::move(answers)), m_DialogHandler(std::move(dialogHandler))
-    {
-        m_Timer.setInterval(10);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                texts.append(box->text());
-                buttons.append(box->standardButtons());
-                const QMessageBox::StandardButton answer =
-                    m_Answers.empty() ? QMessageBox::Ok : m_Answers[std::min(texts.size() - 1, qsizetype(m_Answers.size() - 1))];
-                box->button(answer)->click();
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal); dialog != nullptr && m_DialogHandler) {
-                m_DialogHandler(dialog);
-            }
-        });
-        m_Timer.start();
-    }
-    QStringList texts;
-    QList<QMessageBox::StandardButtons> buttons;
-
-private:
-    std::vector<QMessageBox::StandardButton> m_Answers;
-    std::function<void(QDialog*)> m_DialogHandler;
-    QTimer m_Timer;
-};
 
 class CountingWindow : public MessageWindow {
 public:
@@ -223,7 +193,7 @@ TEST_F(PreviewCommandsTest, NewItemWithNoneOneOrSeveralForms)
     }
     db.data.removeEntityDef(db.note.defid);
     {
-        ScriptedAnswerer answer({});
+        ScriptedAnswerer answer;
         ASSERT_TRUE(splitter->createNewItem(item)) << "one form: no question";
         EXPECT_TRUE(answer.texts.isEmpty());
         EXPECT_EQ(item.defid, db.contact.defid);
@@ -231,7 +201,7 @@ TEST_F(PreviewCommandsTest, NewItemWithNoneOneOrSeveralForms)
     }
     db.data.removeEntityDef(db.contact.defid);
     {
-        ScriptedAnswerer answer({});
+        ScriptedAnswerer answer;
         EXPECT_FALSE(splitter->createNewItem(item));
         EXPECT_EQ(answer.texts, QStringList{"There are no forms defined for this database.\nPlease switch to the "
                                             "design mode and create a form first."});
