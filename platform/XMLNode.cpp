@@ -212,6 +212,11 @@ XMLNode XMLNode::createXMLTopNode(const std::wstring& name)
     return XMLNode(std::move(element));
 }
 
+XMLNode XMLNode::fromTinyXml(const TiXmlElement* element)
+{
+    return element ? XMLNode(convert(*element)) : XMLNode();
+}
+
 XMLNode XMLNode::parseString(const std::wstring& xml)
 {
     keepTinyXmlWhiteSpace();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+class TiXmlElement;
+
 namespace zrplatform {
 
 // A handle to an element. Copies share the element, so a child handed out by addChild or
@@ -21,6 +23,9 @@ public:
     // The first top element of the text; the empty node when the text is not well-formed XML
     // or holds no element.
     static XMLNode parseString(const std::wstring& xml);
+    // An element of a document TinyXML has parsed, as it stands; the empty node for null. The older file
+    // format is read through it, so each record class has one reader.
+    static XMLNode fromTinyXml(const TiXmlElement* element);
 
     bool isEmpty() const { return !m_pElement; }
     // The element's name; empty for the empty node.

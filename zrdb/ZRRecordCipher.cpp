@@ -1,10 +1,9 @@
 #include "zrdb/ZRRecordCipher.h"
 
+#include "common/crypt/ZRPasswordKey.h"
+
 namespace zrdb {
 
-ZRRecordCipher::ZRRecordCipher(const std::wstring& password) : m_Archive(&m_FakeFile, zrplatform::CArchive::store, 4096)
-{
-    m_Archive.setPassword(password);
-}
+ZRRecordCipher::ZRRecordCipher(const std::wstring& password) : m_EncDec(zrcrypt::keyedWithPassword(password)) {}
 
 } // namespace zrdb

@@ -1,5 +1,6 @@
 #include "dataengine/AttachmentCipher.h"
 
+#include "common/crypt/ZRPasswordKey.h"
 #include "platform/ZipArchive.h"
 
 #include <string.h>
@@ -7,9 +8,8 @@
 namespace dataengine {
 
 AttachmentCipher::AttachmentCipher(const std::wstring& password)
-    : m_Archive(&m_FakeFile, zrplatform::CArchive::store, 4096), m_sZipPassword(zrplatform::ZipArchive::ansiPassword(password))
+    : m_EncDec(zrcrypt::keyedWithPassword(password)), m_sZipPassword(zrplatform::ZipArchive::ansiPassword(password))
 {
-    m_Archive.setPassword(password);
 }
 
 AttachmentCipher::~AttachmentCipher()

@@ -112,7 +112,7 @@ void Entity::serializeArchive(zrcrypt::ZRArchive& archive)
     TiXmlDocument document;
     if (!parseOlderDocument(text, document))
         throw zrcommon::ZRException(L"Failed to parse field xml\n");
-    if (!fromXML(document.RootElement()))
+    if (!fromXML(zrplatform::XMLNode::fromTinyXml(document.RootElement()), RecordFormat::olderFile))
         throw zrcommon::ZRException(L"Failed to parse field from xml\n");
 }
 
@@ -454,7 +454,7 @@ void Entity::toXML(zrplatform::XMLNode& element) const
     }
 }
 
-bool Entity::fromXML(const zrplatform::XMLNode& element)
+bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
 {
     if (!xmlGetAttribute(element, L"name", name) || !xmlGetIntAttribute(element, L"id", id)
         || !xmlGetIntAttribute(element, L"defid", defid) || !xmlGetIntAttribute(element, L"maxorderid", maxorderid)
@@ -478,40 +478,14 @@ bool Entity::fromXML(const zrplatform::XMLNode& element)
         if (child.isEmpty())
             continue;
         Field field;
-        if (!field.fromXML(child, false))
+        if (!field.fromXML(child, false, format))
             return false;
         fields.emplace(field.orderid, field);
     }
     keepCountersAboveOrderIds();
-    refreshDateCaches();
-    return true;
-}
-
-bool Entity::fromXML(const TiXmlElement* element)
-{
-    if (!element || !readTextAttribute(element, "name", name) || !readIntAttribute(element, "id", id)
-        || !readIntAttribute(element, "defid", defid) || !readIntAttribute(element, "maxorderid", maxorderid)
-        || !readTextAttribute(element, "creationdate", creationdate)
-        || !readTextAttribute(element, "modificationdate", modificationdate))
-        return false;
-    std::wstring mask;
-    if (getFileHeader().isFileVersionAtLeast(2, 0)) {
-        if (!readTextAttribute(element, "cats_mask", mask))
-            return false;
-        cats_mask = zrcommon::ZRBitMask(mask);
-    }
-    if (getFileHeader().isFileVersionAtLeast(2, 1)) {
-        if (!readTextAttribute(element, "default_cats_mask", mask))
-            return false;
-        default_cats_mask = zrcommon::ZRBitMask(mask);
-    }
-    for (const TiXmlElement* child = element->FirstChildElement("field"); child; child = child->NextSiblingElement("field")) {
-        Field field;
-        if (!field.fromXML(child, false))
-            return false;
-        fields.emplace(field.orderid, field);
-    }
-    keepCountersAboveOrderIds();
+    // Only the database's own forms build their date caches here: the older file's are read to be converted.
+    if (format == RecordFormat::database)
+        refreshDateCaches();
     return true;
 }
 

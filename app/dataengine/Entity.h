@@ -16,8 +16,6 @@
 #include "platform/XMLNode.h"
 #include "zrdb/ZRSQLXMLDataItem.h"
 
-class TiXmlElement;
-
 namespace zrcrypt {
 class ZRArchive;
 }
@@ -92,8 +90,7 @@ public:
 
     // Stored forms
     virtual void toXML(zrplatform::XMLNode& element) const;
-    virtual bool fromXML(const zrplatform::XMLNode& element);
-    virtual bool fromXML(const TiXmlElement* element);
+    virtual bool fromXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database);
 
     zrcommon::ZRByteBuffer chunk;
     FieldMap fields;

@@ -14,8 +14,6 @@
 #include "platform/Format.h"
 #include "platform/Text.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -388,7 +386,7 @@ void Field::toXML(zrplatform::XMLNode& element, bool itemForm) const
     zrcommon::xmlAddText(fieldValue, value);
 }
 
-bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm)
+bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFormat format)
 {
     if (!xmlGetAttribute(element, L"name", name) || !xmlGetIntAttribute(element, L"orderid", orderid)
         || !xmlGetIntAttribute(element, L"rep", rep) || !xmlGetIntAttribute(element, L"type", type))
@@ -403,8 +401,12 @@ bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm)
         if (!xmlGetIntAttribute(element, L"alignment", alignment))
             alignment = ALIGN_LEFT;
     }
-    if (!getFileHeader().isFileVersionAtLeast(2, 1))
+    if (!getFileHeader().isFileVersionAtLeast(2, 1)) {
+        // Before 2.1 the older file held the value as the field element's own text.
+        if (format == RecordFormat::olderFile)
+            value = element.getText();
         return true;
+    }
     const zrplatform::XMLNode fieldValue = element.getChildNode(L"field_value");
     if (fieldValue.isEmpty())
         return false;
@@ -413,31 +415,6 @@ bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm)
         return true;
     value_collection = ValueCollection();
     return value_collection.fromXML(element.getChildNode(L"value_collection"));
-}
-
-bool Field::fromXML(const TiXmlElement* element, bool itemForm)
-{
-    if (!readTextAttribute(element, "name", name) || !readIntAttribute(element, "orderid", orderid)
-        || !readIntAttribute(element, "rep", rep) || !readIntAttribute(element, "type", type))
-        return false;
-    if (!itemForm
-        && (!readIntAttribute(element, "style", style) || !readIntAttribute(element, "taborder", taborder)
-            || !readIntAttribute(element, "pos_left", pos.left) || !readIntAttribute(element, "pos_top", pos.top)
-            || !readIntAttribute(element, "pos_right", pos.right) || !readIntAttribute(element, "pos_bottom", pos.bottom)))
-        return false;
-    if (!getFileHeader().isFileVersionAtLeast(2, 1)) {
-        value = elementText(*element);
-        return true;
-    }
-    const TiXmlElement* fieldValue = element->FirstChildElement("field_value");
-    if (!fieldValue)
-        return false;
-    value = elementText(*fieldValue);
-    if (itemForm)
-        return true;
-    value_collection = ValueCollection();
-    const TiXmlElement* collection = element->FirstChildElement("value_collection");
-    return collection && value_collection.fromXML(collection);
 }
 
 std::wstring replaceLineBreaks(std::wstring text)

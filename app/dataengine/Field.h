@@ -10,12 +10,11 @@
 #include "common/TextSegment.h"
 #include "platform/SystemTime.h"
 #include "dataengine/FieldTypes.h"
+#include "dataengine/RecordFormat.h"
 #include "dataengine/SearchData.h"
 #include "dataengine/ValueCollection.h"
 #include "platform/Rect.h"
 #include "platform/XMLNode.h"
-
-class TiXmlElement;
 
 namespace dataengine {
 
@@ -73,8 +72,7 @@ public:
     std::wstring toHtml() const;
 
     void toXML(zrplatform::XMLNode& element, bool itemForm) const;
-    bool fromXML(const zrplatform::XMLNode& element, bool itemForm);
-    bool fromXML(const TiXmlElement* element, bool itemForm);
+    bool fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFormat format = RecordFormat::database);
 
     int orderid = -1;
     int taborder = -1;

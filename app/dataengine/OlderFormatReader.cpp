@@ -174,7 +174,7 @@ int OlderFormatReader::readElements(const TiXmlElement* parent, zrdb::ZRSQLObjec
         if (m_Data.getUpdateThread().isTerminating())
             return RESULT_STOPPED;
         Record record{std::wstring()};
-        if (!record.fromXML(child))
+        if (!record.fromXML(zrplatform::XMLNode::fromTinyXml(child), RecordFormat::olderFile))
             return RESULT_BAD_RECORDS;
         set.set(&record);
         reportRecordRead();

@@ -7,9 +7,6 @@
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/Properties.h"
 #include "dataengine/ValueConversion.h"
-#include "dataengine/ValueParsing.h"
-
-#include <tinyxml.h>
 
 namespace dataengine {
 
@@ -78,7 +75,7 @@ void UserEntity::toXML(zrplatform::XMLNode& element) const
     }
 }
 
-bool UserEntity::fromXML(const zrplatform::XMLNode& element)
+bool UserEntity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
 {
     if (!xmlGetIntAttribute(element, L"defid", defid) || !xmlGetIntAttribute(element, L"id", id)
         || !xmlGetAttribute(element, L"creationdate", creationdate)
@@ -91,14 +88,14 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element)
         cats_mask = zrcommon::ZRBitMask(mask);
     }
     const bool hasCounter = xmlGetIntAttribute(element, L"userfield_maxorderid", userfield_maxorderid);
-    const auto readFields = [](const zrplatform::XMLNode& parent, const wchar_t* name, bool itemForm, FieldMap& into) {
+    const auto readFields = [format](const zrplatform::XMLNode& parent, const wchar_t* name, bool itemForm, FieldMap& into) {
         const int count = parent.nChildNode(name);
         for (int i = 0; i < count; ++i) {
             const zrplatform::XMLNode child = parent.getChildNode(name, i);
             if (child.isEmpty())
                 continue;
             Field field;
-            if (!field.fromXML(child, itemForm))
+            if (!field.fromXML(child, itemForm, format))
                 return false;
             into.emplace(field.orderid, field);
         }
@@ -111,32 +108,13 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element)
         return false;
     if (!hasCounter && !userfields.empty())
         return false;
-    if (!followDefinition(L"item"))
+    if (format == RecordFormat::olderFile) {
+        // An older-format item of a missing form goes into the new file as it was read.
+        if (!followDefinition(L"older-format item"))
+            toXML(m_OrphanDocument);
+    } else if (!followDefinition(L"item")) {
         m_OrphanDocument = element;
-    return true;
-}
-
-bool UserEntity::fromXML(const TiXmlElement* element)
-{
-    if (!element || !readIntAttribute(element, "defid", defid) || !readIntAttribute(element, "id", id)
-        || !readTextAttribute(element, "creationdate", creationdate)
-        || !readTextAttribute(element, "modificationdate", modificationdate))
-        return false;
-    if (getFileHeader().isFileVersionAtLeast(2, 0)) {
-        std::wstring mask;
-        if (!readTextAttribute(element, "cats_mask", mask))
-            return false;
-        cats_mask = zrcommon::ZRBitMask(mask);
     }
-    for (const TiXmlElement* child = element->FirstChildElement("field"); child; child = child->NextSiblingElement("field")) {
-        Field field;
-        if (!field.fromXML(child, true))
-            return false;
-        fields.emplace(field.orderid, field);
-    }
-    // An older-format item of a missing form goes into the new file as it was read.
-    if (!followDefinition(L"older-format item"))
-        toXML(m_OrphanDocument);
     return true;
 }
 

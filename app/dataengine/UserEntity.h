@@ -6,8 +6,6 @@
 
 #include <string>
 
-class TiXmlElement;
-
 namespace dataengine {
 
 class UserEntity : public Entity {
@@ -22,8 +20,7 @@ public:
     int getUpdateQuery(std::wstring& out, bool store, bool count) override;
 
     void toXML(zrplatform::XMLNode& element) const override;
-    bool fromXML(const zrplatform::XMLNode& element) override;
-    bool fromXML(const TiXmlElement* element) override;
+    bool fromXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database) override;
 
     // Follows the definition: its name, layout and fields; the item keeps its ids, dates, categories and
     // user fields. keepValues takes the stored values over as they are; otherwise a value whose field

@@ -176,22 +176,6 @@ TiXmlElement* ValueCollection::toXML() const
     return element;
 }
 
-bool ValueCollection::fromXML(const TiXmlElement* element)
-{
-    if (!element || element->ValueStr() != "value_collection")
-        return false;
-    if (!readIntAttribute(element, "max_id", max_id))
-        return false;
-    for (const TiXmlElement* child = element->FirstChildElement(); child; child = child->NextSiblingElement()) {
-        int id = 0;
-        if (!readIntAttribute(child, "id", id))
-            return false;
-        m_Values.emplace_back(id, elementText(*child));
-    }
-    raiseMaxIdToIdsInUse();
-    return true;
-}
-
 std::wstring ValueCollection::toXmlString() const
 {
     std::unique_ptr<TiXmlElement> element(toXML());

@@ -56,7 +56,6 @@ public:
     bool fromXML(const zrplatform::XMLNode& element);
     // The older single-file format: an element of its own (the caller owns it), and its reader.
     TiXmlElement* toXML() const;
-    bool fromXML(const TiXmlElement* element);
     std::wstring toXmlString() const;
 
     const std::list<ValueCollectionItem>& getValues() const { return m_Values; }

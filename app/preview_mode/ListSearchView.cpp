@@ -31,6 +31,10 @@ constexpr unsigned ID_SEARCH = 34038;
 constexpr unsigned ID_RESET = 34039;
 constexpr unsigned ID_EXIT = 32774;
 constexpr unsigned ID_DECRYPT_FILES = 34075;
+// The toolbars' 16-pixel pictures, one per button in button order.
+constexpr unsigned LIST_TOOLBAR_BITMAP = 136;
+constexpr unsigned FORM_TOOLBAR_BITMAP = 144;
+constexpr int TOOLBAR_IMAGE_WIDTH = 16;
 
 struct Button {
     unsigned id;
@@ -130,6 +134,9 @@ void ListSearchView::buildListToolBar()
     for (unsigned id : TREE_MODE_BUTTONS)
         m_Actions[id]->setCheckable(true);
     m_pSearchAction = m_Actions[ID_SEARCH];
+    // Pictures while every button is there, so that each takes its own.
+    m_pListToolBar->loadTrueColorToolBar(TOOLBAR_IMAGE_WIDTH, LIST_TOOLBAR_BITMAP, 0, 0);
+    m_pListToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
 
 void ListSearchView::buildFormToolBar()
@@ -137,6 +144,7 @@ void ListSearchView::buildFormToolBar()
     // The form's Save button is left out: the main frame's Save stores the open item.
     addToolBarButton(m_pFormToolBar, ID_EXIT, "Exit", "Exit");
     addToolBarButton(m_pFormToolBar, ID_DECRYPT_FILES, "Decrypt files", "Decrypt files");
+    m_pFormToolBar->loadTrueColorToolBar(TOOLBAR_IMAGE_WIDTH, FORM_TOOLBAR_BITMAP, 0, 0);
 }
 
 QAction* ListSearchView::getToolBarAction(unsigned id) const

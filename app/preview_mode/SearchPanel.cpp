@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace preview_mode {
 
 using namespace zrplatform;
@@ -208,10 +210,14 @@ void SearchPanel::layoutControls()
         m_pValueTypes->setGeometry(x, 10, 80, 20);
         x += 80;
     }
-    m_pWholeWord->setGeometry(x + 8, 10, 100, 20);
-    x += 8 + 100;
-    m_pMatchCase->setGeometry(x + 8, 10, 80, 20);
-    x += 8 + 80;
+    // A check box is at least as wide as its box and text need in this font.
+    const auto checkBoxWidth = [](const QCheckBox* box, int width) { return std::max(width, box->sizeHint().width()); };
+    const int wholeWord = checkBoxWidth(m_pWholeWord, 100);
+    m_pWholeWord->setGeometry(x + 8, 10, wholeWord, 20);
+    x += 8 + wholeWord;
+    const int matchCase = checkBoxWidth(m_pMatchCase, 80);
+    m_pMatchCase->setGeometry(x + 8, 10, matchCase, 20);
+    x += 8 + matchCase;
     m_pSearch->setGeometry(x + 4, 10, 60, 20);
     x += 4 + 60;
     m_pReset->setGeometry(x + 4, 10, 60, 20);

@@ -333,11 +333,17 @@ void UserDataList::onFilterProgress(int percent, bool finished)
         viewport()->update();
     } else if (!m_pProgressDlg && window()->isVisible()) {
         QWidget* previousFocus = QApplication::focusWidget();
+        const bool windowActive = window()->isActiveWindow();
         setFocus();
         m_pProgressDlg = new UpdateProgressDlg(UpdateProgressDlg::SortFilter, this, m_Data);
         m_Data.addListener(m_pProgressDlg->handle(), DATA_EVENT_ITEMS);
+        // The keyboard stays with the main window, so keys typed during the run still reach the list and the
+        // window's accelerators, and nothing is left without focus when the dialog goes.
+        m_pProgressDlg->setAttribute(Qt::WA_ShowWithoutActivating);
         m_pProgressDlg->show();
         m_pProgressDlg->move(window()->geometry().center() - m_pProgressDlg->rect().center());
+        if (windowActive)
+            window()->activateWindow();
         if (previousFocus != nullptr)
             previousFocus->setFocus();
     }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/UTF8Conversion.h"
 #include "common/ZRAppUtils.h"
@@ -124,21 +125,42 @@ bool DatabaseLifeCycle::onCommand(UINT id)
 
 bool DatabaseLifeCycle::startSave(PendingActionEnum action, const std::wstring& nextPath)
 {
-    if (isUpdateRunning())
+    // The worker may have ended with its result still queued: that result reads the request's pending action.
+    if (isUpdateRunning() || m_bResultPending)
         return false;
     dataengine::Data::UpdateThread& request = m_Data.getUpdateThread();
     request.updatePath.clear();
     request.updateStore = true;
     request.pendingAction = action;
     request.pendingActionArgument = nextPath;
-    return m_Data.startUpdate();
+    m_bResultPending = m_Data.startUpdate();
+    return m_bResultPending;
+}
+
+void DatabaseLifeCycle::saveThen(PendingActionEnum action, const std::wstring& nextPath)
+{
+    if (m_bResultPending && m_Data.getUpdateThread().updateStore) {
+        m_SaveFollower = action;
+        m_sSaveFollowerPath = nextPath;
+        return;
+    }
+    startSave(action, nextPath);
+}
+
+void DatabaseLifeCycle::runSaveFollower()
+{
+    const PendingActionEnum action = std::exchange(m_SaveFollower, PENDING_NONE);
+    const std::wstring path = std::exchange(m_sSaveFollowerPath, std::wstring());
+    // Closed by what the save itself was for: there is nothing left to save before the action.
+    if (action != PENDING_NONE && m_Data.isOpen())
+        startSave(action, path);
 }
 
 void DatabaseLifeCycle::closeWithAction(PendingActionEnum action)
 {
     if (!m_Frame.mayCloseView())
         return;
-    startSave(action, std::wstring());
+    saveThen(action, std::wstring());
 }
 
 void DatabaseLifeCycle::switchTo(const std::wstring& path)
@@ -149,7 +171,7 @@ void DatabaseLifeCycle::switchTo(const std::wstring& path)
     }
     // Asked before the save, so that a refusal leaves the open database as it is.
     if (!isOpenElsewhere(path))
-        startSave(PENDING_OPEN, path);
+        saveThen(PENDING_OPEN, path);
 }
 
 bool DatabaseLifeCycle::isOpenElsewhere(const std::wstring& path)
@@ -182,7 +204,8 @@ void DatabaseLifeCycle::openDatabase(const std::wstring& path, bool skipHeaderCh
     if (code == 0) {
         m_Data.getUpdateThread().updateStore = false;
         // Commands that start a run are disabled while one works, so this starts; were it not, say so.
-        if (m_Data.startUpdate())
+        m_bResultPending = m_Data.startUpdate();
+        if (m_bResultPending)
             return;
         code = 2;
     }
@@ -220,7 +243,10 @@ int DatabaseLifeCycle::askConversion(const std::wstring& path)
 void DatabaseLifeCycle::onLoadSaveProgress(WPARAM wParam)
 {
     const int code = static_cast<int>(wParam & 0xFFFF);
-    if (code == static_cast<int>(dataengine::LOAD_SAVE_PROGRESS_REPORT) || code == CODE_STOPPED)
+    if (code == static_cast<int>(dataengine::LOAD_SAVE_PROGRESS_REPORT))
+        return;
+    m_bResultPending = false;
+    if (code == CODE_STOPPED)
         return;
     m_Frame.unsetCursor();
     if ((wParam >> 16) & 0xFFFF)
@@ -268,6 +294,7 @@ void DatabaseLifeCycle::onSaveResult(int code)
     if (code != 0) {
         // The database stays open with every change, so the user can save again; what was to follow is dropped.
         request.pendingAction = PENDING_NONE;
+        m_SaveFollower = PENDING_NONE;
         m_bCloseAfterSave = false;
         showError(formatString(L"Could not save the file.\nReason: %s",
                                dataengine::resultCodeText(static_cast<unsigned>(code)).c_str()));
@@ -307,6 +334,7 @@ void DatabaseLifeCycle::onSaveResult(int code)
         m_bCloseAfterSave = false;
         m_Frame.closeWindow();
     }
+    runSaveFollower();
 }
 
 void DatabaseLifeCycle::newDatabase()
@@ -334,7 +362,7 @@ void DatabaseLifeCycle::runWizard(int startPage)
             switchTo(m_WizardData.path);
     } else if (m_WizardData.resultKind == WIZARD_NEW) {
         if (m_Data.isOpen())
-            startSave(PENDING_CREATE, std::wstring());
+            saveThen(PENDING_CREATE, std::wstring());
         else
             createFromTemplate();
     }

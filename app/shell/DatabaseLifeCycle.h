@@ -41,7 +41,7 @@ public:
     // The database named on the command line, opened first at start-up.
     void setStartPath(std::wstring path) { m_sStartPath = std::move(path); }
 
-    // False, with nothing started, while the update worker runs.
+    // False, with nothing started, while the update worker runs or its result has not been handled yet.
     bool startSave(PendingActionEnum action, const std::wstring& nextPath);
     void closeWithAction(PendingActionEnum action);
     void openDatabase(const std::wstring& path, bool skipHeaderCheck);
@@ -68,6 +68,9 @@ public:
 
 private:
     bool isUpdateRunning();
+    // Saves and then does the action; while another save is still to end, the action follows that save instead.
+    void saveThen(PendingActionEnum action, const std::wstring& nextPath);
+    void runSaveFollower();
     // Asks the other instances; when one of them holds the file, says so and answers true.
     bool isOpenElsewhere(const std::wstring& path);
     // Opens another database: through a save of the open one, or at once.
@@ -88,6 +91,11 @@ private:
     DBWizardData m_WizardData;
     // The window's closing waits for the running save's result.
     bool m_bCloseAfterSave = false;
+    // A run was started and its result is still to be handled: no other run may take over its pending action.
+    bool m_bResultPending = false;
+    // What the user asked for while a save ran (an automatic one, say): done once that save has ended.
+    PendingActionEnum m_SaveFollower = PENDING_NONE;
+    std::wstring m_sSaveFollowerPath;
     // The result of the last save; the session-end query reads it after its save.
     int m_nLastSaveResult = 0;
 };

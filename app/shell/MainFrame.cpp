@@ -112,7 +112,9 @@ const std::vector<Accelerator>& accelerators()
     return table;
 }
 
-// Keys an editor keeps for itself while it has the focus, ahead of the window's accelerators.
+// Keys an editor keeps for itself while it has the focus, ahead of the window's accelerators. Escape is not
+// one of them: in the search text or a field of the open item it resets or closes (editors that cancel with
+// it, such as a label or grid editor, claim it themselves).
 bool isEditorKey(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
@@ -120,7 +122,6 @@ bool isEditorKey(const QKeyEvent& key)
     case Qt::Key_Delete:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
         return modifiers == Qt::NoModifier;
     case Qt::Key_C:
     case Qt::Key_X:

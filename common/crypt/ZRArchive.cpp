@@ -1,15 +1,12 @@
 #include "common/crypt/ZRArchive.h"
 
-#include "common/UTF8Conversion.h"
 #include "common/ZRNumbers.h"
 #include "common/crypt/AES_PHM_Format.h"
 #include "common/crypt/ZRAESEncDec.h"
+#include "common/crypt/ZRPasswordKey.h"
 #include "platform/CArchiveException.h"
 #include "platform/Format.h"
-#include "platform/Text.h"
 
-#include <string_view>
-#include <vector>
 
 namespace zrcrypt {
 
@@ -27,25 +24,12 @@ void ZRArchive::clearPassword()
 
 void ZRArchive::setPassword(const std::wstring& password)
 {
-    const int n = static_cast<int>(zrplatform::utf16Length(password));
-    if (n <= 0) {
-        clearPassword();
-        return;
-    }
-    std::vector<unsigned char> utf16 = zrplatform::toUtf16LE(password);
-    auto encDec = std::make_unique<ZRAESEncDec>();
-    encDec->setPassword(utf16.data(), n);
-    zrcommon::secureZero(utf16.data(), utf16.size());
-    m_pEncDec = std::move(encDec);
+    m_pEncDec = std::make_unique<ZRAESEncDec>(keyedWithPassword(password));
 }
 
 zrcommon::ZRByteBuffer ZRArchive::encrypt(const std::wstring& text) const
 {
-    std::string utf8 = zrcommon::toUTF8(text);
-    zrcommon::ZRByteBuffer message =
-        m_pEncDec->encrypt(reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
-    zrcommon::secureZero(utf8.data(), utf8.size());
-    return message;
+    return m_pEncDec->encryptText(text);
 }
 
 void ZRArchive::encrypt(const zrcommon::ZRByteBuffer& in, zrcommon::ZRByteBuffer& out) const
@@ -60,11 +44,7 @@ void ZRArchive::decrypt(const zrcommon::ZRByteBuffer& in, zrcommon::ZRByteBuffer
 
 std::wstring ZRArchive::decryptToString(const zrcommon::ZRByteBuffer& in) const
 {
-    if (in.length <= 0)
-        return std::wstring();
-    const zrcommon::ZRByteBuffer plain = m_pEncDec->decrypt(in.data, in.length);
-    return zrcommon::fromUTF8(std::string_view(reinterpret_cast<const char*>(plain.data),
-                                                 static_cast<size_t>(plain.length)));
+    return m_pEncDec->decryptText(in);
 }
 
 ZRArchive& ZRArchive::operator<<(const std::wstring& text)

@@ -19,8 +19,7 @@ public:
     ~ZRArchive() override;
 
     void clearPassword();
-    // The key material is the first n bytes of the password's UTF-16LE form, n being its length in UTF-16 units
-    // (so only the first half of its bytes). Every stored record is keyed this way.
+    // Keyed by the rule of every stored record (keyedWithPassword).
     void setPassword(const std::wstring& password);
 
     zrcommon::ZRByteBuffer encrypt(const std::wstring& text) const;

@@ -1,8 +1,8 @@
-#include "common/UTF8Conversion.h"
 #include "dataengine/File2.h"
 
 #include "RecordTestDatabase.h"
 #include "TestServices.h"
+#include "common/UTF8Conversion.h"
 #include "common/crypt/ZRCryptException.h"
 #include "dataengine/AttachmentCipher.h"
 #include "dataengine/DBSerializator.h"
@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrdb/ZRMaxIDDataSet.h"
+#include "zrdb/ZRRecordCipher.h"
 #include "zrdb/ZR_SQLT3_Connection.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,13 @@ TEST_F(AttachmentsTest, PictureRoundTripAndRemoval)
     EXPECT_TRUE(column("t8", "data", ids[1]).empty());
     EXPECT_TRUE(column("t8", "data", ids[3]).empty());
     EXPECT_FALSE(column("t8", "data", ids[2]).empty());
+}
+
+// Attachments are keyed by the same rule as the records, so one password opens both.
+TEST(AttachmentCipher, KeysAsTheRecordsDo)
+{
+    const std::wstring password = L"p\u00e4ss \U0001F600";
+    EXPECT_EQ(L"note", AttachmentCipher(password).decryptText(zrdb::ZRRecordCipher(password).encrypt(L"note")));
 }
 
 } // namespace

@@ -352,7 +352,8 @@ TEST_F(FieldTest, OlderSingleFileElement)
     document.Parse(element, nullptr, TIXML_ENCODING_UTF8);
 
     Field read;
-    ASSERT_TRUE(read.fromXML(document.RootElement(), false));
+    const zrplatform::XMLNode converted = zrplatform::XMLNode::fromTinyXml(document.RootElement());
+    ASSERT_TRUE(read.fromXML(converted, false, RecordFormat::olderFile));
     EXPECT_EQ(L"K\u00fcrzel", read.name);
     EXPECT_EQ(L"2", read.value);
     EXPECT_EQ(L"A", read.getDisplayText());
@@ -360,7 +361,7 @@ TEST_F(FieldTest, OlderSingleFileElement)
 
     database.setFileVersion("0200");
     Field older;
-    ASSERT_TRUE(older.fromXML(document.RootElement(), true));
+    ASSERT_TRUE(older.fromXML(converted, true, RecordFormat::olderFile));
     EXPECT_EQ(L"inline", older.value);
 }
 

@@ -226,7 +226,7 @@ TEST_F(UserEntityTest, OlderFormatItems)
         if (!parseOlderDocument(text, document))
             throw std::runtime_error("not XML");
         UserEntity item;
-        if (!item.fromXML(document.RootElement()))
+        if (!item.fromXML(zrplatform::XMLNode::fromTinyXml(document.RootElement()), RecordFormat::olderFile))
             throw std::runtime_error("refused");
         return item;
     };

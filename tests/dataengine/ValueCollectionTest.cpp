@@ -188,7 +188,7 @@ TEST_F(ValueCollectionTest, OlderFormatElementAndItsText)
     collection.moveUp(3);
     std::unique_ptr<TiXmlElement> element(collection.toXML());
     ValueCollection read;
-    ASSERT_TRUE(read.fromXML(element.get()));
+    ASSERT_TRUE(read.fromXML(XMLNode::fromTinyXml(element.get())));
     EXPECT_FALSE(read != collection);
     EXPECT_EQ(read.max_id, 4);
     EXPECT_EQ(collection.toXmlString(), L"<value_collection max_id=\"4\">\n    <value id=\"3\">b &amp; c</value>\n"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -161,6 +162,39 @@ TEST_F(QtMessageDispatcherTest, AWaitInsideAMessageHandlerStillHandlesTheWorkers
     ASSERT_TRUE(runEventLoop());
     EXPECT_TRUE(stopper.stopped);
     EXPECT_EQ(window.sent.back(), 0u);
+}
+
+TEST_F(QtMessageDispatcherTest, ALoopNestedInAMessageHandlerKeepsHandlingPostedMessages)
+{
+    // A modal dialog opened by a message's handler runs its own loop there; what is posted meanwhile, from this
+    // thread or a worker, is handled in that loop and not only once the dialog has closed.
+    struct ModalWindow : MessageHandler {
+        QEventLoop* modal = nullptr;
+        std::vector<UINT> handled;
+        LRESULT handleMessage(UINT message, WPARAM, LPARAM) override
+        {
+            handled.push_back(message);
+            if (message == WM_APP_RELAYOUT) {
+                QEventLoop loop;
+                modal = &loop;
+                postMessage(registration.handle(), WM_APP_FILTER_PROGRESS, 0, 0);
+                std::thread([handle = registration.handle()] { postMessage(handle, WM_APP_JOB_PROGRESS, 0, 0); })
+                    .join();
+                QTimer::singleShot(5s, &loop, [&loop] { loop.exit(1); });
+                handled.push_back(static_cast<UINT>(loop.exec()));
+                modal = nullptr;
+                QCoreApplication::quit();
+            } else if (message == WM_APP_JOB_PROGRESS && modal) {
+                modal->exit(0);
+            }
+            return 0;
+        }
+        WindowRegistration registration{*this};
+    } window;
+    postMessage(window.registration.handle(), WM_APP_RELAYOUT, 0, 0);
+
+    ASSERT_TRUE(runEventLoop());
+    EXPECT_EQ(window.handled, (std::vector<UINT>{WM_APP_RELAYOUT, WM_APP_FILTER_PROGRESS, WM_APP_JOB_PROGRESS, 0}));
 }
 
 } // namespace

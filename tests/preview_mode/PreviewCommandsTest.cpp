@@ -19,6 +19,7 @@
 #include "zrgui/ZRTrueColorToolBar.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -108,6 +109,25 @@ TEST_F(PreviewCommandsTest, ThreeQuickEditsGiveOneRebuild)
     QTest::keyClick(panel->getSearchText(), Qt::Key_Home);
     QTest::keyClick(panel->getSearchText(), Qt::Key_Delete);
     EXPECT_EQ(panel->getSearchText()->text(), QStringLiteral("nn"));
+}
+
+TEST_F(PreviewCommandsTest, SearchCheckBoxesShowTheirWholeText)
+{
+    make();
+    SearchPanel* panel = splitter->getLeftPane()->getSearchPanel();
+    const QRect text = panel->getSearchText()->geometry();
+    const QRect wholeWord = panel->getWholeWord()->geometry();
+    const QRect matchCase = panel->getMatchCase()->geometry();
+    EXPECT_EQ(wholeWord.left(), text.left() + text.width() + 8);
+    EXPECT_EQ(matchCase.left(), wholeWord.left() + wholeWord.width() + 8);
+    for (const QCheckBox* box : {panel->getWholeWord(), panel->getMatchCase()}) {
+        EXPECT_EQ(box->y(), 10);
+        EXPECT_EQ(box->height(), 20);
+        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    }
+    EXPECT_GE(wholeWord.width(), 100);
+    EXPECT_GE(matchCase.width(), 80);
+    fwktest::grabWidget(*panel, QStringLiteral("search_panel"));
 }
 
 TEST_F(PreviewCommandsTest, TheSearchButtonFollowsAutoSearchAndComesBackBeforeReset)

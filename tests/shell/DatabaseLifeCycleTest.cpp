@@ -28,6 +28,7 @@
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/shell/WhenModal.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
@@ -377,6 +378,35 @@ TEST_F(DatabaseLifeCycleTest, ClosingTheWindowDuringALoadLeavesTheFileAsItWas)
     EXPECT_TRUE(m_pFrame.isNull());
     EXPECT_FALSE(m_Data.isOpen());
     EXPECT_EQ(fwktest::contentOf(fs::path(path)), before);
+}
+
+TEST_F(DatabaseLifeCycleTest, CloseAnsweredWhileAnAutomaticSaveRunsClosesOnceThatSaveHasEnded)
+{
+    const std::wstring path = m_Folder.wide("Notes.fwx");
+    writeLargeDatabase(path);
+    openAndSettle(path);
+    ASSERT_TRUE(m_Data.isOpen());
+    renameFirstForm(L"Kept");
+    // Every record is written again, so the automatic save is still running when Yes is pressed.
+    m_Data.setProperties(m_Data.getProperties(), true);
+
+    bool saveRanUnderTheQuestion = false;
+    whenModal<QMessageBox>([&](QMessageBox* question) {
+        m_pFrame->handleMessage(zrplatform::WM_APP_DATA_MODIFIED, 0, 0);
+        saveRanUnderTheQuestion = QTest::qWaitFor([this] { return m_Data.getUpdateThread().isRunning(); }, 5000);
+        question->button(QMessageBox::Yes)->click();
+    });
+    dataengine::getSettings().autosave = true;
+    m_pFrame->executeCommand(ID_FILE_CLOSE);
+    settle();
+    dataengine::getSettings().autosave = false;
+
+    EXPECT_TRUE(saveRanUnderTheQuestion);
+    EXPECT_FALSE(m_Data.isOpen()) << "Yes closed the database after the automatic save";
+    EXPECT_EQ(m_pFrame->getModeView(), nullptr);
+    EXPECT_NE(m_pFrame->getBlankView(), nullptr);
+    const std::vector<std::wstring> stored = storedFormNames(path);
+    EXPECT_NE(std::find(stored.begin(), stored.end(), L"Kept"), stored.end());
 }
 
 TEST_F(DatabaseLifeCycleTest, ADatabaseAnotherInstanceHoldsIsRefusedAndTheOpenOneStays)

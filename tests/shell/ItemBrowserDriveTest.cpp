@@ -20,6 +20,7 @@
 #include "platform/WindowMessaging.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/CatsTreeNode.h"
+#include "preview_mode/EntityListDlg.h"
 #include "preview_mode/ItemTypesView.h"
 #include "preview_mode/ListSearchView.h"
 #include "preview_mode/ListTreeSplitter.h"
@@ -27,6 +28,8 @@
 #include "preview_mode/TreeModes.h"
 #include "preview_mode/UserDataList.h"
 #include "preview_mode/UserItemsDropTarget.h"
+#include "shell/BrindleApp.h"
+#include "shell/CommandIds.h"
 #include "shell/DataFrameData.h"
 #include "shell/MainFrame.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
@@ -64,6 +67,8 @@ protected:
     {
         dataengine::getSettings() = dataengine::AppSettings();
         frame = new MainFrame(frameData, std::make_unique<shelltest::FakeTray>(true), profile);
+        // As in the program: the application handles Exit, last in the command chain.
+        frame->setApplicationTarget(BrindleApp::instance());
         frame->setModeViewFactory([this](QWidget* parent, int mode) -> ModeView* {
             return mode == 120 ? new ListTreeSplitter(db.data, host, parent) : nullptr;
         });
@@ -247,9 +252,109 @@ TEST_F(ItemBrowserDriveTest, AUserFiltersSortsSearchesEditsDeletesAndAssigns)
     browser().updateCommandUI();
     QApplication::processEvents();
     EXPECT_TRUE(tree().getNodeCheckBox(node("Notes"))) << "the selected items' categories";
+    frame->updateCommandStates();
+    EXPECT_TRUE(frame->commandState(shellcmd::ID_APP_EXIT).enabled) << "Exit is always there";
     const QImage shot = fwktest::grabWidget(*frame, QStringLiteral("item-browser"));
     EXPECT_FALSE(shot.isNull());
     db.data.removeListener(events.handle());
+}
+
+// The preview mode's keys, pressed as a user would in the real main window, reach their commands: in the
+// list, in the search text (Escape), and typed in the category tree (handed on to the list).
+TEST_F(ItemBrowserDriveTest, PreviewKeysRunTheirCommands)
+{
+    frame->showPreviewMode();
+    ASSERT_NE(frame->getModeView(), nullptr);
+    {
+        QSignalSpy filled(&list(), &UserDataList::listFilled);
+        ASSERT_TRUE(filled.wait(5000));
+        previewtest::settle(db.data);
+    }
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const auto checkedNodes = [&] {
+        QStringList names;
+        for (const char* name : {"Work", "Clients", "Suppliers", "Home", "Notes"})
+            if (tree().getNodeCheckBox(node(QString::fromLatin1(name))))
+                names << name;
+        return names;
+    };
+    const auto press = [&](QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        widget.setFocus();
+        QTest::keyClick(&widget, key, modifiers);
+    };
+
+    // F9 checks every category, F10 none; both from the list and typed in the tree.
+    waitForList([&] { press(list(), Qt::Key_F9); });
+    EXPECT_EQ(checkedNodes().size(), 5);
+    EXPECT_EQ(list().getRowCount(), 300);
+    waitForList([&] { press(tree(), Qt::Key_F10); });
+    EXPECT_TRUE(checkedNodes().isEmpty());
+    EXPECT_EQ(list().getRowCount(), 0);
+    waitForList([&] { press(tree(), Qt::Key_F9); });
+    EXPECT_EQ(list().getRowCount(), 300);
+
+    // F8 assign mode, F7 filter mode again (which refreshes the list).
+    press(list(), Qt::Key_F8);
+    EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_ASSIGN);
+    waitForList([&] { press(tree(), Qt::Key_F7); });
+    EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_FILTER);
+
+    // Escape in the search text resets the search.
+    SearchPanel& panel = *browser().getLeftPane()->getSearchPanel();
+    panel.getSearchText()->setFocus();
+    QTest::keyClicks(panel.getSearchText(), QStringLiteral("zz"));
+    press(*panel.getSearchText(), Qt::Key_Escape);
+    EXPECT_TRUE(panel.getSearchText()->text().isEmpty());
+    previewtest::settle(db.data);
+
+    // Delete asks with the number of selected rows; No deletes nothing.
+    list().clearSelection();
+    list().selectRow(0, false);
+    list().selectRow(1, false);
+    const std::list<int> selected = list().getSelectedItemIds();
+    auto no = answerNextBox(QMessageBox::No);
+    press(list(), Qt::Key_Delete);
+    EXPECT_EQ(no->text, QStringLiteral("Do you want to delete 2 item(s)?"));
+    for (int id : selected)
+        EXPECT_TRUE(db.exists(id));
+    // Offscreen, nothing gives the activation back when the box goes, as a window manager would.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    // Enter opens the one selected item; Escape closes it again.
+    list().clearSelection();
+    list().selectRow(0, false);
+    press(list(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 3000));
+    EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_ITEM);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_FALSE(browser().getLeftPane()->isFormShown());
+    previewtest::settle(db.data);
+
+    // Ctrl+N: with two forms the chooser comes up.
+    auto chooser = shelltest::whenDialogUp<EntityListDlg>([](EntityListDlg& dialog) { dialog.reject(); });
+    press(list(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(*chooser);
+    EXPECT_FALSE(browser().getLeftPane()->isFormShown());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    // Ctrl+Up and Ctrl+Down in the tree move the selected category.
+    const auto topNames = [&] {
+        QStringList names;
+        for (int i = 0; i < tree().topLevelItemCount(); ++i)
+            names << tree().topLevelItem(i)->text(0);
+        return names;
+    };
+    ASSERT_EQ(topNames(), (QStringList{"Work", "Home", "Notes"}));
+    tree().setCurrentItem(node("Home")->getRawNode());
+    press(tree(), Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(topNames(), (QStringList{"Home", "Work", "Notes"}));
+    press(tree(), Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(topNames(), (QStringList{"Work", "Home", "Notes"}));
 }
 
 } // namespace

@@ -449,8 +449,10 @@ TEST_F(MainFrameTest, DeleteInAnEditDeletesACharacterNotItems)
     QTest::keyClick(view.edit, Qt::Key_Delete);
     EXPECT_EQ(view.edit->text(), QStringLiteral("bc"));
     QTest::keyClick(view.edit, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(view.edit, Qt::Key_Escape);
     EXPECT_TRUE(view.commands.empty()) << "the edit keeps its keys";
+    QTest::keyClick(view.edit, Qt::Key_Escape);
+    EXPECT_EQ(view.commands, std::vector<UINT>{ID_RESET}) << "Escape resets, also from an edit";
+    view.commands.clear();
 
     view.setFocus();
     QTest::keyClick(&view, Qt::Key_Delete);

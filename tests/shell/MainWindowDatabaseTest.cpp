@@ -73,8 +73,8 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     });
     ASSERT_TRUE(app.initInstance());
     app.getSettings().database_folder_path = folder.wide();
-    // Saves happen when the user asks: an autosave running when Close is answered would take Close's place.
-    app.getSettings().autosave = false;
+    // Every change is saved at once; Close, answered while such a save runs, follows it.
+    app.getSettings().autosave = true;
     QPointer<MainFrame> frame = app.getMainWindow();
     ASSERT_TRUE(frame);
 
