@@ -1,9 +1,11 @@
 #include "dataview/DataDialog.h"
 
+#include "common/ThreadPool.h"
 #include "common/ZRBitMask.h"
 #include "common/ZRException.h"
 #include "common/ZRFileUtils.h"
 #include "common/ZRTempFiles.h"
+#include "common/ZRNumbers.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/Data.h"
@@ -23,15 +25,19 @@
 #include "dataview/DesignTools.h"
 #include "dataview/EditBoxFieldCtrl.h"
 #include "dataview/FieldChangeSource.h"
+#include "dataview/FileFieldCtrl.h"
 #include "dataview/FinalDrawCtrl.h"
 #include "dataview/KeptValueFieldCtrl.h"
 #include "dataview/LabelFieldCtrl.h"
 #include "dataview/NewFieldDefaults.h"
 #include "dataview/TabOrderNumbering.h"
 #include "platform/Format.h"
+#include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
+#include "platform/WindowMessaging.h"
 #include "platform/WindowStyles.h"
 #include "platform/qt/LogFontConversion.h"
+#include "shell/CommandIds.h"
 #include "zrgui/ZRGUIText.h"
 
 #include <QFileDialog>
@@ -259,6 +265,9 @@ FieldCtrl* DataDialog::createFieldControl(dataengine::Field field)
     case dataengine::REP_DATETIME:
         control = new DateTimeFieldCtrl(field, this, m_bDesignMode);
         break;
+    case dataengine::REP_FILE:
+        control = new FileFieldCtrl(field, this, m_bDesignMode);
+        break;
     case dataengine::REP_ALARM:
         control = new AlarmFieldCtrl(field, this, m_bDesignMode);
         break;
@@ -291,6 +300,7 @@ FieldCtrl* DataDialog::addFieldControl(const dataengine::Field& field)
 void DataDialog::loadForm(const dataengine::Entity& entity)
 {
     const DataScope scope(m_pData);
+    m_bFirstPaint = false;
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     if (auto* host = dynamic_cast<zrplatform::MessageHandler*>(parentWidget()))
@@ -309,6 +319,10 @@ void DataDialog::loadForm(const dataengine::Entity& entity)
                                                                     : m_pData->getEntityDef(m_WorkingEntity.defid);
     std::vector<dataengine::Field> listed = source.getFieldList();
     std::stable_sort(listed.begin(), listed.end(), dataengine::Field::lessByTabOrder);
+
+    // Loaders of earlier file and picture fields that have ended are released.
+    if (m_pThreadPool != nullptr)
+        m_pThreadPool->cleanup(false);
 
     QWidget* focus = nullptr;
     for (const dataengine::Field& listedField : listed) {
@@ -379,6 +393,8 @@ void DataDialog::clearForm()
     deleteFieldControls();
     m_WorkingEntity = dataengine::Entity::getEmptyEntity();
     m_pFinalDraw.reset();
+    m_PendingDeletedFiles.clear();
+    m_PendingDeletedFileIds.clear();
     setUpdatesEnabled(true);
 }
 
@@ -451,6 +467,8 @@ bool DataDialog::save(const zrcommon::ZRBitMask& categories)
             m_WorkingEntity = item;
         }
         m_BaselineEntity = m_WorkingEntity;
+        // Only once the item is stored: a refused save must not cost the user the files it still shows.
+        handOverDeletedFiles();
         return true;
     } catch (const dataengine::ValidationException& e) {
         failure = e.message.empty() ? QStringLiteral("Data validation failed (unknown problem)") : toQString(e.message);
@@ -495,6 +513,8 @@ void DataDialog::addFiles(const std::list<std::wstring>& paths, int x, int y)
                 continue;
             }
             const int id = m_pData->storeFile(file);
+            dataengine::File2 stored(dataengine::File2::FLAG_CONTENT);
+            m_pData->getFile(id, &stored);
             rect = findFreeFileRect(rect, fieldRects());
             const std::wstring name =
                 m_WorkingEntity.makeUniqueUserFieldName(zrcommon::ZRFileUtils::getFileName(path));
@@ -503,9 +523,12 @@ void DataDialog::addFiles(const std::list<std::wstring>& paths, int x, int y)
             field.value = std::to_wstring(id);
             m_WorkingEntity.userfields[field.orderid] = field;
             if (FieldCtrl* control = addFieldControl(field)) {
+                auto* fileControl = static_cast<FileFieldCtrl*>(control);
+                fileControl->setFile(stored);
                 control->layoutWindows();
                 const int left = control->getRect().right + 20;
                 rect = RECT{left, rect.top, left + 128, rect.bottom};
+                fileControl->startLoading();
             }
         }
     }
@@ -577,6 +600,21 @@ zrplatform::LRESULT DataDialog::handleMessage(zrplatform::UINT message, zrplatfo
     case zrplatform::WM_APP_ITEM_CHANGED:
         reloadIfChangedElsewhere(static_cast<int>(wParam), reinterpret_cast<zrplatform::HWND>(lParam));
         return 1;
+    case zrplatform::WM_APP_DELETE_FILES:
+        deleteSelectedFiles();
+        return 1;
+    case zrplatform::WM_APP_SAVE_FILES:
+        // The main window's "Export File(s)" command writes the selected files.
+        if (auto* main = dynamic_cast<zrplatform::MessageWindow*>(window()))
+            zrplatform::postMessage(main->handle(), zrplatform::WM_COMMAND, shellcmd::ID_EXPORT_FILES, 0);
+        return 1;
+    case zrplatform::WM_APP_COLLECT_FILE_IDS:
+        collectFileIds(reinterpret_cast<std::list<int>*>(wParam));
+        return 1;
+    case zrplatform::WM_APP_LOAD_FILE_FIELDS:
+        if (dataengine::getSettings().decrypt_files_automatically)
+            decryptFiles();
+        return 1;
     default:
         return 0;
     }
@@ -595,6 +633,10 @@ bool DataDialog::event(QEvent* event)
 
 void DataDialog::paintEvent(QPaintEvent*)
 {
+    if (!m_bFirstPaint) {
+        m_bFirstPaint = true;
+        zrplatform::postMessage(handle(), zrplatform::WM_APP_LOAD_FILE_FIELDS, 0, 0);
+    }
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), getFormsColor());
     if (!m_bDesignMode)
@@ -614,6 +656,84 @@ void DataDialog::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(band.left - scroll.x(), band.top - scroll.y(), band.right - band.left - 1,
                            band.bottom - band.top - 1));
+}
+
+bool DataDialog::isLoadingFiles() const
+{
+    return std::any_of(m_FieldControls.begin(), m_FieldControls.end(), [](const FieldCtrl* control) {
+        const auto* file = dynamic_cast<const FileFieldCtrl*>(control);
+        return file != nullptr && file->isLoading();
+    });
+}
+
+void DataDialog::decryptFiles()
+{
+    for (FieldCtrl* control : m_FieldControls)
+        if (auto* file = dynamic_cast<FileFieldCtrl*>(control))
+            file->startLoading();
+}
+
+void DataDialog::deleteSelectedFiles()
+{
+    setUpdatesEnabled(false);
+    const std::vector<FieldCtrl*> selected = m_Selection;
+    for (FieldCtrl* control : selected) {
+        const dataengine::Field& field = control->getField();
+        if (field.type != dataengine::TYPE_FILE)
+            continue;
+        const auto* fileControl = dynamic_cast<const FileFieldCtrl*>(control);
+        const dataengine::File2* file = fileControl != nullptr ? fileControl->getFile() : nullptr;
+        if (file != nullptr && file->getSQLID() != 0) {
+            m_PendingDeletedFiles.push_back(*file);
+            m_PendingDeletedFiles.back().setDeleted();
+        } else if (zrcommon::ZRNumbers::isInt(field.getValue(), false)) {
+            m_PendingDeletedFileIds.push_back(zrcommon::ZRNumbers::toInt(field.getValue()));
+        }
+        m_FieldControls.erase(std::find(m_FieldControls.begin(), m_FieldControls.end(), control));
+        m_Selection.erase(std::find(m_Selection.begin(), m_Selection.end(), control));
+        control->destroyWindows();
+        delete control;
+    }
+    setUpdatesEnabled(true);
+}
+
+void DataDialog::collectFileIds(std::list<int>* ids) const
+{
+    if (ids == nullptr)
+        return;
+    ids->clear();
+    for (const FieldCtrl* control : m_Selection) {
+        const dataengine::Field& field = control->getField();
+        if (field.type != dataengine::TYPE_FILE)
+            continue;
+        const auto* fileControl = dynamic_cast<const FileFieldCtrl*>(control);
+        const dataengine::File2* file = fileControl != nullptr ? fileControl->getFile() : nullptr;
+        if (file != nullptr && file->getSQLID() != 0)
+            ids->push_back(file->getSQLID());
+        else if (zrcommon::ZRNumbers::isInt(field.getValue(), false) && zrcommon::ZRNumbers::toInt(field.getValue()) != 0)
+            ids->push_back(zrcommon::ZRNumbers::toInt(field.getValue()));
+    }
+}
+
+void DataDialog::handOverDeletedFiles()
+{
+    if (m_PendingDeletedFiles.empty() && m_PendingDeletedFileIds.empty())
+        return;
+    std::vector<int> ids;
+    for (const dataengine::File2& file : m_PendingDeletedFiles)
+        ids.push_back(file.getSQLID());
+    ids.insert(ids.end(), m_PendingDeletedFileIds.begin(), m_PendingDeletedFileIds.end());
+    m_PendingDeletedFiles.clear();
+    m_PendingDeletedFileIds.clear();
+    const AutosavePause pause(*m_pData);
+    // Each goes as the engine's own record marked deleted, so it leaves the file with the database's next save.
+    for (const int id : ids) {
+        dataengine::File2 record(0);
+        if (id == 0 || !m_pData->getFile(id, &record) || record.getSQLID() != id)
+            continue;
+        record.setDeleted();
+        m_pData->storeFile(record);
+    }
 }
 
 void DataDialog::resizeEvent(QResizeEvent* event)

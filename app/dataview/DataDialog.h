@@ -4,6 +4,7 @@
 // coordinates: the client area's plus the scroll position.
 #include "dataengine/Entity.h"
 #include "dataview/DesignTools.h"
+#include "dataengine/File2.h"
 #include "platform/Geometry.h"
 #include "platform/MessageHandler.h"
 #include "platform/WindowRegistration.h"
@@ -67,6 +68,7 @@ public:
 
     // Hosts
     void setMode(bool design, dataengine::Data* data);
+    dataengine::Data* getData() const { return m_pData; }
     // Where the file and picture loaders of a closed form go while they still run.
     void setThreadPool(zrcommon::ThreadPool* pool) { m_pThreadPool = pool; }
     zrcommon::ThreadPool* getThreadPool() const { return m_pThreadPool; }
@@ -80,6 +82,10 @@ public:
     void getShownItem(dataengine::Entity& out, const zrcommon::ZRBitMask& categories);
     void addFiles(const std::list<std::wstring>& paths, int x, int y);
     FieldCtrl* addFieldControl(const dataengine::Field& field);
+    // While a file field still loads its file.
+    bool isLoadingFiles() const;
+    // Every file field loads (and decrypts) its file again.
+    void decryptFiles();
     int countUserFieldsOfType(int valueType) const;
     // The entity with the values of its last load, collection or save.
     const dataengine::Entity& getWorkingEntity() const { return m_WorkingEntity; }
@@ -169,6 +175,11 @@ protected:
     bool m_bDragArmed = false;
     POINT m_MouseDownPoint{};
     std::list<std::wstring> m_DragOutFiles;
+    // Set by the first paint after a load, which starts the file fields' loading.
+    bool m_bFirstPaint = false;
+    // Attachments of file fields deleted since the load; they leave the database with the item's next save.
+    std::vector<dataengine::File2> m_PendingDeletedFiles;
+    std::vector<int> m_PendingDeletedFileIds;
 
 private:
     void selectAndPrepare(Qt::KeyboardModifiers flags, const POINT& point);
@@ -194,6 +205,10 @@ private:
     // The entity's fields take the controls' values.
     void takeShownValues(dataengine::Entity& entity, bool noCheck);
     std::vector<RECT> fieldRects() const;
+    void deleteSelectedFiles();
+    void collectFileIds(std::list<int>* ids) const;
+    // Hands the pending deleted attachments to the engine, each leaving its list as it goes.
+    void handOverDeletedFiles();
 
     QTimer m_ArmTimer;
     bool m_bCaptured = false;

@@ -153,10 +153,12 @@ bool ListTreeSplitter::onUpdateCommand(UINT id, CommandState& state)
     case ID_RESET:
         state.enabled = isFormShown() || mode == TREE_MODE_FILTER;
         return true;
-    case ID_DECRYPT_FILES:
-        // Files are decrypted by the file field controls, which the form does not have yet.
-        state.enabled = false;
+    case ID_DECRYPT_FILES: {
+        const dataview::DataDialog* form = m_pLeft->getForm();
+        state.enabled = isFormShown() && form->countUserFieldsOfType(dataengine::TYPE_FILE) > 0 &&
+                        !form->isLoadingFiles();
         return true;
+    }
     case ID_SAVE:
         return true;
     default:
@@ -223,6 +225,9 @@ bool ListTreeSplitter::onCommand(UINT id)
         m_pRight->moveCategory(id == ID_MOVE_UP);
         return true;
     case ID_DECRYPT_FILES:
+        if (formShown)
+            m_pLeft->getForm()->decryptFiles();
+        return true;
     case ID_SAVE:
         return true;
     default:

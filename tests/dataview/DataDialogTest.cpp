@@ -315,8 +315,14 @@ TEST_F(DataDialogTest, DroppedFilesGoSideBySideRightOfTheFieldsAndAnUnreadableOn
     // Name ends at 360, Notes at 360 too: the first free place is 20 steps on from 170, at 370.
     EXPECT_EQ(placed[0], (std::pair<std::wstring, RECT>{L"a.txt", {370, 15, 498, 116}}));
     EXPECT_EQ(placed[1].first, L"a1.txt") << "a second file of the same name gets its own";
-    EXPECT_EQ(placed[1].second, (RECT{518, 15, 646, 116}));
-    EXPECT_EQ(placed[2].second, (RECT{666, 15, 794, 116}));
+    // Each next one 20 right of what the one before shows (its icon and caption), 128 x 101 again.
+    std::vector<RECT> shown;
+    for (const FieldCtrl* control : dialog.getFieldControls())
+        if (control->getField().type == TYPE_FILE)
+            shown.push_back(control->getRect());
+    ASSERT_EQ(shown.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i)
+        EXPECT_EQ(placed[i].second, (RECT{shown[i - 1].right + 20, 15, shown[i - 1].right + 148, 116})) << i;
     EXPECT_EQ(dialog.countUserFieldsOfType(TYPE_FILE), 3);
     EXPECT_EQ(data.getFlags() & DATA_FLAG_AUTOSAVE_PAUSED, 0);
 

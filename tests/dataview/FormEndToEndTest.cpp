@@ -7,6 +7,8 @@
 #include "dataengine/Categories.h"
 #include "dataengine/Category.h"
 #include "dataengine/File2.h"
+#include "dataview/DDStatic.h"
+#include "dataview/FileFieldCtrl.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrgui/ZRDateTimeCtrl.h"
 #include "zrgui/ZRDateTimeCtrlCalendar.h"
@@ -230,6 +232,26 @@ TEST_F(FormEndToEndTest, ANewItemIsFilledInSavedShownAgainAndOpenedAgainUnchange
     show(second, reopened, stored);
     EXPECT_EQ(shown(second), entered);
     EXPECT_FALSE(second.isModified(work));
+
+    // Each file field shows its file's name and loads the bytes that were dropped.
+    const std::map<std::wstring, std::string> dropped{{L"report.txt", "quarterly figures"},
+                                                      {L"photo.jpg", std::string("\xFF\xD8\xFF-jpeg", 8)}};
+    second.decryptFiles();
+    int fileFieldsShown = 0;
+    for (const FieldCtrl* control : second.getFieldControls()) {
+        const auto* file = dynamic_cast<const dataview::FileFieldCtrl*>(control);
+        if (file == nullptr)
+            continue;
+        ++fileFieldsShown;
+        const std::wstring& name = file->getField().name;
+        EXPECT_EQ(file->getCaptionWindow()->text(), QString::fromStdWString(name));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return file->getFile()->getData() != nullptr; }, 10000));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->getFile()->getData()),
+                              std::size_t(file->getFile()->getSize())),
+                  dropped.at(name));
+    }
+    EXPECT_EQ(fileFieldsShown, 2);
+    fwktest::grabWidget(secondFrame, QStringLiteral("form_end_to_end_reopened"));
 }
 
 } // namespace
