@@ -28,12 +28,15 @@ if [ "$build" = build-tsan ]; then
       programs+=("$target")
     fi
   done
-  echo "thread sanitizer: ${programs[*]}"
-  cmake --build "$build" -j "$(nproc)" --target "${programs[@]}"
+  # The engine's tests load Qt through the print library: only its threaded tests run here, which touch no Qt.
+  engine_threaded='*SortFilter*:*Worker*:*Parallel*:*Thread*'
+  echo "thread sanitizer: ${programs[*]} test_dataengine ($engine_threaded)"
+  cmake --build "$build" -j "$(nproc)" --target "${programs[@]}" test_dataengine
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
   for target in "${programs[@]}"; do
     "$build/tests/$target" --gtest_brief=1
   done
+  "$build/tests/test_dataengine" --gtest_brief=1 --gtest_filter="$engine_threaded"
   exit 0
 fi
 

@@ -1,6 +1,8 @@
-// The program started on a database of 100,000 items, driven in-process as main starts it: the time until the
-// main window is shown, the time until the load has ended (beside an open by the engine alone in the same
-// run), and the longest the user interface's event loop stood still while the worker loaded.
+// The program started on a database of 100,000 items, driven as main starts it: the time until the main
+// window is shown, the time until the load has ended beside an open by the engine alone, and the longest the
+// user interface's event loop stood still while the worker loaded. Each start and each engine open runs in a
+// fresh process of this program, the two taking turns, so that both meet the same machine, a cold heap and
+// the same file cache.
 #include "bench/BigDatabase.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
@@ -11,15 +13,29 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
 constexpr int ITEMS = 100000;
+constexpr int ROUNDS = 3;
+const char* const OPEN_ALONE = "--open-alone";
+const char* const START_PROGRAM = "--start-program";
 
 const fwktest::TemporaryFolder& folder()
 {
@@ -27,104 +43,195 @@ const fwktest::TemporaryFolder& folder()
     return f;
 }
 
-std::wstring bigDatabase()
+std::string bigDatabase()
 {
-    static const std::wstring path = [] {
+    static const std::string path = [] {
         const std::wstring file = folder().wide("big.fwx");
         benchdata::writeDatabase(file, ITEMS, std::wstring());
-        return file;
+        return std::filesystem::path(file).string();
     }();
     return path;
 }
 
-double g_EngineOpen = 0, g_Shown = 0, g_Loaded = 0, g_LongestStall = 0;
-
-void Open_EngineAlone(benchmark::State& state)
+// The program's settings, log and handshake go to folders of this round, so that every start is a first one.
+void useFoldersOfRound(int round)
 {
-    const std::wstring path = bigDatabase();
-    g_EngineOpen = 1e9;
-    for (auto _ : state) {
-        dataengine::Data data(true);
-        const auto start = std::chrono::steady_clock::now();
-        int result = data.openDatabase(path, false);
-        if (result == 0)
-            result = data.runUpdate(false, path);
-        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (result != 0)
-            state.SkipWithError("the database did not load");
-        g_EngineOpen = std::min(g_EngineOpen, took);
-        state.SetIterationTime(took);
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const std::filesystem::path place = folder().path() / ("round" + std::to_string(round)) / name;
+        std::filesystem::create_directories(place);
+        std::filesystem::permissions(place, std::filesystem::perms::owner_all);
+        ::setenv(name, place.c_str(), 1);
     }
-    state.counters["open_s"] = g_EngineOpen;
 }
-BENCHMARK(Open_EngineAlone)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// One start of the program; an application object is made once per process.
-void Start_ProgramOnTheDatabase(benchmark::State& state)
+// Runs this program again with the arguments and returns what it printed; empty when it failed. Meanwhile
+// this thread wakes every millisecond, as an idle event loop's timer would: `longestGap` is the longest it
+// waited for that, the floor the machine sets for any stall measured beside the child's work.
+std::string runChild(const std::vector<std::string>& arguments, double& longestGap)
 {
-    const std::string path = std::filesystem::path(bigDatabase()).string();
+    int out[2];
+    if (::pipe(out) != 0)
+        return std::string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char*> argv{self.data()};
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string printed;
+    std::array<char, 256> buffer{};
+    longestGap = 0;
+    auto last = std::chrono::steady_clock::now();
+    for (pollfd readable{out[0], POLLIN, 0}; spawned == 0;) {
+        const int ready = ::poll(&readable, 1, 1);
+        const auto now = std::chrono::steady_clock::now();
+        longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
+        last = now;
+        if (ready == 0)
+            continue;
+        const ssize_t got = ::read(out[0], buffer.data(), buffer.size());
+        if (got <= 0)
+            break;
+        printed.append(buffer.data(), static_cast<size_t>(got));
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::string();
+    return printed;
+}
+
+// Child: the engine alone opens and loads the database; prints the seconds.
+int openAlone(const char* path)
+{
+    const std::wstring file = std::filesystem::path(path).wstring();
+    dataengine::Data data(true);
+    const auto start = std::chrono::steady_clock::now();
+    int result = data.openDatabase(file, false);
+    if (result == 0)
+        result = data.runUpdate(false, file);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (result != 0)
+        return 1;
+    std::printf("%.6f\n", took);
+    return 0;
+}
+
+// Child: the program started on the database; prints the seconds to the shown window and to the end of the
+// load, and the longest stall of the event loop after the window was shown.
+int startProgram(const char* path)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int argc = 2;
+    std::string program = "fwk";
+    std::string database = path;
+    char* argv[] = {program.data(), database.data(), nullptr};
+    QElapsedTimer clock;
+    clock.start();
+    BrindleApp app(argc, argv);
+    if (!app.initInstance())
+        return 1;
+    dataengine::Data& data = app.getData();
+    const std::wstring wanted = std::filesystem::path(path).wstring();
+    qint64 shown = 0, loaded = 0, lastTick = clock.elapsed(), longestStall = 0;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        MainFrame* frame = app.getMainWindow();
+        if (shown == 0 && frame && frame->isVisible())
+            shown = now;
+        if (shown != 0)
+            longestStall = std::max(longestStall, now - lastTick);
+        lastTick = now;
+        // Loaded once the frame has taken the result: the database is first in the recent list. The worker is
+        // asked first, so that the probe takes no lock of the engine while it loads.
+        const auto& recent = app.getSettings().database_paths;
+        if (shown != 0 && !data.getUpdateThread().isRunning() && !recent.empty() && recent.front() == wanted &&
+            data.isOpen()) {
+            loaded = now;
+            QCoreApplication::exit(0);
+        }
+    });
+    watch.start();
+    QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
+    if (app.exec() != 0)
+        return 1;
+    std::printf("%.6f %.6f %.6f\n", shown / 1000.0, loaded / 1000.0, longestStall / 1000.0);
+    return 0;
+}
+
+struct Round {
+    double open = 0, openGap = 0, shown = 0, loaded = 0, stall = 0, startGap = 0;
+};
+std::vector<Round> g_Rounds;
+
+void Start_ProgramBesideEngineOpen(benchmark::State& state)
+{
+    const std::string path = bigDatabase();
+    g_Rounds.clear();
+    int round = 0;
     for (auto _ : state) {
-        int argc = 2;
-        std::string program = "fwk";
-        char* argv[] = {program.data(), const_cast<char*>(path.c_str()), nullptr};
-        QElapsedTimer clock;
-        clock.start();
-        BrindleApp app(argc, argv);
-        if (!app.initInstance()) {
-            state.SkipWithError("the program did not start");
+        useFoldersOfRound(round++);
+        Round r;
+        const std::string alone = runChild({OPEN_ALONE, path}, r.openGap);
+        const std::string started = runChild({START_PROGRAM, path}, r.startGap);
+        if (std::sscanf(alone.c_str(), "%lf", &r.open) != 1 ||
+            std::sscanf(started.c_str(), "%lf %lf %lf", &r.shown, &r.loaded, &r.stall) != 3) {
+            state.SkipWithError("a run failed");
             return;
         }
-        dataengine::Data& data = app.getData();
-        qint64 lastTick = clock.elapsed();
-        qint64 longestStall = 0;
-        QTimer watch;
-        watch.setInterval(1);
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            const qint64 now = clock.elapsed();
-            MainFrame* frame = app.getMainWindow();
-            if (g_Shown == 0 && frame && frame->isVisible())
-                g_Shown = static_cast<double>(now) / 1000.0;
-            if (g_Shown != 0)
-                longestStall = std::max(longestStall, now - lastTick);
-            lastTick = now;
-            // Loaded once the frame has taken the result: the database is first in the recent list.
-            const auto& recent = app.getSettings().database_paths;
-            if (g_Shown != 0 && data.isOpen() && !data.getUpdateThread().isRunning() && !recent.empty() &&
-                recent.front() == data.getFilePath()) {
-                g_Loaded = static_cast<double>(now) / 1000.0;
-                QCoreApplication::exit(0);
-            }
-        });
-        watch.start();
-        QTimer::singleShot(60000, [] { QCoreApplication::exit(1); });
-        if (app.exec() != 0)
-            state.SkipWithError("the load did not end within a minute");
-        g_LongestStall = static_cast<double>(longestStall) / 1000.0;
-        state.SetIterationTime(g_Loaded);
+        g_Rounds.push_back(r);
+        state.SetIterationTime(r.loaded);
     }
-    state.counters["shown_s"] = g_Shown;
-    state.counters["loaded_s"] = g_Loaded;
-    state.counters["longest_stall_s"] = g_LongestStall;
 }
-BENCHMARK(Start_ProgramOnTheDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(Start_ProgramBesideEngineOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(ROUNDS);
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The program's settings, log and handshake go to folders of this run.
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const std::filesystem::path place = folder().path() / name;
-        std::filesystem::create_directories(place);
-        std::filesystem::permissions(place, std::filesystem::perms::owner_all);
-        ::setenv(name, place.c_str(), 1);
-    }
+    if (argc == 3 && std::strcmp(argv[1], OPEN_ALONE) == 0)
+        return openAlone(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], START_PROGRAM) == 0)
+        return startProgram(argv[2]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("\nfwk on %d items: window shown after %.3f s (goal < 0.5 s); load ended after %.3f s, %.2fx the "
-                "engine's own open of %.3f s (goal <= 1.2x); longest stall of the event loop %.0f ms (goal < 50 ms)\n",
-                ITEMS, g_Shown, g_Loaded, g_Loaded / g_EngineOpen, g_EngineOpen, g_LongestStall * 1000.0);
+    if (g_Rounds.empty())
+        return 0;
+    std::vector<double> open, shown, loaded, stall, floor;
+    for (const Round& r : g_Rounds) {
+        std::printf("round: engine open %.3f s; program: window shown %.3f s, load ended %.3f s (%.2fx), longest "
+                    "stall %.0f ms; an idle waker beside them stalled up to %.0f and %.0f ms\n",
+                    r.open, r.shown, r.loaded, r.loaded / r.open, r.stall * 1000.0, r.openGap * 1000.0,
+                    r.startGap * 1000.0);
+        open.push_back(r.open);
+        shown.push_back(r.shown);
+        loaded.push_back(r.loaded);
+        stall.push_back(r.stall);
+        floor.push_back(r.openGap);
+    }
+    const double bestOpen = *std::min_element(open.begin(), open.end());
+    const double bestLoaded = *std::min_element(loaded.begin(), loaded.end());
+    std::printf("\nfwk on %d items, medians of %zu rounds: window shown after %.3f s (goal < 0.5 s); longest stall of "
+                "the event loop %.0f ms (goal < 50 ms; this machine's floor beside the engine's open: %.0f ms). Best "
+                "load ended after %.3f s, %.2fx the engine's own best open of %.3f s (goal <= 1.2x)\n",
+                ITEMS, g_Rounds.size(), median(shown), median(stall) * 1000.0, median(floor) * 1000.0, bestLoaded,
+                bestLoaded / bestOpen, bestOpen);
     return 0;
 }

@@ -33,6 +33,18 @@ public:
     void lockData() { m_DataLock.lock(); }
     void unlockData() { m_DataLock.unlock(); }
 
+    // Holds the thread's data lock for as long as it lives.
+    class DataLocker {
+    public:
+        explicit DataLocker(ZRThread& thread) : m_Thread(thread) { m_Thread.lockData(); }
+        DataLocker(const DataLocker&) = delete;
+        DataLocker& operator=(const DataLocker&) = delete;
+        ~DataLocker() { m_Thread.unlockData(); }
+
+    private:
+        ZRThread& m_Thread;
+    };
+
     // Starts `procedure(parameter)` on a new thread. False, with nothing started, while a worker runs or
     // when the system cannot create the thread.
     [[nodiscard]] bool start(ZRThreadProc procedure, void* parameter);

@@ -172,7 +172,15 @@ size_t utf16Length(std::wstring_view text)
 std::wstring toLower(std::wstring_view text)
 {
     std::wstring out(text);
-    wideCtype().tolower(out.data(), out.data() + out.size());
+    // ASCII, most of what is folded, maps without the table; the rest goes through it.
+    for (wchar_t* c = out.data(); c != out.data() + out.size(); ++c) {
+        if (*c >= 0x80) {
+            wideCtype().tolower(c, out.data() + out.size());
+            break;
+        }
+        if (*c >= L'A' && *c <= L'Z')
+            *c = static_cast<wchar_t>(*c + (L'a' - L'A'));
+    }
     return out;
 }
 

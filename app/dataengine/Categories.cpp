@@ -8,8 +8,6 @@
 #include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
 #include <deque>
 #include <set>
@@ -375,22 +373,27 @@ int Categories::verifyStatistics(const std::list<Category>& expected, std::wstri
     return total;
 }
 
-bool Categories::fromXML(const TiXmlElement* element)
+bool Categories::fromXML(const zrplatform::XMLNode& element)
 {
-    if (!element)
-        return false;
-    const std::optional<std::wstring> maxMask = childElementText(*element, "max_mask");
+    const std::optional<std::wstring> maxMask = childNodeText(element, L"max_mask");
     if (!maxMask)
         return false;
     Properties properties = m_Owner.getProperties();
     properties.max_mask = ZRBitMask(*maxMask);
     m_Owner.setProperties(properties);
-    const TiXmlElement* list = element->FirstChildElement("categories_list");
-    if (!list)
+    const zrplatform::XMLNode list = element.getChildNode(L"categories_list");
+    if (list.isEmpty())
         return false;
-    for (const TiXmlElement* child = list->FirstChildElement("category"); child; child = child->NextSiblingElement()) {
+    // Every element from the first category on is read as one.
+    bool reached = false;
+    const int children = list.nChildNode();
+    for (int i = 0; i < children; ++i) {
+        const zrplatform::XMLNode child = list.getChildNode(i);
+        reached = reached || child.getName() == L"category";
+        if (!reached)
+            continue;
         Category category;
-        if (!category.fromXML(child))
+        if (!category.fromUnicodeXML(child, RecordFormat::olderFile))
             return false;
         set(&category);
     }

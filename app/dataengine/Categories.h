@@ -7,8 +7,6 @@
 #include <list>
 #include <string>
 
-class TiXmlElement;
-
 namespace dataengine {
 
 class CategoriesOwner;
@@ -52,7 +50,7 @@ public:
     int verifyStatistics(const std::list<Category>& expected, std::wstring* report, bool fix);
 
     // The older single-file format's "categories" element.
-    bool fromXML(const TiXmlElement* element);
+    bool fromXML(const zrplatform::XMLNode& element);
 
 private:
     const Category* storedByMask(const zrcommon::ZRBitMask& mask) const;

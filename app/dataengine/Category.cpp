@@ -7,8 +7,6 @@
 #include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
-#include <tinyxml.h>
-
 #include <set>
 
 namespace dataengine {
@@ -89,8 +87,9 @@ void Category::toUnicodeXML(zrplatform::XMLNode& element) const
     }
 }
 
-bool Category::fromUnicodeXML(const zrplatform::XMLNode& element)
+bool Category::fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat format)
 {
+    const bool older = format == RecordFormat::olderFile;
     std::wstring text;
     if (!xmlGetAttribute(element, L"name", name))
         return false;
@@ -100,46 +99,28 @@ bool Category::fromUnicodeXML(const zrplatform::XMLNode& element)
     if (!xmlGetAttribute(element, L"value", text))
         return false;
     value = zrcommon::ZRBitMask(text);
-    zrcommon::xmlGetBoolAttribute(element, L"expanded", expanded);
-    if (!xmlGetIntAttribute(element, L"order", order))
+    if (!older)
+        zrcommon::xmlGetBoolAttribute(element, L"expanded", expanded);
+    else if (xmlGetAttribute(element, L"expanded", text))
+        expanded = zrcommon::ZRNumbers::toInt(text) != 0;
+    if ((!older || element.getAttribute(L"order")) && !xmlGetIntAttribute(element, L"order", order))
         return false;
-    xmlGetIntAttribute(element, L"icon_id", icon_id);
+    if (!older)
+        xmlGetIntAttribute(element, L"icon_id", icon_id);
     const zrplatform::XMLNode statistics = element.getChildNode(L"form_statistics");
     if (statistics.isEmpty())
-        return false;
+        return older;
+    const auto readCount = [&](const zrplatform::XMLNode& entry, const wchar_t* attribute, int& count) {
+        if (!older)
+            return xmlGetIntAttribute(entry, attribute, count);
+        return xmlGetAttribute(entry, attribute, text) && tryParseCount(text, count);
+    };
     const int entries = statistics.nChildNode();
     for (int i = 0; i < entries; ++i) {
         const zrplatform::XMLNode entry = statistics.getChildNode(i);
         int formId = 0;
         int itemCount = 0;
-        if (!xmlGetIntAttribute(entry, L"entity_id", formId) || !xmlGetIntAttribute(entry, L"count", itemCount))
-            return false;
-        form_statistics.emplace(formId, itemCount);
-    }
-    return true;
-}
-
-bool Category::fromXML(const TiXmlElement* element)
-{
-    std::wstring text;
-    if (!element || !readTextAttribute(element, "name", name) || !readTextAttribute(element, "parent", text))
-        return false;
-    parent = zrcommon::ZRBitMask(text);
-    if (!readTextAttribute(element, "value", text))
-        return false;
-    value = zrcommon::ZRBitMask(text);
-    if (readTextAttribute(element, "expanded", text))
-        expanded = zrcommon::ZRNumbers::toInt(text) != 0;
-    if (element->Attribute("order") && !readIntAttribute(element, "order", order))
-        return false;
-    const TiXmlElement* statistics = element->FirstChildElement("form_statistics");
-    if (!statistics)
-        return true;
-    for (const TiXmlElement* entry = statistics->FirstChildElement(); entry; entry = entry->NextSiblingElement()) {
-        int formId = 0;
-        int itemCount = 0;
-        if (!readTextAttribute(entry, "entity_id", text) || !tryParseCount(text, formId)
-            || !readTextAttribute(entry, "count", text) || !tryParseCount(text, itemCount))
+        if (!readCount(entry, L"entity_id", formId) || !readCount(entry, L"count", itemCount))
             return false;
         form_statistics.emplace(formId, itemCount);
     }

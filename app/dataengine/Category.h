@@ -3,14 +3,13 @@
 // masks (its value), names its parent by the parent's value, and counts the items of each form filed under it.
 #include "common/ZRBitMask.h"
 #include "common/ZRByteBuffer.h"
+#include "dataengine/RecordFormat.h"
 #include "platform/XMLNode.h"
 #include "zrdb/ZRSQLXMLDataItem.h"
 
 #include <list>
 #include <map>
 #include <string>
-
-class TiXmlElement;
 
 namespace dataengine {
 
@@ -34,9 +33,9 @@ public:
     int getUpdateQuery(std::wstring& query, bool store, bool count) override;
 
     void toUnicodeXML(zrplatform::XMLNode& element) const;
-    bool fromUnicodeXML(const zrplatform::XMLNode& element);
-    // The older single-file format's element (read only).
-    bool fromXML(const TiXmlElement* element);
+    // The older single-file format's element has no icon, may lack the order and the statistics, and
+    // counts its statistics without a sign.
+    bool fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database);
 
     const std::wstring& getName() const { return name; }
     const zrcommon::ZRBitMask& getValue() const { return value; }

@@ -390,10 +390,10 @@ void DBSerializator::setSearchData(const SearchData& criteria)
     setProperties(copy);
 }
 
-bool DBSerializator::setPropertiesFromXml(const TiXmlElement* element)
+bool DBSerializator::setPropertiesFromXml(const zrplatform::XMLNode& element)
 {
     Properties copy = getProperties();
-    if (!copy.fromXML(element))
+    if (!copy.fromUnicodeXML(element, RecordFormat::olderFile))
         return false;
     setProperties(copy);
     return true;

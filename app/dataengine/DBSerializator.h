@@ -77,7 +77,7 @@ public:
     // Keys the attached files and pictures with the attachment password of the properties.
     void initializeAttachments();
     void setSearchData(const SearchData& criteria);
-    bool setPropertiesFromXml(const TiXmlElement* element);
+    bool setPropertiesFromXml(const zrplatform::XMLNode& element);
     // Marks every live record that is encrypted with the password for writing again.
     void markAllForRewrite();
 

@@ -16,8 +16,6 @@
 #include "platform/WindowStyles.h"
 #include "platform/XMLNode.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
@@ -109,10 +107,10 @@ void Entity::serializeArchive(zrcrypt::ZRArchive& archive)
 {
     std::wstring text;
     archive >> text;
-    TiXmlDocument document;
-    if (!parseOlderDocument(text, document))
+    const std::optional<zrplatform::XMLNode> root = parseOlderRecord(text);
+    if (!root)
         throw zrcommon::ZRException(L"Failed to parse field xml\n");
-    if (!fromXML(zrplatform::XMLNode::fromTinyXml(document.RootElement()), RecordFormat::olderFile))
+    if (!fromXML(*root, RecordFormat::olderFile))
         throw zrcommon::ZRException(L"Failed to parse field from xml\n");
 }
 

@@ -1,5 +1,8 @@
 #include "dataengine/Field.h"
 
+#include <cstring>
+
+#include "common/UTF8Conversion.h"
 #include "common/DateTimeMasks.h"
 #include "common/SystemTimes.h"
 #include "common/PatternFinders.h"
@@ -61,6 +64,26 @@ bool lessWithMissingLast(const std::optional<T>& a, const std::optional<T>& b)
     if (!b)
         return true;
     return *a < *b;
+}
+
+// The first eight bytes, the first in the highest place; a shorter text is padded with zero bytes.
+std::uint64_t leadingBytes(const std::string& text)
+{
+    std::uint64_t word = 0;
+    for (size_t i = 0; i < 8; ++i)
+        word = word << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return word;
+}
+
+// Doubles in the order of their values (the two zeros as one); a missing value ranks last.
+std::uint64_t numberRank(const std::optional<double>& number)
+{
+    if (!number)
+        return UINT64_MAX;
+    const double value = *number == 0.0 ? 0.0 : *number;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits & 0x8000000000000000ULL ? ~bits : bits | 0x8000000000000000ULL;
 }
 
 // The mask a date or date-and-time value is shown in.
@@ -260,13 +283,13 @@ Field::SortKey Field::sortKey() const
     case TYPE_TEXT:
         // A combo box sorts by the text it shows, not by the id it stores: ids follow the order the list's
         // entries were made in, which the user never sees.
-        key.foldedText = zrplatform::toLower(getDisplayText());
+        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(cache_built ? cache_text : getDisplayText()));
         break;
     case TYPE_IMAGE:
-        key.foldedText = zrplatform::toLower(value);
+        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(value));
         break;
     case TYPE_FILE:
-        key.foldedText = zrplatform::toLower(FileFieldValue(value).getLastFileName());
+        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(FileFieldValue(value).getLastFileName()));
         break;
     case TYPE_INTEGER:
         if (cache_built) {
@@ -329,6 +352,26 @@ bool Field::SortKey::lessThan(const SortKey& other) const
         return other.foldedText < foldedText;
     default:
         return false;
+    }
+}
+
+std::uint64_t Field::SortKey::rank() const
+{
+    switch (type) {
+    case TYPE_TEXT:
+        return leadingBytes(foldedText);
+    case TYPE_INTEGER:
+    case TYPE_FLOAT:
+        return numberRank(number);
+    case TYPE_DATE:
+    case TYPE_DATETIME:
+    case TYPE_ALARM:
+        return ticks ? *ticks : UINT64_MAX;
+    case TYPE_IMAGE:
+    case TYPE_FILE:
+        return ~leadingBytes(foldedText);
+    default:
+        return 0;
     }
 }
 

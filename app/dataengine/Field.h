@@ -56,9 +56,14 @@ public:
     struct SortKey {
         // Strict weak ordering of the keys of two fields of the same column (by this key's value type).
         bool lessThan(const SortKey& other) const;
+        // The order's first word, compared without reaching the text: of two keys of one type, the lesser
+        // never has the higher rank (equal ranks leave the decision to lessThan).
+        std::uint64_t rank() const;
 
         int type = 0;
-        std::wstring foldedText;           // texts, picture values and last file names, lower-cased
+        std::string foldedText;            // texts, picture values and last file names, lower-cased, as
+                                           // UTF-8: its byte order is the characters' order, in a quarter
+                                           // of the memory a sort of many keys walks through
         std::optional<double> number;      // integers and numbers
         std::optional<std::uint64_t> ticks; // dates and alarms (getSystemTimeTicks)
     };

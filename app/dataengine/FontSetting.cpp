@@ -1,13 +1,9 @@
 #include "dataengine/FontSetting.h"
 
-#include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "common/ZRNumbers.h"
-#include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
-
-#include <tinyxml.h>
 
 #include <cmath>
 #include <cstdint>
@@ -54,18 +50,6 @@ void setField(LOGFONTW& font, const NumericField& field, int value)
         font.*field.wide = value;
     else
         font.*field.narrow = static_cast<uint8_t>(value & 0xFF);
-}
-
-template <class ReadInt>
-bool readNumericFields(LOGFONTW& font, ReadInt readInt)
-{
-    for (const NumericField& field : NUMERIC_FIELDS) {
-        int value = 0;
-        if (!readInt(field.name, value))
-            return false;
-        setField(font, field, value);
-    }
-    return true;
 }
 
 } // namespace
@@ -116,21 +100,13 @@ bool FontSetting::fromUnicodeXML(const zrplatform::XMLNode& element)
     if (!zrcommon::xmlGetAttribute(element, L"face_name", faceName))
         return false;
     setFaceName(faceName);
-    return readNumericFields(*this, [&](const wchar_t* name, int& value) {
-        return zrcommon::xmlGetIntAttribute(element, name, value);
-    });
-}
-
-bool FontSetting::fromXML(const TiXmlElement* element)
-{
-    static_cast<LOGFONTW&>(*this) = LOGFONTW{};
-    std::wstring faceName;
-    if (!element || !readTextAttribute(element, "face_name", faceName))
-        return false;
-    setFaceName(faceName);
-    return readNumericFields(*this, [&](const wchar_t* name, int& value) {
-        return readIntAttribute(element, zrcommon::toUTF8(name).c_str(), value);
-    });
+    for (const NumericField& field : NUMERIC_FIELDS) {
+        int value = 0;
+        if (!zrcommon::xmlGetIntAttribute(element, field.name, value))
+            return false;
+        setField(*this, field, value);
+    }
+    return true;
 }
 
 void copyLogFont(LOGFONTW& destination, const LOGFONTW& source) { destination = source; }

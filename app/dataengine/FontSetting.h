@@ -6,8 +6,6 @@
 #include "platform/LogFont.h"
 #include "platform/XMLNode.h"
 
-class TiXmlElement;
-
 namespace dataengine {
 
 using zrplatform::LOGFONTW;
@@ -26,10 +24,9 @@ struct FontSetting : LOGFONTW {
 
     // Adds the font's attributes to the element.
     void toUnicodeXML(zrplatform::XMLNode& element) const;
-    // Reads the attributes; false at the first one missing or not an integer (fields not reached stay 0).
+    // Reads the attributes; false at the first one missing or not an integer (fields not reached stay 0). The
+    // older single-file format's element is the same.
     bool fromUnicodeXML(const zrplatform::XMLNode& element);
-    // The same from an element of the older single-file format.
-    bool fromXML(const TiXmlElement* element);
 };
 
 void copyLogFont(LOGFONTW& destination, const LOGFONTW& source);

@@ -104,20 +104,25 @@ int OlderFormatReader::serializeOlderFormat(zrcrypt::ZRArchive& archive)
     if (!parseOlderDocument(text, document) || !document.RootElement())
         return RESULT_BAD_RECORDS;
     const TiXmlElement* root = document.RootElement();
+    // Each part is converted once, on its way to its reader; the records one by one, so that the whole
+    // document is never held twice.
+    const auto part = [root](const char* name) {
+        return zrplatform::XMLNode::fromTinyXml(root->FirstChildElement(name));
+    };
 
-    const TiXmlElement* data = root->FirstChildElement("data");
-    if (!data)
+    const zrplatform::XMLNode data = part("data");
+    if (data.isEmpty())
         return RESULT_BAD_RECORDS;
     readOlderFormatHeader(data); // an incomplete header still lets the records be read
     reportRecordRead();
 
-    const TiXmlElement* properties = root->FirstChildElement("properties");
-    if (!properties || !serializator.setPropertiesFromXml(properties))
+    const zrplatform::XMLNode properties = part("properties");
+    if (properties.isEmpty() || !serializator.setPropertiesFromXml(properties))
         return RESULT_BAD_RECORDS;
 
     if (serializator.getFileHeader().getFileMajorVersion() > 1) {
-        const TiXmlElement* categories = root->FirstChildElement("categories");
-        if (!categories || !serializator.getCategories().fromXML(categories))
+        const zrplatform::XMLNode categories = part("categories");
+        if (categories.isEmpty() || !serializator.getCategories().fromXML(categories))
             return RESULT_BAD_RECORDS;
     }
 
@@ -150,8 +155,8 @@ int OlderFormatReader::serializeOlderFormatV1(zrcrypt::ZRArchive& archive)
     serializator.getUserDataSet().clear();
     std::wstring text;
     archive >> text;
-    TiXmlDocument document;
-    if (!parseOlderDocument(text, document) || !readOlderFormatHeader(document.RootElement()))
+    const std::optional<zrplatform::XMLNode> header = parseOlderRecord(text);
+    if (!header || !readOlderFormatHeader(*header))
         return RESULT_BAD_RECORDS;
     reportRecordRead();
 
@@ -199,26 +204,24 @@ int OlderFormatReader::readCounted(zrcrypt::ZRArchive& archive, zrdb::ZRSQLObjec
     return 0;
 }
 
-bool OlderFormatReader::readOlderFormatHeader(const TiXmlElement* element)
+bool OlderFormatReader::readOlderFormatHeader(const zrplatform::XMLNode& element)
 {
-    if (!element)
-        return false;
     Properties properties = m_Data.getSerializator().getProperties();
     int number = 0;
-    const std::optional<std::wstring> maxId = childElementText(*element, "max_id");
+    const std::optional<std::wstring> maxId = childNodeText(element, L"max_id");
     if (!maxId || !tryParseCount(*maxId, number))
         return false;
     properties.max_id = static_cast<unsigned>(number);
-    const std::optional<std::wstring> creationDate = childElementText(*element, "creation_date");
+    const std::optional<std::wstring> creationDate = childNodeText(element, L"creation_date");
     if (!creationDate)
         return false;
     properties.creation_date = *creationDate;
-    const std::optional<std::wstring> itemsCount = childElementText(*element, "items_count");
+    const std::optional<std::wstring> itemsCount = childNodeText(element, L"items_count");
     if (!itemsCount || !tryParseCount(*itemsCount, number))
         return false;
     m_nProgressTotal = number;
     m_Data.setTotal(number);
-    const std::optional<std::wstring> guid = childElementText(*element, "database_guid");
+    const std::optional<std::wstring> guid = childNodeText(element, L"database_guid");
     if (!guid)
         return false;
     properties.database_guid = *guid;

@@ -15,6 +15,7 @@ class ZRArchive;
 
 namespace zrplatform {
 class CFile;
+class XMLNode;
 }
 
 namespace zrdb {
@@ -39,7 +40,7 @@ private:
     int readRecords(zrcrypt::ZRArchive& archive);
     int serializeOlderFormat(zrcrypt::ZRArchive& archive);
     int serializeOlderFormatV1(zrcrypt::ZRArchive& archive);
-    bool readOlderFormatHeader(const TiXmlElement* element);
+    bool readOlderFormatHeader(const zrplatform::XMLNode& element);
     // A record count in either stored form; nothing when it cannot be one for the bytes left.
     std::optional<int> readCount(zrcrypt::ZRArchive& archive);
     bool isPlainCount(const zrcrypt::ZRArchive& archive, uint64_t at, uint64_t left, int32_t value);

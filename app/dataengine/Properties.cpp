@@ -16,8 +16,6 @@
 #include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
-#include <tinyxml.h>
-
 #include <algorithm>
 #include <climits>
 #include <cwchar>
@@ -52,27 +50,22 @@ void addFontChild(zrplatform::XMLNode& parent, const wchar_t* name, const FontSe
     font.toUnicodeXML(child);
 }
 
-// The first text of a child element; nothing when the child is missing.
-std::optional<std::wstring> childText(const zrplatform::XMLNode& parent, const wchar_t* name)
-{
-    const zrplatform::XMLNode child = parent.getChildNode(name);
-    if (child.isEmpty())
-        return std::nullopt;
-    return child.getText();
-}
-
 std::optional<int> childInt(const zrplatform::XMLNode& parent, const wchar_t* name)
 {
-    const std::optional<std::wstring> text = childText(parent, name);
+    const std::optional<std::wstring> text = childNodeText(parent, name);
     return text ? parseClampedInt(*text) : std::nullopt;
 }
 
 // max_id is written with "%u": read the whole unsigned range back, and a signed text as the cast gives it.
-std::optional<unsigned int> childCounter(const zrplatform::XMLNode& parent, const wchar_t* name)
+// The older record holds digits only, read as its other counts are (held at INT32_MAX).
+std::optional<unsigned int> childCounter(const zrplatform::XMLNode& parent, const wchar_t* name, RecordFormat format)
 {
-    const std::optional<std::wstring> text = childText(parent, name);
-    const std::optional<long long> value =
-        text ? zrcommon::ZRNumbers::parseInt(*text, true, zrcommon::IntOverflow::clamp, INT_MIN, UINT_MAX) : std::nullopt;
+    const bool older = format == RecordFormat::olderFile;
+    const std::optional<std::wstring> text = childNodeText(parent, name);
+    if (!text)
+        return std::nullopt;
+    const std::optional<long long> value = zrcommon::ZRNumbers::parseInt(
+        *text, !older, zrcommon::IntOverflow::clamp, older ? 0 : INT_MIN, older ? INT_MAX : UINT_MAX);
     return value ? std::optional<unsigned int>(static_cast<unsigned int>(*value)) : std::nullopt;
 }
 
@@ -82,9 +75,10 @@ bool readFontChild(const zrplatform::XMLNode& parent, const wchar_t* name, FontS
     return !child.isEmpty() && font.fromUnicodeXML(child);
 }
 
-std::optional<int> childUnsigned(const TiXmlElement* parent, const char* name)
+// A stored count of the older single-file format: digits only.
+std::optional<int> childCount(const zrplatform::XMLNode& parent, const wchar_t* name)
 {
-    const std::optional<std::wstring> text = childElementText(*parent, name);
+    const std::optional<std::wstring> text = childNodeText(parent, name);
     int value = 0;
     return text && tryParseCount(*text, value) ? std::optional<int>(value) : std::nullopt;
 }
@@ -179,31 +173,75 @@ void Properties::toUnicodeXML(zrplatform::XMLNode& element)
     addTextChild(element, L"files_pass", getFilesPassword());
 }
 
-bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element)
+bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat format)
 {
-    const std::optional<int> period = childInt(element, L"alarm_postpone_period");
+    const bool older = format == RecordFormat::olderFile;
+    const std::optional<int> period =
+        older ? childCount(element, L"alarm_postpone_period") : childInt(element, L"alarm_postpone_period");
     if (!period)
         return false;
     alarm_postpone_period = *period;
 
-    const std::optional<std::wstring> dateMask = childText(element, L"date_mask");
+    const std::optional<std::wstring> dateMask = childNodeText(element, L"date_mask");
     if (!dateMask || dateMask->empty())
         return false;
     date_mask = *dateMask;
-    const std::optional<std::wstring> timeMask = childText(element, L"time_mask");
+    const std::optional<std::wstring> timeMask = childNodeText(element, L"time_mask");
     if (!timeMask || timeMask->empty())
         return false;
     time_mask = *timeMask;
 
-    const std::optional<std::wstring> decimalPoint = childText(element, L"decimal_point");
+    const std::optional<std::wstring> decimalPoint = childNodeText(element, L"decimal_point");
     if (!decimalPoint || decimalPoint->empty())
         return false;
     decimal_point = decimalPoint->front();
 
-    if (const std::optional<std::wstring> separator = childText(element, L"csv_separator"); separator && !separator->empty())
+    // The older record has no separator, flags, category counter or files password: those keep their values.
+    if (!older)
+        readDatabaseOnlySettings(element);
+
+    const zrplatform::XMLNode searchNode = element.getChildNode(L"search_data");
+    if (searchNode.isEmpty() || !search_data.fromXML(searchNode, format))
+        return false;
+
+    const FileHeader& header = getFileHeader();
+    if (header.isFileVersionAtLeast(2, 1)) {
+        if (!readFontChild(element, L"controls_font", controls_font) ||
+            !readFontChild(element, L"lists_font", lists_font) ||
+            !readFontChild(element, L"labels_font", labels_font) ||
+            !readFontChild(element, L"trees_font", trees_font))
+            return false;
+    }
+    if (header.isFileVersionAtLeast(3, 0)) {
+        const std::optional<unsigned int> maxId = childCounter(element, L"max_id", format);
+        if (!maxId)
+            return false;
+        max_id = *maxId;
+        const std::optional<std::wstring> creationDate = childNodeText(element, L"creation_date");
+        const std::optional<std::wstring> guid = childNodeText(element, L"database_guid");
+        if (!creationDate || !guid)
+            return false;
+        creation_date = *creationDate;
+        database_guid = *guid;
+        if (!older) {
+            const std::optional<std::wstring> maxMask = childNodeText(element, L"max_mask");
+            if (!maxMask)
+                return false;
+            max_mask.setMask(*maxMask);
+        }
+    }
+
+    if (!older)
+        readFilesPassword(element);
+    return true;
+}
+
+void Properties::readDatabaseOnlySettings(const zrplatform::XMLNode& element)
+{
+    if (const std::optional<std::wstring> separator = childNodeText(element, L"csv_separator"); separator && !separator->empty())
         csv_separator = separator->front();
 
-    if (const std::optional<std::wstring> useSystem = childText(element, L"use_system_datetime_format"); !useSystem)
+    if (const std::optional<std::wstring> useSystem = childNodeText(element, L"use_system_datetime_format"); !useSystem)
         use_system_datetime_format = false;
     else if (zrcommon::ZRNumbers::isInt(*useSystem, false))
         use_system_datetime_format = zrcommon::ZRNumbers::toInt(*useSystem) > 0;
@@ -218,38 +256,14 @@ bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element)
         }
     }
 
-    if (const std::optional<std::wstring> useSystem = childText(element, L"use_system_dec_point");
+    if (const std::optional<std::wstring> useSystem = childNodeText(element, L"use_system_dec_point");
         useSystem && zrcommon::ZRNumbers::isInt(*useSystem, false))
         use_system_dec_point = zrcommon::ZRNumbers::toInt(*useSystem) != 0;
+}
 
-    const zrplatform::XMLNode searchNode = element.getChildNode(L"search_data");
-    if (searchNode.isEmpty() || !search_data.fromXML(searchNode))
-        return false;
-
-    const FileHeader& header = getFileHeader();
-    if (header.isFileVersionAtLeast(2, 1)) {
-        if (!readFontChild(element, L"controls_font", controls_font) ||
-            !readFontChild(element, L"lists_font", lists_font) ||
-            !readFontChild(element, L"labels_font", labels_font) ||
-            !readFontChild(element, L"trees_font", trees_font))
-            return false;
-    }
-    if (header.isFileVersionAtLeast(3, 0)) {
-        const std::optional<unsigned int> maxId = childCounter(element, L"max_id");
-        if (!maxId)
-            return false;
-        max_id = *maxId;
-        const std::optional<std::wstring> creationDate = childText(element, L"creation_date");
-        const std::optional<std::wstring> guid = childText(element, L"database_guid");
-        const std::optional<std::wstring> maxMask = childText(element, L"max_mask");
-        if (!creationDate || !guid || !maxMask)
-            return false;
-        creation_date = *creationDate;
-        database_guid = *guid;
-        max_mask.setMask(*maxMask);
-    }
-
-    const std::optional<std::wstring> filesPass = childText(element, L"files_pass");
+void Properties::readFilesPassword(const zrplatform::XMLNode& element)
+{
+    const std::optional<std::wstring> filesPass = childNodeText(element, L"files_pass");
     if (filesPass && !filesPass->empty()) {
         files_pass = *filesPass;
         m_bFilesPassDefaulted = false;
@@ -257,46 +271,6 @@ bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element)
         files_pass = getSettings().default_files_password;
         m_bFilesPassDefaulted = true;
     }
-    return true;
-}
-
-bool Properties::fromXML(const TiXmlElement* element)
-{
-    if (!element)
-        return false;
-    const std::optional<int> period = childUnsigned(element, "alarm_postpone_period");
-    const std::optional<std::wstring> dateMask = childElementText(*element, "date_mask");
-    const std::optional<std::wstring> timeMask = childElementText(*element, "time_mask");
-    const std::optional<std::wstring> decimalPoint = childElementText(*element, "decimal_point");
-    if (!period || !dateMask || dateMask->empty() || !timeMask || timeMask->empty() || !decimalPoint ||
-        decimalPoint->empty())
-        return false;
-    alarm_postpone_period = *period;
-    date_mask = *dateMask;
-    time_mask = *timeMask;
-    decimal_point = decimalPoint->front();
-    if (!search_data.fromXML(element->FirstChildElement("search_data")))
-        return false;
-
-    const FileHeader& header = getFileHeader();
-    if (header.isFileVersionAtLeast(2, 1)) {
-        if (!controls_font.fromXML(element->FirstChildElement("controls_font")) ||
-            !lists_font.fromXML(element->FirstChildElement("lists_font")) ||
-            !labels_font.fromXML(element->FirstChildElement("labels_font")) ||
-            !trees_font.fromXML(element->FirstChildElement("trees_font")))
-            return false;
-    }
-    if (header.isFileVersionAtLeast(3, 0)) {
-        const std::optional<int> maxId = childUnsigned(element, "max_id");
-        const std::optional<std::wstring> creationDate = childElementText(*element, "creation_date");
-        const std::optional<std::wstring> guid = childElementText(*element, "database_guid");
-        if (!maxId || !creationDate || !guid)
-            return false;
-        max_id = static_cast<unsigned int>(*maxId);
-        creation_date = *creationDate;
-        database_guid = *guid;
-    }
-    return true;
 }
 
 void Properties::serialize(zrcrypt::ZRArchive& ar)
@@ -305,10 +279,10 @@ void Properties::serialize(zrcrypt::ZRArchive& ar)
         return;
     std::wstring xml;
     ar >> xml;
-    TiXmlDocument document;
-    if (!parseOlderDocument(xml, document))
+    const std::optional<zrplatform::XMLNode> root = parseOlderRecord(xml);
+    if (!root)
         throw zrcommon::ZRException(L"Failed to parse properties xml\n");
-    if (!fromXML(document.RootElement()))
+    if (!fromUnicodeXML(*root, RecordFormat::olderFile))
         throw zrcommon::ZRException(L"Failed to parse properties from xml\n");
 }
 

@@ -8,11 +8,10 @@
 #include "common/ZRBitMask.h"
 #include "common/ZRByteBuffer.h"
 #include "dataengine/FontSetting.h"
+#include "dataengine/RecordFormat.h"
 #include "dataengine/SearchData.h"
 #include "platform/XMLNode.h"
 #include "zrdb/ZRSQLXMLDataItem.h"
-
-class TiXmlElement;
 
 namespace zrcrypt {
 class ZRArchive;
@@ -37,11 +36,10 @@ public:
     bool initialize(const zrdb::ZRSQLObject* other) override;
     int getUpdateQuery(std::wstring& query, bool store, bool count) override;
 
-    // The database record: the children of the element "properties".
+    // The database record: the children of the element "properties". The older single-file format's element
+    // has fewer children and counts without a sign.
     void toUnicodeXML(zrplatform::XMLNode& element);
-    bool fromUnicodeXML(const zrplatform::XMLNode& element);
-    // The older single-file format's element (read only).
-    bool fromXML(const TiXmlElement* element);
+    bool fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database);
     // Loading: reads the older format's properties, one encrypted XML string (ZRException when it is no
     // XML or not a properties element). The program never writes that format.
     void serialize(zrcrypt::ZRArchive& ar);
@@ -91,6 +89,9 @@ protected:
     std::wstring getTableName() const override { return L"t6"; }
 
 private:
+    void readDatabaseOnlySettings(const zrplatform::XMLNode& element);
+    void readFilesPassword(const zrplatform::XMLNode& element);
+
     zrcommon::ZRByteBuffer m_Chunk;
     std::wstring m_sSystemDateMask;
     std::wstring m_sSystemTimeMask;

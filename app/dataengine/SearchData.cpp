@@ -18,10 +18,14 @@ namespace {
 // Files before major version 2 kept no categories in their criteria.
 bool fileKeepsCategoryMask() { return getFileHeader().getFileMajorVersion() > 1; }
 
-bool readIntChild(const zrplatform::XMLNode& parent, const wchar_t* name, int& value)
+bool readIntChild(const zrplatform::XMLNode& parent, const wchar_t* name, RecordFormat format, int& value)
 {
     const zrplatform::XMLNode child = parent.getChildNode(name);
-    return !child.isEmpty() && zrcommon::xmlGetIntText(child, value);
+    if (child.isEmpty())
+        return false;
+    if (format == RecordFormat::olderFile)
+        return tryParseCount(child.getText(), value);
+    return zrcommon::xmlGetIntText(child, value);
 }
 
 void addTextChild(TiXmlElement& parent, const char* name, const std::wstring& text)
@@ -29,12 +33,6 @@ void addTextChild(TiXmlElement& parent, const char* name, const std::wstring& te
     TiXmlElement child(name);
     child.InsertEndChild(TiXmlText(zrplatform::toTinyXmlText(text)));
     parent.InsertEndChild(child);
-}
-
-bool readUnsignedChild(const TiXmlElement* parent, const char* name, int& value)
-{
-    const std::optional<std::wstring> text = childElementText(*parent, name);
-    return text && tryParseCount(*text, value);
 }
 
 } // namespace
@@ -68,29 +66,29 @@ void SearchData::toXML(zrplatform::XMLNode& element) const
     zrcommon::xmlAddText(child, cats_mask.getMask());
 }
 
-bool SearchData::fromXML(const zrplatform::XMLNode& element)
+bool SearchData::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
 {
     try {
-        return readFrom(element);
+        return readFrom(element, format);
     } catch (const zrcommon::ZRException&) {
         return false; // a malformed mask
     }
 }
 
-bool SearchData::readFrom(const zrplatform::XMLNode& element)
+bool SearchData::readFrom(const zrplatform::XMLNode& element, RecordFormat format)
 {
     int number = 0;
-    if (!readIntChild(element, L"data_type", number))
+    if (!readIntChild(element, L"data_type", format, number))
         return false;
     data_type = number;
-    if (!readIntChild(element, L"match_case", number))
+    if (!readIntChild(element, L"match_case", format, number))
         return false;
     match_case = number != 0;
     const zrplatform::XMLNode valueNode = element.getChildNode(L"value");
     if (valueNode.isEmpty())
         return false;
     value = valueNode.getText();
-    if (!readIntChild(element, L"whole_word_only", number))
+    if (!readIntChild(element, L"whole_word_only", format, number))
         return false;
     whole_word_only = number != 0;
 
@@ -114,40 +112,6 @@ TiXmlElement* SearchData::toXML() const
     addTextChild(*element, "whole_word_only", whole_word_only ? L"1" : L"0");
     addTextChild(*element, "cats_mask", cats_mask.getMask());
     return element;
-}
-
-bool SearchData::fromXML(const TiXmlElement* element)
-{
-    if (!element)
-        return false;
-    try {
-        int number = 0;
-        if (!readUnsignedChild(element, "data_type", number))
-            return false;
-        data_type = number;
-        if (!readUnsignedChild(element, "match_case", number))
-            return false;
-        match_case = number != 0;
-        const TiXmlElement* valueElement = element->FirstChildElement("value");
-        if (!valueElement)
-            return false;
-        value = elementText(*valueElement);
-        if (!readUnsignedChild(element, "whole_word_only", number))
-            return false;
-        whole_word_only = number != 0;
-
-        if (!fileKeepsCategoryMask()) {
-            cats_mask = zrcommon::ZRBitMask();
-            return true;
-        }
-        const TiXmlElement* maskElement = element->FirstChildElement("cats_mask");
-        if (!maskElement)
-            return false;
-        cats_mask.setMask(elementText(*maskElement));
-        return true;
-    } catch (const zrcommon::ZRException&) {
-        return false;
-    }
 }
 
 } // namespace dataengine

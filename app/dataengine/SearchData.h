@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ZRBitMask.h"
+#include "dataengine/RecordFormat.h"
 #include "platform/XMLNode.h"
 
 class TiXmlElement;
@@ -21,12 +22,12 @@ struct SearchData {
 
     // Adds the criteria as children of the given element (the properties' "search_data").
     void toXML(zrplatform::XMLNode& element) const;
-    // False at the first missing or malformed child; what was read before stays.
-    bool fromXML(const zrplatform::XMLNode& element);
+    // False at the first missing or malformed child; what was read before stays. The older single-file
+    // format's integers carry no sign.
+    bool fromXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database);
 
     // The older single-file format: an element "search_data" of its own (the caller owns it).
     TiXmlElement* toXML() const;
-    bool fromXML(const TiXmlElement* element);
 
     bool whole_word_only = false;
     bool match_case = false;
@@ -35,7 +36,7 @@ struct SearchData {
     zrcommon::ZRBitMask cats_mask;
 
 private:
-    bool readFrom(const zrplatform::XMLNode& element);
+    bool readFrom(const zrplatform::XMLNode& element, RecordFormat format);
 };
 
 } // namespace dataengine

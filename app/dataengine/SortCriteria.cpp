@@ -1,11 +1,12 @@
 #include "dataengine/SortCriteria.h"
 
+#include "common/UTF8Conversion.h"
 #include "common/SystemTimes.h"
 #include "dataengine/Entity.h"
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
 
 namespace dataengine {
 
@@ -17,7 +18,7 @@ SortCriteria::Key textKey(const std::wstring& text)
 {
     SortCriteria::Key key;
     key.type = TYPE_TEXT;
-    key.foldedText = zrplatform::toLower(text);
+    key.foldedText = zrcommon::toUTF8(zrplatform::toLower(text));
     return key;
 }
 
@@ -67,28 +68,37 @@ bool SortCriteria::less(const Entity* a, const Entity* b) const
 
 std::vector<int> SortCriteria::order(const std::vector<KeyedItem>& items) const
 {
-    if (isSorted()) {
-        // Positions are sorted instead of the items, so only ints move.
-        std::vector<int> positions(items.size());
-        std::iota(positions.begin(), positions.end(), 0);
-        if (ascending) {
-            std::reverse(positions.begin(), positions.end());
-            std::stable_sort(positions.begin(), positions.end(),
-                             [&](int a, int b) { return keyLess(items[a].key, items[b].key); });
-        } else {
-            std::stable_sort(positions.begin(), positions.end(),
-                             [&](int a, int b) { return keyLess(items[b].key, items[a].key); });
-        }
-        std::vector<int> ids;
-        ids.reserve(items.size());
-        for (int position : positions)
-            ids.push_back(items[position].sqlId);
-        return ids;
-    }
     std::vector<int> ids;
     ids.reserve(items.size());
-    for (const KeyedItem& item : items)
-        ids.push_back(item.sqlId);
+    if (!isSorted()) {
+        for (const KeyedItem& item : items)
+            ids.push_back(item.sqlId);
+        return ids;
+    }
+    // Each position carries its key's rank, so most comparisons read two words that lie side by side; ranks
+    // of keys of different types do not compare, so a column that mixes types compares the keys alone.
+    struct Ranked {
+        std::uint64_t rank;
+        int position;
+    };
+    const bool oneType = std::all_of(items.begin(), items.end(),
+                                     [&](const KeyedItem& item) { return item.key.type == items.front().key.type; });
+    std::vector<Ranked> ranked(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        ranked[i] = Ranked{oneType ? items[i].key.rank() : 0, static_cast<int>(i)};
+    const auto rankedLess = [&](const Ranked& a, const Ranked& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        return keyLess(items[static_cast<size_t>(a.position)].key, items[static_cast<size_t>(b.position)].key);
+    };
+    if (ascending) {
+        std::reverse(ranked.begin(), ranked.end());
+        std::stable_sort(ranked.begin(), ranked.end(), rankedLess);
+    } else {
+        std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) { return rankedLess(b, a); });
+    }
+    for (const Ranked& entry : ranked)
+        ids.push_back(items[static_cast<size_t>(entry.position)].sqlId);
     return ids;
 }
 

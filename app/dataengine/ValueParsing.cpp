@@ -82,6 +82,20 @@ bool parseOlderDocument(const std::wstring& text, TiXmlDocument& document)
     return !document.Error();
 }
 
+std::optional<std::wstring> childNodeText(const zrplatform::XMLNode& parent, const wchar_t* name)
+{
+    const zrplatform::XMLNode child = parent.getChildNode(name);
+    return child.isEmpty() ? std::nullopt : std::optional<std::wstring>(child.getText());
+}
+
+std::optional<zrplatform::XMLNode> parseOlderRecord(const std::wstring& text)
+{
+    TiXmlDocument document;
+    if (!parseOlderDocument(text, document))
+        return std::nullopt;
+    return zrplatform::XMLNode::fromTinyXml(document.RootElement());
+}
+
 bool readIntAttribute(const TiXmlElement* element, const char* name, int& out)
 {
     std::wstring text;

@@ -38,5 +38,10 @@ std::wstring elementText(const TiXmlElement& element);
 std::optional<std::wstring> childElementText(const TiXmlElement& parent, const char* name);
 // Parses a document of that format as UTF-8 with its white space kept; false when it is malformed.
 bool parseOlderDocument(const std::wstring& text, TiXmlDocument& document);
+// The first text of a child element of a record; nothing when there is no such child.
+std::optional<std::wstring> childNodeText(const zrplatform::XMLNode& parent, const wchar_t* name);
+// The same document's root element, converted once so that each record class reads it with its one reader:
+// nothing when the document is malformed, the empty node when it holds no element.
+std::optional<zrplatform::XMLNode> parseOlderRecord(const std::wstring& text);
 
 } // namespace dataengine

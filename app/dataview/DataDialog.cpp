@@ -27,6 +27,7 @@
 #include "dataview/FieldChangeSource.h"
 #include "dataview/FileFieldCtrl.h"
 #include "dataview/FinalDrawCtrl.h"
+#include "dataview/ImageFieldCtrl.h"
 #include "dataview/KeptValueFieldCtrl.h"
 #include "dataview/LabelFieldCtrl.h"
 #include "dataview/NewFieldDefaults.h"
@@ -271,6 +272,9 @@ FieldCtrl* DataDialog::createFieldControl(dataengine::Field field)
     case dataengine::REP_ALARM:
         control = new AlarmFieldCtrl(field, this, m_bDesignMode);
         break;
+    case dataengine::REP_IMAGE:
+        control = new ImageFieldCtrl(field, this, m_bDesignMode);
+        break;
     default:
         control = new KeptValueFieldCtrl(field, this, m_bDesignMode);
         break;
@@ -465,6 +469,8 @@ bool DataDialog::save(const zrcommon::ZRBitMask& categories)
             static_cast<dataengine::Entity&>(item) = m_WorkingEntity;
             m_pData->saveUserItem(item, handle());
             m_WorkingEntity = item;
+            for (FieldCtrl* control : m_FieldControls)
+                control->onItemSaved();
         }
         m_BaselineEntity = m_WorkingEntity;
         // Only once the item is stored: a refused save must not cost the user the files it still shows.

@@ -51,11 +51,7 @@ QWidget* EditBoxFieldCtrl::getFocusWindow()
 
 void EditBoxFieldCtrl::draw(QPainter& painter, const int& currentTool)
 {
-    drawEditMock(painter, screenRect());
-    drawName(painter, true);
-    if (currentTool == TAB_ORDER_TOOL)
-        drawTabOrderBadge(painter);
-    drawSelectionHandles(painter);
+    drawEditFieldMock(painter, currentTool);
 }
 
 void EditBoxFieldCtrl::appendContextMenu(QMenu& menu)

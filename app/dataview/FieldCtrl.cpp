@@ -268,6 +268,15 @@ void FieldCtrl::drawTabOrderBadge(QPainter& painter) const
     painter.restore();
 }
 
+void FieldCtrl::drawEditFieldMock(QPainter& painter, int currentTool) const
+{
+    drawEditMock(painter, screenRect());
+    drawName(painter, true);
+    if (currentTool == TAB_ORDER_TOOL)
+        drawTabOrderBadge(painter);
+    drawSelectionHandles(painter);
+}
+
 void FieldCtrl::drawEditMock(QPainter& painter, const QRect& rect) const
 {
     QStyle* style = getTheme();

@@ -64,6 +64,8 @@ public:
     virtual std::wstring saveToTempFolder();
     // What the control occupies for another control moved in preview mode: its rectangle.
     virtual std::vector<RECT> getOccupiedRects() const;
+    // The item has been stored: what the control set aside for deletion may go now.
+    virtual void onItemSaved() {}
 
     const dataengine::Field& getField() const { return m_Field; }
     bool isResizable() const { return (m_nFlags & FLAG_RESIZABLE) != 0; }
@@ -75,6 +77,8 @@ public:
     void drawName(QPainter& painter, bool transparent) const;
     void drawTabOrderBadge(QPainter& painter) const;
     void drawEditMock(QPainter& painter, const QRect& rect) const;
+    // The design-mode drawing of a field shown as an edit box: mock-up, name, tab-order badge, handles.
+    void drawEditFieldMock(QPainter& painter, int currentTool) const;
     void drawComboMock(QPainter& painter, const QRect& rect) const;
     void drawButtonMock(QPainter& painter, const QRect& rect, const QString& caption) const;
     void drawDateTimeMock(QPainter& painter, const QRect& rect) const;

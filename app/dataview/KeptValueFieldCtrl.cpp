@@ -17,11 +17,7 @@ QWidget* KeptValueFieldCtrl::getFocusWindow()
 
 void KeptValueFieldCtrl::draw(QPainter& painter, const int& currentTool)
 {
-    drawEditMock(painter, screenRect());
-    drawName(painter, true);
-    if (currentTool == TAB_ORDER_TOOL)
-        drawTabOrderBadge(painter);
-    drawSelectionHandles(painter);
+    drawEditFieldMock(painter, currentTool);
 }
 
 } // namespace dataview

@@ -1,5 +1,5 @@
 #pragma once
-// The control of the file and image fields until their own controls exist: it shows no window and
+// The control of the file fields until their own control exists: it shows no window and
 // hands back the value it was loaded with, so that such fields pass through a load and a save unchanged.
 #include "dataview/FieldCtrl.h"
 

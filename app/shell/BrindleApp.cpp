@@ -33,6 +33,7 @@
 #include "preview_mode/ListTreeSplitter.h"
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
+#include "shell/PrintExportJobs.h"
 #include "shell/QtTrayIcon.h"
 #include "shell/VersionCheck.h"
 #include "zrdb/ZRBLOBCollection.h"
@@ -163,6 +164,7 @@ bool BrindleApp::createMainFrame()
         *frame, *data, std::make_unique<InstanceHandshake>([data] { return data->getFilePath(); }));
     lifeCycle->setStartPath(m_CommandLine.getArg(std::wstring(), ZRCmdLineArg::KIND_VALUE).value);
     frame->setDatabaseLifeCycle(std::move(lifeCycle));
+    frame->setPrintExportJobs(std::make_unique<PrintExportJobs>(*frame, *data));
     m_pMainFrame = frame;
     connect(frame, &QObject::destroyed, this, [] { QCoreApplication::quit(); });
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {

@@ -18,6 +18,7 @@ public:
     bool isSortFilterRunning() override;
     bool isSortFilterStopping() override;
     std::vector<dataengine::Entity> getDueAlarmItems(const SYSTEMTIME& now) override;
+    dataengine::Data* getEngine() override { return &m_Data; }
     void addListener(zrplatform::HWND window, int eventMask) override;
     void removeListener(zrplatform::HWND window) override;
 

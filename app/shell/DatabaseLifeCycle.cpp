@@ -125,8 +125,9 @@ bool DatabaseLifeCycle::onCommand(UINT id)
 
 bool DatabaseLifeCycle::startSave(PendingActionEnum action, const std::wstring& nextPath)
 {
-    // The worker may have ended with its result still queued: that result reads the request's pending action.
-    if (isUpdateRunning() || m_bResultPending)
+    // Until its result is handled the last run owns the request: that result reads its pending action. Once it
+    // is handled, a worker still running only has to return, and the engine waits for that.
+    if (m_bResultPending)
         return false;
     dataengine::Data::UpdateThread& request = m_Data.getUpdateThread();
     request.updatePath.clear();

@@ -41,7 +41,7 @@ public:
     // The database named on the command line, opened first at start-up.
     void setStartPath(std::wstring path) { m_sStartPath = std::move(path); }
 
-    // False, with nothing started, while the update worker runs or its result has not been handled yet.
+    // False, with nothing started, until the update worker's last result has been handled.
     bool startSave(PendingActionEnum action, const std::wstring& nextPath);
     void closeWithAction(PendingActionEnum action);
     void openDatabase(const std::wstring& path, bool skipHeaderCheck);

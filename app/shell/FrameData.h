@@ -8,6 +8,10 @@
 #include "platform/MessageTypes.h"
 #include "platform/SystemTime.h"
 
+namespace dataengine {
+class Data;
+}
+
 class FrameData {
 public:
     virtual ~FrameData() = default;
@@ -26,6 +30,9 @@ public:
     virtual bool isSortFilterStopping() = 0;
 
     virtual std::vector<dataengine::Entity> getDueAlarmItems(const SYSTEMTIME& now) = 0;
+
+    // The data engine itself, for the windows that watch it on their own (the status bar); none in a stand-in.
+    virtual dataengine::Data* getEngine() { return nullptr; }
 
     virtual void addListener(zrplatform::HWND window, int eventMask) = 0;
     virtual void removeListener(zrplatform::HWND window) = 0;

@@ -36,6 +36,7 @@
 #include "shell/CommandIds.h"
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/FrameData.h"
+#include "shell/PrintExportJobs.h"
 #include "shell/StatusBar.h"
 #include "shell/properties/PropertiesDlg.h"
 #include "shell/settings/SettingsDlg.h"
@@ -172,6 +173,7 @@ MainFrame::MainFrame(FrameData& data, std::unique_ptr<TrayIcon> tray, ProfileSto
 
 MainFrame::~MainFrame()
 {
+    m_pJobs.reset();
     m_pLifeCycle.reset();
     qApp->removeEventFilter(this);
     m_Data.removeListener(handle());
@@ -187,7 +189,7 @@ bool MainFrame::create()
     setWindowIcon(icon);
     if (!buildMenu() || !buildToolBar())
         return false;
-    if (dataengine::Data* data = getData())
+    if (dataengine::Data* data = m_Data.getEngine())
         setStatusBar(new StatusBar(*data, this));
     refreshStatusBar(statusBar());
     m_StateTimer.setInterval(TIMER_PERIOD_MS);
@@ -360,6 +362,12 @@ void MainFrame::setDatabaseLifeCycle(std::unique_ptr<DatabaseLifeCycle> lifeCycl
     updateCommandStates();
 }
 
+void MainFrame::setPrintExportJobs(std::unique_ptr<PrintExportJobs> jobs)
+{
+    m_pJobs = std::move(jobs);
+    updateCommandStates();
+}
+
 QString MainFrame::menuItemText(UINT id) const
 {
     for (auto [it, end] = m_Actions.equal_range(id); it != end; ++it)
@@ -371,6 +379,8 @@ QString MainFrame::menuItemText(UINT id) const
 bool MainFrame::onUpdateCommand(UINT id, CommandState& state)
 {
     if (m_pLifeCycle && m_pLifeCycle->onUpdateCommand(id, state))
+        return true;
+    if (m_pJobs && m_pJobs->onUpdateCommand(id, state))
         return true;
     switch (id) {
     case ID_APP_EXIT:
@@ -409,6 +419,8 @@ bool MainFrame::onCommand(UINT id)
 {
     if (m_pLifeCycle && m_pLifeCycle->onCommand(id))
         return true;
+    if (m_pJobs && m_pJobs->onCommand(id))
+        return true;
     switch (id) {
     case ID_NEW_ITEM:
         // Enabled without a mode view, and then it does nothing.
@@ -445,13 +457,13 @@ bool MainFrame::onCommand(UINT id)
         showHelp();
         return true;
     case ID_SETTINGS: {
-        const AutosavePause pause(getData());
+        const AutosavePause pause(m_Data.getEngine());
         settings::SettingsDlg sheet;
         sheet.exec();
         return true;
     }
     case ID_DATABASE_PROPERTIES: {
-        dataengine::Data* data = getData();
+        dataengine::Data* data = m_Data.getEngine();
         if (data == nullptr)
             return true;
         const AutosavePause pause(data);
@@ -764,7 +776,18 @@ LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         updateCommandStates();
         return 1;
     case WM_APP_JOB_PROGRESS:
+        // The worker waits for this message: a result's window or message box comes once it has gone on.
+        if (m_pJobs)
+            QTimer::singleShot(0, this, [this, wParam, lParam] {
+                if (m_pJobs)
+                    m_pJobs->onJobProgress(wParam, lParam);
+                updateCommandStates();
+            });
         updateCommandStates();
+        return 1;
+    case WM_APP_PREVIEW_CLOSED:
+        if (m_pJobs)
+            m_pJobs->onPreviewClosed();
         return 1;
     default:
         return 0;

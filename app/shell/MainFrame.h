@@ -20,6 +20,7 @@
 
 class DatabaseLifeCycle;
 class FrameData;
+class PrintExportJobs;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -52,6 +53,11 @@ public:
     // Opening, saving and closing databases; without it those commands stay disabled.
     void setDatabaseLifeCycle(std::unique_ptr<DatabaseLifeCycle> lifeCycle);
     DatabaseLifeCycle* getDatabaseLifeCycle() const { return m_pLifeCycle.get(); }
+    // Printing and exporting; without it those commands stay disabled.
+    void setPrintExportJobs(std::unique_ptr<PrintExportJobs> jobs);
+    PrintExportJobs* getPrintExportJobs() const { return m_pJobs.get(); }
+    // Opens a link, a file or a folder with the desktop's handler.
+    bool openUrl(const QUrl& url) { return m_Opener(url); }
 
     bool isShown() const { return m_bShown; }
     ModeView* getModeView() const { return m_pModeView; }
@@ -128,6 +134,7 @@ private:
     AlarmsPresenter m_AlarmsPresenter;
     Opener m_Opener;
     std::unique_ptr<DatabaseLifeCycle> m_pLifeCycle;
+    std::unique_ptr<PrintExportJobs> m_pJobs;
 
     QPointer<ModeView> m_pModeView;
     QPointer<BlankView> m_pBlankView;

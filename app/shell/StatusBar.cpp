@@ -51,6 +51,10 @@ StatusBar::StatusBar(dataengine::Data& data, QWidget* parent) : QStatusBar(paren
     m_pProgress->hide();
     m_Data.addListener(handle(), STATUS_BAR_EVENTS);
     m_Data.addListener(handle(), STATUS_BAR_JOB_EVENTS);
+    // A database may have been loaded before the bar was made.
+    updateDateTimePane();
+    updateItemCount();
+    updateFilePane();
 }
 
 StatusBar::~StatusBar()
@@ -102,11 +106,16 @@ void StatusBar::updateItemCount()
 
 void StatusBar::updateDateTimePane()
 {
+    // The worker replaces the properties while it loads: they are read only when it does not run.
+    if (!m_Data.getUpdateThread().isRunning()) {
+        const dataengine::Properties properties = m_Data.getProperties();
+        m_sDateMask = properties.getDateMask();
+        m_sTimeMask = properties.getTimeMask();
+    }
     const SYSTEMTIME now = zrcommon::getCurrentTime();
-    const dataengine::Properties properties = m_Data.getProperties();
-    setPaneText(PANE_DATE_TIME, QStringLiteral("%1 %2").arg(
-                                    QString::fromStdWString(zrcommon::formatDateTime(properties.getDateMask(), now)),
-                                    QString::fromStdWString(zrcommon::formatDateTime(properties.getTimeMask(), now))));
+    setPaneText(PANE_DATE_TIME,
+                QStringLiteral("%1 %2").arg(QString::fromStdWString(zrcommon::formatDateTime(m_sDateMask, now)),
+                                            QString::fromStdWString(zrcommon::formatDateTime(m_sTimeMask, now))));
 }
 
 void StatusBar::updateFilePane()

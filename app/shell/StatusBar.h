@@ -8,6 +8,7 @@
 #include <QStatusBar>
 
 #include <optional>
+#include <string>
 
 class QLabel;
 class QProgressBar;
@@ -60,4 +61,7 @@ private:
     zrgui::ZRDateTimeCtrlCalendar* m_pCalendar = nullptr;
     // The time of the last completed sort: a running sort has restarted the stopwatch.
     std::optional<double> m_LastSortSeconds;
+    // The database's date and time formats as last read while no load or save ran.
+    std::wstring m_sDateMask;
+    std::wstring m_sTimeMask;
 };

@@ -13,7 +13,6 @@
 #include "zrdb/ZRMaxIDDataSet.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 using namespace dataengine;
 using zrcommon::ZRBitMask;
@@ -403,27 +402,26 @@ TEST(CategoryTest, OlderFormatTree)
     zrdb::ZRMaxIDDataSet counters{L"t5"};
     Categories tree(owner, true);
     tree.initialize(&counters);
-    TiXmlDocument document;
-    ASSERT_TRUE(parseOlderDocument(
+    const std::optional<zrplatform::XMLNode> document = parseOlderRecord(
         L"<categories><max_mask>1000</max_mask><categories_list>"
-        L"<category name=\"Home\" parent=\"\" value=\"1\" expanded=\"0\" order=\"1\"><form_statistics>"
+        L"<category name=\"Home\" parent=\"\" value=\"1\" expanded=\"0\" order=\"1\" icon_id=\"5\"><form_statistics>"
         L"<one_form_stat entity_id=\"3\" count=\"2\"/></form_statistics></category>"
-        L"<category name=\"Garden\" parent=\"1\" value=\"10\"/></categories_list></categories>",
-        document));
-    ASSERT_TRUE(tree.fromXML(document.RootElement()));
+        L"<category name=\"Garden\" parent=\"1\" value=\"10\"/></categories_list></categories>");
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(tree.fromXML(*document));
     EXPECT_EQ(L"1000", owner.properties.max_mask.getMask());
     const Category home = tree.findByMask(mask(L"1"));
     EXPECT_FALSE(home.isExpanded());
+    EXPECT_EQ(0, home.getIconId()) << "the older format has no icons";
     EXPECT_EQ((Category::FormStatistics{{3, 2}}), home.getFormStatistics());
     EXPECT_EQ(-1, tree.findByMask(mask(L"10")).getOrder());
     EXPECT_EQ(L"Garden", tree.getChildren(home).front().getName());
 
-    TiXmlDocument refused;
-    parseOlderDocument(L"<categories><max_mask>1</max_mask><categories_list><category name=\"x\" parent=\"\" value=\"1\">"
-                       L"<form_statistics><one_form_stat entity_id=\"-3\" count=\"2\"/></form_statistics></category>"
-                       L"</categories_list></categories>",
-                       refused);
-    EXPECT_FALSE(tree.fromXML(refused.RootElement()));
+    const std::optional<zrplatform::XMLNode> refused =
+        parseOlderRecord(L"<categories><max_mask>1</max_mask><categories_list><category name=\"x\" parent=\"\" value=\"1\">"
+                         L"<form_statistics><one_form_stat entity_id=\"-3\" count=\"2\"/></form_statistics></category>"
+                         L"</categories_list></categories>");
+    EXPECT_FALSE(tree.fromXML(*refused));
 }
 
 TEST(CategoryChangeTest, CarriesBothCategories)

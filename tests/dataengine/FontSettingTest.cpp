@@ -3,8 +3,7 @@
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "dataengine/FontSetting.h"
-
-#include <tinyxml.h>
+#include "dataengine/ValueParsing.h"
 
 #include <algorithm>
 
@@ -45,10 +44,10 @@ TEST(FontSetting, WritesItsStoredElementAndReadsItBack)
 
 TEST(FontSetting, OlderFormatElementReadsTheSame)
 {
-    TiXmlDocument doc;
-    doc.Parse(zrcommon::toUTF8(kLabelsFontXml).c_str());
+    const std::optional<XMLNode> root = parseOlderRecord(kLabelsFontXml);
+    ASSERT_TRUE(root);
     FontSetting read;
-    ASSERT_TRUE(read.fromXML(doc.RootElement()));
+    ASSERT_TRUE(read.fromUnicodeXML(*root));
     EXPECT_EQ(read, labelsFont());
 }
 

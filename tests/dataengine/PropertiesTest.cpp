@@ -8,6 +8,7 @@
 #include "common/crypt/ZRArchive.h"
 #include "common/ZRException.h"
 #include "dataengine/Properties.h"
+#include "dataengine/ValueParsing.h"
 #include "zrdb/ZRRecordContextScope.h"
 
 #include <filesystem>
@@ -16,7 +17,6 @@
 #include <sstream>
 #include <unistd.h>
 
-#include <tinyxml.h>
 
 using namespace dataengine;
 using zrcommon::ZRBitMask;
@@ -313,11 +313,10 @@ TEST_F(PropertiesTest, OlderFormatElement)
         + font("trees_font", "-11", "700")
         + "<max_id>12</max_id><creation_date>29990240&amp;-1894158336</creation_date>"
           "<database_guid>{G}</database_guid></properties>";
-    TiXmlDocument doc;
-    doc.Parse(older.c_str());
+    const auto olderRecord = [](const std::string& text) { return *parseOlderRecord(zrcommon::fromUTF8(text)); };
     Properties read;
     read.csv_separator = L';';
-    ASSERT_TRUE(read.fromXML(doc.RootElement()));
+    ASSERT_TRUE(read.fromUnicodeXML(olderRecord(older), RecordFormat::olderFile));
     EXPECT_EQ(read.alarm_postpone_period, 7);
     EXPECT_EQ(read.date_mask, L"D-M-Y");
     EXPECT_EQ(read.decimal_point, L',');
@@ -328,11 +327,14 @@ TEST_F(PropertiesTest, OlderFormatElement)
     EXPECT_EQ(read.search_data.cats_mask.getMask(), L"1");
     EXPECT_EQ(read.csv_separator, L';'); // not in the older record
 
-    TiXmlDocument withoutGuid;
     std::string text = older;
     text.erase(text.find("<database_guid>"), std::string("<database_guid>{G}</database_guid>").size());
-    withoutGuid.Parse(text.c_str());
-    EXPECT_FALSE(read.fromXML(withoutGuid.RootElement()));
+    EXPECT_FALSE(read.fromUnicodeXML(olderRecord(text), RecordFormat::olderFile));
+
+    // Its counts carry no sign.
+    text = older;
+    text.replace(text.find(">7<"), 3, ">+7<");
+    EXPECT_FALSE(read.fromUnicodeXML(olderRecord(text), RecordFormat::olderFile));
 }
 
 TEST_F(PropertiesTest, OlderFormatStreamHoldsOneEncryptedXmlString)

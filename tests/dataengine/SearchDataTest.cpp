@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "common/UTF8Conversion.h"
 #include "dataengine/SearchData.h"
+#include "dataengine/ValueParsing.h"
 
 #include <tinyxml.h>
 
@@ -96,14 +97,14 @@ TEST(SearchData, OlderFormatElement)
     EXPECT_EQ(zrcommon::fromUTF8(printer.CStr()), kFilledXml);
 
     SearchData read;
-    ASSERT_TRUE(read.fromXML(element.get()));
+    ASSERT_TRUE(read.fromXML(XMLNode::fromTinyXml(element.get()), RecordFormat::olderFile));
     EXPECT_TRUE(read == filled());
 
-    // Integers of the older form carry no sign.
-    TiXmlDocument doc;
-    doc.Parse("<search_data><data_type>+1</data_type><match_case>0</match_case><value/>"
-              "<whole_word_only>0</whole_word_only><cats_mask/></search_data>");
-    EXPECT_FALSE(read.fromXML(doc.RootElement()));
+    // Integers of the older form carry no sign; the database's may.
+    const std::wstring withSign = L"<search_data><data_type>+1</data_type><match_case>0</match_case><value/>"
+                                 L"<whole_word_only>0</whole_word_only><cats_mask/></search_data>";
+    EXPECT_FALSE(read.fromXML(*parseOlderRecord(withSign), RecordFormat::olderFile));
+    EXPECT_TRUE(read.fromXML(XMLNode::parseString(withSign)));
 }
 
 TEST(SearchData, CategoryOperations)

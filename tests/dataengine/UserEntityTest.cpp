@@ -14,7 +14,6 @@
 #include "zrdb/ZRMaxIDDataSet.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
 #include <fstream>
 #include <sstream>
@@ -222,11 +221,11 @@ TEST_F(UserEntityTest, OlderFormatItems)
 {
     database.setFileVersion("0200");
     const auto readOlder = [](const wchar_t* text) {
-        TiXmlDocument document;
-        if (!parseOlderDocument(text, document))
+        const std::optional<zrplatform::XMLNode> root = parseOlderRecord(text);
+        if (!root)
             throw std::runtime_error("not XML");
         UserEntity item;
-        if (!item.fromXML(zrplatform::XMLNode::fromTinyXml(document.RootElement()), RecordFormat::olderFile))
+        if (!item.fromXML(*root, RecordFormat::olderFile))
             throw std::runtime_error("refused");
         return item;
     };

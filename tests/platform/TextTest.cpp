@@ -73,6 +73,7 @@ TEST(Text, CaseInsensitiveComparisonCoversNonAscii)
     EXPECT_LT(compareNoCase(L"abc", L"ABD"), 0);
     EXPECT_GT(compareNoCase(L"abcd", L"ABC"), 0);
     EXPECT_EQ(toUpper(L"stra\u00dfe x"), L"STRA\u00dfE X");
+    EXPECT_EQ(toLower(L"AZ@[ \u00C9COLE Zz"), L"az@[ \u00e9cole zz");
 }
 
 TEST(Format, WideConventions)

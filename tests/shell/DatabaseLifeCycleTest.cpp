@@ -398,11 +398,13 @@ TEST_F(DatabaseLifeCycleTest, CloseAnsweredWhileAnAutomaticSaveRunsClosesOnceTha
     });
     dataengine::getSettings().autosave = true;
     m_pFrame->executeCommand(ID_FILE_CLOSE);
+    // The automatic save, then the close's own.
+    const bool closed = QTest::qWaitFor([this] { return !m_Data.isOpen(); }, 30000);
     settle();
     dataengine::getSettings().autosave = false;
 
     EXPECT_TRUE(saveRanUnderTheQuestion);
-    EXPECT_FALSE(m_Data.isOpen()) << "Yes closed the database after the automatic save";
+    EXPECT_TRUE(closed) << "Yes closed the database after the automatic save";
     EXPECT_EQ(m_pFrame->getModeView(), nullptr);
     EXPECT_NE(m_pFrame->getBlankView(), nullptr);
     const std::vector<std::wstring> stored = storedFormNames(path);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,10 +15,18 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "common/UTF8Conversion.h"
+#include "common/crypt/ZRSHA256.h"
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
+#include "dataengine/File2.h"
+#include "dataengine/Image.h"
+#include "dataengine/UserDataSet.h"
 #include "platform/LocaleTimeFormats.h"
 #include "shell/properties/ChangePasswordDlg.h"
 #include "shell/properties/DataPage.h"
@@ -72,6 +81,64 @@ void clickBox(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
 }
 
+// What a database file holds for its user: forms, items, categories, and the bytes of its pictures and attached
+// files as the engine reads them back.
+struct StoredContent {
+    std::vector<dataengine::Entity> forms;
+    std::map<int, dataengine::UserEntity> items;
+    std::map<std::wstring, std::wstring> categories;
+    std::map<int, std::string> pictures;
+    std::map<int, std::string> files;
+
+    bool operator==(const StoredContent&) const = default;
+
+    // Which parts differ, for a failure's message.
+    std::string differences(const StoredContent& other) const
+    {
+        std::string text;
+        if (forms != other.forms)
+            text += " forms";
+        if (items != other.items)
+            text += " items";
+        if (categories != other.categories)
+            text += " categories";
+        for (const auto& [id, bytes] : pictures)
+            if (other.pictures.count(id) == 0 || other.pictures.at(id) != bytes)
+                text += " picture " + std::to_string(id) + " (" + std::to_string(bytes.size()) + " / " +
+                        std::to_string(other.pictures.count(id) ? other.pictures.at(id).size() : 0) + " bytes)";
+        for (const auto& [id, bytes] : files)
+            if (other.files.count(id) == 0 || other.files.at(id) != bytes)
+                text += " file " + std::to_string(id) + " (" + bytes + " / " +
+                        (other.files.count(id) ? other.files.at(id) : std::string()) + ")";
+        return text;
+    }
+
+    static StoredContent of(dataengine::Data& data, const std::vector<int>& pictureIds, const std::vector<int>& fileIds)
+    {
+        StoredContent content;
+        content.forms = data.getEntityDefs();
+        dataengine::UserDataSet& items = data.getSerializator().getUserDataSet();
+        if (items.initIterator())
+            while (const auto* item = dynamic_cast<const dataengine::UserEntity*>(items.getNextObject()))
+                content.items.emplace(item->id, *item);
+        for (const dataengine::Category& category : data.getSerializator().getCategories().getAllCategories())
+            content.categories[category.getName()] = category.getValue().getMask();
+        for (int id : pictureIds) {
+            dataengine::Image picture;
+            content.pictures[id] = data.getImage(id, &picture)
+                                       ? std::string(reinterpret_cast<const char*>(picture.getData()), picture.getSize())
+                                       : "(unreadable)";
+        }
+        for (int id : fileIds) {
+            dataengine::File2 file(dataengine::File2::FLAG_CONTENT);
+            content.files[id] = data.getFile(id, &file) && file.getData()
+                                    ? std::string(reinterpret_cast<const char*>(file.getData()), file.getSize())
+                                    : "(unreadable)";
+        }
+        return content;
+    }
+};
+
 class PropertiesDlgTest : public ::testing::Test {
 protected:
     PropertiesDlgTest() : path(folder.wide("Notes.fwx"))
@@ -107,9 +174,52 @@ protected:
         data.setProperties(properties);
     }
 
+    // Items of both forms under a category, two pictures and two attached files, saved to the file.
+    void fillAndSave()
+    {
+        data.addRootCategory(L"Filed");
+        for (int i = 1; i <= 5; ++i)
+            shelltest::addItem(data, i % 2 ? L"Note" : L"Contact", L"Item " + std::to_wstring(i));
+        for (int i = 0; i < 2; ++i) {
+            QImage image(4 + i, 3, QImage::Format_RGB32);
+            image.fill(QColor(40 * i, 120, 200));
+            const std::wstring picturePath = folder.wide("picture" + std::to_string(i) + ".png");
+            ASSERT_TRUE(image.save(QString::fromStdWString(picturePath)));
+            dataengine::Image picture;
+            ASSERT_TRUE(picture.loadFromFile(picturePath));
+            pictureIds.push_back(data.storeImage(picture));
+            dataengine::File2 file(dataengine::File2::FLAG_CONTENT);
+            static constexpr char bytes[] = "attached \0\r\n bytes ";
+            const std::string content = std::string(bytes, sizeof(bytes) - 1) + std::to_string(i);
+            ASSERT_EQ(file.loadFromFile(folder.writeFile("file" + std::to_string(i) + ".bin", content)), 0);
+            fileIds.push_back(data.storeFile(file));
+        }
+        ASSERT_EQ(data.runUpdate(true, std::wstring()), 0);
+        // The file as it reads back before any password change.
+        const std::optional<StoredContent> saved = reopen(std::wstring());
+        ASSERT_TRUE(saved.has_value());
+        stored = *saved;
+        ASSERT_EQ(stored.items.size(), 5u);
+        ASSERT_EQ(stored.pictures.size(), 2u);
+        ASSERT_EQ(stored.files.size(), 2u);
+    }
+    // The file's content as a new Data reads it with the password; empty when it cannot be loaded.
+    std::optional<StoredContent> reopen(const std::wstring& password)
+    {
+        dataengine::Data reopened(true);
+        if (shelltest::openAndLoad(reopened, path, password) != 0)
+            return std::nullopt;
+        StoredContent content = StoredContent::of(reopened, pictureIds, fileIds);
+        reopened.closeDatabase();
+        return content;
+    }
+
     fwktest::TemporaryFolder folder;
     std::wstring path;
     dataengine::Data data{true};
+    std::vector<int> pictureIds;
+    std::vector<int> fileIds;
+    StoredContent stored;
 };
 
 TEST_F(PropertiesDlgTest, GeneralPageDescribesTheOpenDatabase)
@@ -402,12 +512,7 @@ void changePasswordInSheet(PropertiesDlg& sheet, properties::SecurityPage& page,
 
 TEST_F(PropertiesDlgTest, PasswordSetChangedAndRemovedOnTheFileWithEveryRecordKept)
 {
-    for (int i = 1; i <= 5; ++i)
-        shelltest::addItem(data, i % 2 ? L"Note" : L"Contact", L"Item " + std::to_wstring(i));
-    ASSERT_EQ(data.runUpdate(true, std::wstring()), 0);
-    const std::map<int, std::wstring> titles = shelltest::itemTitles(data);
-    ASSERT_EQ(titles.size(), 5u);
-
+    ASSERT_NO_FATAL_FAILURE(fillAndSave());
     struct Step {
         QString old;
         QString fresh;
@@ -419,33 +524,27 @@ TEST_F(PropertiesDlgTest, PasswordSetChangedAndRemovedOnTheFileWithEveryRecordKe
         ASSERT_EQ(data.runUpdate(true, std::wstring()), 0);
 
         dataengine::Data reopened(true);
-        if (!step.old.isEmpty() || !step.fresh.isEmpty()) {
-            // The old password no longer opens the file.
-            ASSERT_EQ(reopened.openDatabase(path, false), 0);
-            const std::string oldUtf8 = zrcommon::toUTF8(step.old.toStdWString());
-            EXPECT_FALSE(reopened.getSerializator().getFileHeader().getPasswordHash().verify(zrcommon::ZRByteBuffer(
-                reinterpret_cast<const unsigned char*>(oldUtf8.data()), static_cast<int32_t>(oldUtf8.size()))));
-            reopened.closeDatabase();
-        }
-        ASSERT_EQ(shelltest::openAndLoad(reopened, path, step.fresh.toStdWString()), 0);
+        ASSERT_EQ(reopened.openDatabase(path, false), 0);
+        const zrcrypt::ZRSHA256& hash = reopened.getSerializator().getFileHeader().getPasswordHash();
+        const std::string oldUtf8 = zrcommon::toUTF8(step.old.toStdWString());
         const std::string freshUtf8 = zrcommon::toUTF8(step.fresh.toStdWString());
-        EXPECT_TRUE(reopened.getSerializator().getFileHeader().getPasswordHash().verify(zrcommon::ZRByteBuffer(
-            reinterpret_cast<const unsigned char*>(freshUtf8.data()), static_cast<int32_t>(freshUtf8.size()))));
-        EXPECT_EQ(shelltest::itemTitles(reopened), titles);
+        EXPECT_FALSE(hash.verify(zrcommon::ZRByteBuffer(reinterpret_cast<const unsigned char*>(oldUtf8.data()),
+                                                        static_cast<int32_t>(oldUtf8.size()))))
+            << "the old password no longer opens the file";
+        EXPECT_TRUE(hash.verify(zrcommon::ZRByteBuffer(reinterpret_cast<const unsigned char*>(freshUtf8.data()),
+                                                       static_cast<int32_t>(freshUtf8.size()))));
         reopened.closeDatabase();
+        const std::optional<StoredContent> content = reopen(step.fresh.toStdWString());
+        ASSERT_TRUE(content.has_value()) << step.fresh.toStdString();
+        EXPECT_TRUE(*content == stored) << "every record, picture and file as before, under " << step.fresh.toStdString()
+                                        << ":" << stored.differences(*content);
     }
 }
 
 TEST_F(PropertiesDlgTest, SaveThatFailsHalfwayLeavesTheFileUnderTheOldPassword)
 {
-    int third = 0;
-    for (int i = 1; i <= 5; ++i) {
-        const int id = shelltest::addItem(data, L"Note", L"Item " + std::to_wstring(i));
-        if (i == 3)
-            third = id;
-    }
-    ASSERT_EQ(data.runUpdate(true, std::wstring()), 0);
-    const std::map<int, std::wstring> titles = shelltest::itemTitles(data);
+    ASSERT_NO_FATAL_FAILURE(fillAndSave());
+    const int third = std::next(stored.items.begin(), 2)->first;
     // The third item's row refuses to be written.
     const std::wstring refuse = L"SELECT RAISE(ABORT, 'refused') WHERE NEW.sql_id = " + std::to_wstring(third) + L";";
     data.executeQuery(L"CREATE TRIGGER refuse_update BEFORE UPDATE ON t1 BEGIN " + refuse + L" END;");
@@ -455,21 +554,19 @@ TEST_F(PropertiesDlgTest, SaveThatFailsHalfwayLeavesTheFileUnderTheOldPassword)
     changePasswordInSheet(*sheet, *showPage<properties::SecurityPage>(*sheet, SECURITY), "", "new-secret");
     EXPECT_NE(data.runUpdate(true, std::wstring()), 0);
     EXPECT_TRUE(data.isModified()) << "the change stays pending";
-
     {
-        dataengine::Data reopened(true);
-        ASSERT_EQ(shelltest::openAndLoad(reopened, path), 0) << "the file keeps its old, empty password";
-        EXPECT_EQ(shelltest::itemTitles(reopened), titles);
-        reopened.closeDatabase();
+        const std::optional<StoredContent> content = reopen(std::wstring());
+        ASSERT_TRUE(content.has_value()) << "the file keeps its old, empty password";
+        EXPECT_TRUE(*content == stored) << "every record, picture and file as before the failed save:"
+                                        << stored.differences(*content);
     }
 
     data.executeQuery(L"DROP TRIGGER refuse_update;");
     data.executeQuery(L"DROP TRIGGER refuse_insert;");
     ASSERT_EQ(data.runUpdate(true, std::wstring()), 0);
-    dataengine::Data reopened(true);
-    ASSERT_EQ(shelltest::openAndLoad(reopened, path, L"new-secret"), 0);
-    EXPECT_EQ(shelltest::itemTitles(reopened), titles);
-    reopened.closeDatabase();
+    const std::optional<StoredContent> content = reopen(L"new-secret");
+    ASSERT_TRUE(content.has_value());
+    EXPECT_TRUE(*content == stored) << stored.differences(*content);
 }
 
 } // namespace

@@ -1,0 +1,43 @@
+#include "edit_mode/FieldView.h"
+
+#include "dataengine/Entity.h"
+#include "dataengine/Field.h"
+#include "edit_mode/FieldListCtrl.h"
+#include "zrgui/ZRTitleBarCtrl.h"
+
+namespace edit_mode {
+
+namespace {
+constexpr int TITLE_HEIGHT = 20;
+constexpr int GRID_MARGIN = 5;
+}
+
+FieldView::FieldView(dataengine::Data& data, QWidget* parent)
+    : QWidget(parent), m_pTitleBar(new zrgui::ZRTitleBarCtrl(this)), m_pGrid(new FieldListCtrl(data, this))
+{
+    m_pTitleBar->setWindowTitle(QStringLiteral("Field"));
+    m_pTitleBar->setText(QStringLiteral("Field"));
+}
+
+FieldView::~FieldView() = default;
+
+void FieldView::showSelection(const std::vector<dataengine::Field>& selection,
+                              const dataengine::Entity& currentForm, const dataengine::Entity& loadedForm)
+{
+    m_pGrid->showFields(selection, currentForm, loadedForm);
+    if (selection.empty())
+        m_pTitleBar->setText(QString());
+    else if (selection.size() == 1)
+        m_pTitleBar->setText(QStringLiteral("%1: %2").arg(QString::fromStdWString(selection.front().getRepresentationName()),
+                                                          QString::fromStdWString(selection.front().name)));
+    else
+        m_pTitleBar->setText(QStringLiteral("<Multiple fields>"));
+}
+
+void FieldView::resizeEvent(QResizeEvent*)
+{
+    m_pTitleBar->setGeometry(0, 0, width(), TITLE_HEIGHT);
+    m_pGrid->setGeometry(0, TITLE_HEIGHT, width(), m_pGrid->getTotalHeight() + GRID_MARGIN);
+}
+
+} // namespace edit_mode
