@@ -55,6 +55,20 @@ inline RECT unionRect(const RECT& a, const RECT& b)
                 std::max(a.bottom, b.bottom)};
 }
 
+// The same rectangle with left <= right and top <= bottom.
+inline RECT normalizeRect(const RECT& r)
+{
+    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
+
+// True when `inner` lies wholly within `outer` (edges may touch).
+inline bool containsRect(const RECT& outer, const RECT& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 // The common part of two rectangles; the zero rectangle when they do not overlap.
 inline RECT intersectRect(const RECT& a, const RECT& b)
 {

@@ -14,6 +14,11 @@ bool UndoHistory::canRedo() const
     return !m_Snapshots.empty() && std::next(m_Cursor) != m_Snapshots.end();
 }
 
+const Entity& UndoHistory::current() const
+{
+    return m_Snapshots.empty() ? Entity::getEmptyEntity() : *m_Cursor;
+}
+
 const Entity& UndoHistory::undo()
 {
     if (!canUndo())

@@ -14,6 +14,8 @@ public:
 
     bool canUndo() const;
     bool canRedo() const;
+    // The snapshot under the cursor; the empty definition when there is none.
+    const Entity& current() const;
     // The snapshot moved to, or the empty definition when there is none to move to. Valid until the next
     // push or reset.
     const Entity& undo();

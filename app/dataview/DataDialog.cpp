@@ -4,10 +4,12 @@
 #include "common/ZRBitMask.h"
 #include "common/ZRException.h"
 #include "common/ZRFileUtils.h"
+#include "common/ZRTempFiles.h"
 #include "common/ZRNumbers.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/Data.h"
+#include "dataengine/FieldChange.h"
 #include "dataengine/FieldTypes.h"
 #include "dataengine/File2.h"
 #include "dataengine/OpenDatabase.h"
@@ -18,22 +20,32 @@
 #include "dataview/AlarmFieldCtrl.h"
 #include "dataview/AutosavePause.h"
 #include "dataview/ComboBoxFieldCtrl.h"
+#include "dataview/ArrangeGeometry.h"
 #include "dataview/DateTimeFieldCtrl.h"
+#include "dataview/DesignTools.h"
 #include "dataview/EditBoxFieldCtrl.h"
+#include "dataview/FieldChangeSource.h"
 #include "dataview/FileFieldCtrl.h"
 #include "dataview/FinalDrawCtrl.h"
 #include "dataview/ImageFieldCtrl.h"
 #include "dataview/KeptValueFieldCtrl.h"
 #include "dataview/LabelFieldCtrl.h"
+#include "dataview/NewFieldDefaults.h"
+#include "dataview/TabOrderNumbering.h"
 #include "platform/Format.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
+#include "platform/WindowStyles.h"
 #include "platform/qt/LogFontConversion.h"
 #include "shell/CommandIds.h"
+#include "zrgui/ZRGUIText.h"
 
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -108,6 +120,19 @@ QString toQString(const std::wstring& text)
     return QString::fromStdWString(text);
 }
 
+QRect toQRect(const RECT& r)
+{
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// Commands of the context menus besides the tools'.
+constexpr int ID_DELETE = 32780;
+constexpr int ID_UNDO = 57643;
+constexpr int ID_REDO = 57644;
+constexpr int ID_ADD_FILES = 1000;
+// Timer 2: a drag moves fields only once the button has been held this long.
+constexpr int DRAG_ARM_MS = 100;
+
 } // namespace
 
 DataDialog::ScrollSetup DataDialog::computeScrollSetup(int clientExtent, int boundsEdge)
@@ -149,6 +174,10 @@ DataDialog::DataDialog(QWidget* parent) : QAbstractScrollArea(parent), m_Registr
     applyFonts();
     m_DropTarget.create(this);
     m_DropSource.create(this);
+    viewport()->setMouseTracking(true);
+    m_ArmTimer.setSingleShot(true);
+    m_ArmTimer.setInterval(DRAG_ARM_MS);
+    connect(&m_ArmTimer, &QTimer::timeout, this, [this] { m_bDragArmed = true; });
 }
 
 DataDialog::~DataDialog()
@@ -279,7 +308,7 @@ void DataDialog::loadForm(const dataengine::Entity& entity)
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     if (auto* host = dynamic_cast<zrplatform::MessageHandler*>(parentWidget()))
-        host->handleMessage(zrplatform::WM_APP_SET_DESIGN_TOOL, POINTER_TOOL, 0);
+        host->handleMessage(zrplatform::WM_APP_SET_DESIGN_TOOL, POINTER_TOOL_ID, 0);
 
     m_BaselineEntity = entity;
     m_WorkingEntity = m_BaselineEntity;
@@ -552,6 +581,15 @@ zrplatform::LRESULT DataDialog::handleMessage(zrplatform::UINT message, zrplatfo
     switch (message) {
     case zrplatform::WM_APP_PROPERTIES_CHANGED:
         applyFonts();
+        if (m_bDesignMode)
+            adjustLabelSizes();
+        return 1;
+    case zrplatform::WM_APP_FIELD_PROPERTIES_CHANGED:
+        if (wParam != 0) {
+            const dataengine::FieldChange change =
+                reinterpret_cast<const FieldChangeSource*>(wParam)->getPendingFieldChange();
+            applyFieldChange(change);
+        }
         return 1;
     case zrplatform::WM_APP_SETTINGS_CHANGED:
         viewport()->update();
@@ -616,11 +654,7 @@ void DataDialog::paintEvent(QPaintEvent*)
         control->draw(painter, m_nCurrentTool);
     if (m_nDragMode != FieldCtrl::DRAG_NONE)
         return;
-    RECT band = m_RubberBand;
-    if (band.left > band.right)
-        std::swap(band.left, band.right);
-    if (band.top > band.bottom)
-        std::swap(band.top, band.bottom);
+    const RECT band = zrplatform::normalizeRect(m_RubberBand);
     if (zrplatform::isRectEmpty(band))
         return;
     const QPoint scroll = getScrollPosition();
@@ -735,6 +769,496 @@ void DataDialog::scrollContentsBy(int, int)
 {
     layoutFields();
     viewport()->update();
+}
+
+// ---- Mouse interaction and design commands
+
+POINT DataDialog::formPoint(const QPoint& client) const
+{
+    const QPoint scroll = getScrollPosition();
+    return POINT{client.x() + scroll.x(), client.y() + scroll.y()};
+}
+
+void DataDialog::invalidateField(RECT rect)
+{
+    // The handles lie outside the field.
+    rect.left -= 12;
+    rect.top -= 12;
+    rect.right += 13;
+    rect.bottom += 13;
+    const QPoint scroll = getScrollPosition();
+    zrplatform::offsetRect(rect, -scroll.x(), -scroll.y());
+    viewport()->update(toQRect(rect));
+}
+
+QSize DataDialog::labelExtent(const std::wstring& name) const
+{
+    return zrgui::getGUITextExtent(toQString(name), viewport(), &m_LabelsFont);
+}
+
+int DataDialog::hitTestFields(int x, int y, FieldCtrl** hit) const
+{
+    for (FieldCtrl* control : m_FieldControls) {
+        if (const int mode = control->hitTest(x, y)) {
+            if (hit != nullptr)
+                *hit = control;
+            return mode;
+        }
+    }
+    if (hit != nullptr)
+        *hit = nullptr;
+    return FieldCtrl::DRAG_NONE;
+}
+
+void DataDialog::announceSelection()
+{
+    // The design splitter, which passes it to the field view; the first window above the host that listens.
+    QWidget* host = parentWidget();
+    for (QWidget* window = host != nullptr ? host->parentWidget() : nullptr; window != nullptr;
+         window = window->parentWidget()) {
+        if (auto* handler = dynamic_cast<zrplatform::MessageHandler*>(window)) {
+            handler->handleMessage(zrplatform::WM_APP_FIELD_SELECTION_CHANGED,
+                                   reinterpret_cast<zrplatform::WPARAM>(this), 0);
+            return;
+        }
+    }
+}
+
+void DataDialog::clearSelection(bool silent)
+{
+    m_Selection.clear();
+    viewport()->update();
+    if (!silent)
+        announceSelection();
+}
+
+void DataDialog::selectAt(Qt::KeyboardModifiers flags, int x, int y, bool arm)
+{
+    FieldCtrl* hit = nullptr;
+    const int mode = hitTestFields(x, y, &hit);
+    m_nDragMode = arm ? mode : FieldCtrl::DRAG_NONE;
+    const bool extend = (flags & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
+    const bool hitSelected = hit != nullptr && isSelected(hit, false);
+    if (!extend && !hitSelected)
+        m_Selection.clear();
+    if (hit != nullptr && !hitSelected)
+        m_Selection.push_back(hit);
+    for (FieldCtrl* control : m_Selection)
+        control->setDragStartRect(control->getRect());
+    for (const FieldCtrl* control : m_FieldControls)
+        invalidateField(control->getRect());
+    m_bDragArmed = false;
+    if (arm)
+        m_ArmTimer.start();
+    announceSelection();
+}
+
+void DataDialog::selectAndPrepare(Qt::KeyboardModifiers flags, const POINT& point)
+{
+    selectAt(flags, point.x, point.y, true);
+    if ((flags & Qt::ControlModifier) == 0) {
+        m_DragOutFiles.clear();
+        for (FieldCtrl* control : m_Selection) {
+            if (control->getField().rep != dataengine::REP_FILE)
+                continue;
+            const std::wstring path = control->saveToTempFolder();
+            if (path.empty())
+                continue;
+            m_DragOutFiles.push_back(path);
+            zrcommon::ZRTempFiles::getInstance().add(path);
+        }
+    }
+    if (!m_bDesignMode && m_DragOutFiles.empty() && m_nDragMode == FieldCtrl::DRAG_NONE && m_pFinalDraw) {
+        m_pFinalDraw->setGeometry(QRect());
+        m_pFinalDraw->show();
+    }
+}
+
+void DataDialog::mousePressEvent(QMouseEvent* event)
+{
+    const POINT point = formPoint(event->position().toPoint());
+    const Qt::KeyboardModifiers flags = event->modifiers();
+    if (event->button() == Qt::RightButton) {
+        if (m_bDesignMode)
+            showDesignMenu(flags, event->position().toPoint());
+        else
+            showPreviewMenu(event->position().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_bCaptured = true;
+    m_MouseDownPoint = point;
+    m_RubberBand = RECT{point.x, point.y, point.x, point.y};
+    if (!m_bDesignMode) {
+        selectAndPrepare(flags, point);
+        viewport()->repaint();
+        return;
+    }
+    if (m_nCurrentTool == POINTER_TOOL_ID) {
+        selectAndPrepare(flags, point);
+    } else if (m_nCurrentTool == TAB_ORDER_TOOL_ID) {
+        tabOrderClick(point.x, point.y);
+    } else if (const int representation = representationOfTool(m_nCurrentTool)) {
+        insertField(representation, point.x, point.y);
+        pushUndoSnapshot();
+    }
+}
+
+void DataDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDesignMode && m_nCurrentTool != POINTER_TOOL_ID)
+        return;
+    const POINT point = formPoint(event->position().toPoint());
+    if ((event->buttons() & Qt::LeftButton) == 0 || !m_bCaptured) {
+        m_nDragMode = hitTestFields(point.x, point.y, nullptr);
+        if ((m_nBusyFlags & 1) == 0) {
+            if (m_nDragMode == FieldCtrl::DRAG_LEFT || m_nDragMode == FieldCtrl::DRAG_RIGHT)
+                viewport()->setCursor(Qt::SizeHorCursor);
+            else if (m_nDragMode == FieldCtrl::DRAG_TOP || m_nDragMode == FieldCtrl::DRAG_BOTTOM)
+                viewport()->setCursor(Qt::SizeVerCursor);
+            else
+                viewport()->unsetCursor();
+        }
+        viewport()->update();
+        return;
+    }
+    const QPoint scroll = getScrollPosition();
+    RECT oldBand = zrplatform::normalizeRect(m_RubberBand);
+    zrplatform::offsetRect(oldBand, -scroll.x(), -scroll.y());
+    m_RubberBand.right = point.x;
+    m_RubberBand.bottom = point.y;
+    const POINT displacement{point.x - m_RubberBand.left, point.y - m_RubberBand.top};
+    const RECT bounds{0, 0, viewport()->width() + scroll.x(), viewport()->height() + scroll.y()};
+
+    if (m_bDragArmed && (m_bDesignMode || (event->modifiers() & Qt::ControlModifier) != 0)) {
+        for (FieldCtrl* control : m_Selection)
+            control->moveBy(displacement, m_nDragMode, bounds);
+    } else if (!m_DragOutFiles.empty()) {
+        // The drag runs its own loop; the button is up when it returns.
+        m_bCaptured = false;
+        m_DropSource.startDragging(m_DragOutFiles);
+        return;
+    }
+    if (m_nDragMode != FieldCtrl::DRAG_NONE)
+        return;
+    RECT newBand = zrplatform::normalizeRect(m_RubberBand);
+    zrplatform::offsetRect(newBand, -scroll.x(), -scroll.y());
+    RECT dirty = zrplatform::unionRect(oldBand, newBand);
+    dirty.right += 1;
+    dirty.bottom += 1;
+    viewport()->update(toQRect(dirty));
+    if (m_pFinalDraw)
+        m_pFinalDraw->setGeometry(toQRect(newBand));
+}
+
+void DataDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_bCaptured)
+        return;
+    const POINT point = formPoint(event->position().toPoint());
+    if (m_bDesignMode && m_nDragMode != FieldCtrl::DRAG_NONE && !(point == m_MouseDownPoint))
+        pushUndoSnapshot();
+    if (m_pFinalDraw)
+        m_pFinalDraw->hide();
+    m_bCaptured = false;
+    m_ArmTimer.stop();
+    m_RubberBand = zrplatform::normalizeRect(m_RubberBand);
+    if (m_nDragMode == FieldCtrl::DRAG_NONE) {
+        for (FieldCtrl* control : m_FieldControls) {
+            const bool takesPart = m_bDesignMode || control->getField().type == dataengine::TYPE_FILE;
+            if (takesPart && !isSelected(control, false) && zrplatform::containsRect(m_RubberBand, control->getRect()))
+                m_Selection.push_back(control);
+        }
+        m_RubberBand = RECT{};
+        announceSelection();
+    } else {
+        m_RubberBand = RECT{};
+    }
+    viewport()->repaint();
+}
+
+void DataDialog::insertField(int representation, int x, int y)
+{
+    ++m_nNewFieldCounter;
+    const NewFieldDefaults defaults = NewFieldDefaults::forRepresentation(representation, m_nNewFieldCounter);
+    QSize size(defaults.width, defaults.height);
+    if (representation == dataengine::REP_LABEL)
+        size = labelExtent(defaults.name);
+    const RECT rect{x, y, x + size.width(), y + size.height()};
+    const dataengine::Field field =
+        m_WorkingEntity.addField(defaults.name, defaults.type, representation, defaults.style, rect, false);
+    FieldCtrl* control = createFieldControl(field);
+    control->setLabelsFont(m_LabelsFont);
+    m_FieldControls.push_back(control);
+    updateScrollRanges();
+    viewport()->update();
+}
+
+void DataDialog::tabOrderClick(int x, int y)
+{
+    std::vector<TabOrderNumbering::Control> controls;
+    int clicked = -1;
+    for (const FieldCtrl* control : m_FieldControls) {
+        if (clicked < 0 && control->hitTest(x, y) == FieldCtrl::DRAG_MOVE)
+            clicked = static_cast<int>(controls.size());
+        controls.push_back({control->getField().taborder,
+                            (control->getField().getWindowStyle() & zrplatform::WS_TABSTOP) != 0});
+    }
+    const TabOrderNumbering::Step step = TabOrderNumbering::click(controls, clicked, m_nTabOrderCursor);
+    m_nTabOrderCursor = step.cursor;
+    if (step.partner < 0)
+        return;
+    m_FieldControls[step.partner]->setTabOrder(controls[clicked].taborder);
+    m_FieldControls[clicked]->setTabOrder(step.cursor);
+    pushUndoSnapshot();
+    viewport()->update();
+}
+
+void DataDialog::setTool(const int& id)
+{
+    if (id == m_nCurrentTool)
+        return;
+    m_nCurrentTool = id;
+    if (id != POINTER_TOOL_ID)
+        clearSelection(false);
+    if (id == TAB_ORDER_TOOL_ID)
+        m_nTabOrderCursor = -1;
+    viewport()->update();
+}
+
+void DataDialog::showDesignMenu(Qt::KeyboardModifiers flags, const QPoint& client)
+{
+    const POINT point = formPoint(client);
+    selectAt(flags, point.x, point.y, false);
+    const bool canUndo = m_pData != nullptr && m_pData->getUndoHistory().canUndo();
+    const bool canRedo = m_pData != nullptr && m_pData->getUndoHistory().canRedo();
+    QMenu menu(this);
+    const auto add = [&menu](const char* text, int command, bool enabled) {
+        QAction* action = menu.addAction(QString::fromLatin1(text));
+        action->setData(command);
+        action->setEnabled(enabled);
+    };
+    add("Arrow tool", POINTER_TOOL_ID, m_nCurrentTool != POINTER_TOOL_ID);
+    menu.addSeparator();
+    add("Undo", ID_UNDO, canUndo);
+    add("Redo", ID_REDO, canRedo);
+    menu.addSeparator();
+    add("Delete", ID_DELETE, !m_Selection.empty());
+    if (m_Selection.size() == 1)
+        m_Selection.front()->appendContextMenu(menu);
+
+    const QPointer<DataDialog> self(this);
+    const QAction* chosen = menu.exec(viewport()->mapToGlobal(client));
+    if (self.isNull() || chosen == nullptr)
+        return;
+    switch (chosen->data().toInt()) {
+    case EditBoxFieldCtrl::CONVERT_TO_DATETIME_COMMAND:
+        if (!m_Selection.empty()) {
+            dataengine::FieldChange change;
+            change.assignField(m_Selection.front()->getField());
+            change.clearFlags();
+            change.rep = dataengine::REP_DATETIME;
+            change.representationChanged = true;
+            applyFieldChange(change);
+        }
+        break;
+    case ID_DELETE:
+        deleteSelectedFields();
+        break;
+    case POINTER_TOOL_ID:
+        if (auto* host = dynamic_cast<zrplatform::MessageHandler*>(parentWidget()))
+            host->handleMessage(zrplatform::WM_APP_SET_DESIGN_TOOL, POINTER_TOOL_ID, 0);
+        break;
+    case ID_UNDO:
+        undoRedo(true);
+        break;
+    case ID_REDO:
+        undoRedo(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void DataDialog::showPreviewMenu(const QPoint& client)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("Add file(s)"))->setData(ID_ADD_FILES);
+    const QPointer<DataDialog> self(this);
+    const QAction* chosen = menu.exec(viewport()->mapToGlobal(client));
+    if (self.isNull() || chosen == nullptr)
+        return;
+    const QStringList chosenFiles =
+        QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("All files (*)"));
+    if (self.isNull() || chosenFiles.isEmpty())
+        return;
+    std::list<std::wstring> paths;
+    for (const QString& path : chosenFiles)
+        paths.push_back(path.toStdWString());
+    addFiles(paths, client.x(), client.y());
+}
+
+void DataDialog::deleteSelectedFields()
+{
+    if (m_Selection.empty())
+        return;
+    std::vector<dataengine::Field> removed;
+    for (const FieldCtrl* control : m_Selection)
+        removed.push_back(control->getField());
+    m_WorkingEntity.removeFields(removed);
+    for (FieldCtrl* control : m_Selection) {
+        m_FieldControls.erase(std::find(m_FieldControls.begin(), m_FieldControls.end(), control));
+        control->destroyWindows();
+        delete control;
+    }
+    m_Selection.clear();
+    viewport()->update();
+    announceSelection();
+    pushUndoSnapshot();
+}
+
+void DataDialog::arrangeFields(const int& kind)
+{
+    if (m_Selection.size() < 2)
+        return;
+    const std::vector<FieldCtrl*> selection = m_Selection;
+    std::vector<RECT> rects;
+    for (const FieldCtrl* control : selection)
+        rects.push_back(control->getRect());
+    for (const ArrangeGeometry::Move& move : ArrangeGeometry::computeMoves(kind, rects)) {
+        FieldCtrl* control = selection[move.index];
+        control->setDragStartRect(control->getRect());
+        control->moveBy(move.displacement, move.mode, RECT{});
+    }
+    updateScrollRanges();
+    viewport()->update();
+    pushUndoSnapshot();
+}
+
+FieldCtrl* DataDialog::replaceControl(FieldCtrl* old, const dataengine::Field& field)
+{
+    FieldCtrl* control = createFieldControl(field);
+    control->setLabelsFont(m_LabelsFont);
+    control->layoutWindows();
+    std::replace(m_FieldControls.begin(), m_FieldControls.end(), old, control);
+    std::replace(m_Selection.begin(), m_Selection.end(), old, control);
+    old->destroyWindows();
+    delete old;
+    return control;
+}
+
+void DataDialog::applyFieldChange(const dataengine::FieldChange& change)
+{
+    const std::vector<FieldCtrl*> selection = m_Selection;
+    for (FieldCtrl* old : selection) {
+        dataengine::Field field = old->getField();
+        dataengine::FieldChange allowed = change;
+        const int representation = change.representationChanged ? change.rep : field.rep;
+        if ((dataengine::getAllowedValueTypes(representation) & change.type) == 0)
+            allowed.typeChanged = false;
+        const RECT oldRect = field.pos;
+        allowed.applyTo(field);
+        if (change.nameChanged && old->getField().rep == dataengine::REP_LABEL) {
+            const QSize extent = labelExtent(field.name);
+            field.setRect(RECT{oldRect.left, oldRect.top, oldRect.left + extent.width(), oldRect.top + extent.height()});
+        }
+        invalidateField(oldRect);
+        const FieldCtrl* control = replaceControl(old, field);
+        invalidateField(control->getRect());
+    }
+    announceSelection();
+    pushUndoSnapshot();
+}
+
+void DataDialog::adjustLabelSizes()
+{
+    setUpdatesEnabled(false);
+    // The window's own resolution: a painter cannot open on a widget outside its paint event.
+    QImage surface(1, 1, QImage::Format_ARGB32);
+    surface.setDotsPerMeterX(qRound(viewport()->logicalDpiX() / 0.0254));
+    surface.setDotsPerMeterY(qRound(viewport()->logicalDpiY() / 0.0254));
+    bool fitted = false;
+    {
+        QPainter painter(&surface);
+        for (FieldCtrl* control : m_FieldControls)
+            fitted = control->fitToText(painter) || fitted;
+    }
+    if (fitted)
+        pushUndoSnapshot();
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void DataDialog::pushUndoSnapshot()
+{
+    if (m_pData == nullptr)
+        return;
+    const DataScope scope(m_pData);
+    dataengine::Entity snapshot = m_WorkingEntity;
+    takeShownValues(snapshot, true);
+    dataengine::UndoHistory& history = m_pData->getUndoHistory();
+    // A step that changed nothing (a drag back to its start, labels that already fit) is no step to undo.
+    if (history.current() == snapshot)
+        return;
+    history.push(snapshot);
+}
+
+void DataDialog::undoRedo(bool undo)
+{
+    if (m_pData == nullptr)
+        return;
+    dataengine::UndoHistory& history = m_pData->getUndoHistory();
+    // Loading the empty definition the history gives when it cannot move would lose the form.
+    if (undo ? !history.canUndo() : !history.canRedo())
+        return;
+    const dataengine::Entity snapshot = undo ? history.undo() : history.redo();
+    replaceForm(snapshot);
+}
+
+void DataDialog::replaceForm(const dataengine::Entity& entity)
+{
+    std::vector<int> selectedIds;
+    for (const FieldCtrl* control : m_Selection)
+        selectedIds.push_back(control->getField().orderid);
+    const dataengine::Entity baseline = m_BaselineEntity;
+    clearForm();
+    loadForm(entity);
+    layoutFields();
+    // Undoing does not make the form count as saved.
+    m_BaselineEntity = baseline;
+    m_Selection.clear();
+    for (FieldCtrl* control : m_FieldControls)
+        if (std::find(selectedIds.begin(), selectedIds.end(), control->getField().orderid) != selectedIds.end())
+            m_Selection.push_back(control);
+    updateScrollRanges();
+    viewport()->update();
+    announceSelection();
+}
+
+void DataDialog::getSelectedFields(std::vector<dataengine::Field>& out, dataengine::Entity& working,
+                                   dataengine::Entity& baseline) const
+{
+    out.clear();
+    for (const FieldCtrl* control : m_Selection)
+        out.push_back(control->getField());
+    working = m_WorkingEntity;
+    baseline = m_BaselineEntity;
+}
+
+void DataDialog::collectObstacles(FieldCtrl* moving, std::vector<RECT>& out) const
+{
+    out.clear();
+    for (const FieldCtrl* control : m_FieldControls) {
+        if (control == moving)
+            continue;
+        if (control->getField().type != dataengine::TYPE_FILE) {
+            out.push_back(control->getRect());
+        } else if (!isSelected(control, false)) {
+            const std::vector<RECT> occupied = control->getOccupiedRects();
+            out.insert(out.end(), occupied.begin(), occupied.end());
+        }
+    }
 }
 
 } // namespace dataview

@@ -3,6 +3,7 @@
 // every field a live control) shown as a surface of field controls. Field rectangles are in form
 // coordinates: the client area's plus the scroll position.
 #include "dataengine/Entity.h"
+#include "dataview/DesignTools.h"
 #include "dataengine/File2.h"
 #include "platform/Geometry.h"
 #include "platform/MessageHandler.h"
@@ -15,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 #include <QPointer>
+#include <QTimer>
 
 #include <list>
 #include <memory>
@@ -24,6 +26,7 @@
 
 namespace dataengine {
 class Data;
+class FieldChange;
 }
 
 namespace zrcommon {
@@ -45,8 +48,6 @@ class DataDialog : public QAbstractScrollArea,
                    public zrgui::ZRDropSourceListener {
     Q_OBJECT
 public:
-    static constexpr int POINTER_TOOL = 32784;
-
     // One scroll bar's setting for a client extent and the far edge of the fields: range 0 to the edge
     // plus 20, one page the client's extent; Qt's maximum is the range less the page.
     struct ScrollSetup {
@@ -89,6 +90,27 @@ public:
     // The entity with the values of its last load, collection or save.
     const dataengine::Entity& getWorkingEntity() const { return m_WorkingEntity; }
 
+    // Design commands
+    void setTool(const int& id);
+    int getTool() const { return m_nCurrentTool; }
+    // Kinds 0 to 9 (ArrangeGeometry); nothing with fewer than two selected fields.
+    void arrangeFields(const int& kind);
+    void deleteSelectedFields();
+    void adjustLabelSizes();
+    // Steps through the data engine's undo history; nothing when it cannot move.
+    void undoRedo(bool undo);
+    // Copies of the selected fields in selection order and of the working and baseline entities.
+    void getSelectedFields(std::vector<dataengine::Field>& out, dataengine::Entity& working,
+                           dataengine::Entity& baseline) const;
+    // Only the flagged properties reach each selected field; a value type its representation does not
+    // allow is left out for that field.
+    void applyFieldChange(const dataengine::FieldChange& change);
+    void clearSelection(bool silent);
+    const std::vector<FieldCtrl*>& getSelection() const { return m_Selection; }
+    // What a control moved in preview mode may not overlap.
+    void collectObstacles(FieldCtrl* moving, std::vector<RECT>& out) const;
+    const std::list<std::wstring>& getDragOutFiles() const { return m_DragOutFiles; }
+
     // Field controls
     bool isSelected(const FieldCtrl* control, bool primaryOnly) const;
     QStyle* getTheme() const;
@@ -117,6 +139,15 @@ public:
 protected:
     FieldCtrl* createFieldControl(dataengine::Field field);
     void applyFonts();
+    // x, y in form coordinates. Without `arm` a hit selects but arms no drag.
+    void selectAt(Qt::KeyboardModifiers flags, int x, int y, bool arm);
+    void insertField(int representation, int x, int y);
+    void pushUndoSnapshot();
+    void replaceForm(const dataengine::Entity& entity);
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -132,13 +163,18 @@ protected:
     QFont m_LabelsFont;
     std::optional<QFont> m_FormFont;
     RECT m_RubberBand{};
-    int m_nCurrentTool = POINTER_TOOL;
+    int m_nCurrentTool = POINTER_TOOL_ID;
     int m_nDragMode = 0;
     dataengine::Entity m_BaselineEntity;
     std::unique_ptr<FinalDrawCtrl> m_pFinalDraw;
     zrgui::ZRDropTarget m_DropTarget;
     zrgui::ZRDropSource m_DropSource;
     int m_nBusyFlags = 0;
+    int m_nTabOrderCursor = -1;
+    int m_nNewFieldCounter = 0;
+    bool m_bDragArmed = false;
+    POINT m_MouseDownPoint{};
+    std::list<std::wstring> m_DragOutFiles;
     // Set by the first paint after a load, which starts the file fields' loading.
     bool m_bFirstPaint = false;
     // Attachments of file fields deleted since the load; they leave the database with the item's next save.
@@ -146,6 +182,20 @@ protected:
     std::vector<int> m_PendingDeletedFileIds;
 
 private:
+    void selectAndPrepare(Qt::KeyboardModifiers flags, const POINT& point);
+    void tabOrderClick(int x, int y);
+    void showDesignMenu(Qt::KeyboardModifiers flags, const QPoint& client);
+    void showPreviewMenu(const QPoint& client);
+    void announceSelection();
+    // The first non-zero hit test at the point, in creation order, and the control that gave it.
+    int hitTestFields(int x, int y, FieldCtrl** hit) const;
+    // A new control for the field takes the old one's place in both vectors; the old one goes.
+    FieldCtrl* replaceControl(FieldCtrl* old, const dataengine::Field& field);
+    QSize labelExtent(const std::wstring& name) const;
+    POINT formPoint(const QPoint& client) const;
+    // The form rectangle grown by the handles' reach, on screen.
+    void invalidateField(RECT rect);
+
     void updateScrollRanges();
     void deleteFieldControls();
     void createFinalDraw();
@@ -160,6 +210,8 @@ private:
     // Hands the pending deleted attachments to the engine, each leaving its list as it goes.
     void handOverDeletedFiles();
 
+    QTimer m_ArmTimer;
+    bool m_bCaptured = false;
     zrplatform::WindowRegistration m_Registration;
 };
 

@@ -44,6 +44,16 @@ void FieldCtrl::onButtonClicked(QWidget*) {}
 void FieldCtrl::onSelectionChanged(QWidget*) {}
 void FieldCtrl::onDateTimeChanged(QWidget*) {}
 
+std::wstring FieldCtrl::saveToTempFolder()
+{
+    return std::wstring();
+}
+
+std::vector<RECT> FieldCtrl::getOccupiedRects() const
+{
+    return {getRect()};
+}
+
 QFont FieldCtrl::getFont() const
 {
     if (m_pParent == nullptr)

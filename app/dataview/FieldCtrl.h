@@ -4,9 +4,11 @@
 // draws a mock-up of its control. Geometry stays in form coordinates (the window's plus the scroll
 // position); the geometry rules are pure functions so that they can be checked without a window.
 #include "dataengine/Field.h"
+#include "dataview/DesignTools.h"
 #include "platform/Geometry.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class QFont;
@@ -29,7 +31,7 @@ public:
     enum FlagsEnum { FLAG_RESIZABLE = 1 };
     // What the mouse is on or drags: the drag modes of the form window.
     enum DragModeEnum { DRAG_NONE = 0, DRAG_MOVE = 1, DRAG_LEFT = 2, DRAG_TOP = 4, DRAG_RIGHT = 8, DRAG_BOTTOM = 16 };
-    static constexpr int TAB_ORDER_TOOL = 32801;
+    static constexpr int TAB_ORDER_TOOL = TAB_ORDER_TOOL_ID;
 
     FieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode);
     FieldCtrl(const FieldCtrl&) = delete;
@@ -58,12 +60,17 @@ public:
     virtual void onSelectionChanged(QWidget* window);
     virtual void onDateTimeChanged(QWidget* window);
     virtual bool intersects(const RECT& obstacle, const RECT& candidate) const;
+    // A private copy of the field's file for dragging it out of the window; empty when there is none.
+    virtual std::wstring saveToTempFolder();
+    // What the control occupies for another control moved in preview mode: its rectangle.
+    virtual std::vector<RECT> getOccupiedRects() const;
     // The item has been stored: what the control set aside for deletion may go now.
     virtual void onItemSaved() {}
 
     const dataengine::Field& getField() const { return m_Field; }
     bool isResizable() const { return (m_nFlags & FLAG_RESIZABLE) != 0; }
     void setDragStartRect(const RECT& rect) { m_DragStartRect = rect; }
+    void setTabOrder(int taborder) { m_Field.taborder = taborder; }
     std::vector<RECT>& getObstacles() { return m_Obstacles; }
 
     void drawSelectionHandles(QPainter& painter) const;

@@ -3,6 +3,7 @@
 #include "common/DateTimeMasks.h"
 #include "common/SystemTimes.h"
 #include "dataengine/Data.h"
+#include "platform/WindowMessages.h"
 
 #include <QString>
 
@@ -43,9 +44,18 @@ bool EntityDefsList::getItemCellData(int column, const dataengine::Entity& item,
     }
 }
 
+zrplatform::LRESULT EntityDefsList::handleMessage(zrplatform::UINT message, zrplatform::WPARAM, zrplatform::LPARAM)
+{
+    if (message != zrplatform::WM_APP_FORM_CHANGED && message != zrplatform::WM_APP_PROPERTIES_CHANGED)
+        return 0;
+    reload();
+    return 1;
+}
+
 uint32_t EntityDefsList::itemIdentifier(const dataengine::Entity& item) const
 {
-    return static_cast<uint32_t>(item.getSQLID());
+    // The form's id: what the engine finds, stores and removes forms by.
+    return static_cast<uint32_t>(item.defid);
 }
 
 bool EntityDefsList::lessThan(const dataengine::Entity& a, const dataengine::Entity& b, int column) const

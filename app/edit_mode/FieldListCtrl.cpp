@@ -296,7 +296,9 @@ void FieldListCtrl::notifySplitter()
          ancestor = ancestor->parentWidget()) {
         if (auto* window = dynamic_cast<zrplatform::MessageWindow*>(ancestor)) {
             zrplatform::sendMessage(window->handle(), zrplatform::WM_APP_FIELD_PROPERTIES_CHANGED,
-                                    reinterpret_cast<zrplatform::WPARAM>(this), 0);
+                                    reinterpret_cast<zrplatform::WPARAM>(
+                                        static_cast<const dataview::FieldChangeSource*>(this)),
+                                    0);
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "dataengine/Entity.h"
 #include "dataengine/Field.h"
 #include "dataengine/FieldChange.h"
+#include "dataview/FieldChangeSource.h"
 #include "edit_mode/ValuesCollectionDlg.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
 
@@ -16,7 +17,7 @@ class Data;
 
 namespace edit_mode {
 
-class FieldListCtrl : public zrlistctrl::ZRListCtrl {
+class FieldListCtrl : public zrlistctrl::ZRListCtrl, public dataview::FieldChangeSource {
     Q_OBJECT
 public:
     enum Row {
@@ -39,7 +40,7 @@ public:
     // The selection in the form window's order, the form as the window holds it and as it was loaded.
     void showFields(const std::vector<dataengine::Field>& selection, const dataengine::Entity& currentForm,
                     const dataengine::Entity& loadedForm);
-    const dataengine::FieldChange& getPendingFieldChange() const { return m_Change; }
+    const dataengine::FieldChange& getPendingFieldChange() const override { return m_Change; }
     ValuesCollectionDlg& getValuesDialog() { return m_ValuesDlg; }
 
 protected:

@@ -29,6 +29,7 @@
 #include "shell/DataFrameData.h"
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/FatalException.h"
+#include "edit_mode/EditSplitterWnd.h"
 #include "preview_mode/ListTreeSplitter.h"
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
@@ -150,6 +151,8 @@ bool BrindleApp::createMainFrame()
                                 zrplatform::ProfileStore::currentUser());
     frame->setApplicationTarget(this);
     frame->setModeViewFactory([this](QWidget* parent, int mode) -> ModeView* {
+        if (mode == shellcmd::MODE_DESIGN)
+            return new edit_mode::EditSplitterWnd(*m_pData, *this, parent);
         return mode == shellcmd::MODE_PREVIEW ? new preview_mode::ListTreeSplitter(*m_pData, *this, parent) : nullptr;
     });
     if (!frame->create()) {

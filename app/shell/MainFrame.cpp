@@ -523,6 +523,8 @@ bool MainFrame::confirmExit()
 
 bool MainFrame::closeModeView()
 {
+    if (m_pModeView && !m_pModeView->mayDestroy())
+        return false;
     setUpdatesEnabled(false);
     if (m_pModeView) {
         delete m_pModeView.data();

@@ -12,6 +12,8 @@
 class ModeView : public QWidget, public zrplatform::MessageWindow, public zrplatform::CommandTarget {
 public:
     explicit ModeView(QWidget* parent) : QWidget(parent) {}
+    // Asked before the frame destroys the view; false keeps it (and the frame in its mode).
+    virtual bool mayDestroy() { return true; }
 };
 
 // Makes the mode view for a mode (MODE_PREVIEW, MODE_DESIGN) as a child of the frame; null when that mode has

@@ -24,9 +24,12 @@ TEST(UndoHistoryTest, UndoAndRedoWalkTheSnapshots)
     EXPECT_FALSE(history.canRedo());
     history.push(form(L"D2"));
     history.push(form(L"D3"));
+    EXPECT_EQ(L"D3", history.current().name);
     EXPECT_EQ(L"D2", history.undo().name);
+    EXPECT_EQ(L"D2", history.current().name);
     EXPECT_EQ(L"D1", history.undo().name);
     EXPECT_EQ(-1, history.undo().defid); // the cursor stays on D1
+    EXPECT_EQ(L"D1", history.current().name);
     EXPECT_EQ(L"D2", history.redo().name);
     EXPECT_EQ(L"D3", history.redo().name);
     EXPECT_FALSE(history.canRedo());
@@ -47,6 +50,7 @@ TEST(UndoHistoryTest, APushAfterUndoDropsTheRedoBranch)
     EXPECT_FALSE(history.canUndo());
     history.clear();
     EXPECT_EQ(-1, history.redo().defid);
+    EXPECT_EQ(-1, history.current().defid);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "dataengine/UserEntity.h"
 #include "dataview/DataDialog.h"
 #include "dataview/FieldCtrl.h"
+#include "platform/MessageDispatcher.h"
 #include "platform/qt/QtMessageDispatcher.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
@@ -72,7 +73,9 @@ class FormTest : public fwktest::GuiTest {
 protected:
     FormTest()
     {
-        static zrplatform::QtMessageDispatcher dispatcher;
+        // One per thread: the designer's tests may have made it already.
+        if (zrplatform::MessageDispatcher::forCurrentThread() == nullptr)
+            static zrplatform::QtMessageDispatcher dispatcher;
         services.settings.forms_color.red = 0xE0;
         services.settings.forms_color.green = 0xF0;
         services.settings.forms_color.blue = 0xD0;

@@ -44,6 +44,8 @@ protected:
 
     test::TestServices services;
     Data data{true};
+    // The list is a window of the message dispatcher, which must exist first.
+    bool dispatcher = (designtest::useMessageDispatcher(), true);
     EntityDefsList list{data};
 };
 

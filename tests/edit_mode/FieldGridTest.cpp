@@ -1,6 +1,7 @@
 // The field property grid and its view over a database with stored items: which rows a field of each kind
 // may edit, several fields at once, when Required and Unique may be switched on, and edits reaching the
 // pending change and the design splitter.
+#include "dataview/FieldChangeSource.h"
 #include "edit_mode/FieldListCtrl.h"
 #include "edit_mode/FieldView.h"
 #include "edit_mode/ValuesCollectionDlg.h"
@@ -183,7 +184,8 @@ TEST_F(FieldGrid, SeveralFieldsShowWhatTheyShare)
     EXPECT_EQ(change.name, L"Other");
     EXPECT_FALSE(change.descriptionChanged);
     ASSERT_EQ(splitter.senders.size(), 1u);
-    EXPECT_EQ(splitter.senders.front(), reinterpret_cast<WPARAM>(&grid()));
+    EXPECT_EQ(splitter.senders.front(),
+              reinterpret_cast<WPARAM>(static_cast<const dataview::FieldChangeSource*>(&grid())));
     Field renamed = first;
     change.applyTo(renamed);
     EXPECT_EQ(renamed.style, first.style) << "only the name is applied";

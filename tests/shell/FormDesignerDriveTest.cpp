@@ -1,0 +1,312 @@
+// The form designer in the real main window on a real database file, used as a user would: a new form
+// with a field of every kind the toolbar offers, its properties set, arranged, numbered, undone and redone,
+// saved with the database, and found again exactly as designed after the database was closed and reopened.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "dataengine/AppServices.h"
+#include "dataengine/Data.h"
+#include "dataengine/FieldChange.h"
+#include "dataview/DataDialog.h"
+#include "dataview/DesignTools.h"
+#include "dataview/FieldChangeSource.h"
+#include "dataview/FieldCtrl.h"
+#include "edit_mode/EditSplitterWnd.h"
+#include "edit_mode/EditView.h"
+#include "edit_mode/EntityDefsList.h"
+#include "edit_mode/EntityDlg.h"
+#include "platform/ProfileStore.h"
+#include "platform/WindowMessages.h"
+#include "platform/WindowMessaging.h"
+#include "preview_mode/ListTreeSplitter.h"
+#include "shell/DataFrameData.h"
+#include "shell/DatabaseLifeCycle.h"
+#include "shell/InstanceHandshake.h"
+#include "shell/MainFrame.h"
+#include "tests/preview_mode/PreviewTestDatabase.h"
+#include "tests/shell/ShellDatabase.h"
+#include "tests/shell/ShellFakes.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/GuiTestApp.h"
+#include "tests/support/TemporaryFolder.h"
+#include "zrgui/ZRTrueColorToolBar.h"
+
+using namespace zrplatform;
+using dataengine::Entity;
+using dataengine::Field;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UINT ID_DESIGN_VIEW = 32777;
+constexpr UINT ID_NEW = 32771;
+constexpr UINT ID_EDIT = 33908;
+constexpr UINT ID_SAVE = 33906;
+constexpr UINT ID_FILE_CLOSE = 57602;
+constexpr UINT ID_UNDO = 57643;
+constexpr UINT ID_REDO = 57644;
+constexpr UINT ID_ALIGN_LEFT = 32788;
+constexpr UINT ID_EVEN_VERTICAL_SPACING = 32796;
+
+// What the field property grid hands the form window.
+class PendingChange : public dataview::FieldChangeSource {
+public:
+    const dataengine::FieldChange& getPendingFieldChange() const override { return change; }
+    dataengine::FieldChange change;
+};
+
+std::wstring xmlText(const Entity& form)
+{
+    XMLNode element;
+    form.toXML(element);
+    return element.createXMLString();
+}
+
+class FormDesignerDriveTest : public ::testing::Test {
+protected:
+    FormDesignerDriveTest()
+    {
+        dataengine::getSettings() = dataengine::AppSettings();
+        dataengine::getSettings().autosave = false;
+        dataengine::getSettings().ask_before_exit = false;
+        fs::create_directories(folder.path() / "handshake");
+        fs::permissions(folder.path() / "handshake", fs::perms::owner_all);
+        shelltest::createDatabase(path);
+        frame = new MainFrame(frameData, std::make_unique<shelltest::FakeTray>(false), profile);
+        frame->setModeViewFactory([this](QWidget* parent, int mode) -> ModeView* {
+            if (mode == 121)
+                return new edit_mode::EditSplitterWnd(data, host, parent);
+            return new preview_mode::ListTreeSplitter(data, host, parent);
+        });
+        EXPECT_TRUE(frame->create());
+        frame->setDatabaseLifeCycle(std::make_unique<DatabaseLifeCycle>(
+            *frame, data,
+            std::make_unique<InstanceHandshake>([this] { return data.getFilePath(); }, folder.wide("handshake"),
+                                                L"designer", 300)));
+        frame->resize(1100, 700);
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+    ~FormDesignerDriveTest() override
+    {
+        settle();
+        delete frame.data();
+        data.closeDatabase();
+        dataengine::getSettings() = dataengine::AppSettings();
+    }
+
+    void settle()
+    {
+        do {
+            (void)QTest::qWaitFor([this] { return !data.getUpdateThread().isRunning(); }, 10000);
+            QTest::qWait(30);
+        } while (data.getUpdateThread().isRunning());
+    }
+
+    edit_mode::EditSplitterWnd& designer() { return *static_cast<edit_mode::EditSplitterWnd*>(frame->getModeView()); }
+    edit_mode::EditView& view() { return *designer().getLeftPane(); }
+    dataview::DataDialog& form() { return *view().getForm(); }
+
+    void switchToDesign()
+    {
+        frame->executeCommand(ID_DESIGN_VIEW);
+        ASSERT_NE(qobject_cast<edit_mode::EditSplitterWnd*>(frame->getModeView()), nullptr);
+        QTest::qWait(30);
+    }
+
+    void clickTool(int tool)
+    {
+        zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
+        QAction* action = view().getToolBarAction(toolBar, static_cast<unsigned>(tool));
+        QWidget* button = toolBar->widgetForAction(action);
+        if (button != nullptr && button->isVisible())
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            action->trigger(); // behind the toolbar's extension button
+        ASSERT_EQ(form().getTool(), tool);
+    }
+
+    void clickForm(const QPoint& point, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mouseClick(form().viewport(), Qt::LeftButton, keys, point);
+    }
+
+    dataview::FieldCtrl* fieldNamed(const std::wstring& name)
+    {
+        for (dataview::FieldCtrl* control : form().getFieldControls())
+            if (control->getField().name == name)
+                return control;
+        return nullptr;
+    }
+
+    void select(std::initializer_list<const wchar_t*> names)
+    {
+        form().clearSelection(true);
+        for (const wchar_t* name : names) {
+            dataview::FieldCtrl* control = fieldNamed(name);
+            ASSERT_NE(control, nullptr);
+            const RECT r = control->getRect();
+            clickForm(QPoint(r.left + 3, r.top + 3), Qt::ShiftModifier);
+        }
+    }
+
+    // Sends a grid edit of the selected fields through the design splitter.
+    void applyChange(const std::function<void(dataengine::FieldChange&)>& edit)
+    {
+        PendingChange pending;
+        pending.change.assignField(form().getSelection().front()->getField());
+        pending.change.clearFlags();
+        edit(pending.change);
+        sendMessage(designer().handle(), WM_APP_FIELD_PROPERTIES_CHANGED,
+                    reinterpret_cast<WPARAM>(static_cast<dataview::FieldChangeSource*>(&pending)), 0);
+    }
+
+    Entity shownForm()
+    {
+        Entity out;
+        form().getShownItem(out, zrcommon::ZRBitMask());
+        return out;
+    }
+
+    fwktest::TemporaryFolder folder;
+    std::wstring path = folder.wide("Garden.fwx");
+    dataengine::Data data{true};
+    previewtest::RecordingHost host;
+    DataFrameData frameData{data};
+    zrplatform::ProfileStore profile{folder.wide("profile")};
+    QPointer<MainFrame> frame;
+};
+
+TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfterReopening)
+{
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    ASSERT_TRUE(data.isOpen());
+    switchToDesign();
+
+    // New form, named in the dialog.
+    auto named = shelltest::whenDialogUp<edit_mode::EntityDlg>([](edit_mode::EntityDlg& dialog) {
+        dialog.getNameEdit()->setText(QStringLiteral("Garden"));
+        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frame->executeCommand(ID_NEW);
+    ASSERT_TRUE(*named);
+    ASSERT_TRUE(view().isFormShown());
+    EXPECT_TRUE(form().getFieldControls().empty());
+
+    // A field of every kind the toolbar offers, each placed with its tool.
+    const std::pair<int, QPoint> placements[] = {
+        {dataview::LABEL_TOOL_ID, {20, 10}},    {dataview::EDITBOX_TOOL_ID, {20, 40}},
+        {dataview::DATETIME_TOOL_ID, {40, 75}}, {dataview::ALARM_TOOL_ID, {260, 40}},
+        {dataview::COMBOBOX_TOOL_ID, {30, 140}}, {dataview::PICTURE_TOOL_ID, {480, 40}},
+    };
+    for (const auto& [tool, point] : placements) {
+        clickTool(tool);
+        clickForm(point);
+    }
+    ASSERT_EQ(form().getFieldControls().size(), 6u);
+    clickTool(dataview::POINTER_TOOL_ID);
+
+    // Properties as the grid sets them.
+    select({L"Label 1"});
+    applyChange([](dataengine::FieldChange& c) {
+        c.name = L"Garden log";
+        c.nameChanged = true;
+    });
+    select({L"Editbox 2"});
+    applyChange([](dataengine::FieldChange& c) {
+        c.name = L"Plant";
+        c.nameChanged = true;
+        c.style = dataengine::STYLE_REQUIRED;
+        c.requiredChanged = true;
+    });
+    select({L"Combo 5"});
+    applyChange([](dataengine::FieldChange& c) {
+        c.name = L"Season";
+        c.nameChanged = true;
+        dataengine::ValueCollection values;
+        values.addValue(L"Spring", dataengine::TYPE_TEXT);
+        values.addValue(L"Summer", dataengine::TYPE_TEXT);
+        c.value_collection = values;
+        c.valueListChanged = true;
+    });
+
+    // Arranged and numbered.
+    select({L"Plant", L"Date/time 3", L"Season"});
+    frame->executeCommand(ID_ALIGN_LEFT);
+    frame->executeCommand(ID_EVEN_VERTICAL_SPACING);
+    EXPECT_EQ(fieldNamed(L"Date/time 3")->getRect().left, 20);
+    clickTool(dataview::TAB_ORDER_TOOL_ID);
+    for (const wchar_t* name : {L"Season", L"Plant", L"Date/time 3", L"Alarm 4", L"Image 6"}) {
+        const RECT r = fieldNamed(name)->getRect();
+        clickForm(QPoint(r.left + 3, r.top + 3));
+    }
+    EXPECT_EQ(fieldNamed(L"Season")->getField().taborder, 0);
+    EXPECT_EQ(fieldNamed(L"Image 6")->getField().taborder, 4);
+    clickTool(dataview::POINTER_TOOL_ID);
+    fwktest::grabWidget(*frame, QStringLiteral("designer_drive"));
+
+    // Three steps back and forth: each state is the one before it.
+    std::vector<Entity> states = {shownForm()};
+    for (int i = 0; i < 3; ++i) {
+        frame->executeCommand(ID_UNDO);
+        states.push_back(shownForm());
+        EXPECT_NE(states[i + 1], states[i]) << "undo " << i;
+    }
+    for (int i = 2; i >= 0; --i) {
+        frame->executeCommand(ID_REDO);
+        EXPECT_EQ(shownForm(), states[i]) << "redo back to state " << i;
+    }
+    Entity beforeSave = shownForm();
+
+    // Saved: the form through the view, then the database.
+    frame->executeCommand(ID_SAVE);
+    settle();
+    EXPECT_FALSE(data.isModified());
+    EXPECT_FALSE(form().isModified(zrcommon::ZRBitMask()));
+    const Entity designed = form().getWorkingEntity();
+    ASSERT_NE(designed.defid, -1) << "the new form got its id when stored";
+    beforeSave.defid = designed.defid;
+    EXPECT_TRUE(designed == beforeSave) << "stored as shown";
+
+    // Closed and reopened.
+    auto question = shelltest::answerNextBox(QMessageBox::Yes);
+    frame->executeCommand(ID_FILE_CLOSE);
+    settle();
+    EXPECT_EQ(question->text, QStringLiteral("Do you want to close the database?"));
+    ASSERT_FALSE(data.isOpen());
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    ASSERT_TRUE(data.isOpen());
+
+    Entity stored = data.getEntityDefByName(L"Garden");
+    ASSERT_NE(stored.defid, -1);
+    EXPECT_TRUE(stored == designed);
+    EXPECT_EQ(xmlText(stored), xmlText(designed));
+    EXPECT_EQ(stored.fields.size(), 6u);
+    EXPECT_EQ(stored.fields.at(1).name, L"Plant");
+    EXPECT_TRUE(stored.fields.at(1).style & dataengine::STYLE_REQUIRED);
+
+    // The designer shows the same fields.
+    switchToDesign();
+    edit_mode::EntityDefsList& list = *view().getFormsList();
+    for (int row = 0; row < list.getRowCount(); ++row)
+        if (static_cast<int>(list.getItemIdentifier(row)) == stored.defid)
+            list.selectRow(row, true);
+    frame->executeCommand(ID_EDIT);
+    ASSERT_TRUE(view().isFormShown());
+    std::map<int, Field> shownFields;
+    for (const dataview::FieldCtrl* control : form().getFieldControls())
+        shownFields[control->getField().orderid] = control->getField();
+    EXPECT_EQ(shownFields, stored.fields);
+}
+
+} // namespace
