@@ -27,18 +27,6 @@ std::function<void(int)>& loadHook()
     return hook;
 }
 
-// The loader's data lock for the life of a scope.
-class DataLock {
-public:
-    explicit DataLock(zrcommon::ZRThread& thread) : m_Thread(thread) { m_Thread.lockData(); }
-    ~DataLock() { m_Thread.unlockData(); }
-    DataLock(const DataLock&) = delete;
-    DataLock& operator=(const DataLock&) = delete;
-
-private:
-    zrcommon::ZRThread& m_Thread;
-};
-
 } // namespace
 
 FileLoaderThread::FileLoaderThread(dataengine::Data* data, zrplatform::HWND target, int fileId)
@@ -62,31 +50,31 @@ void FileLoaderThread::setLoadHook(std::function<void(int)> hook)
 bool FileLoaderThread::startLoading()
 {
     {
-        const DataLock lock(*this);
+        const DataLocker lock(*this);
         m_bLoading = true;
     }
     if (start(fileLoaderProc, this))
         return true;
-    const DataLock lock(*this);
+    const DataLocker lock(*this);
     m_bLoading = false;
     return false;
 }
 
 bool FileLoaderThread::isLoading()
 {
-    const DataLock lock(*this);
+    const DataLocker lock(*this);
     return m_bLoading;
 }
 
 int FileLoaderThread::getFileId()
 {
-    const DataLock lock(*this);
+    const DataLocker lock(*this);
     return m_nFileId;
 }
 
 FileLoaderThread::TakeOverEnum FileLoaderThread::takeOver(zrplatform::HWND target)
 {
-    const DataLock lock(*this);
+    const DataLocker lock(*this);
     if (m_bDiscarded || (!m_bLoading && !m_pResult))
         return TAKEOVER_REPLACE;
     terminate(false, false);
@@ -96,7 +84,7 @@ FileLoaderThread::TakeOverEnum FileLoaderThread::takeOver(zrplatform::HWND targe
 
 std::unique_ptr<dataengine::File2> FileLoaderThread::takeResult()
 {
-    const DataLock lock(*this);
+    const DataLocker lock(*this);
     return std::move(m_pResult);
 }
 
@@ -105,7 +93,7 @@ void FileLoaderThread::load()
     dataengine::Data* data = nullptr;
     int fileId = 0;
     {
-        const DataLock lock(*this);
+        const DataLocker lock(*this);
         data = m_pData;
         fileId = m_nFileId;
     }
@@ -131,7 +119,7 @@ void FileLoaderThread::load()
 
     zrplatform::HWND target = nullptr;
     {
-        const DataLock lock(*this);
+        const DataLocker lock(*this);
         if (isTerminating()) {
             m_bDiscarded = true;
             threadKilled();
