@@ -38,6 +38,8 @@ public:
     RECT getRect() const override;
     int hitTest(int x, int y) const override;
     bool intersects(const RECT& obstacle, const RECT& candidate) const override;
+    // The icon and the caption: the corners beside the icon stay free for another field.
+    std::vector<RECT> getOccupiedRects() const override;
     void appendContextMenu(QMenu& menu) override;
     void onContextMenuCommand(int command) override;
 
