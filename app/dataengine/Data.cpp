@@ -75,10 +75,23 @@ std::wstring Data::getPassword()
 
 void Data::setAutosavePaused(bool paused)
 {
+    ZRMutexLocker lock(getMutex());
+    lock.lock();
     if (paused)
+        ++m_nAutosavePauses;
+    else if (m_nAutosavePauses > 0)
+        --m_nAutosavePauses;
+    if (m_nAutosavePauses > 0)
         m_nFlags |= DATA_FLAG_AUTOSAVE_PAUSED;
     else
         m_nFlags &= ~DATA_FLAG_AUTOSAVE_PAUSED;
+}
+
+int Data::getFlags()
+{
+    ZRMutexLocker lock(getMutex());
+    lock.lock();
+    return m_nFlags;
 }
 
 void Data::executeQuery(const std::wstring& sql)
@@ -174,12 +187,12 @@ void Data::notify(int eventMask, UINT message, WPARAM wParam, LPARAM lParam, boo
 {
     std::list<Listener> listeners;
     {
+        // A batch keeps the mutex while it is quiet: a message from another thread waits for its end.
         ZRMutexLocker lock(getMutex());
-        if (lock.lock())
-            listeners = m_Listeners;
+        if (!lock.lock() || !(m_nFlags & DATA_FLAG_NOTIFY))
+            return;
+        listeners = m_Listeners;
     }
-    if (!(m_nFlags & DATA_FLAG_NOTIFY))
-        return;
     for (const Listener& listener : listeners) {
         if (!(listener.eventMask & eventMask) || !zrplatform::isWindow(listener.window))
             continue;
@@ -222,7 +235,7 @@ void Data::setTotal(int total)
 
 void Data::onDataSetChanged()
 {
-    if (getSettings().autosave && (m_nFlags & DATA_FLAG_AUTOSAVE_PAUSED))
+    if (getSettings().autosave && (getFlags() & DATA_FLAG_AUTOSAVE_PAUSED))
         return;
     notify(DATA_EVENT_STORAGE, zrplatform::WM_APP_DATA_MODIFIED, 0, 0, false);
 }

@@ -109,6 +109,7 @@ public:
     bool isModified();
     void setPassword(const std::wstring& password);
     std::wstring getPassword();
+    // Pauses nest: autosave resumes when the last pause has ended.
     void setAutosavePaused(bool paused);
     void executeQuery(const std::wstring& sql);
     bool isOpen();
@@ -130,7 +131,7 @@ public:
     const zrcommon::ZRStopWatch& getLoadStopWatch() const { return m_LoadStopWatch; }
     const zrcommon::ZRStopWatch& getSaveStopWatch() const { return m_SaveStopWatch; }
     const zrcommon::ZRStopWatch& getSortStopWatch() const { return m_SortStopWatch; }
-    int getFlags() const { return m_nFlags; }
+    int getFlags();
 
     // Opening, creating, converting and closing
     int openDatabase(const std::wstring& path, bool skipHeaderTest);
@@ -245,7 +246,9 @@ private:
     zrcommon::ZRStopWatch m_SaveStopWatch;
     zrcommon::ZRStopWatch m_SortStopWatch;
     UndoHistory m_UndoHistory;
+    // Changed and read under the mutex only: a worker's message never meets a batch's quiet moment halfway.
     int m_nFlags = DATA_FLAG_NOTIFY;
+    int m_nAutosavePauses = 0;
     // One pass, query or read of a picture or file at a time on the connection.
     std::recursive_mutex m_ConnectionLock;
     // The database file a conversion writes before it replaces the target; empty when none is written.

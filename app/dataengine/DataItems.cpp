@@ -96,6 +96,10 @@ void Data::saveUserItems(std::list<UserEntity>& items, HWND originator)
     if (items.empty())
         return;
     {
+        // Quiet only for this batch's own messages: the mutex is held throughout, so what another thread
+        // notifies meanwhile waits for the batch and is delivered after it.
+        ZRMutexLocker lock(getMutex());
+        lock.lock();
         zrcommon::ZRStateLocker quiet(m_nFlags, DATA_FLAG_NOTIFY, false);
         for (UserEntity& item : items)
             saveUserItem(item, originator);

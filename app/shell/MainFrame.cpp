@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <optional>
+
 #include "common/SystemTimes.h"
 #include "common/ZRAppUtils.h"
 #include "common/ZRFileUtils.h"
@@ -27,10 +29,10 @@
 #include "dataengine/AppServices.h"
 #include "dataengine/Data.h"
 #include "dataengine/ProductNames.h"
+#include "dataview/AutosavePause.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "shell/AlarmsDlg.h"
-#include "shell/AutosavePause.h"
 #include "shell/BlankView.h"
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
@@ -457,7 +459,9 @@ bool MainFrame::onCommand(UINT id)
         showHelp();
         return true;
     case ID_SETTINGS: {
-        const AutosavePause pause(m_Data.getEngine());
+        std::optional<dataview::AutosavePause> pause;
+        if (dataengine::Data* data = m_Data.getEngine())
+            pause.emplace(*data);
         settings::SettingsDlg sheet;
         sheet.exec();
         return true;
@@ -466,7 +470,7 @@ bool MainFrame::onCommand(UINT id)
         dataengine::Data* data = m_Data.getEngine();
         if (data == nullptr)
             return true;
-        const AutosavePause pause(data);
+        const dataview::AutosavePause pause(*data);
         properties::PropertiesDlg sheet(*data, isDesignMode());
         sheet.exec();
         return true;
@@ -693,6 +697,8 @@ void MainFrame::restorePlacement()
     winId();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     rect = WindowPlacement::clampToScreens(rect + frame, screens) - frame;
+    // With nothing stored, every start places the window here, as a write of this rectangle would.
+    m_PlacementOnFile = stored.isEmpty() ? rect : stored.rect();
     m_bPlacementTracking = true;
     // A window started in the tray is placed too, so that it comes back where it was left.
     setGeometry(rect);
@@ -707,8 +713,10 @@ void MainFrame::restorePlacement()
 
 void MainFrame::savePlacement()
 {
-    if (m_bPlacementTracking && !m_bDestroyed)
-        WindowPlacement(geometry()).write(m_Profile, placementKey());
+    if (!m_bPlacementTracking || m_bDestroyed || geometry() == m_PlacementOnFile)
+        return;
+    m_PlacementOnFile = geometry();
+    WindowPlacement(m_PlacementOnFile).write(m_Profile, placementKey());
 }
 
 void MainFrame::onTimer(int timerId)

@@ -144,6 +144,8 @@ private:
     QTimer m_StateTimer;
     QTimer m_PlacementTimer;
     bool m_bPlacementTracking = false;
+    // The rectangle the profile gives the window now: each write of the same one would only wait for the disk.
+    QRect m_PlacementOnFile;
     bool m_bShown = false;
     bool m_bAlarmsDialogOpen = false;
     bool m_bClosingByProgram = false;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
 #include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
 #include "dataengine/Alarm.h"
@@ -182,6 +185,36 @@ TEST_F(DataEditsTest, ABatchSendsOneSummaryAndStopsAtTheFirstClash)
     EXPECT_TRUE(pumped().empty());
     EXPECT_EQ(5, data.getSerializator().getUserDataSet().size());
     EXPECT_NE(-1, clash.front().id);
+    EXPECT_EQ(DATA_FLAG_NOTIFY, data.getFlags() & DATA_FLAG_NOTIFY);
+}
+
+// A batch is quiet only about its own items: what a worker posts meanwhile (a load's or save's result) still
+// reaches the windows.
+TEST_F(DataEditsTest, EveryMessageAWorkerPostsDuringBatchesIsDelivered)
+{
+    data.addListener(window.handle(), DATA_EVENT_STORAGE);
+    std::list<UserEntity> batch;
+    for (int i = 0; i < 20; ++i)
+        batch.push_back(item(L"Item", std::to_wstring(i)));
+    constexpr int POSTS = 2000;
+    std::atomic<bool> posting{true};
+    std::thread worker([&] {
+        for (int i = 0; i < POSTS; ++i) {
+            data.notify(DATA_EVENT_STORAGE, WM_APP_LOAD_SAVE_PROGRESS, static_cast<WPARAM>(i), 0, true);
+            std::this_thread::yield();
+        }
+        posting = false;
+    });
+    int received = 0;
+    while (posting) {
+        data.saveUserItems(batch, originator);
+        for (const Message& m : pumped())
+            received += m.message == WM_APP_LOAD_SAVE_PROGRESS ? 1 : 0;
+    }
+    worker.join();
+    for (const Message& m : pumped())
+        received += m.message == WM_APP_LOAD_SAVE_PROGRESS ? 1 : 0;
+    EXPECT_EQ(received, POSTS);
     EXPECT_EQ(DATA_FLAG_NOTIFY, data.getFlags() & DATA_FLAG_NOTIFY);
 }
 

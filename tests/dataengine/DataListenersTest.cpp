@@ -111,6 +111,27 @@ TEST_F(DataListenersTest, PausedAutosaveSilencesChangeNoticesOnlyWhenAutosaveIsO
     EXPECT_EQ(first.window.of(WM_APP_DATA_MODIFIED).size(), 2u);
 }
 
+TEST_F(DataListenersTest, AutosavePausesNestAndAutosaveResumesAfterTheOutermost)
+{
+    TestServices services;
+    services.settings.autosave = 1;
+    data.addListener(first.handle(), DATA_EVENT_STORAGE);
+    data.setAutosavePaused(true);
+    data.setAutosavePaused(true);
+    data.setAutosavePaused(false);
+    data.onDataSetChanged();
+    EXPECT_TRUE(first.window.messages.empty()) << "the outer pause still holds";
+    data.setAutosavePaused(false);
+    data.onDataSetChanged();
+    EXPECT_EQ(first.window.of(WM_APP_DATA_MODIFIED).size(), 1u);
+    // An end without a pause does not leave a debt for the next pause.
+    data.setAutosavePaused(false);
+    data.setAutosavePaused(true);
+    EXPECT_EQ(data.getFlags() & DATA_FLAG_AUTOSAVE_PAUSED, DATA_FLAG_AUTOSAVE_PAUSED);
+    data.setAutosavePaused(false);
+    EXPECT_EQ(data.getFlags(), DATA_FLAG_NOTIFY);
+}
+
 // The progress reports of one run: (percentage, bar state) in the order sent.
 std::vector<std::pair<int, int>> progressOf(const RecordingWindow& window, bool save)
 {

@@ -8,6 +8,10 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include "dataengine/AppServices.h"
 #include "platform/Clock.h"
 #include "platform/ProfileStore.h"
@@ -381,6 +385,27 @@ TEST_F(MainFrameTest, PlacementIsRestoredClampedAndWrittenOnceAMoveSettles)
     EXPECT_TRUE(screen.contains(frame().frameGeometry())) << "an off-screen placement comes back on the screen";
     EXPECT_EQ(frame().frameGeometry().width(), screen.width());
     EXPECT_EQ(frame().geometry().height(), 450);
+}
+
+// Each write of the profile waits for the disk: a start that leaves the window where the profile puts it
+// writes nothing.
+TEST_F(MainFrameTest, StartThatKeepsThePlacementLeavesTheProfileUnwritten)
+{
+    const std::filesystem::path file = m_Folder.path() / "profile";
+    frame().onStartup();
+    QTest::qWait(500);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing stored, nothing moved";
+
+    makeFrame(true);
+    writePlacement(m_Profile, QRect(30, 40, 700, 450));
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    frame().onStartup();
+    QTest::qWait(500);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the profile was replaced";
+    EXPECT_EQ(storedPlacement(m_Profile), QRect(30, 40, 700, 450));
 }
 
 TEST(WindowPlacement, ClampsOntoTheScreenItOverlapsMost)
