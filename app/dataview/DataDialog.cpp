@@ -40,7 +40,9 @@
 #include "platform/qt/LogFontConversion.h"
 #include "shell/CommandIds.h"
 #include "zrgui/ZRGUIText.h"
+#include "zrgui/ZRResources.h"
 
+#include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -51,6 +53,12 @@
 #include <QScrollBar>
 
 #include <algorithm>
+
+static void initDesignCursors()
+{
+    // The resources live in a static library, whose initialiser the linker would otherwise drop.
+    Q_INIT_RESOURCE(DesignCursors);
+}
 
 namespace dataview {
 
@@ -69,10 +77,13 @@ private:
     std::optional<dataengine::DatabaseScope> m_Scope;
 };
 
-// Bit 0 of the busy flags while it lives: the window shows the wait cursor.
+// Bit 0 of the busy flags while it lives: the window shows the wait cursor, then the one it had (a design
+// tool's).
 class BusyScope {
 public:
-    BusyScope(int& flags, QWidget* window) : m_nFlags(flags), m_pWindow(window)
+    BusyScope(int& flags, QWidget* window)
+        : m_nFlags(flags), m_pWindow(window), m_bOwnCursor(window->testAttribute(Qt::WA_SetCursor)),
+          m_Previous(window->cursor())
     {
         m_nFlags |= 1;
         window->setCursor(Qt::WaitCursor);
@@ -80,7 +91,11 @@ public:
     ~BusyScope()
     {
         m_nFlags &= ~1;
-        if (m_pWindow)
+        if (m_pWindow.isNull())
+            return;
+        if (m_bOwnCursor)
+            m_pWindow->setCursor(m_Previous);
+        else
             m_pWindow->unsetCursor();
     }
     BusyScope(const BusyScope&) = delete;
@@ -89,6 +104,8 @@ public:
 private:
     int& m_nFlags;
     QPointer<QWidget> m_pWindow;
+    bool m_bOwnCursor;
+    QCursor m_Previous;
 };
 
 // The keys the focused field keeps from the main window's accelerators.
@@ -178,6 +195,7 @@ DataDialog::DataDialog(QWidget* parent) : QAbstractScrollArea(parent), m_Registr
     m_ArmTimer.setSingleShot(true);
     m_ArmTimer.setInterval(DRAG_ARM_MS);
     connect(&m_ArmTimer, &QTimer::timeout, this, [this] { m_bDragArmed = true; });
+    initDesignCursors();
 }
 
 DataDialog::~DataDialog()
@@ -191,6 +209,7 @@ DataDialog::~DataDialog()
 void DataDialog::setMode(bool design, dataengine::Data* data)
 {
     m_bDesignMode = design;
+    applyToolCursor();
     if (data == nullptr || data == m_pData)
         return;
     if (m_pData != nullptr)
@@ -918,7 +937,7 @@ void DataDialog::mouseMoveEvent(QMouseEvent* event)
             else if (m_nDragMode == FieldCtrl::DRAG_TOP || m_nDragMode == FieldCtrl::DRAG_BOTTOM)
                 viewport()->setCursor(Qt::SizeVerCursor);
             else
-                viewport()->unsetCursor();
+                applyToolCursor();
         }
         viewport()->update();
         return;
@@ -1024,7 +1043,17 @@ void DataDialog::setTool(const int& id)
         clearSelection(false);
     if (id == TAB_ORDER_TOOL_ID)
         m_nTabOrderCursor = -1;
+    applyToolCursor();
     viewport()->update();
+}
+
+void DataDialog::applyToolCursor()
+{
+    const unsigned resource = m_bDesignMode ? cursorOfTool(m_nCurrentTool) : 0;
+    if (resource != 0)
+        viewport()->setCursor(zrgui::ZRResources::loadCursor(resource));
+    else
+        viewport()->unsetCursor();
 }
 
 void DataDialog::showDesignMenu(Qt::KeyboardModifiers flags, const QPoint& client)
