@@ -128,10 +128,8 @@ protected:
         zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
         QAction* action = view().getToolBarAction(toolBar, static_cast<unsigned>(tool));
         QWidget* button = toolBar->widgetForAction(action);
-        if (button != nullptr && button->isVisible())
-            QTest::mouseClick(button, Qt::LeftButton);
-        else
-            action->trigger(); // behind the toolbar's extension button
+        ASSERT_TRUE(button != nullptr && button->isVisible()) << tool;
+        QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_EQ(form().getTool(), tool);
     }
 
