@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <thread>
 #include <list>
+#include <optional>
 #include <variant>
 #include <system_error>
 #include <vector>
@@ -341,37 +342,40 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
     int count = 0;
     for (;;) {
         const int result = readBatch(statement.get(), reading->rows);
+        std::optional<ZRDBException> failure;
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            failure.emplace(handle);
+        LoadBatch* done = nullptr;
+        if (started) {
+            loaders->finish();
+            done = started;
+            started = nullptr;
+        }
+        if (reading->rows.size() > 0) {
+            if (!loaders) {
+                // A load that fits one batch takes a thread for so many rows only; this thread is one of them.
+                const size_t threads = result == SQLITE_ROW
+                    ? m_nLoadThreads
+                    : std::min<size_t>(m_nLoadThreads, reading->rows.size() / kRowsPerThread);
+                loaders = std::make_unique<ZRLoaderThreads>(threads > 1 ? static_cast<unsigned>(threads - 1) : 0,
+                                                            ZRRecordContextScope::current());
+            }
+            startBatch(*loaders, dataset, columns, *reading);
+            started = reading;
+            reading = reading == &batches[0] ? &batches[1] : &batches[0];
+        }
+        if (done)
+            count = fileBatch(dataset, *done, count);
+        if (result == SQLITE_ROW)
+            continue;
+        // The statement ended, or failed: what was read before is filed first, as row by row.
         if (started) {
             loaders->finish();
             count = fileBatch(dataset, *started, count);
-            started = nullptr;
         }
-        if (result != SQLITE_ROW && result != SQLITE_DONE) {
-            // The rows read before the failure are filed first, as row by row.
-            const ZRDBException failure(handle);
-            if (!loaders)
-                loaders = std::make_unique<ZRLoaderThreads>(0, ZRRecordContextScope::current());
-            startBatch(*loaders, dataset, columns, *reading);
-            loaders->finish();
-            fileBatch(dataset, *reading, count);
-            throw failure;
-        }
-        if (reading->rows.size() == 0)
-            return count;
-        if (!loaders) {
-            // A load that fits one batch takes a thread for so many rows only; this thread is one of them.
-            const size_t threads = result == SQLITE_ROW ? m_nLoadThreads
-                                                        : std::min<size_t>(m_nLoadThreads, reading->rows.size() / kRowsPerThread);
-            loaders = std::make_unique<ZRLoaderThreads>(threads > 1 ? static_cast<unsigned>(threads - 1) : 0,
-                                                        ZRRecordContextScope::current());
-        }
-        startBatch(*loaders, dataset, columns, *reading);
-        started = reading;
-        reading = reading == &batches[0] ? &batches[1] : &batches[0];
-        if (result == SQLITE_DONE) {
-            loaders->finish();
-            return fileBatch(dataset, *started, count);
-        }
+        if (failure)
+            throw *failure;
+        return count;
     }
 }
 
