@@ -33,9 +33,9 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 
 using namespace zrplatform;
@@ -193,9 +193,9 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     switchToDesign();
 
     // New form, named in the dialog.
-    auto named = shelltest::whenDialogUp<edit_mode::EntityDlg>([](edit_mode::EntityDlg& dialog) {
-        dialog.getNameEdit()->setText(QStringLiteral("Garden"));
-        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
+        dialog->getNameEdit()->setText(QStringLiteral("Garden"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     frame->executeCommand(ID_NEW);
     ASSERT_TRUE(*named);
@@ -278,7 +278,7 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     EXPECT_TRUE(designed == beforeSave) << "stored as shown";
 
     // Closed and reopened.
-    auto question = shelltest::answerNextBox(QMessageBox::Yes);
+    auto question = fwktest::answerNextBox(QMessageBox::Yes);
     frame->executeCommand(ID_FILE_CLOSE);
     settle();
     EXPECT_EQ(question->text, QStringLiteral("Do you want to close the database?"));

@@ -39,11 +39,12 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/WhenModal.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/listctrl/ZRCellCheckBox.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
@@ -56,8 +57,8 @@
 
 using namespace preview_mode;
 using namespace zrplatform;
+using fwktest::whenModal;
 using previewtest::PreviewTestDatabase;
-using shelltest::whenModal;
 
 namespace {
 
@@ -332,7 +333,7 @@ TEST_F(PrintExportDriveTest, PreviewThatCannotBeLaidOutIsReportedAndLeavesPrinti
         printer.setFullPage(true);
         return printer.setPageMargins(QMarginsF(110, 150, 110, 150), QPageLayout::Millimeter);
     });
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     choose("Print preview");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.texts.isEmpty() && jobDone(); }, 5000))
         << (jobs().getPreviewDialog() ? jobs().getPreviewDialog()->pageCountLabel()->text().toStdString() : "none");
@@ -350,7 +351,7 @@ namespace {
 
 TEST_F(PrintExportDriveTest, JobResultsReportFailuresAndFilesThatCouldNotBeSaved)
 {
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     // A job that ended in an error.
     sendMessage(frame->handle(), WM_APP_JOB_PROGRESS, 40, (1 << 16) | dataengine::EXPORT_JOB_CSV);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.texts.size() == 1; }, 5000));

@@ -8,6 +8,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/qt/QtMessageDispatcher.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 
 #include <QComboBox>
@@ -277,7 +278,7 @@ TEST_F(ZRPrintViewDlgTest, FailingPrinterPaintsGreyOnly)
 TEST_F(ZRPrintViewDlgTest, PrintFailureIsShownAndThePreviewStays)
 {
     device.failStartDoc = true;
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     QTest::mouseClick(button(ID_PREVIEW_PRINT), Qt::LeftButton);
     ASSERT_EQ(answerer.texts.size(), 1);
     EXPECT_EQ(answerer.icons.front(), QMessageBox::Critical);
