@@ -29,6 +29,7 @@
 #include "platform/WindowMessaging.h"
 #include "preview_mode/ListSearchView.h"
 #include "preview_mode/ListTreeSplitter.h"
+#include "preview_mode/SearchPanel.h"
 #include "preview_mode/UserDataList.h"
 #include "shell/DataFrameData.h"
 #include "shell/MainFrame.h"
@@ -45,6 +46,7 @@
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
+#include "zrgui/ZREditCtrl.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/listctrl/ZRCellCheckBox.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
@@ -223,6 +225,27 @@ TEST_F(PrintExportDriveTest, ItemListPreviewedPagedZoomedAndPrintedToPdf)
     QTest::mouseClick(previewButton(preview, printview::ID_PREVIEW_EXIT), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(jobs().getPreviewDialog(), nullptr);
+    frame->updateCommandStates();
+    EXPECT_TRUE(menuAction("Print preview")->isEnabled());
+}
+
+TEST_F(PrintExportDriveTest, AnEmptyListOpensNoPreview)
+{
+    {
+        QSignalSpy filled(&list(), &UserDataList::listFilled);
+        QTest::keyClicks(static_cast<ListTreeSplitter*>(frame->getModeView())->getLeftPane()->getSearchPanel()->getSearchText(),
+                         QStringLiteral("nobody by this name"));
+        ASSERT_TRUE(filled.wait(5000));
+        previewtest::settle(db.data);
+    }
+    ASSERT_EQ(list().getRowCount(), 0);
+    fwktest::ScriptedAnswerer answerer;
+
+    choose("Print preview");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jobDone(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(jobs().getPreviewDialog(), nullptr);
+    EXPECT_TRUE(answerer.texts.isEmpty()) << answerer.texts.join(" | ").toStdString();
     frame->updateCommandStates();
     EXPECT_TRUE(menuAction("Print preview")->isEnabled());
 }
