@@ -84,6 +84,13 @@ protected:
         return resultOf(store);
     }
 
+    // As the shell loads: on the worker, its progress and result reported to the window.
+    int openAndLoad(Data& data, const std::wstring& path, const std::wstring& password = std::wstring())
+    {
+        const int opened = openWithPassword(data, path, password);
+        return opened != 0 ? opened : runOnWorker(data, false, path);
+    }
+
     // The result of the finished run, -1 while none has arrived; fails when more than one arrived.
     int resultOf(bool store)
     {

@@ -36,9 +36,9 @@ inline int storeTitle(Data& data, const Entity& form, int id, const std::wstring
     return item.id;
 }
 
-// Opens the file and loads it on the calling thread: the open's code when that fails, 11 when the password
-// does not match the file's (the program asks again before loading), else the load's result.
-inline int openAndLoad(Data& data, const std::wstring& path, const std::wstring& password = std::wstring())
+// Opens the file for loading with the password: the open's code when that fails, 11 when the password does
+// not match the file's (the program asks again before loading), else 0.
+inline int openWithPassword(Data& data, const std::wstring& path, const std::wstring& password)
 {
     data.closeDatabase();
     const int opened = data.openDatabase(path, false);
@@ -49,7 +49,14 @@ inline int openAndLoad(Data& data, const std::wstring& path, const std::wstring&
             reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int32_t>(bytes.size()))))
         return 11;
     data.setPassword(password);
-    return data.runUpdate(false, path);
+    return 0;
+}
+
+// Opens the file and loads it on the calling thread: a failed open's code, else the load's result.
+inline int openAndLoad(Data& data, const std::wstring& path, const std::wstring& password = std::wstring())
+{
+    const int opened = openWithPassword(data, path, password);
+    return opened != 0 ? opened : data.runUpdate(false, path);
 }
 
 } // namespace dataengine::test
