@@ -27,14 +27,16 @@
 #include "shell/PasswordDlg.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/ShellTestSupport.h"
-#include "tests/shell/WhenModal.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 
 using namespace shellcmd;
 using namespace shelltest;
+using fwktest::answerNextBox;
+using fwktest::whenModal;
 using PendingAction = DatabaseLifeCycle::PendingActionEnum;
 
 namespace {
@@ -104,11 +106,7 @@ std::vector<std::wstring> storedFormNames(const std::wstring& path, const std::w
 // Presses the password dialog's button once it is up, after typing the password when one is given.
 void answerPassword(const QString& password, bool ok)
 {
-    QTimer::singleShot(0, [password, ok] {
-        (void)QTest::qWaitFor([] { return qobject_cast<PasswordDlg*>(QApplication::activeModalWidget()) != nullptr; }, 3000);
-        auto* dialog = qobject_cast<PasswordDlg*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    whenModal<PasswordDlg>([password, ok](PasswordDlg* dialog) {
         if (!ok) {
             dialog->reject();
             return;
@@ -316,7 +314,7 @@ TEST_F(DatabaseLifeCycleTest, CancellingThePasswordClosesTheOpenDatabaseWithoutA
     openAndSettle(plain);
     ASSERT_TRUE(m_pView);
 
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     answerPassword(QString(), false);
     openAndSettle(locked);
     EXPECT_TRUE(boxes.texts.isEmpty()) << "a cancelled password is no failure to report";
