@@ -3,6 +3,7 @@
 #include "edit_mode/EditView.h"
 #include "edit_mode/EntityDefsList.h"
 #include "edit_mode/EntityView.h"
+#include "edit_mode/FieldView.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "zrgui/ZRSplitterWnd.h"
@@ -59,8 +60,8 @@ bool EditSplitterWnd::replaceRightPane(bool fieldPane)
         return false;
     setUpdatesEnabled(false);
     delete m_pRight;
-    // The field view takes this slot once it exists; until then the pane stays empty.
-    m_pRight = fieldPane ? new QWidget(m_pSplitter) : new EntityView(m_Data, m_pSplitter);
+    m_pRight = fieldPane ? static_cast<QWidget*>(new FieldView(m_Data, m_pSplitter))
+                         : new EntityView(m_Data, m_pSplitter);
     m_pSplitter->addWidget(m_pRight);
     m_bFieldPane = fieldPane;
     placeColumns();

@@ -2,7 +2,9 @@
 
 #include "dataengine/Entity.h"
 #include "dataengine/Field.h"
+#include "dataview/DataDialog.h"
 #include "edit_mode/FieldListCtrl.h"
+#include "platform/WindowMessages.h"
 #include "zrgui/ZRTitleBarCtrl.h"
 
 namespace edit_mode {
@@ -32,6 +34,21 @@ void FieldView::showSelection(const std::vector<dataengine::Field>& selection,
                                                           QString::fromStdWString(selection.front().name)));
     else
         m_pTitleBar->setText(QStringLiteral("<Multiple fields>"));
+}
+
+zrplatform::LRESULT FieldView::handleMessage(zrplatform::UINT message, zrplatform::WPARAM wParam,
+                                             zrplatform::LPARAM)
+{
+    if (message != zrplatform::WM_APP_FIELD_SELECTION_CHANGED)
+        return 0;
+    if (wParam != 0) {
+        std::vector<dataengine::Field> selection;
+        dataengine::Entity current;
+        dataengine::Entity loaded;
+        reinterpret_cast<const dataview::DataDialog*>(wParam)->getSelectedFields(selection, current, loaded);
+        showSelection(selection, current, loaded);
+    }
+    return 1;
 }
 
 void FieldView::resizeEvent(QResizeEvent*)

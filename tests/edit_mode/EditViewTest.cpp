@@ -3,6 +3,7 @@
 #include "tests/dataview/FormTestSupport.h"
 #include "tests/edit_mode/DesignTestSupport.h"
 
+#include "dataengine/FieldTypes.h"
 #include "dataview/DataDialog.h"
 #include "dataview/DesignTools.h"
 #include "dataview/TitleBar.h"
@@ -10,10 +11,16 @@
 #include "edit_mode/EditView.h"
 #include "edit_mode/EntityDefsList.h"
 #include "edit_mode/EntityView.h"
+#include "edit_mode/FieldListCtrl.h"
+#include "edit_mode/FieldView.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/PreviewHost.h"
+#include "zrgui/ZRTitleBarCtrl.h"
 #include "zrgui/ZRTrueColorToolBar.h"
+#include "zrgui/listctrl/ZRCell.h"
+#include "zrgui/listctrl/ZRListComboCtrl.h"
+#include "zrgui/listctrl/ZRListEditCtrl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -45,6 +52,7 @@ protected:
     EditViewTest()
     {
         designtest::useMessageDispatcher();
+        dataengine::initFieldTypeNames();
         contact = makeContactForm();
         data.saveEntityDef(contact);
         Entity other(L"Other");
@@ -160,6 +168,63 @@ TEST_F(EditViewTest, TheFormsFaceOpensAFormInTheDesignerWithItsToolsAndTheFieldP
     zrplatform::sendMessage(view()->handle(), zrplatform::WM_APP_SET_DESIGN_TOOL, dataview::POINTER_TOOL_ID, 0);
     EXPECT_EQ(form()->getTool(), dataview::POINTER_TOOL_ID);
     EXPECT_TRUE(view()->getToolBarAction(toolBar, dataview::POINTER_TOOL_ID)->isChecked());
+}
+
+TEST_F(EditViewTest, TheFieldPaneShowsTheSurfaceSelectionAndItsEditsChangeTheFields)
+{
+    splitter->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(splitter.get()));
+    openContact();
+    auto* pane = qobject_cast<edit_mode::FieldView*>(splitter->getRightPane());
+    ASSERT_NE(pane, nullptr);
+    edit_mode::FieldListCtrl& grid = *pane->getGrid();
+    const auto shown = [&](int row) { return grid.model()->index(row, 1).data().toString(); };
+    const auto cellCentre = [&](int row) { return grid.visualRect(grid.model()->index(row, 1)).center(); };
+    EXPECT_FALSE(grid.getCellHandler(edit_mode::FieldListCtrl::ROW_NAME, 1)->isEnabled()) << "nothing selected yet";
+
+    // One field clicked on the surface: the grid shows it.
+    const RECT name = control(*form(), NAME)->getRect();
+    QTest::mouseClick(form()->viewport(), Qt::LeftButton, {}, QPoint(name.left + 3, name.top + 3));
+    EXPECT_EQ(pane->getTitleBar()->text(), QStringLiteral("EditBox: Name"));
+    EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_NAME), QStringLiteral("Name"));
+    EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_REQUIRED), QStringLiteral("True"));
+    EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_TAB_ORDER), QStringLiteral("2"));
+
+    // A second one added with Shift: what the two share, the differing names left empty.
+    const RECT notes = control(*form(), NOTES)->getRect();
+    QTest::mouseClick(form()->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(notes.left + 3, notes.top + 3));
+    EXPECT_EQ(pane->getTitleBar()->text(), QStringLiteral("<Multiple fields>"));
+    EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_NAME), QString());
+    EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_FIELD_TYPE), QStringLiteral("EditBox"));
+
+    // Align chosen in the grid goes to both fields on the surface.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(edit_mode::FieldListCtrl::ROW_ALIGN));
+    auto* combo = grid.viewport()->findChild<zrlistctrl::ZRListComboCtrl*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("Left"));
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(control(*form(), NAME)->getField().alignment, dataengine::ALIGN_RIGHT);
+    EXPECT_EQ(control(*form(), NOTES)->getField().alignment, dataengine::ALIGN_RIGHT);
+    EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_ALIGN), QStringLiteral("Right")) << "the grid filled anew";
+    EXPECT_EQ(form()->getSelection().size(), 2u);
+
+    // A name typed in the grid renames the one selected field; the step can be undone.
+    QTest::mouseClick(form()->viewport(), Qt::LeftButton, {}, QPoint(name.right + 50, name.bottom + 200));
+    EXPECT_FALSE(grid.getCellHandler(edit_mode::FieldListCtrl::ROW_NAME, 1)->isEnabled()) << "selection emptied";
+    QTest::mouseClick(form()->viewport(), Qt::LeftButton, {}, QPoint(name.left + 3, name.top + 3));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(edit_mode::FieldListCtrl::ROW_NAME));
+    auto* edit = grid.viewport()->findChild<zrlistctrl::ZRListEditCtrl*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Surname"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(control(*form(), NAME)->getField().name, L"Surname");
+    EXPECT_EQ(pane->getTitleBar()->text(), QStringLiteral("EditBox: Surname"));
+    fwktest::grabWidget(*splitter, QStringLiteral("designer_field_pane"));
+    view()->executeCommand(ID_UNDO);
+    EXPECT_EQ(control(*form(), NAME)->getField().name, L"Name");
+    EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_NAME), QStringLiteral("Name")) << "the undone selection shown";
 }
 
 TEST_F(EditViewTest, CommandsAreEnabledByFaceSelectionAndTool)

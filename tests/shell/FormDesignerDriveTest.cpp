@@ -13,15 +13,19 @@
 
 #include "dataengine/AppServices.h"
 #include "dataengine/Data.h"
-#include "dataengine/FieldChange.h"
+#include "dataengine/FieldTypes.h"
 #include "dataview/DataDialog.h"
 #include "dataview/DesignTools.h"
-#include "dataview/FieldChangeSource.h"
 #include "dataview/FieldCtrl.h"
 #include "edit_mode/EditSplitterWnd.h"
 #include "edit_mode/EditView.h"
 #include "edit_mode/EntityDefsList.h"
 #include "edit_mode/EntityDlg.h"
+#include "edit_mode/EntityListCtrl.h"
+#include "edit_mode/EntityView.h"
+#include "edit_mode/FieldListCtrl.h"
+#include "edit_mode/FieldView.h"
+#include "edit_mode/ValuesCollectionDlg.h"
 #include "platform/ProfileStore.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -37,6 +41,8 @@
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrgui/ZRTrueColorToolBar.h"
+#include "zrgui/listctrl/ZRListComboCtrl.h"
+#include "zrgui/listctrl/ZRListEditCtrl.h"
 
 using namespace zrplatform;
 using dataengine::Entity;
@@ -49,19 +55,13 @@ namespace fs = std::filesystem;
 constexpr UINT ID_DESIGN_VIEW = 32777;
 constexpr UINT ID_NEW = 32771;
 constexpr UINT ID_EDIT = 33908;
+constexpr UINT ID_EXIT_DESIGNER = 34056;
 constexpr UINT ID_SAVE = 33906;
 constexpr UINT ID_FILE_CLOSE = 57602;
 constexpr UINT ID_UNDO = 57643;
 constexpr UINT ID_REDO = 57644;
 constexpr UINT ID_ALIGN_LEFT = 32788;
 constexpr UINT ID_EVEN_VERTICAL_SPACING = 32796;
-
-// What the field property grid hands the form window.
-class PendingChange : public dataview::FieldChangeSource {
-public:
-    const dataengine::FieldChange& getPendingFieldChange() const override { return change; }
-    dataengine::FieldChange change;
-};
 
 std::wstring xmlText(const Entity& form)
 {
@@ -77,6 +77,7 @@ protected:
         dataengine::getSettings() = dataengine::AppSettings();
         dataengine::getSettings().autosave = false;
         dataengine::getSettings().ask_before_exit = false;
+        dataengine::initFieldTypeNames();
         fs::create_directories(folder.path() / "handshake");
         fs::permissions(folder.path() / "handshake", fs::perms::owner_all);
         shelltest::createDatabase(path);
@@ -147,9 +148,10 @@ protected:
         return nullptr;
     }
 
+    // Clicks an empty spot (the selection is emptied), then each field, the later ones with Shift.
     void select(std::initializer_list<const wchar_t*> names)
     {
-        form().clearSelection(true);
+        clickForm(QPoint(form().viewport()->width() - 20, form().viewport()->height() - 20));
         for (const wchar_t* name : names) {
             dataview::FieldCtrl* control = fieldNamed(name);
             ASSERT_NE(control, nullptr);
@@ -158,15 +160,64 @@ protected:
         }
     }
 
-    // Sends a grid edit of the selected fields through the design splitter.
-    void applyChange(const std::function<void(dataengine::FieldChange&)>& edit)
+    edit_mode::FieldListCtrl& fieldGrid()
     {
-        PendingChange pending;
-        pending.change.assignField(form().getSelection().front()->getField());
-        pending.change.clearFlags();
-        edit(pending.change);
-        sendMessage(designer().handle(), WM_APP_FIELD_PROPERTIES_CHANGED,
-                    reinterpret_cast<WPARAM>(static_cast<dataview::FieldChangeSource*>(&pending)), 0);
+        auto* pane = qobject_cast<edit_mode::FieldView*>(designer().getRightPane());
+        EXPECT_NE(pane, nullptr);
+        return *pane->getGrid();
+    }
+
+    // The editor a click on the row's value cell opens.
+    template <class Editor>
+    Editor* openEditor(zrlistctrl::ZRListCtrl& grid, int row)
+    {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, 1)).center());
+        for (Editor* editor : grid.viewport()->findChildren<Editor*>())
+            if (editor->isVisible())
+                return editor;
+        ADD_FAILURE() << "no editor in row " << row;
+        return nullptr;
+    }
+
+    void typeInCell(zrlistctrl::ZRListCtrl& grid, int row, const QString& text)
+    {
+        auto* edit = openEditor<zrlistctrl::ZRListEditCtrl>(grid, row);
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    void chooseInCell(zrlistctrl::ZRListCtrl& grid, int row, const QString& choice)
+    {
+        auto* combo = openEditor<zrlistctrl::ZRListComboCtrl>(grid, row);
+        ASSERT_NE(combo, nullptr);
+        QTest::keyClicks(combo, choice);
+        ASSERT_EQ(combo->currentText(), choice);
+        QTest::keyClick(combo, Qt::Key_Return);
+    }
+
+    // The Values cell's "..." opens the value list dialog, where the values are typed, each added with
+    // Enter, and OK pressed.
+    void addValuesInCell(const QStringList& values)
+    {
+        edit_mode::FieldListCtrl& grid = fieldGrid();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(edit_mode::FieldListCtrl::ROW_VALUES, 1)).center());
+        QPushButton* more = nullptr;
+        for (QPushButton* button : grid.viewport()->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text() == QStringLiteral("..."))
+                more = button;
+        ASSERT_NE(more, nullptr);
+        auto added = shelltest::whenDialogUp<edit_mode::ValuesCollectionDlg>([values](edit_mode::ValuesCollectionDlg& dialog) {
+            for (const QString& value : values) {
+                QTest::keyClicks(dialog.getNewValueEdit(), value);
+                QTest::keyClick(dialog.getNewValueEdit(), Qt::Key_Return);
+            }
+            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::mouseClick(more, Qt::LeftButton);
+        EXPECT_TRUE(*added);
     }
 
     Entity shownForm()
@@ -192,9 +243,9 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     ASSERT_TRUE(data.isOpen());
     switchToDesign();
 
-    // New form, named in the dialog.
+    // New form, named in the dialog (it is renamed in the form grid later).
     auto named = shelltest::whenDialogUp<edit_mode::EntityDlg>([](edit_mode::EntityDlg& dialog) {
-        dialog.getNameEdit()->setText(QStringLiteral("Garden"));
+        QTest::keyClicks(dialog.getNameEdit(), QStringLiteral("Plot"));
         dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     frame->executeCommand(ID_NEW);
@@ -215,29 +266,23 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     ASSERT_EQ(form().getFieldControls().size(), 6u);
     clickTool(dataview::POINTER_TOOL_ID);
 
-    // Properties as the grid sets them.
+    // Properties typed and chosen in the field grid.
+    using edit_mode::FieldListCtrl;
     select({L"Label 1"});
-    applyChange([](dataengine::FieldChange& c) {
-        c.name = L"Garden log";
-        c.nameChanged = true;
-    });
+    typeInCell(fieldGrid(), FieldListCtrl::ROW_NAME, QStringLiteral("Garden log"));
     select({L"Editbox 2"});
-    applyChange([](dataengine::FieldChange& c) {
-        c.name = L"Plant";
-        c.nameChanged = true;
-        c.style = dataengine::STYLE_REQUIRED;
-        c.requiredChanged = true;
-    });
+    typeInCell(fieldGrid(), FieldListCtrl::ROW_NAME, QStringLiteral("Plant"));
+    chooseInCell(fieldGrid(), FieldListCtrl::ROW_REQUIRED, QStringLiteral("True"));
     select({L"Combo 5"});
-    applyChange([](dataengine::FieldChange& c) {
-        c.name = L"Season";
-        c.nameChanged = true;
-        dataengine::ValueCollection values;
-        values.addValue(L"Spring", dataengine::TYPE_TEXT);
-        values.addValue(L"Summer", dataengine::TYPE_TEXT);
-        c.value_collection = values;
-        c.valueListChanged = true;
-    });
+    typeInCell(fieldGrid(), FieldListCtrl::ROW_NAME, QStringLiteral("Season"));
+    addValuesInCell({QStringLiteral("Spring"), QStringLiteral("Summer")});
+    ASSERT_NE(fieldNamed(L"Garden log"), nullptr);
+    ASSERT_NE(fieldNamed(L"Plant"), nullptr);
+    EXPECT_TRUE(fieldNamed(L"Plant")->getField().style & dataengine::STYLE_REQUIRED);
+    ASSERT_NE(fieldNamed(L"Season"), nullptr);
+    EXPECT_EQ(fieldNamed(L"Season")->getField().value_collection.getDisplayText(dataengine::TYPE_TEXT),
+              L"Spring, Summer");
+    fwktest::grabWidget(*frame, QStringLiteral("designer_drive_grid"));
 
     // Arranged and numbered.
     select({L"Plant", L"Date/time 3", L"Season"});
@@ -272,10 +317,38 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     settle();
     EXPECT_FALSE(data.isModified());
     EXPECT_FALSE(form().isModified(zrcommon::ZRBitMask()));
+    const Entity saved = form().getWorkingEntity();
+    ASSERT_NE(saved.defid, -1) << "the new form got its id when stored";
+    beforeSave.defid = saved.defid;
+    EXPECT_TRUE(saved == beforeSave) << "stored as shown";
+
+    // Renamed in the form grid beside the forms list, the database saved again.
+    frame->executeCommand(ID_EXIT_DESIGNER);
+    ASSERT_FALSE(view().isFormShown());
+    const auto clickFormRow = [this](int formId) {
+        edit_mode::EntityDefsList& list = *view().getFormsList();
+        for (int row = 0; row < list.getRowCount(); ++row)
+            if (static_cast<int>(list.getItemIdentifier(row)) == formId)
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                                  list.visualRect(list.model()->index(row, 0)).center());
+    };
+    clickFormRow(saved.defid);
+    auto* formPane = qobject_cast<edit_mode::EntityView*>(designer().getRightPane());
+    ASSERT_NE(formPane, nullptr);
+    typeInCell(*formPane->getGrid(), edit_mode::EntityListCtrl::ROW_NAME, QStringLiteral("Garden"));
+    EXPECT_EQ(data.getEntityDef(saved.defid).name, L"Garden");
+    frame->executeCommand(ID_SAVE);
+    settle();
+    EXPECT_FALSE(data.isModified());
+
+    // The designer opens the renamed form as designed.
+    clickFormRow(saved.defid);
+    frame->executeCommand(ID_EDIT);
+    ASSERT_TRUE(view().isFormShown());
     const Entity designed = form().getWorkingEntity();
-    ASSERT_NE(designed.defid, -1) << "the new form got its id when stored";
-    beforeSave.defid = designed.defid;
-    EXPECT_TRUE(designed == beforeSave) << "stored as shown";
+    Entity expected = beforeSave;
+    expected.name = L"Garden";
+    EXPECT_TRUE(designed == expected);
 
     // Closed and reopened.
     auto question = shelltest::answerNextBox(QMessageBox::Yes);
@@ -294,13 +367,11 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     EXPECT_EQ(stored.fields.size(), 6u);
     EXPECT_EQ(stored.fields.at(1).name, L"Plant");
     EXPECT_TRUE(stored.fields.at(1).style & dataengine::STYLE_REQUIRED);
+    EXPECT_EQ(stored.fields.at(4).value_collection.getDisplayText(dataengine::TYPE_TEXT), L"Spring, Summer");
 
     // The designer shows the same fields.
     switchToDesign();
-    edit_mode::EntityDefsList& list = *view().getFormsList();
-    for (int row = 0; row < list.getRowCount(); ++row)
-        if (static_cast<int>(list.getItemIdentifier(row)) == stored.defid)
-            list.selectRow(row, true);
+    clickFormRow(stored.defid);
     frame->executeCommand(ID_EDIT);
     ASSERT_TRUE(view().isFormShown());
     std::map<int, Field> shownFields;
