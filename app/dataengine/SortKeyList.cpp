@@ -19,6 +19,8 @@ std::uint64_t wordAt(std::string_view text, size_t offset)
     return word;
 }
 
+constexpr size_t kTextBytesPerItem = 64;
+
 // Pictures and files compare their texts the other way round (see Field::SortKey::lessThan).
 bool comparesTextDescending(int type)
 {
@@ -34,6 +36,8 @@ void SortKeyList::reserve(size_t count)
         return;
     m_Keys.reserve(count);
     m_Values.reserve(count);
+    // Room for a short text per item, so that a text column seldom moves the buffer while it fills.
+    m_Texts.reserve(count * kTextBytesPerItem);
 }
 
 void SortKeyList::add(const Entity& item)
@@ -101,7 +105,7 @@ SortCriteria::Key SortKeyList::keyAt(size_t position) const
     return key;
 }
 
-std::vector<int> SortKeyList::order() const
+std::vector<int> SortKeyList::order()
 {
     if (!m_Criteria.isSorted())
         return m_Ids;
@@ -109,20 +113,19 @@ std::vector<int> SortKeyList::order() const
         return orderMixed();
     // Equal keys keep the order that inserting one by one gives: by falling position ascending, by rising
     // position descending. With the position the order is total, so an unstable sort gives that order.
-    std::vector<Packed> sorted(m_Keys);
     if (m_Criteria.ascending)
-        std::sort(sorted.begin(), sorted.end(), [&](const Packed& a, const Packed& b) {
+        std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
             const int c = compare(a, b);
             return c < 0 || (c == 0 && a.position > b.position);
         });
     else
-        std::sort(sorted.begin(), sorted.end(), [&](const Packed& a, const Packed& b) {
+        std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
             const int c = compare(a, b);
             return c > 0 || (c == 0 && a.position < b.position);
         });
     std::vector<int> ids;
-    ids.reserve(sorted.size());
-    for (const Packed& entry : sorted)
+    ids.reserve(m_Keys.size());
+    for (const Packed& entry : m_Keys)
         ids.push_back(m_Ids[static_cast<size_t>(entry.position)]);
     return ids;
 }

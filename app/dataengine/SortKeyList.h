@@ -26,7 +26,8 @@ public:
 
     // The ids in the order that inserting the items one by one, in the order they were added, at their lower
     // bound would give: equal keys end up in reverse order when ascending and in the given order when not.
-    std::vector<int> order() const;
+    // Sorts the keys in place: the list is done with afterwards.
+    std::vector<int> order();
 
 private:
     struct Packed {
