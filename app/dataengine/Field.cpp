@@ -294,18 +294,31 @@ bool Field::matches(const SearchData& criteria) const
 Field::SortKey Field::sortKey() const
 {
     SortKey key;
+    sortKey(key);
+    return key;
+}
+
+// Fills a key that a run reuses for item after item, so that a text key costs no allocation.
+void Field::sortKey(SortKey& key) const
+{
     key.type = type;
+    key.foldedText.clear();
+    key.number.reset();
+    key.ticks.reset();
     switch (type) {
     case TYPE_TEXT:
         // A combo box sorts by the text it shows, not by the id it stores: ids follow the order the list's
         // entries were made in, which the user never sees.
-        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(cache_built ? cachedText() : getDisplayText()));
+        if (cache_built)
+            key.foldText(cachedText());
+        else
+            key.foldText(getDisplayText());
         break;
     case TYPE_IMAGE:
-        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(value));
+        key.foldText(value);
         break;
     case TYPE_FILE:
-        key.foldedText = zrcommon::toUTF8(zrplatform::toLower(FileFieldValue(value).getLastFileName()));
+        key.foldText(FileFieldValue(value).getLastFileName());
         break;
     case TYPE_INTEGER:
         if (cache_built) {
@@ -346,7 +359,24 @@ Field::SortKey Field::sortKey() const
     default:
         break;
     }
-    return key;
+}
+
+// The UTF-8 of the lower-cased text up to its first NUL, as toUTF8(toLower(text)) gives it. ASCII, most of
+// what is sorted, is folded in place; a text with anything else is folded by the platform.
+void Field::SortKey::foldText(std::wstring_view text)
+{
+    size_t length = 0;
+    for (; length < text.size() && text[length] != L'\0'; ++length) {
+        if (text[length] < 0 || text[length] >= 0x80) {
+            foldedText = zrcommon::toUTF8(zrplatform::toLower(text));
+            return;
+        }
+    }
+    foldedText.resize(length);
+    for (size_t i = 0; i < length; ++i) {
+        const wchar_t c = text[i];
+        foldedText[i] = static_cast<char>(c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c);
+    }
 }
 
 // Texts compare as compareNoCase does: by their lower-cased characters, a prefix first.

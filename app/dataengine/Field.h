@@ -6,6 +6,7 @@
 #include <list>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/TextSegment.h"
 #include "platform/SystemTime.h"
@@ -59,6 +60,8 @@ public:
         // The order's first word, compared without reaching the text: of two keys of one type, the lesser
         // never has the higher rank (equal ranks leave the decision to lessThan).
         std::uint64_t rank() const;
+        // Sets foldedText to the text lower-cased, as UTF-8, keeping the buffer it has.
+        void foldText(std::wstring_view text);
 
         int type = 0;
         std::string foldedText;            // texts, picture values and last file names, lower-cased, as
@@ -68,6 +71,7 @@ public:
         std::optional<std::uint64_t> ticks; // dates and alarms (getSystemTimeTicks)
     };
     SortKey sortKey() const;
+    void sortKey(SortKey& key) const;
     // Strict weak ordering of the values of two fields of the same column.
     bool lessThan(const Field& other) const { return sortKey().lessThan(other.sortKey()); }
     static bool lessByTabOrder(const Field& first, const Field& second);

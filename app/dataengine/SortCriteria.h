@@ -16,19 +16,12 @@ struct SortCriteria {
     // the sort column's field, or the description or type name as a text, or a date as a date and time.
     using Key = Field::SortKey;
 
-    struct KeyedItem {
-        int sqlId = 0;
-        Key key;
-    };
-
     Key keyOf(const Entity& item) const;
+    // Fills a key that is reused item after item.
+    void keyOf(const Entity& item, Key& key) const;
     // The comparator in the chosen direction; false when either item is missing.
     bool less(const Entity* a, const Entity* b) const;
     bool less(const Key& a, const Key& b) const;
-
-    // The ids in the order that inserting the items one by one, in the given order, at their lower bound
-    // would give: equal keys end up in reverse order when ascending and in the given order when not.
-    std::vector<int> order(const std::vector<KeyedItem>& items) const;
 
     bool isSorted() const { return column != -1; }
 
@@ -37,10 +30,6 @@ struct SortCriteria {
     int fieldColumns = 0;
     int fieldKey = -1; // tab order of the field shown in the sort column; -1 for no field
     int columnCount = -1;
-
-private:
-    // The ascending order, direction aside.
-    static bool keyLess(const Key& a, const Key& b) { return a.lessThan(b); }
 };
 
 } // namespace dataengine

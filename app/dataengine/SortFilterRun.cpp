@@ -55,7 +55,7 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
         return false;
     m_PostProgress(0, 0);
 
-    std::vector<SortCriteria::KeyedItem> matching;
+    SortKeyList matching(request.sortCriteria);
     int last = 0;
     bool completed;
     if (request.flags & SortFilterRequest::SCAN_ALL) {
@@ -83,7 +83,7 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
 
     std::vector<int> ordered;
     if (completed)
-        ordered = request.sortCriteria.order(matching);
+        ordered = matching.order();
     locker.lock();
     if (completed) {
         m_Result.assign(std::move(ordered));
@@ -97,7 +97,7 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
 }
 
 bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& thread, ZRMutexLocker& locker,
-                         std::vector<SortCriteria::KeyedItem>& matching, Progress& progress)
+                         SortKeyList& matching, Progress& progress)
 {
     int after = 0;
     for (;;) {
@@ -118,7 +118,7 @@ bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& t
 
 bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<int>& previous,
                             zrcommon::ZRThread& thread, ZRMutexLocker& locker,
-                            std::vector<SortCriteria::KeyedItem>& matching, Progress& progress)
+                            SortKeyList& matching, Progress& progress)
 {
     size_t next = 0;
     while (next < previous.size()) {
@@ -136,18 +136,13 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
 }
 
 void SortFilterRun::keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object,
-                         std::vector<SortCriteria::KeyedItem>& matching) const
+                         SortKeyList& matching) const
 {
     if (!object)
         return;
     const Entity& item = static_cast<const Entity&>(*object);
-    if (!item.matches(request.searchData, request.includeUncategorised))
-        return;
-    SortCriteria::KeyedItem kept;
-    kept.sqlId = item.getSQLID();
-    if (request.sortCriteria.isSorted())
-        kept.key = request.sortCriteria.keyOf(item);
-    matching.push_back(std::move(kept));
+    if (item.matches(request.searchData, request.includeUncategorised))
+        matching.add(item);
 }
 
 } // namespace dataengine

@@ -11,6 +11,7 @@
 #include "common/ZRThread.h"
 #include "dataengine/SearchData.h"
 #include "dataengine/SortCriteria.h"
+#include "dataengine/SortKeyList.h"
 #include "dataengine/SortedItemList.h"
 
 namespace zrdb {
@@ -46,12 +47,11 @@ private:
     class Progress;
 
     bool scan(const SortFilterRequest& request, zrcommon::ZRThread& thread, ZRMutexLocker& locker,
-              std::vector<SortCriteria::KeyedItem>& matching, Progress& progress);
+              SortKeyList& matching, Progress& progress);
     // Tests the items of the previous result, taken when the run began: the index may change meanwhile.
     bool recheck(const SortFilterRequest& request, const std::vector<int>& previous, zrcommon::ZRThread& thread,
-                 ZRMutexLocker& locker, std::vector<SortCriteria::KeyedItem>& matching, Progress& progress);
-    void keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object,
-              std::vector<SortCriteria::KeyedItem>& matching) const;
+                 ZRMutexLocker& locker, SortKeyList& matching, Progress& progress);
+    void keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, SortKeyList& matching) const;
 
     ZRMutex& m_Mutex;
     const zrdb::ZRSQLObjectDataSet& m_Items;

@@ -24,12 +24,54 @@ UserEntity* UserDataSet::getUserEntity(int sqlId)
 
 const UserEntity* UserDataSet::findById(const int& id) const
 {
+    if (const UserEntity* found = indexed(id))
+        return found;
+    const UserEntity* found = findByScan(id);
+    if (!found)
+        return &UserEntity::getEmptyUserEntity();
+    rebuildIndex();
+    return found;
+}
+
+const UserEntity* UserDataSet::indexed(int id) const
+{
+    const auto entry = m_SqlIdsById.find(id);
+    if (entry == m_SqlIdsById.end())
+        return nullptr;
+    const auto object = objects.find(entry->second);
+    const auto* item = object == objects.end() ? nullptr : dynamic_cast<const UserEntity*>(object->second.get());
+    return item && item->id == id ? item : nullptr;
+}
+
+const UserEntity* UserDataSet::findByScan(int id) const
+{
     const UserEntity* found = nullptr;
     forEach([&](const UserEntity& item) {
         if (!found && item.id == id)
             found = &item;
     });
-    return found ? found : &UserEntity::getEmptyUserEntity();
+    return found;
+}
+
+void UserDataSet::rebuildIndex() const
+{
+    m_SqlIdsById.clear();
+    m_SqlIdsById.reserve(objects.size());
+    forEach([&](const UserEntity& item) { m_SqlIdsById.emplace(item.id, item.getSQLID()); });
+}
+
+int UserDataSet::set(const zrdb::ZRSQLObject* object, zrdb::ZRSQLObject::StateEnum state)
+{
+    const int sqlId = ZRSQLObjectDataSet::set(object, state);
+    const auto filed = objects.find(sqlId);
+    const auto* item = filed == objects.end() ? nullptr : dynamic_cast<const UserEntity*>(filed->second.get());
+    if (item) {
+        // Another item with that id and a lower sql_id keeps its entry.
+        const UserEntity* indexedItem = indexed(item->id);
+        if (!indexedItem || indexedItem->getSQLID() > sqlId)
+            m_SqlIdsById[item->id] = sqlId;
+    }
+    return sqlId;
 }
 
 int UserDataSet::countByDefinition(const int& defid) const

@@ -3,6 +3,8 @@
 #include "common/ZRBitMask.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 
+#include <unordered_map>
+
 namespace dataengine {
 
 class UserEntity;
@@ -11,6 +13,8 @@ class UserDataSet : public zrdb::ZRSQLObjectDataSet {
 public:
     UserDataSet();
     ~UserDataSet() override = default;
+
+    using ZRSQLObjectDataSet::set;
 
     // Null when absent.
     UserEntity* getUserEntity(int sqlId);
@@ -23,9 +27,22 @@ public:
     void removeCategories(const zrcommon::ZRBitMask& mask);
     void refreshAll(bool refreshFieldCaches, bool markUpdated);
 
+protected:
+    int set(const zrdb::ZRSQLObject* object, zrdb::ZRSQLObject::StateEnum state) override;
+
 private:
+    // The indexed item when the index still holds for it, else null.
+    const UserEntity* indexed(int id) const;
+    const UserEntity* findByScan(int id) const;
+    void rebuildIndex() const;
     template <class F>
     void forEach(F&& visit) const;
+
+    // Item id to the lowest sql_id of an item with that id, so that finding an item by id does not walk the
+    // whole collection (a save of one item looks it up). Kept up by the items stored here; rows filed by a
+    // load are not indexed one by one: every hit is checked against the item, and a lookup the index cannot
+    // answer walks the collection and builds the index again. Read and changed under the owner's mutex.
+    mutable std::unordered_map<int, int> m_SqlIdsById;
 };
 
 } // namespace dataengine

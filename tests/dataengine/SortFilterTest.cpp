@@ -1,5 +1,6 @@
 #include "ItemCollection.h"
 #include "TestDatabase.h"
+#include "dataengine/ProgramHelpers.h"
 #include "dataengine/SortFilterRun.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,64 @@ TEST_F(SortFilterTest, EveryColumnAndDirectionGivesTheOrderOfInsertingOneByOne)
             ASSERT_TRUE(run(sort));
             EXPECT_EQ(insertedOneByOne(sort, all), rows());
         }
+    }
+}
+
+// Keys that share their first eight or sixteen bytes, letters outside ASCII, values that are no number or no
+// date, and a column whose field holds another kind of value in another form.
+TEST_F(SortFilterTest, EveryKindOfValueGivesTheOrderOfInsertingOneByOne)
+{
+    SYSTEMTIME day = fwktest::makeSystemTime(2026, 3, 14, 9);
+    const std::wstring date = systemTimeToStoredDate(day);
+    day.wYear = 1999;
+    const std::wstring earlier = systemTimeToStoredDate(day);
+    const std::vector<std::wstring> texts{
+        L"Name 00012 of the sample text B", L"name 00012 of the sample text a", L"Name 00012 of the sample text A",
+        L"Name 00012 of the sample", L"Name 00012 of t", L"Name 0001", L"", L"Zebra", L"\u00c4pfel vom Markt am Montag",
+        L"\u00e4pfel vom Markt am Montag, frisch", L"apfel", L"Name 00012 of the sample text A",
+    };
+    struct Case {
+        int type;
+        int rep;
+        std::vector<std::wstring> values;
+    };
+    const Case cases[] = {
+        {TYPE_TEXT, REP_EDITBOX, texts},
+        {TYPE_IMAGE, REP_IMAGE, texts},
+        {TYPE_INTEGER, REP_EDITBOX, {L"10", L"-4", L"", L"x", L"2147483647", L"-2147483648", L"0", L"-0", L"10"}},
+        {TYPE_FLOAT, REP_EDITBOX, {L"1.5", L"-0.0", L"0", L"", L"-2.25", L"1.5", L"n", L"100"}},
+        {TYPE_DATE, REP_DATETIME, {date, L"", earlier, date, L"not a date", earlier}},
+    };
+    const RECT place{0, 0, 100, 20};
+    const auto file = [&](int type, int rep, const std::wstring& value) {
+        Entity item(L"Kind");
+        item.defid = type;
+        Field field = item.addField(L"Value", type, rep, STYLE_DESCRIPTION, place, false);
+        field.value = value;
+        item.updateField(field);
+        item.refreshCaches(true);
+        return collection.add(item);
+    };
+    const auto check = [&](const std::vector<int>& ids) {
+        for (bool ascending : {true, false}) {
+            const SortCriteria sort = fieldColumn(0, 0, ascending);
+            ASSERT_TRUE(run(sort, SortFilterRequest::SCAN_ALL, SearchData(), true));
+            EXPECT_EQ(insertedOneByOne(sort, ids), rows()) << "ascending " << ascending;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        collection.items.clear();
+        std::vector<int> ids;
+        for (const std::wstring& value : c.values)
+            ids.push_back(file(c.type, c.rep, value));
+        check(ids);
+        if (c.type != TYPE_TEXT)
+            continue;
+        // The same column with numbers in some items.
+        for (const wchar_t* value : {L"12", L"apple", L"", L"3"})
+            ids.push_back(file(TYPE_INTEGER, REP_EDITBOX, value));
+        check(ids);
     }
 }
 

@@ -340,6 +340,35 @@ TEST_F(UserDataSetTest, LookupsAndCounts)
     EXPECT_EQ(nullptr, items.getUserEntity(999));
 }
 
+TEST_F(UserDataSetTest, FindByIdFollowsStoresRemovalsAndReloads)
+{
+    ASSERT_EQ(10, items.findById(10)->id);
+    // An item's id changed by a store.
+    UserEntity renamed = *items.findById(10);
+    renamed.id = 20;
+    items.set(&renamed);
+    EXPECT_EQ(&UserEntity::getEmptyUserEntity(), items.findById(10));
+    EXPECT_EQ(sqlIds[0], items.findById(20)->getSQLID());
+
+    // Of two items with one id the first in sql_id order is found, also once the first is gone.
+    EXPECT_EQ(sqlIds[1], items.findById(11)->getSQLID());
+    items.erase(items.findById(11));
+    EXPECT_EQ(sqlIds[3], items.findById(11)->getSQLID());
+    UserEntity added;
+    added.id = 11;
+    items.set(&added);
+    EXPECT_EQ(sqlIds[3], items.findById(11)->getSQLID());
+
+    // A load files its rows anew: the same sql_id may now hold another item.
+    UserEntity reloaded = *items.findById(12);
+    reloaded.id = 30;
+    items.clear();
+    items.setLoaded(std::make_unique<UserEntity>(reloaded));
+    EXPECT_EQ(&UserEntity::getEmptyUserEntity(), items.findById(12));
+    EXPECT_EQ(sqlIds[2], items.findById(30)->getSQLID());
+    EXPECT_EQ(&UserEntity::getEmptyUserEntity(), items.findById(20));
+}
+
 TEST_F(UserDataSetTest, BulkChanges)
 {
     std::list<zrdb::ZRSQLObject*> written;

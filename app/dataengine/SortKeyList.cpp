@@ -1,0 +1,160 @@
+#include "dataengine/SortKeyList.h"
+
+#include "dataengine/Entity.h"
+#include "dataengine/FieldTypes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace dataengine {
+
+namespace {
+
+// Eight bytes of the text from `offset`, the first in the highest place; bytes past its end count as zero.
+std::uint64_t wordAt(std::string_view text, size_t offset)
+{
+    std::uint64_t word = 0;
+    for (size_t i = offset; i < offset + 8; ++i)
+        word = word << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return word;
+}
+
+constexpr size_t kTextBytesPerItem = 64;
+
+// Pictures and files compare their texts the other way round (see Field::SortKey::lessThan).
+bool comparesTextDescending(int type)
+{
+    return type == TYPE_IMAGE || type == TYPE_FILE;
+}
+
+} // namespace
+
+void SortKeyList::reserve(size_t count)
+{
+    m_Ids.reserve(count);
+    if (!m_Criteria.isSorted())
+        return;
+    m_Keys.reserve(count);
+    m_Values.reserve(count);
+    // Room for a short text per item, so that a text column seldom moves the buffer while it fills.
+    m_Texts.reserve(count * kTextBytesPerItem);
+}
+
+void SortKeyList::add(const Entity& item)
+{
+    const int position = static_cast<int>(m_Ids.size());
+    m_Ids.push_back(item.getSQLID());
+    if (!m_Criteria.isSorted())
+        return;
+    m_Criteria.keyOf(item, m_Scratch);
+    if (m_Keys.empty())
+        m_bReversedText = comparesTextDescending(m_Scratch.type);
+    else if (m_Scratch.type != m_Values.front().type)
+        m_bOneType = false;
+
+    const std::string_view text = m_Scratch.foldedText;
+    Packed packed;
+    packed.high = m_Scratch.rank();
+    packed.low = comparesTextDescending(m_Scratch.type) ? ~wordAt(text, 8) : wordAt(text, 8);
+    packed.textBegin = static_cast<std::uint32_t>(m_Texts.size());
+    packed.textLength = static_cast<std::uint32_t>(text.size());
+    packed.position = position;
+    m_Texts += text;
+    m_Keys.push_back(packed);
+
+    Value value;
+    value.type = m_Scratch.type;
+    if (m_Scratch.number) {
+        value.kind = Value::NUMBER;
+        std::memcpy(&value.bits, &*m_Scratch.number, sizeof value.bits);
+    } else if (m_Scratch.ticks) {
+        value.kind = Value::TICKS;
+        value.bits = *m_Scratch.ticks;
+    }
+    m_Values.push_back(value);
+}
+
+std::string_view SortKeyList::textOf(const Packed& entry) const
+{
+    return std::string_view(m_Texts.data() + entry.textBegin, entry.textLength);
+}
+
+int SortKeyList::compare(const Packed& a, const Packed& b) const
+{
+    if (a.high != b.high)
+        return a.high < b.high ? -1 : 1;
+    if (a.low != b.low)
+        return a.low < b.low ? -1 : 1;
+    // Only texts get here with anything to compare: their first sixteen bytes are equal.
+    return m_bReversedText ? textOf(b).compare(textOf(a)) : textOf(a).compare(textOf(b));
+}
+
+SortCriteria::Key SortKeyList::keyAt(size_t position) const
+{
+    SortCriteria::Key key;
+    const Value& value = m_Values[position];
+    key.type = value.type;
+    key.foldedText = textOf(m_Keys[position]);
+    if (value.kind == Value::NUMBER) {
+        double number = 0.0;
+        std::memcpy(&number, &value.bits, sizeof number);
+        key.number = number;
+    } else if (value.kind == Value::TICKS) {
+        key.ticks = value.bits;
+    }
+    return key;
+}
+
+std::vector<int> SortKeyList::order()
+{
+    if (!m_Criteria.isSorted())
+        return m_Ids;
+    if (!m_bOneType)
+        return orderMixed();
+    // Equal keys keep the order that inserting one by one gives: by falling position ascending, by rising
+    // position descending. With the position the order is total, so an unstable sort gives that order.
+    if (m_Criteria.ascending)
+        std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
+            const int c = compare(a, b);
+            return c < 0 || (c == 0 && a.position > b.position);
+        });
+    else
+        std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
+            const int c = compare(a, b);
+            return c > 0 || (c == 0 && a.position < b.position);
+        });
+    std::vector<int> ids;
+    ids.reserve(m_Keys.size());
+    for (const Packed& entry : m_Keys)
+        ids.push_back(m_Ids[static_cast<size_t>(entry.position)]);
+    return ids;
+}
+
+// Keys of different types have no common rank: the column compares the full keys alone, as each key's own
+// type says (a form's field may hold another kind of value in another form).
+std::vector<int> SortKeyList::orderMixed() const
+{
+    std::vector<SortCriteria::Key> keys;
+    keys.reserve(m_Keys.size());
+    for (size_t i = 0; i < m_Keys.size(); ++i)
+        keys.push_back(keyAt(i));
+    std::vector<int> positions(keys.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = static_cast<int>(i);
+    const auto less = [&](int a, int b) {
+        return keys[static_cast<size_t>(a)].lessThan(keys[static_cast<size_t>(b)]);
+    };
+    if (m_Criteria.ascending) {
+        std::reverse(positions.begin(), positions.end());
+        std::stable_sort(positions.begin(), positions.end(), less);
+    } else {
+        std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) { return less(b, a); });
+    }
+    std::vector<int> ids;
+    ids.reserve(positions.size());
+    for (int position : positions)
+        ids.push_back(m_Ids[static_cast<size_t>(position)]);
+    return ids;
+}
+
+} // namespace dataengine

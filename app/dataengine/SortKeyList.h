@@ -1,0 +1,64 @@
+#pragma once
+// The sort keys of the items one sort/filter run keeps, packed so that ordering many of them walks a few
+// arrays side by side: each item carries the first sixteen bytes of its text (or its number or date) in two
+// words that decide most comparisons alone, and the texts lie in one shared buffer, so a key costs no
+// allocation of its own.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dataengine/SortCriteria.h"
+
+namespace dataengine {
+
+class Entity;
+
+class SortKeyList {
+public:
+    // The criteria must outlive the list.
+    explicit SortKeyList(const SortCriteria& criteria) : m_Criteria(criteria) {}
+
+    void reserve(size_t count);
+    // Adds the item with the key the criteria make of it (none when the list is unsorted).
+    void add(const Entity& item);
+    size_t size() const { return m_Ids.size(); }
+
+    // The ids in the order that inserting the items one by one, in the order they were added, at their lower
+    // bound would give: equal keys end up in reverse order when ascending and in the given order when not.
+    // Sorts the keys in place: the list is done with afterwards.
+    std::vector<int> order();
+
+private:
+    struct Packed {
+        std::uint64_t high = 0; // the rank: first eight bytes of a text, or the number or date in order
+        std::uint64_t low = 0;  // the next eight bytes of a text
+        std::uint32_t textBegin = 0;
+        std::uint32_t textLength = 0;
+        int position = 0;
+    };
+    // What a number or date key holds besides its rank, so the full key can be made again.
+    struct Value {
+        enum Kind { NONE, NUMBER, TICKS };
+        int type = 0;
+        Kind kind = NONE;
+        std::uint64_t bits = 0; // the number's bits, or the ticks
+    };
+
+    std::string_view textOf(const Packed& entry) const;
+    // Three-way comparison of two keys of one type in ascending order, whatever the direction.
+    int compare(const Packed& a, const Packed& b) const;
+    SortCriteria::Key keyAt(size_t position) const;
+    std::vector<int> orderMixed() const;
+
+    const SortCriteria& m_Criteria;
+    std::vector<int> m_Ids;
+    std::vector<Packed> m_Keys;
+    std::vector<Value> m_Values;
+    std::string m_Texts;
+    bool m_bOneType = true;
+    bool m_bReversedText = false;
+    SortCriteria::Key m_Scratch;
+};
+
+} // namespace dataengine
