@@ -36,7 +36,8 @@ using namespace dataview;
 
 namespace {
 
-// The designer toolbar's pictures, 16 pixels wide.
+// The toolbars' pictures, 16 pixels wide.
+constexpr unsigned FORMS_BITMAP = 145;
 constexpr unsigned DESIGNER_BITMAP = 137;
 constexpr int BUTTON_WIDTH = 16;
 
@@ -202,6 +203,8 @@ void EditView::buildToolBars()
     }
     // Without its pictures the buttons show their short names.
     initDesignerPictures();
+    m_pFormsToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_pFormsToolBar->loadTrueColorToolBar(BUTTON_WIDTH, FORMS_BITMAP);
     m_pDesignerToolBar->loadTrueColorToolBar(BUTTON_WIDTH, DESIGNER_BITMAP);
     m_pToolGroup->setExclusive(true);
     for (int id : TOOL_IDS) {

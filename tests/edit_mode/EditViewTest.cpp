@@ -126,6 +126,14 @@ TEST_F(EditViewTest, TheFormsFaceOpensAFormInTheDesignerWithItsToolsAndTheFieldP
     for (QAction* action : view()->getFormsToolBar()->actions())
         formsButtons.append(action->text());
     EXPECT_EQ(formsButtons, QStringList({"New", "Delete", "Edit"}));
+    // Each forms button shows its picture above its name.
+    for (QAction* action : view()->getFormsToolBar()->actions()) {
+        auto* button = qobject_cast<QToolButton*>(view()->getFormsToolBar()->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->icon().isNull()) << action->text().toStdString();
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << action->text().toStdString();
+    }
+    fwktest::grabWidget(*view()->getFormsToolBar(), QStringLiteral("forms_toolbar"));
 
     openContact();
     EXPECT_FALSE(view()->getFormsList()->isVisible());
