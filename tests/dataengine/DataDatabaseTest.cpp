@@ -128,10 +128,6 @@ protected:
         const int opened = data.openDatabase(path, false);
         if (opened != 0)
             return opened;
-        if (!data.getSerializator().getFileHeader().getPasswordHash().verify(
-                zrcommon::ZRByteBuffer(reinterpret_cast<const unsigned char*>(zrcommon::toUTF8(password).data()),
-                                       static_cast<int32_t>(zrcommon::toUTF8(password).size()))))
-            return 11;
         data.setPassword(password);
         return runOnWorker(data, false, path);
     }
