@@ -41,6 +41,7 @@
 #include "shell/CommandIds.h"
 #include "zrgui/ZRGUIText.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -51,6 +52,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace dataview {
 
@@ -857,21 +859,39 @@ void DataDialog::selectAndPrepare(Qt::KeyboardModifiers flags, const POINT& poin
 {
     selectAt(flags, point.x, point.y, true);
     if ((flags & Qt::ControlModifier) == 0) {
+        // The copies are written once a drag really starts: a click writes nothing.
         m_DragOutFiles.clear();
-        for (FieldCtrl* control : m_Selection) {
-            if (control->getField().rep != dataengine::REP_FILE)
-                continue;
-            const std::wstring path = control->saveToTempFolder();
-            if (path.empty())
-                continue;
-            m_DragOutFiles.push_back(path);
-            zrcommon::ZRTempFiles::getInstance().add(path);
-        }
+        m_bDragOutPending = true;
     }
-    if (!m_bDesignMode && m_DragOutFiles.empty() && m_nDragMode == FieldCtrl::DRAG_NONE && m_pFinalDraw) {
+    // The band's overlay, shown on a press beside the fields; a drag out hides it again as it starts.
+    if (!m_bDesignMode && m_nDragMode == FieldCtrl::DRAG_NONE && m_pFinalDraw) {
         m_pFinalDraw->setGeometry(QRect());
         m_pFinalDraw->show();
     }
+}
+
+void DataDialog::writeDragOutCopies()
+{
+    m_bDragOutPending = false;
+    for (FieldCtrl* control : m_Selection) {
+        if (control->getField().rep != dataengine::REP_FILE)
+            continue;
+        const std::wstring path = control->saveToTempFolder();
+        if (path.empty())
+            continue;
+        m_DragOutFiles.push_back(path);
+        zrcommon::ZRTempFiles::getInstance().add(path);
+    }
+}
+
+bool DataDialog::startsDragOut(const POINT& point)
+{
+    const int distance = std::abs(point.x - m_MouseDownPoint.x) + std::abs(point.y - m_MouseDownPoint.y);
+    if (distance < QApplication::startDragDistance())
+        return false;
+    if (m_bDragOutPending)
+        writeDragOutCopies();
+    return !m_DragOutFiles.empty();
 }
 
 void DataDialog::mousePressEvent(QMouseEvent* event)
@@ -932,11 +952,17 @@ void DataDialog::mouseMoveEvent(QMouseEvent* event)
     const RECT bounds{0, 0, viewport()->width() + scroll.x(), viewport()->height() + scroll.y()};
 
     if (m_bDragArmed && (m_bDesignMode || (event->modifiers() & Qt::ControlModifier) != 0)) {
-        for (FieldCtrl* control : m_Selection)
+        for (FieldCtrl* control : m_Selection) {
+            // In preview a field is moved among the others, never onto one.
+            if (!m_bDesignMode)
+                collectObstacles(control, control->getObstacles());
             control->moveBy(displacement, m_nDragMode, bounds);
-    } else if (!m_DragOutFiles.empty()) {
+        }
+    } else if (startsDragOut(point)) {
         // The drag runs its own loop; the button is up when it returns.
         m_bCaptured = false;
+        if (m_pFinalDraw)
+            m_pFinalDraw->hide();
         m_DropSource.startDragging(m_DragOutFiles);
         return;
     }

@@ -175,6 +175,8 @@ protected:
     bool m_bDragArmed = false;
     POINT m_MouseDownPoint{};
     std::list<std::wstring> m_DragOutFiles;
+    // A press without Ctrl asked for new copies of the selected files; they are written when a drag starts.
+    bool m_bDragOutPending = false;
     // Set by the first paint after a load, which starts the file fields' loading.
     bool m_bFirstPaint = false;
     // Attachments of file fields deleted since the load; they leave the database with the item's next save.
@@ -183,6 +185,10 @@ protected:
 
 private:
     void selectAndPrepare(Qt::KeyboardModifiers flags, const POINT& point);
+    // The selected file fields' copies become the drag-out list.
+    void writeDragOutCopies();
+    // The mouse went the drag distance from the press (form point) and there are files to drag out.
+    bool startsDragOut(const POINT& point);
     void tabOrderClick(int x, int y);
     void showDesignMenu(Qt::KeyboardModifiers flags, const QPoint& client);
     void showPreviewMenu(const QPoint& client);

@@ -12,6 +12,8 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace dataview {
 
 namespace {
@@ -104,7 +106,7 @@ int FieldCtrl::hitTest(int x, int y) const
 }
 
 RECT FieldCtrl::moveRect(const RECT& dragStart, const RECT& current, const POINT& d, int mode, const RECT& bounds,
-                         const RECT& minimumSize, bool resizable, const std::vector<RECT>& obstacles)
+                         const RECT& minimumSize, bool resizable, const std::function<bool(const RECT&)>& blocked)
 {
     const bool resize = mode == DRAG_LEFT || mode == DRAG_TOP || mode == DRAG_RIGHT || mode == DRAG_BOTTOM;
     if (resize && !resizable)
@@ -138,18 +140,19 @@ RECT FieldCtrl::moveRect(const RECT& dragStart, const RECT& current, const POINT
     // is refused as a negative one is, and the rectangle stays normalised.
     if (zrplatform::isRectEmpty(r))
         return current;
-    for (const RECT& obstacle : obstacles)
-        if (!zrplatform::isRectEmpty(zrplatform::intersectRect(obstacle, r)))
-            return current;
-    return r;
+    return blocked && blocked(r) ? current : r;
 }
 
 void FieldCtrl::moveBy(const POINT& displacement, const int& mode, const RECT& bounds)
 {
     const RECT old = getRect();
-    const std::vector<RECT> none;
+    // In preview the control may not meet another field, judged by the shape it takes at the new place.
+    const auto onObstacle = [this](const RECT& candidate) {
+        return std::any_of(m_Obstacles.begin(), m_Obstacles.end(),
+                           [&](const RECT& obstacle) { return intersects(obstacle, candidate); });
+    };
     const RECT moved = moveRect(m_DragStartRect, old, displacement, mode, bounds, m_MinimumSize, isResizable(),
-                                m_bDesignMode ? none : m_Obstacles);
+                                m_bDesignMode ? std::function<bool(const RECT&)>() : onObstacle);
     m_Field.setRect(moved);
     layoutWindows();
     if (m_pParent == nullptr)

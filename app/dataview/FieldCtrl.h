@@ -8,6 +8,7 @@
 #include "platform/Geometry.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,10 @@ public:
     static std::array<RECT, 8> handleRects(const RECT& rect);
     // 2, 8, 4 or 16 on an edge handle of a selected resizable control, 1 inside the rectangle, else 0.
     static int hitTestRect(const RECT& rect, bool selected, bool resizable, int x, int y);
-    // The rectangle a move or resize step gives; `current` where the step is refused.
+    // The rectangle a move or resize step gives; `current` where the step is refused, `blocked` among them.
     static RECT moveRect(const RECT& dragStart, const RECT& current, const POINT& displacement, int mode,
                          const RECT& bounds, const RECT& minimumSize, bool resizable,
-                         const std::vector<RECT>& obstacles);
+                         const std::function<bool(const RECT& candidate)>& blocked);
 
 protected:
     // The on-screen rectangle: form coordinates minus the scroll position.

@@ -211,6 +211,11 @@ bool FileFieldCtrl::intersects(const RECT& obstacle, const RECT& candidate) cons
     return meets(obstacle, icon) || meets(obstacle, caption);
 }
 
+std::vector<RECT> FileFieldCtrl::getOccupiedRects() const
+{
+    return {m_IconRect, m_CaptionRect};
+}
+
 void FileFieldCtrl::appendContextMenu(QMenu& menu)
 {
     if (m_bDesignMode)

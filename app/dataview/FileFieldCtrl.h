@@ -38,6 +38,8 @@ public:
     RECT getRect() const override;
     int hitTest(int x, int y) const override;
     bool intersects(const RECT& obstacle, const RECT& candidate) const override;
+    // The icon and the caption: the corners beside the icon stay free for another field.
+    std::vector<RECT> getOccupiedRects() const override;
     void appendContextMenu(QMenu& menu) override;
     void onContextMenuCommand(int command) override;
 
@@ -48,7 +50,7 @@ public:
     bool takeLoadedFile();
     // Writes the content to a new file in the private temporary folder; its path, or empty. The copy of the
     // drag before goes first: a file manager has long taken it by the time another drag starts.
-    std::wstring saveToTempFolder();
+    std::wstring saveToTempFolder() override;
     // The icon and caption rectangles at (x, y) for the name, centred on one another once the icon window
     // exists; the caption's alignment (0 left, 1 right, 2 centre). `fitted` gets the name as broken to fit.
     int computeRects(int x, int y, RECT& icon, RECT& caption, const std::wstring& name,

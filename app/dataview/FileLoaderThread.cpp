@@ -4,30 +4,12 @@
 #include "common/ZRLogCategories.h"
 #include "dataengine/Data.h"
 #include "dataengine/File2.h"
+#include "dataview/LoaderHook.h"
 #include "platform/ExceptionGuard.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 
-#include <mutex>
-
-
 namespace dataview {
-
-namespace {
-
-std::mutex& loadHookMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::function<void(int)>& loadHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
-} // namespace
 
 FileLoaderThread::FileLoaderThread(dataengine::Data* data, zrplatform::HWND target, int fileId)
     : m_pData(data), m_hTarget(target), m_nFileId(fileId)
@@ -39,12 +21,6 @@ FileLoaderThread::~FileLoaderThread()
     // The worker reads the members below: it ends before they go.
     requestStop();
     waitForUnlock(false);
-}
-
-void FileLoaderThread::setLoadHook(std::function<void(int)> hook)
-{
-    const std::lock_guard lock(loadHookMutex());
-    loadHook() = std::move(hook);
 }
 
 bool FileLoaderThread::startLoading()
@@ -109,13 +85,7 @@ void FileLoaderThread::load()
                        zrplatform::exceptionText(std::current_exception()).c_str());
         }
     }
-    std::function<void(int)> hook;
-    {
-        const std::lock_guard lock(loadHookMutex());
-        hook = loadHook();
-    }
-    if (hook)
-        hook(fileId);
+    LoaderHook::pass();
 
     zrplatform::HWND target = nullptr;
     {

@@ -5,7 +5,6 @@
 #include "common/ZRThread.h"
 #include "platform/MessageTypes.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,10 +39,6 @@ public:
     TakeOverEnum takeOver(zrplatform::HWND target);
     // The loaded file; null after a failed load or when it was taken already.
     std::unique_ptr<dataengine::File2> takeResult();
-
-    // Runs on the worker after the file was read and before the loader decides to deliver or discard, so
-    // that a test can hold it there; empty in the program.
-    static void setLoadHook(std::function<void(int fileId)> hook);
 
 private:
     friend unsigned fileLoaderProc(void* parameter);

@@ -47,7 +47,7 @@ public:
     void restorePreviousPicture();
     // A private copy of the picture for dragging it out, "image<YmdHis>.<EXT>" with "(n)" added while that
     // name is taken; empty when there is no picture or it could not be written.
-    std::wstring saveToTempFolder();
+    std::wstring saveToTempFolder() override;
 
 private:
     // What a failed upload goes back to.

@@ -3,6 +3,7 @@
 #include "common/ZRLog.h"
 #include "dataengine/Data.h"
 #include "dataengine/Image.h"
+#include "dataview/LoaderHook.h"
 #include "platform/ExceptionGuard.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -62,7 +63,9 @@ unsigned ImageFieldCtrl::ImageLoaderThread::loaderBody(void* parameter)
     if (parameter == nullptr)
         return 0;
     auto* loader = static_cast<ImageLoaderThread*>(parameter);
-    loader->deliver(loader->readPicture());
+    std::unique_ptr<dataengine::Image> picture = loader->readPicture();
+    LoaderHook::pass();
+    loader->deliver(std::move(picture));
     loader->unlock();
     return 0;
 }
@@ -78,8 +81,6 @@ std::unique_ptr<dataengine::Image> ImageFieldCtrl::ImageLoaderThread::readPictur
             id = m_nImageId;
             data = m_pData;
         }
-        if (beforeReading)
-            beforeReading();
         auto picture = std::make_unique<dataengine::Image>();
         if (data != nullptr && data->getImage(id, picture.get()) && picture->getSize() > 0)
             return picture;

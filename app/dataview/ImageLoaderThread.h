@@ -6,7 +6,6 @@
 #include "common/ZRThread.h"
 #include "platform/MessageTypes.h"
 
-#include <functional>
 #include <memory>
 
 namespace dataengine {
@@ -30,9 +29,6 @@ public:
 
     // Runs on the worker thread; the parameter is the loader.
     static unsigned loaderBody(void* parameter);
-
-    // Tests hold a load here, before the picture is read, to act while it runs.
-    static inline std::function<void()> beforeReading;
 
 private:
     std::unique_ptr<dataengine::Image> readPicture();

@@ -1,6 +1,7 @@
 #pragma once
-// The control of the file fields until their own control exists: it shows no window and
-// hands back the value it was loaded with, so that such fields pass through a load and a save unchanged.
+// The control of a field whose representation no control knows, as a damaged or foreign database file may
+// hold: it shows no window and hands back the value it was loaded with, so that the field passes through a
+// load and a save unchanged; in design mode it is drawn as an edit box.
 #include "dataview/FieldCtrl.h"
 
 namespace dataview {

@@ -227,6 +227,25 @@ TEST_F(DataDialogSaveTest, TheCategoryCheckRefusesAnUnfiledItemOnlyWhileTheSetti
     EXPECT_EQ(answerer.texts.size(), 1);
 }
 
+TEST_F(DataDialogSaveTest, AFieldOfARepresentationNoControlKnowsKeepsItsValueThroughLoadAndSave)
+{
+    // As a damaged or foreign database file may hold one.
+    const int unknown = form.addField(L"Unknown", TYPE_TEXT, 4096, 0, RECT{10, 200, 100, 220}, false).orderid;
+    data.saveEntityDef(form);
+    UserEntity item = newItem(data, form);
+    item.fields.at(unknown).value = L"kept";
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, item);
+    EXPECT_EQ(control(dialog, unknown)->getFocusWindow(), nullptr) << "no window of its own";
+    EXPECT_FALSE(dialog.isModified(item.cats_mask));
+
+    window<zrgui::ZRRichEditCtrl>(dialog, NAME)->setWindowText(L"Ann");
+    window<QComboBox>(dialog, KIND)->setCurrentIndex(0);
+    ASSERT_TRUE(dialog.save(work));
+    EXPECT_EQ(data.getUserItem(dialog.getWorkingEntity().id).fields.at(unknown).value, L"kept");
+}
+
 TEST_F(DataDialogSaveTest, AUniqueClashFromTheEngineIsShownAndLeavesAutosaveRunning)
 {
     Entity unique = form;

@@ -4,10 +4,14 @@
 
 #include "common/ZRAppUtils.h"
 #include "dataengine/File2.h"
+#include "dataview/DDFile.h"
 #include "dataview/FileFieldCtrl.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -27,6 +31,15 @@ std::string readAll(const std::filesystem::path& path)
     return bytes.str();
 }
 
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 class FileDragOutTest : public FormTest {
 protected:
     FileDragOutTest()
@@ -41,25 +54,41 @@ protected:
         dialog.setMode(false, &data);
     }
 
-    // A shown item with one file field of that name holding the bytes, its file loaded.
-    FileFieldCtrl* showFile(const std::wstring& name, const std::string& bytes)
+    struct Attachment {
+        std::wstring name;
+        std::string bytes;
+    };
+
+    // A shown item with a file field for each attachment, side by side, their files loaded.
+    std::vector<FileFieldCtrl*> showFiles(const std::vector<Attachment>& attachments)
     {
-        File2 file(File2::FLAG_CONTENT);
-        EXPECT_EQ(file.loadFromFile(folder.writeFile("source.bin", bytes)), 0);
         UserEntity item = newItem(data, form);
-        Field field = item.addField(name, TYPE_FILE, REP_FILE, 0, RECT{20, 220, 148, 321}, true);
-        field.value = std::to_wstring(data.storeFile(file));
-        item.userfields[field.orderid] = field;
+        int left = 20;
+        for (const Attachment& attachment : attachments) {
+            File2 file(File2::FLAG_CONTENT);
+            EXPECT_EQ(file.loadFromFile(folder.writeFile("source.bin", attachment.bytes)), 0);
+            Field field = item.addField(attachment.name, TYPE_FILE, REP_FILE, 0, RECT{left, 220, left + 128, 321}, true);
+            field.value = std::to_wstring(data.storeFile(file));
+            item.userfields[field.orderid] = field;
+            left += 150;
+        }
         dialog.clearForm();
         dialog.loadForm(item);
         dialog.layoutFields();
         dialog.decryptFiles();
-        FileFieldCtrl* control = nullptr;
+        std::vector<FileFieldCtrl*> controls;
         for (FieldCtrl* c : dialog.getFieldControls())
             if (auto* f = dynamic_cast<FileFieldCtrl*>(c))
-                control = f;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return control->getFile()->getData() != nullptr; }, 10000));
-        return control;
+                controls.push_back(f);
+        for (FileFieldCtrl* control : controls)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return control->getFile()->getData() != nullptr; }, 10000));
+        return controls;
+    }
+
+    // A shown item with one file field of that name holding the bytes, its file loaded.
+    FileFieldCtrl* showFile(const std::wstring& name, const std::string& bytes)
+    {
+        return showFiles({{name, bytes}}).front();
     }
 
     Entity form;
@@ -125,6 +154,46 @@ TEST_F(FileDragOutTest, AFileNotLoadedGivesNoCopy)
             EXPECT_EQ(f->saveToTempFolder(), L"");
         }
     }
+}
+
+TEST_F(FileDragOutTest, AClickWritesNoCopyAndADragOffersTheCopiesOfTheSelectedFiles)
+{
+    const std::filesystem::path privateFolder(zrcommon::ZRAppUtils::getTempDirectory());
+    const std::vector<FileFieldCtrl*> controls = showFiles({{L"offer.txt", "the offer"}, {L"terms.txt", "the terms"}});
+    QWidget* offer = controls[0]->getIconWindow();
+    QWidget* terms = controls[1]->getIconWindow();
+    const QPoint centre(16, 16);
+    const std::vector<std::filesystem::path> before = filesIn(privateFolder);
+
+    // Pressed and released where it was: selected, nothing written.
+    QTest::mouseClick(offer, Qt::LeftButton, {}, centre);
+    QTest::mouseClick(terms, Qt::LeftButton, Qt::ShiftModifier, centre);
+    ASSERT_EQ(dialog.getSelection().size(), 2u);
+    // A move shorter than the drag distance is no drag either.
+    QTest::mousePress(terms, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(terms, centre + QPoint(1, 0));
+    QTest::mouseRelease(terms, Qt::LeftButton, {}, centre + QPoint(1, 0));
+    EXPECT_EQ(filesIn(privateFolder), before);
+    EXPECT_TRUE(dialog.getDragOutFiles().empty());
+
+    // Dragged: both copies written, in selection order, and the drag carries them.
+    QTest::mousePress(terms, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(terms, centre + QPoint(QApplication::startDragDistance() + 5, 0));
+    const std::list<std::wstring> copies = dialog.getDragOutFiles();
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(readAll(copies.front()), "the offer");
+    EXPECT_EQ(readAll(copies.back()), "the terms");
+    for (const std::wstring& copy : copies)
+        EXPECT_EQ(std::filesystem::path(copy).parent_path(), privateFolder);
+    const QList<QDrag*> drags = dialog.viewport()->findChildren<QDrag*>();
+    ASSERT_EQ(drags.size(), 1);
+    const QList<QUrl> urls = drags.front()->mimeData()->urls();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_EQ(urls[0], QUrl::fromLocalFile(QString::fromStdWString(copies.front())));
+    EXPECT_EQ(urls[1], QUrl::fromLocalFile(QString::fromStdWString(copies.back())));
+    QTest::mouseRelease(terms, Qt::LeftButton);
+    for (const std::wstring& copy : copies)
+        std::filesystem::remove(copy);
 }
 
 } // namespace

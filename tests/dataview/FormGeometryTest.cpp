@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using dataview::DataDialog;
@@ -72,10 +74,16 @@ TEST(FieldCtrlGeometry, MoveAndResizeStepsAndTheStepsThatAreRefused)
         {"beside an obstacle", {0, 30}, 1, none, true, {{200, 140, 260, 160}}, {100, 130, 200, 150}},
         {"no mode", {9, 9}, 3, none, true, {}, kField},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(FieldCtrl::moveRect(kField, current, c.d, c.mode, c.bounds, RECT{}, c.resizable, c.obstacles),
+    for (const Case& c : cases) {
+        const auto meetsObstacle = [&c](const RECT& candidate) {
+            return std::any_of(c.obstacles.begin(), c.obstacles.end(), [&](const RECT& obstacle) {
+                return !zrplatform::isRectEmpty(zrplatform::intersectRect(obstacle, candidate));
+            });
+        };
+        EXPECT_EQ(FieldCtrl::moveRect(kField, current, c.d, c.mode, c.bounds, RECT{}, c.resizable, meetsObstacle),
                   c.expected)
             << c.what;
+    }
 }
 
 TEST(FormWindowGeometry, ScrollBarsReachThirtyBeyondTheRightmostAndTwentyBelowTheLowestField)

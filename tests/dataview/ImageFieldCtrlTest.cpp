@@ -12,7 +12,7 @@
 #include "dataengine/Images.h"
 #include "dataview/DDImage.h"
 #include "dataview/ImageFieldCtrl.h"
-#include "dataview/ImageLoaderThread.h"
+#include "tests/dataview/LoaderLatch.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -29,8 +29,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 
 namespace formtest {
@@ -64,46 +62,6 @@ std::string pictureBytes(const QColor& colour, const char* format, bool quadrant
     image.save(&buffer, format);
     return bytes.toStdString();
 }
-
-// Holds every picture load before it reads, while closed.
-class LoadLatch {
-public:
-    LoadLatch()
-    {
-        ImageFieldCtrl::ImageLoaderThread::beforeReading = [this] {
-            std::unique_lock lock(m_Mutex);
-            ++m_nHeld;
-            m_Changed.notify_all();
-            m_Changed.wait(lock, [this] { return m_bOpen; });
-            --m_nHeld;
-        };
-    }
-    // The loaders have been joined by now: the fixture's windows and pool go first.
-    ~LoadLatch() { ImageFieldCtrl::ImageLoaderThread::beforeReading = nullptr; }
-
-    void close()
-    {
-        const std::lock_guard lock(m_Mutex);
-        m_bOpen = false;
-    }
-    void open()
-    {
-        const std::lock_guard lock(m_Mutex);
-        m_bOpen = true;
-        m_Changed.notify_all();
-    }
-    bool holdsALoad()
-    {
-        std::unique_lock lock(m_Mutex);
-        return m_Changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_nHeld > 0; });
-    }
-
-private:
-    std::mutex m_Mutex;
-    std::condition_variable m_Changed;
-    bool m_bOpen = true;
-    int m_nHeld = 0;
-};
 
 // Plays the user's part in what opens: chooses the menu entry, types the file name into the file dialog
 // and confirms every message box, recording its text.
@@ -161,6 +119,8 @@ protected:
         work = zrcommon::ZRBitMask(
             data.getSerializator().getCategories().getRootCategories().back().getValue().getMask());
         EXPECT_EQ(data.runUpdate(true, path), 0);
+        // Loads run through unless a test closes the latch.
+        latch.open();
         dialog.setThreadPool(&pool);
         dialog.resize(320, 140);
         dialog.show();
@@ -247,7 +207,7 @@ protected:
     zrcommon::ZRBitMask work;
     const std::string redPng = pictureBytes(RED, "PNG");
     const std::string bluePng = pictureBytes(BLUE, "PNG");
-    LoadLatch latch;
+    fwktest::LoaderLatch latch;
     zrcommon::ThreadPool pool;
     DataDialog dialog;
 };
@@ -406,7 +366,7 @@ TEST_F(ImageFieldCtrlTest, WhileThePictureLoadsTheFramesTurnAndTheFieldKeepsItsV
     const int red = storePicture(redPng, "red.png");
     latch.close();
     showItem(std::to_wstring(red));
-    ASSERT_TRUE(latch.holdsALoad());
+    ASSERT_TRUE(latch.waitUntilHeld());
     EXPECT_TRUE(photo().isLoading());
 
     // Four frames take turns, then the first comes back.
@@ -442,7 +402,7 @@ TEST_F(ImageFieldCtrlTest, APictureUploadedWhileTheStoredOneLoadsIsKeptAndReplac
     const int red = storePicture(redPng, "red.png");
     latch.close();
     showItem(std::to_wstring(red));
-    ASSERT_TRUE(latch.holdsALoad());
+    ASSERT_TRUE(latch.waitUntilHeld());
     UserScript script;
     upload(script, folder.writeFile("blue.png", bluePng));
     EXPECT_EQ(shownColour(), BLUE);
@@ -462,7 +422,7 @@ TEST_F(ImageFieldCtrlTest, ClosedWhileLoadingTheBoxGoesAtOnceAndTheLoaderEndsInT
     const int red = storePicture(redPng, "red.png");
     latch.close();
     showItem(std::to_wstring(red));
-    ASSERT_TRUE(latch.holdsALoad());
+    ASSERT_TRUE(latch.waitUntilHeld());
     dialog.clearForm();
     EXPECT_EQ(box(), nullptr);
 

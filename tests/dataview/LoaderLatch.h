@@ -1,7 +1,7 @@
 #pragma once
-// Holds every file loader between reading its file and delivering it, until opened, so that a test sees a
-// file field while it loads.
-#include "dataview/FileLoaderThread.h"
+// Holds every file and picture loader between reading and delivering while it is closed, so that a test
+// sees a field while it loads. It starts closed.
+#include "dataview/LoaderHook.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +13,7 @@ class LoaderLatch {
 public:
     LoaderLatch()
     {
-        dataview::FileLoaderThread::setLoadHook([this](int) {
+        dataview::LoaderHook::set([this] {
             std::unique_lock lock(m_Mutex);
             ++m_nWaiting;
             m_Changed.notify_all();
@@ -24,7 +24,7 @@ public:
     }
     ~LoaderLatch()
     {
-        dataview::FileLoaderThread::setLoadHook(nullptr);
+        dataview::LoaderHook::set(nullptr);
         open();
         // The loaders it let go have left it before it goes.
         std::unique_lock lock(m_Mutex);
@@ -39,6 +39,12 @@ public:
         m_bOpen = true;
         m_Changed.notify_all();
     }
+    void close()
+    {
+        const std::lock_guard lock(m_Mutex);
+        m_bOpen = false;
+    }
+    // False when no loader reached it within ten seconds.
     bool waitUntilHeld()
     {
         std::unique_lock lock(m_Mutex);
