@@ -3,6 +3,9 @@
 // thread; and saving one changed item in a database of 10 items and of 100,000. After the run it prints the
 // open's cost over the floor, the memory the loaded database holds per byte of decrypted record, and the
 // cost of saving one item at both sizes.
+// The memory is counted by this program's own operator new over every thread (the loaders allocate in
+// arenas of their own, which the allocator's statistics of the main arena never see), in a pass of its own
+// so that the count never slows a timed open.
 #include "common/UTF8Conversion.h"
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
@@ -20,10 +23,49 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
+
+namespace {
+
+// Live heap bytes, each block with its allocator header, counted while g_Counting is set: what the heap
+// holds more after a window than before it, whichever thread allocated or freed.
+std::atomic<bool> g_Counting{false};
+std::atomic<long long> g_LiveBytes{0};
+
+long long blockBytes(void* block)
+{
+    return static_cast<long long>(malloc_usable_size(block) + sizeof(size_t));
+}
+
+} // namespace
+
+void* operator new(size_t size)
+{
+    void* block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    if (g_Counting.load(std::memory_order_relaxed))
+        g_LiveBytes += blockBytes(block);
+    return block;
+}
+
+void operator delete(void* block) noexcept
+{
+    if (block && g_Counting.load(std::memory_order_relaxed))
+        g_LiveBytes -= blockBytes(block);
+    std::free(block);
+}
+
+void operator delete(void* block, size_t) noexcept
+{
+    operator delete(block);
+}
 
 namespace {
 
@@ -83,10 +125,12 @@ double floorPass(const std::wstring& path, bool countBytes)
 }
 
 // One open end to end, as the shell does it; the loaded database is dropped outside the measured time.
-double openPass(const std::wstring& path, benchmark::State& state)
+// Counting, it leaves in g_LiveBytes what the open database holds on the heap more than a closed one.
+double openPass(const std::wstring& path, benchmark::State& state, bool counting)
 {
     auto data = std::make_unique<Data>(true);
-    const size_t heapBefore = mallinfo2().uordblks;
+    g_LiveBytes = 0;
+    g_Counting = counting;
     const auto start = std::chrono::steady_clock::now();
     int result = data->openDatabase(path, false);
     if (result == 0) {
@@ -94,9 +138,9 @@ double openPass(const std::wstring& path, benchmark::State& state)
         result = data->runUpdate(false, path);
     }
     const double took = secondsSince(start);
+    g_Counting = false;
     if (result != 0 || data->getSerializator().getUserDataSet().size() != ITEMS)
         state.SkipWithError("the database did not load");
-    g_HeapRatio = static_cast<double>(mallinfo2().uordblks - heapBefore) / static_cast<double>(g_DecryptedBytes);
     return took;
 }
 
@@ -104,12 +148,15 @@ double openPass(const std::wstring& path, benchmark::State& state)
 void Open_DatabaseBesideFloor(benchmark::State& state)
 {
     const std::wstring path = bigDatabase();
-    if (g_DecryptedBytes == 0)
+    if (g_DecryptedBytes == 0) {
         floorPass(path, true);
+        openPass(path, state, true);
+        g_HeapRatio = static_cast<double>(g_LiveBytes) / static_cast<double>(g_DecryptedBytes);
+    }
     g_FloorSeconds = g_OpenSeconds = 1e9;
     for (auto _ : state) {
         g_FloorSeconds = std::min(g_FloorSeconds, floorPass(path, false));
-        const double open = openPass(path, state);
+        const double open = openPass(path, state, false);
         g_OpenSeconds = std::min(g_OpenSeconds, open);
         state.SetIterationTime(open);
     }
@@ -117,6 +164,7 @@ void Open_DatabaseBesideFloor(benchmark::State& state)
     state.counters["open_s"] = g_OpenSeconds;
     state.counters["open_over_floor"] = g_OpenSeconds / g_FloorSeconds;
     state.counters["heap_per_decrypted_byte"] = g_HeapRatio;
+    state.counters["decrypted_MiB"] = static_cast<double>(g_DecryptedBytes) / (1 << 20);
 }
 BENCHMARK(Open_DatabaseBesideFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -167,10 +215,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_FloorSeconds > 0)
-        std::printf("open 100,000 items: %.3f s, floor %.3f s, open/floor = %.2f (goal <= 0.5 on 8 cores); "
-                    "heap/decrypted = %.2f (goal <= 2)\n",
-                    g_OpenSeconds, g_FloorSeconds, g_OpenSeconds / g_FloorSeconds, g_HeapRatio);
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("load average %.2f, %.2f, %.2f\n", load[0], load[1], load[2]);
+    if (g_FloorSeconds > 0) {
+        std::printf("open 100,000 items: %.3f s, floor %.3f s, open/floor = %.2f (goal <= 0.5 on 8 cores)\n",
+                    g_OpenSeconds, g_FloorSeconds, g_OpenSeconds / g_FloorSeconds);
+        std::printf("memory of the loaded database: %.1f MiB for %.1f MiB decrypted, memory/decrypted = %.2f (goal <= 2)\n",
+                    g_HeapRatio * static_cast<double>(g_DecryptedBytes) / (1 << 20),
+                    static_cast<double>(g_DecryptedBytes) / (1 << 20), g_HeapRatio);
+    }
     if (g_SaveSeconds[0] > 0 && g_SaveSeconds[1] > 0)
         std::printf("save one changed item: %.2f ms at 10 items, %.2f ms at 100,000 items (ratio %.2f)\n",
                     g_SaveSeconds[0] * 1e3, g_SaveSeconds[1] * 1e3, g_SaveSeconds[1] / g_SaveSeconds[0]);

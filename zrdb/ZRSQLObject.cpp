@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace zrdb {
 
@@ -121,9 +122,9 @@ void ZRSQLObject::updateFromInt(const std::wstring& column, int value)
     findParam(column).updateFromInt(value);
 }
 
-void ZRSQLObject::updateFromBLOB(const std::wstring& column, const zrcommon::ZRByteBuffer& bytes)
+void ZRSQLObject::updateFromBLOB(const std::wstring& column, zrcommon::ZRByteBuffer bytes)
 {
-    findParam(column).updateFromBLOB(bytes);
+    findParam(column).updateFromBLOB(std::move(bytes));
 }
 
 void ZRSQLObject::updateFromString(const std::wstring& column, const std::wstring& value)

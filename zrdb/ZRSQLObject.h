@@ -49,7 +49,7 @@ public:
     const ZRSQLParam& getParamToBind(int index) const;
 
     void updateFromInt(const std::wstring& column, int value);
-    void updateFromBLOB(const std::wstring& column, const zrcommon::ZRByteBuffer& bytes);
+    void updateFromBLOB(const std::wstring& column, zrcommon::ZRByteBuffer bytes);
     void updateFromString(const std::wstring& column, const std::wstring& value);
 
     // The text that stores (insert, update, delete by state), counts or loads the row; answers the

@@ -4,6 +4,8 @@
 #include "zrdb/ZRBLOBItem.h"
 #include "zrdb/ZRDBException.h"
 
+#include <utility>
+
 namespace zrdb {
 
 using zrcommon::ZRByteBuffer;
@@ -92,15 +94,15 @@ void ZRSQLParam::updateFromString(const std::wstring& value)
     *stringValue = value;
 }
 
-void ZRSQLParam::updateFromBLOB(const ZRByteBuffer& bytes)
+void ZRSQLParam::updateFromBLOB(ZRByteBuffer bytes)
 {
     if (type == TYPE_BLOB_BUFFER) {
-        bufferValue->assign(bytes);
+        *bufferValue = std::move(bytes);
         return;
     }
     if (type == TYPE_BLOB_ITEM) {
         // A fresh block: other holders of the previous block keep their content.
-        *blobValue = ZRBLOBItem(new ZRByteBuffer(bytes));
+        *blobValue = ZRBLOBItem(new ZRByteBuffer(std::move(bytes)));
         return;
     }
     throw ZRDBException(L"Trying to initialize non-BLOB param from a BLOB.");

@@ -30,7 +30,8 @@ public:
 
     void updateFromInt(int value);
     void updateFromString(const std::wstring& value);
-    void updateFromBLOB(const zrcommon::ZRByteBuffer& bytes);
+    // Takes the bytes over.
+    void updateFromBLOB(zrcommon::ZRByteBuffer bytes);
 
     static const ZRSQLParam& invalid();
 

@@ -4,6 +4,8 @@
 #include "common/crypt/ZRCryptException.h"
 #include "platform/Format.h"
 #include "zrdb/ZRDBException.h"
+#include "zrdb/ZRLoaderThreads.h"
+#include "zrdb/ZRRowBatch.h"
 #include "zrdb/ZRRecordContextScope.h"
 #include "zrdb/ZRSQLObject.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
@@ -14,10 +16,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <thread>
 #include <list>
+#include <optional>
 #include <variant>
 #include <system_error>
 #include <vector>
@@ -190,32 +194,12 @@ void ZR_SQLT3_Connection::query(const std::wstring& sql)
 
 void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, ZRSQLObject* object)
 {
-    readRecord(statement, columnNames(statement), object);
-}
-
-void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object)
-{
+    const std::vector<std::wstring> columns = columnNames(statement);
     if (columns.empty() || !object)
         throw ZRDBException(kNoObject);
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        const std::wstring& name = columns[static_cast<size_t>(i)];
-        switch (sqlite3_column_type(statement, i)) {
-        case SQLITE_INTEGER:
-            object->updateFromInt(name, sqlite3_column_int(statement, i));
-            break;
-        case SQLITE_BLOB: {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, i));
-            const zrcommon::ZRByteBuffer buffer(bytes, sqlite3_column_bytes(statement, i));
-            object->updateFromBLOB(name, buffer);
-            break;
-        }
-        case SQLITE_TEXT:
-            object->updateFromString(name, fromUTF8(reinterpret_cast<const char*>(sqlite3_column_text(statement, i))));
-            break;
-        default:
-            break;
-        }
-    }
+    ZRRowBatch row(columns.size());
+    row.read(statement);
+    row.fill(0, columns, *object);
     object->setState(ZRSQLObject::STATE_OK_LOADED);
 }
 
@@ -321,6 +305,16 @@ int ZR_SQLT3_Connection::query(ZRSQLObjectDataSet& dataset, bool store, const st
     }
 }
 
+// The rows of one batch of a load, and the objects the loader threads make of them.
+struct ZR_SQLT3_Connection::LoadBatch {
+    explicit LoadBatch(size_t columns) : rows(columns) {}
+
+    ZRRowBatch rows;
+    std::vector<std::unique_ptr<ZRSQLObject>> objects;
+    std::vector<std::exception_ptr> failures;
+    std::atomic<size_t> firstFailure{SIZE_MAX}; // rows after it are not made: they are never filed
+};
+
 int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst)
 {
     if (clearFirst)
@@ -334,70 +328,102 @@ int ZR_SQLT3_Connection::loadRows(ZRSQLObjectDataSet& dataset, const std::wstrin
     Statement statement(handle, text);
     // Every row of the statement has the same columns: their names are converted once, not per row.
     const std::vector<std::wstring> columns = columnNames(statement.get());
-    // Rows are read in batches; decrypting and parsing a batch is spread over the loader threads, and the
-    // rows are filed in their order, so the outcome (objects, progress, the first failure) is the same as
-    // row by row. A batch bounds what is held besides the collection.
-    std::vector<std::unique_ptr<ZRSQLObject>> batch;
-    batch.reserve(kLoadBatch);
+    if (columns.empty())
+        throw ZRDBException(kNoObject);
+    // Rows are read in batches. While this thread reads a batch, the loader threads make the objects of
+    // the batch before it (decrypting and parsing the records); this thread then files those in their
+    // order while the loaders go on with the batch just read. The outcome (objects, progress, the first
+    // failure) is the same as row by row, whatever the number of threads; the two batches bound what is
+    // held besides the collection.
+    LoadBatch batches[2] = {LoadBatch(columns.size()), LoadBatch(columns.size())};
+    std::unique_ptr<ZRLoaderThreads> loaders; // declared after the batches, so it stops before they go
+    LoadBatch* reading = &batches[0];
+    LoadBatch* started = nullptr;
     int count = 0;
     for (;;) {
-        const int result = sqlite3_step(statement.get());
-        if (result == SQLITE_DONE)
-            break;
-        if (result != SQLITE_ROW)
-            throw ZRDBException(handle);
-        std::unique_ptr<ZRSQLObject> row(dataset.createObject());
-        if (!row)
-            throw ZRDBException(kNoObject);
-        readRecord(statement.get(), columns, row.get());
-        batch.push_back(std::move(row));
-        if (batch.size() == kLoadBatch)
-            count = fileBatch(dataset, batch, count);
+        const int result = readBatch(statement.get(), reading->rows);
+        std::optional<ZRDBException> failure;
+        if (result != SQLITE_ROW && result != SQLITE_DONE)
+            failure.emplace(handle);
+        LoadBatch* done = nullptr;
+        if (started) {
+            loaders->finish();
+            done = started;
+            started = nullptr;
+        }
+        if (reading->rows.size() > 0) {
+            if (!loaders) {
+                // A load that fits one batch takes a thread for so many rows only; this thread is one of them.
+                const size_t threads = result == SQLITE_ROW
+                    ? m_nLoadThreads
+                    : std::min<size_t>(m_nLoadThreads, reading->rows.size() / kRowsPerThread);
+                loaders = std::make_unique<ZRLoaderThreads>(threads > 1 ? static_cast<unsigned>(threads - 1) : 0,
+                                                            ZRRecordContextScope::current());
+            }
+            startBatch(*loaders, dataset, columns, *reading);
+            started = reading;
+            reading = reading == &batches[0] ? &batches[1] : &batches[0];
+        }
+        if (done)
+            count = fileBatch(dataset, *done, count);
+        if (result == SQLITE_ROW)
+            continue;
+        // The statement ended, or failed: what was read before is filed first, as row by row.
+        if (started) {
+            loaders->finish();
+            count = fileBatch(dataset, *started, count);
+        }
+        if (failure)
+            throw *failure;
+        return count;
     }
-    return fileBatch(dataset, batch, count);
 }
 
-int ZR_SQLT3_Connection::fileBatch(ZRSQLObjectDataSet& dataset, std::vector<std::unique_ptr<ZRSQLObject>>& rows,
-                                   int count)
+int ZR_SQLT3_Connection::readBatch(sqlite3_stmt* statement, ZRRowBatch& rows)
 {
-    std::vector<std::unique_ptr<ZRSQLObject>> prepared(rows.size());
-    std::vector<std::exception_ptr> failures(rows.size());
-    const auto prepare = [&](size_t i) {
-        try {
-            prepared[i] = dataset.prepareLoaded(*rows[i]);
-        } catch (...) {
-            failures[i] = std::current_exception();
-        }
-    };
-    const unsigned threads = std::min<size_t>(m_nLoadThreads, rows.size() / kRowsPerThread);
-    if (threads < 2) {
-        for (size_t i = 0; i < rows.size(); ++i) {
-            prepare(i);
-            if (failures[i])
-                break; // the rows after a failure are never filed
-        }
-    } else {
-        // Each loader reads the records with this database's keys and context, as this thread does.
-        const ZRRecordContext context = ZRRecordContextScope::current();
-        std::atomic<size_t> next{0};
-        const auto loader = [&] {
-            const ZRRecordContextScope records(context);
-            for (size_t first; (first = next.fetch_add(kRowsPerTurn)) < rows.size();)
-                for (size_t i = first; i < std::min(first + kRowsPerTurn, rows.size()); ++i)
-                    prepare(i);
-        };
-        std::vector<std::thread> loaders;
-        for (unsigned t = 1; t < threads; ++t)
-            loaders.emplace_back(loader);
-        loader();
-        for (std::thread& thread : loaders)
-            thread.join();
+    for (;;) {
+        const int result = sqlite3_step(statement);
+        if (result != SQLITE_ROW)
+            return result;
+        rows.read(statement);
+        if (rows.size() == kLoadBatch)
+            return SQLITE_ROW;
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        rows[i].reset();
-        if (failures[i]) {
+}
+
+void ZR_SQLT3_Connection::startBatch(ZRLoaderThreads& loaders, ZRSQLObjectDataSet& dataset,
+                                     const std::vector<std::wstring>& columns, LoadBatch& batch)
+{
+    const size_t rows = batch.rows.size();
+    batch.objects.clear();
+    batch.objects.resize(rows);
+    batch.failures.assign(rows, nullptr);
+    batch.firstFailure = SIZE_MAX;
+    loaders.start(rows, [&dataset, &columns, &batch](size_t i) {
+        if (i > batch.firstFailure)
+            return;
+        try {
+            std::unique_ptr<ZRSQLObject> row(dataset.createObject());
+            if (!row)
+                throw ZRDBException(kNoObject);
+            batch.rows.fill(i, columns, *row);
+            row->setState(ZRSQLObject::STATE_OK_LOADED);
+            batch.objects[i] = dataset.prepareLoaded(*row);
+        } catch (...) {
+            batch.failures[i] = std::current_exception();
+            size_t first = batch.firstFailure;
+            while (i < first && !batch.firstFailure.compare_exchange_weak(first, i)) {
+            }
+        }
+    });
+}
+
+int ZR_SQLT3_Connection::fileBatch(ZRSQLObjectDataSet& dataset, LoadBatch& batch, int count)
+{
+    for (size_t i = 0; i < batch.objects.size(); ++i) {
+        if (batch.failures[i]) {
             try {
-                std::rethrow_exception(failures[i]);
+                std::rethrow_exception(batch.failures[i]);
             } catch (const zrcrypt::ZRCryptException&) {
                 throw ZRDBException(L"Decryption failed during initialization.");
             } catch (const ZRDBException&) {
@@ -407,7 +433,7 @@ int ZR_SQLT3_Connection::fileBatch(ZRSQLObjectDataSet& dataset, std::vector<std:
             }
         }
         try {
-            dataset.setLoaded(std::move(prepared[i]));
+            dataset.setLoaded(std::move(batch.objects[i]));
         } catch (const ZRDBException&) {
             throw;
         } catch (const zrcommon::ZRException& e) {
@@ -415,9 +441,11 @@ int ZR_SQLT3_Connection::fileBatch(ZRSQLObjectDataSet& dataset, std::vector<std:
         }
         notifyProgress(++count);
     }
-    rows.clear();
+    batch.objects.clear();
+    batch.rows.clear();
     return count;
 }
+
 std::vector<ZR_SQLT3_Connection::PendingWrite> ZR_SQLT3_Connection::takePendingWrites(ZRSQLObjectDataSet& dataset)
 {
     if (!handle)

@@ -18,6 +18,8 @@ struct sqlite3_stmt;
 namespace zrdb {
 
 class ZRSQLObject;
+class ZRLoaderThreads;
+class ZRRowBatch;
 class ZRSQLObjectDataSet;
 class ZRSQLRowDataSet;
 
@@ -89,19 +91,25 @@ protected:
     static int QueryCallbackRowDataSet(void* rowSet, int columns, char** values, char** names);
 
 private:
-    // A load reads many rows of one statement: it converts the column names once and passes them in.
-    void readRecord(sqlite3_stmt* statement, const std::vector<std::wstring>& columns, ZRSQLObject* object);
+    struct LoadBatch;
+
     bool openHandle(const std::wstring& path, int flags);
     void notifyProgress(int count);
     int loadRows(ZRSQLObjectDataSet& dataset, const std::wstring& where, bool clearFirst);
-    // Prepares the rows of one batch and files them in their order; answers the rows filed so far.
-    int fileBatch(ZRSQLObjectDataSet& dataset, std::vector<std::unique_ptr<ZRSQLObject>>& rows, int count);
+    // Copies rows out of the statement until the batch is full (SQLITE_ROW) or the statement ends
+    // (SQLITE_DONE, or the failure).
+    static int readBatch(sqlite3_stmt* statement, ZRRowBatch& rows);
+    // Has the loaders make the objects of the batch's rows.
+    static void startBatch(ZRLoaderThreads& loaders, ZRSQLObjectDataSet& dataset,
+                           const std::vector<std::wstring>& columns, LoadBatch& batch);
+    // Files the batch's objects in their order, up to the first row that failed; answers the rows filed
+    // so far.
+    int fileBatch(ZRSQLObjectDataSet& dataset, LoadBatch& batch, int count);
     void runWrite(const PendingWrite& write);
     void rollBackIfOpen();
 
-    static constexpr size_t kLoadBatch = 8192;
+    static constexpr size_t kLoadBatch = 1024;
     static constexpr size_t kRowsPerThread = 256; // fewer rows per loader are not worth a thread
-    static constexpr size_t kRowsPerTurn = 64;
 
     std::wstring path;
     sqlite3* handle = nullptr;

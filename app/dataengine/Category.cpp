@@ -167,7 +167,8 @@ int Category::verifyStatistics(const Category& expected, std::wstring* report, b
     for (const int formId : formIds) {
         const auto stored = form_statistics.find(formId);
         const auto wanted = expected.form_statistics.find(formId);
-        const std::wstring formName = getEntityDef(formId).name;
+        const Entity* form = findEntityDef(formId);
+        const std::wstring formName = form ? form->name : std::wstring();
         if (wanted == expected.form_statistics.end()) {
             if (stored->second == 0)
                 continue;

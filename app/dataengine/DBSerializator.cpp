@@ -151,10 +151,7 @@ void DBSerializator::attachRecords()
     const EntityDefsDataSet& forms = m_EntityDefs;
     attachDatabase(
         *connection, m_Header, m_Properties,
-        [&forms](int defid) {
-            const Entity* form = forms.findByDefId(defid);
-            return form ? *form : Entity::getEmptyEntity();
-        },
+        [&forms](int defid) { return forms.findByDefId(defid); },
         m_pAttachments);
 }
 

@@ -180,6 +180,20 @@ void Entity::setUserFields(const FieldMap& newUserFields)
     userfields = newUserFields;
 }
 
+void Entity::takeDefinition(const Entity& definition)
+{
+    fields = definition.fields;
+    maxorderid = definition.maxorderid;
+    defid = definition.defid;
+    name = definition.name;
+    default_cats_mask = definition.default_cats_mask;
+    m_TextSegments.clear();
+    m_bTextSegmentsBuilt = false;
+    m_FieldList.clear();
+    // The row changed as a whole: a save writes it again.
+    setState(getState());
+}
+
 const std::vector<Field>& Entity::getFieldList()
 {
     m_FieldList.clear();

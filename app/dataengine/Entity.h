@@ -111,6 +111,9 @@ protected:
 
     // Counters read from a document never hand out an order id that is in use.
     void keepCountersAboveOrderIds();
+    // Takes the definition's name, layout and fields; the object keeps its row, ids, dates, categories, user
+    // fields and record.
+    void takeDefinition(const Entity& definition);
     void refreshDateCaches();
 
 private:

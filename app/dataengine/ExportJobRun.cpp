@@ -195,7 +195,8 @@ bool ExportJobRun::runRows(const ItemStep& step)
                 send(percentage, EXPORT_STATE_RUNNING);
         }
     }
-    return finish(100, EXPORT_STATE_SUCCESS);
+    // An empty list ends at 0 %: the owner takes that as no result, so nothing is previewed or written.
+    return finish(m_nHighest, EXPORT_STATE_SUCCESS);
 }
 
 bool ExportJobRun::stepUnderMutex(int id, const ItemStep& step)

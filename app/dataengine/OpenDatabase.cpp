@@ -49,12 +49,10 @@ const FileHeader& getFileHeader()
     return defaults;
 }
 
-Entity getEntityDef(int defid)
+const Entity* findEntityDef(int defid)
 {
     const OpenDatabase* database = databaseInScope();
-    if (!database || !database->getFormLookup())
-        return Entity::getEmptyEntity();
-    return database->getFormLookup()(defid);
+    return database && database->getFormLookup() ? database->getFormLookup()(defid) : nullptr;
 }
 
 std::shared_ptr<const AttachmentCipher> getAttachmentCipher()

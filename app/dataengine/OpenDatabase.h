@@ -29,8 +29,9 @@ class AttachmentCipher;
 class Entity;
 class Properties;
 
-// The form definition with that id, else the empty definition (defid -1).
-using FormLookup = std::function<Entity(int defid)>;
+// The form definition with that id, else null. Records follow it while it stays as it is (a load or save
+// runs while no form changes), so it is lent, not copied.
+using FormLookup = std::function<const Entity*(int defid)>;
 
 // The header and properties of one database, as its records see them. The owner of both keeps them alive
 // for as long as the part is attached or in scope.
@@ -78,9 +79,9 @@ private:
 Properties& getProperties();
 // The file header of the database in scope, else a process-wide default header (version -1.-1, no password).
 const FileHeader& getFileHeader();
-// The form definition of the database in scope with that id; the empty definition when it has none or no
-// database is in scope.
-Entity getEntityDef(int defid);
+// The form definition of the database in scope with that id; null when it has none or no database is in
+// scope.
+const Entity* findEntityDef(int defid);
 // The attachment keys of the database in scope; null when it has none or no database is in scope.
 std::shared_ptr<const AttachmentCipher> getAttachmentCipher();
 

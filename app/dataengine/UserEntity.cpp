@@ -129,14 +129,14 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element, RecordFormat format
 bool UserEntity::followDefinition(const wchar_t* documentKind)
 {
     keepCountersAboveOrderIds();
-    const Entity definition = getEntityDef(defid);
-    if (definition.defid != defid || defid == -1) {
+    const Entity* definition = findEntityDef(defid);
+    if (!definition || definition->defid != defid || defid == -1) {
         ZRLogPrint(LOG_WARNING, "The %ls %d refers to the form definition %d, which does not exist; it is kept unchanged and not listed.",
                    documentKind, id, defid);
         refreshDateCaches();
         return false;
     }
-    updateFromDefinition(definition, true);
+    updateFromDefinition(*definition, true);
     return true;
 }
 
@@ -144,32 +144,22 @@ void UserEntity::updateFromDefinition(const Entity& definition, bool keepValues)
 {
     if (definition.defid != defid)
         throw zrcommon::ZRException(L"Updating user entity failed. Definition identifiers do not match.");
-    const UserEntity previous(*this);
-    Entity::operator=(definition);
-    id = previous.id;
-    userfields = previous.userfields;
-    userfield_maxorderid = previous.userfield_maxorderid;
-    zrdb::ZRSQLObject::operator=(previous);
-    creationdate = previous.creationdate;
-    modificationdate = previous.modificationdate;
-    cats_mask = previous.cats_mask;
-    chunk = previous.chunk;
+    FieldMap previous = std::move(fields);
+    takeDefinition(definition);
 
     const ConversionFormat format = conversionFormatOfDatabase();
-    FieldMap updated = fields;
-    for (auto& [orderId, field] : updated) {
-        const auto old = previous.fields.find(orderId);
-        if (old == previous.fields.end())
+    for (auto& [orderId, field] : fields) {
+        const auto old = previous.find(orderId);
+        if (old == previous.end())
             continue;
         // The stored text goes over unchanged unless its value type changed; only then is it converted.
         if (keepValues || field.rep == REP_COMBOBOX || field.type == old->second.type) {
-            field.value = old->second.value;
+            field.value = std::move(old->second.value);
             field.updateSearchCache();
         } else {
             field.setValue(convertValue(old->second.getValue(), old->second.type, field.type, field.style, format), true);
         }
     }
-    setFields(updated);
     refreshDateCaches();
 }
 

@@ -40,8 +40,10 @@
 #include "platform/qt/LogFontConversion.h"
 #include "shell/CommandIds.h"
 #include "zrgui/ZRGUIText.h"
+#include "zrgui/ZRResources.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -53,6 +55,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+static void initDesignCursors()
+{
+    // The resources live in a static library, whose initialiser the linker would otherwise drop.
+    Q_INIT_RESOURCE(DesignCursors);
+}
 
 namespace dataview {
 
@@ -71,10 +79,13 @@ private:
     std::optional<dataengine::DatabaseScope> m_Scope;
 };
 
-// Bit 0 of the busy flags while it lives: the window shows the wait cursor.
+// Bit 0 of the busy flags while it lives: the window shows the wait cursor, then the one it had (a design
+// tool's).
 class BusyScope {
 public:
-    BusyScope(int& flags, QWidget* window) : m_nFlags(flags), m_pWindow(window)
+    BusyScope(int& flags, QWidget* window)
+        : m_nFlags(flags), m_pWindow(window), m_bOwnCursor(window->testAttribute(Qt::WA_SetCursor)),
+          m_Previous(window->cursor())
     {
         m_nFlags |= 1;
         window->setCursor(Qt::WaitCursor);
@@ -82,7 +93,11 @@ public:
     ~BusyScope()
     {
         m_nFlags &= ~1;
-        if (m_pWindow)
+        if (m_pWindow.isNull())
+            return;
+        if (m_bOwnCursor)
+            m_pWindow->setCursor(m_Previous);
+        else
             m_pWindow->unsetCursor();
     }
     BusyScope(const BusyScope&) = delete;
@@ -91,6 +106,8 @@ public:
 private:
     int& m_nFlags;
     QPointer<QWidget> m_pWindow;
+    bool m_bOwnCursor;
+    QCursor m_Previous;
 };
 
 // The keys the focused field keeps from the main window's accelerators.
@@ -180,6 +197,7 @@ DataDialog::DataDialog(QWidget* parent) : QAbstractScrollArea(parent), m_Registr
     m_ArmTimer.setSingleShot(true);
     m_ArmTimer.setInterval(DRAG_ARM_MS);
     connect(&m_ArmTimer, &QTimer::timeout, this, [this] { m_bDragArmed = true; });
+    initDesignCursors();
 }
 
 DataDialog::~DataDialog()
@@ -193,6 +211,7 @@ DataDialog::~DataDialog()
 void DataDialog::setMode(bool design, dataengine::Data* data)
 {
     m_bDesignMode = design;
+    applyToolCursor();
     if (data == nullptr || data == m_pData)
         return;
     if (m_pData != nullptr)
@@ -938,7 +957,7 @@ void DataDialog::mouseMoveEvent(QMouseEvent* event)
             else if (m_nDragMode == FieldCtrl::DRAG_TOP || m_nDragMode == FieldCtrl::DRAG_BOTTOM)
                 viewport()->setCursor(Qt::SizeVerCursor);
             else
-                viewport()->unsetCursor();
+                applyToolCursor();
         }
         viewport()->update();
         return;
@@ -1050,7 +1069,17 @@ void DataDialog::setTool(const int& id)
         clearSelection(false);
     if (id == TAB_ORDER_TOOL_ID)
         m_nTabOrderCursor = -1;
+    applyToolCursor();
     viewport()->update();
+}
+
+void DataDialog::applyToolCursor()
+{
+    const unsigned resource = m_bDesignMode ? cursorOfTool(m_nCurrentTool) : 0;
+    if (resource != 0)
+        viewport()->setCursor(zrgui::ZRResources::loadCursor(resource));
+    else
+        viewport()->unsetCursor();
 }
 
 void DataDialog::showDesignMenu(Qt::KeyboardModifiers flags, const QPoint& client)

@@ -139,6 +139,8 @@ public:
 protected:
     FieldCtrl* createFieldControl(dataengine::Field field);
     void applyFonts();
+    // The current design tool's cursor over the fields; the default one for the pointer and in preview mode.
+    void applyToolCursor();
     // x, y in form coordinates. Without `arm` a hit selects but arms no drag.
     void selectAt(Qt::KeyboardModifiers flags, int x, int y, bool arm);
     void insertField(int representation, int x, int y);

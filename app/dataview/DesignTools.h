@@ -1,5 +1,6 @@
 #pragma once
-// The form designer's tools, by command id, and the representation each insert tool places.
+// The form designer's tools, by command id, the representation each insert tool places and the cursor each
+// shows over the form window.
 #include "dataengine/FieldTypes.h"
 
 namespace dataview {
@@ -34,6 +35,30 @@ inline int representationOfTool(int tool)
         return dataengine::REP_DATETIME;
     case PICTURE_TOOL_ID:
         return dataengine::REP_IMAGE;
+    default:
+        return 0;
+    }
+}
+
+// The cursor resource the form window shows while the tool is current; 0 (the window's default cursor) for
+// the pointer, the file tool and unknown ids.
+inline unsigned cursorOfTool(int tool)
+{
+    switch (tool) {
+    case LABEL_TOOL_ID:
+        return 167;
+    case EDITBOX_TOOL_ID:
+        return 168;
+    case TAB_ORDER_TOOL_ID:
+        return 169;
+    case ALARM_TOOL_ID:
+        return 170;
+    case COMBOBOX_TOOL_ID:
+        return 171;
+    case DATETIME_TOOL_ID:
+        return 172;
+    case PICTURE_TOOL_ID:
+        return 207;
     default:
         return 0;
     }

@@ -23,12 +23,22 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 
+static void initDesignerPictures()
+{
+    // The resources live in a static library, whose initialiser the linker would otherwise drop.
+    Q_INIT_RESOURCE(DesignerPictures);
+}
+
 namespace edit_mode {
 
 using namespace zrplatform;
 using namespace dataview;
 
 namespace {
+
+// The designer toolbar's pictures, 16 pixels wide.
+constexpr unsigned DESIGNER_BITMAP = 137;
+constexpr int BUTTON_WIDTH = 16;
 
 enum : unsigned {
     ID_NEW = 32771,
@@ -190,6 +200,9 @@ void EditView::buildToolBars()
         else
             addButton(m_pDesignerToolBar, id, false);
     }
+    // Without its pictures the buttons show their short names.
+    initDesignerPictures();
+    m_pDesignerToolBar->loadTrueColorToolBar(BUTTON_WIDTH, DESIGNER_BITMAP);
     m_pToolGroup->setExclusive(true);
     for (int id : TOOL_IDS) {
         QAction* action = getToolBarAction(m_pDesignerToolBar, static_cast<unsigned>(id));

@@ -15,6 +15,7 @@
 #include "dataengine/UserEntity.h"
 #include "zrdb/ZR_SQLT3_Connection_Listener.h"
 #include "platform/WindowMessages.h"
+#include "tests/dataengine/DatabaseSteps.h"
 #include "tests/dataengine/RecordTestDatabase.h"
 #include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
@@ -59,14 +60,6 @@ std::string schemaOf(const std::wstring& path, const std::string& table)
     return text;
 }
 
-Entity makeForm(const std::wstring& name)
-{
-    Entity form(name);
-    form.addField(L"Title:", 1, 1, 0, RECT{10, 10, 60, 24}, false);
-    form.addField(L"Title", 1, 2, 1, RECT{70, 10, 300, 30}, false);
-    return form;
-}
-
 std::vector<std::wstring> formNames(Data& data)
 {
     std::vector<std::wstring> names;
@@ -89,6 +82,13 @@ protected:
         EXPECT_TRUE(data.startUpdate());
         EXPECT_TRUE(fwktest::pumpUntil(window.dispatcher, [&] { return resultOf(store) >= 0; }));
         return resultOf(store);
+    }
+
+    // As the shell loads: on the worker, its progress and result reported to the window.
+    int openAndLoad(Data& data, const std::wstring& path, const std::wstring& password = std::wstring())
+    {
+        const int opened = openWithPassword(data, path, password);
+        return opened != 0 ? opened : runOnWorker(data, false, path);
     }
 
     // The result of the finished run, -1 while none has arrived; fails when more than one arrived.
@@ -120,16 +120,6 @@ protected:
         }
         EXPECT_EQ(writer.runUpdate(true, path), 0);
         return path;
-    }
-
-    int openAndLoad(Data& data, const std::wstring& path, const std::wstring& password = std::wstring())
-    {
-        data.closeDatabase();
-        const int opened = data.openDatabase(path, false);
-        if (opened != 0)
-            return opened;
-        data.setPassword(password);
-        return runOnWorker(data, false, path);
     }
 
     fwktest::TemporaryFolder folder;
@@ -413,34 +403,22 @@ TEST_F(DataDatabaseTest, EditsMadeWhileASaveRunsStayPendingForTheNextSave)
     Data data(true);
     ASSERT_EQ(openAndLoad(data, path), 0);
     const Entity form = data.getEntityDefByName(L"Note");
-    auto store = [&](int id, const std::wstring& title) {
-        UserEntity item;
-        if (id == -1) {
-            item.defid = form.defid;
-            const DatabaseScope scope(*data.getConnection());
-            item.updateFromDefinition(form, true);
-        } else
-            static_cast<Entity&>(item) = data.getUserItem(id);
-        item.fields.at(1).value = title;
-        data.saveUserItem(item, nullptr);
-        return item.id;
-    };
     std::vector<int> ids;
     for (int i = 0; i < 101; ++i)
-        ids.push_back(store(-1, L"first " + std::to_wstring(i)));
+        ids.push_back(storeTitle(data, form, -1, L"first " + std::to_wstring(i)));
     ASSERT_EQ(runOnWorker(data, true, std::wstring()), 0);
 
     // The first hundred change before the save; halfway through it the first (written already) and the
     // last (unchanged when the save listed what to write) change again.
     for (int i = 0; i < 100; ++i)
-        store(ids[i], L"second " + std::to_wstring(i));
+        storeTitle(data, form, ids[i], L"second " + std::to_wstring(i));
     bool edited = false;
     window.window.onMessage = [&](const Message& m) {
         if (m.message == WM_APP_LOAD_SAVE_PROGRESS && (m.wParam & 0xFFFF) == 0xFFFF && (m.lParam >> 16) >= 50
             && !edited) {
             edited = true;
-            store(ids[0], L"during");
-            store(ids[100], L"during");
+            storeTitle(data, form, ids[0], L"during");
+            storeTitle(data, form, ids[100], L"during");
         }
     };
     ASSERT_EQ(runOnWorker(data, true, std::wstring()), 0);
@@ -452,9 +430,9 @@ TEST_F(DataDatabaseTest, EditsMadeWhileASaveRunsStayPendingForTheNextSave)
     EXPECT_FALSE(data.isModified());
     Data reopened(true);
     ASSERT_EQ(openAndLoad(reopened, path), 0);
-    EXPECT_EQ(reopened.getUserItem(ids[0]).fields.at(1).value, L"during");
-    EXPECT_EQ(reopened.getUserItem(ids[1]).fields.at(1).value, L"second 1");
-    EXPECT_EQ(reopened.getUserItem(ids[100]).fields.at(1).value, L"during");
+    EXPECT_EQ(reopened.getUserItem(ids[0]).fields.at(TITLE_FIELD).value, L"during");
+    EXPECT_EQ(reopened.getUserItem(ids[1]).fields.at(TITLE_FIELD).value, L"second 1");
+    EXPECT_EQ(reopened.getUserItem(ids[100]).fields.at(TITLE_FIELD).value, L"during");
 }
 
 TEST_F(DataDatabaseTest, ANewPasswordRewritesEveryRecordInTheSameSave)

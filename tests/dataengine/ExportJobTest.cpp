@@ -117,10 +117,10 @@ TEST_F(ExportJobTest, AListJobReportsAtFivePercentStepsAndEndsOnceAtOneHundred)
 
 TEST_F(ExportJobTest, EveryStartedJobEndsWithOneFinalMessage)
 {
-    // An empty list: the heading row only, and the job is complete.
+    // An empty list: the heading row only, and the job ends at 0 %, no result to write.
     prepareCsv({{-10, L"Description"}});
     data.getExportThread().m_bSingleForm = false;
-    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {100, 0}}));
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {0, 0}}));
 
     // A column whose field the heading item does not have: a failure, reported once.
     prepareCsv({{7, L"Gone"}});

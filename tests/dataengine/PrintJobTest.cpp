@@ -99,12 +99,13 @@ TEST_F(PrintJobTest, ListOfSeveralFormsPrintsTheDescriptions)
     EXPECT_EQ(printedPages(), (Pages{{L"1/1", L"Description", L"Shopping", L"Ann Berlin"}}));
 }
 
-TEST_F(PrintJobTest, AnEmptyListPrintsItsHeadingAndEndsOnce)
+TEST_F(PrintJobTest, AnEmptyListPrintsItsHeadingAndEndsOnceAtNoPercent)
 {
-    // The headings come from the job's empty item, which has no fields of a form.
+    // The headings come from the job's empty item, which has no fields of a form. Ending at 0 %, the job is
+    // no result the owner would preview.
     for (const bool singleForm : {false, true}) {
         preparePrint(PRINT_REQUEST_ITEM_LIST, singleForm);
-        EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {0, 0xFFFF}, {100, 0}}));
+        EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {0, 0xFFFF}, {0, 0}}));
         EXPECT_EQ(printedPages(), singleForm ? Pages{{L"1/1"}} : (Pages{{L"1/1", L"Description"}}));
     }
 }

@@ -22,10 +22,10 @@ class RecordTestDatabase : public ValueTestDatabase {
 public:
     explicit RecordTestDatabase(const char* versionDigits = "0400") : ValueTestDatabase(versionDigits) {}
 
-    dataengine::Entity getEntityDef(int defid) const
+    const dataengine::Entity* findEntityDef(int defid) const
     {
         const auto found = definitions.find(defid);
-        return found == definitions.end() ? dataengine::Entity::getEmptyEntity() : found->second;
+        return found == definitions.end() ? nullptr : &found->second;
     }
 
     std::map<int, dataengine::Entity> definitions;
@@ -34,7 +34,7 @@ public:
 
 private:
     zrdb::ZRRecordContextScope m_Keys{cipher};
-    dataengine::DatabaseScope m_Scope{header, properties, [this](int defid) { return getEntityDef(defid); }, attachments};
+    dataengine::DatabaseScope m_Scope{header, properties, [this](int defid) { return findEntityDef(defid); }, attachments};
 };
 
 // The "data" column the object writes when it is stored.

@@ -1,10 +1,8 @@
 // Saves on one thread while another keeps editing items, as the user does between a save's progress
 // messages: run under the thread sanitizer (./test.sh --tsan) this shows that a save touches the collections
 // only under the mutex, and every edit ends up in the file.
-#include "common/UTF8Conversion.h"
 #include "dataengine/Data.h"
-#include "dataengine/OpenDatabase.h"
-#include "dataengine/UserEntity.h"
+#include "tests/dataengine/DatabaseSteps.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -17,37 +15,6 @@
 namespace dataengine::test {
 namespace {
 
-constexpr int TITLE = 1; // order id of the form's value field
-
-Entity noteForm()
-{
-    Entity form(L"Note");
-    form.addField(L"Title:", 1, 1, 0, RECT{10, 10, 60, 24}, false);
-    form.addField(L"Title", 1, 2, 1, RECT{70, 10, 300, 30}, false);
-    return form;
-}
-
-int openAndLoad(Data& data, const std::wstring& path)
-{
-    const int opened = data.openDatabase(path, false);
-    return opened != 0 ? opened : data.runUpdate(false, path);
-}
-
-// Stores the item with that id (-1: a new one) with the title; answers its id.
-int storeTitle(Data& data, const Entity& form, int id, const std::wstring& title)
-{
-    UserEntity item;
-    if (id == -1) {
-        item.defid = form.defid;
-        const DatabaseScope scope(*data.getConnection());
-        item.updateFromDefinition(form, true);
-    } else
-        static_cast<Entity&>(item) = data.getUserItem(id);
-    item.fields.at(TITLE).value = title;
-    data.saveUserItem(item, nullptr);
-    return item.id;
-}
-
 TEST(SaveThreadTest, ItemsEditedFromAnotherThreadDuringSavesAreAllWritten)
 {
     TestServices services;
@@ -55,7 +22,7 @@ TEST(SaveThreadTest, ItemsEditedFromAnotherThreadDuringSavesAreAllWritten)
     const std::wstring path = folder.wide("Notes.fwx");
     {
         Data writer(true);
-        Entity form = noteForm();
+        Entity form = makeForm(L"Note");
         writer.getSerializator().getEntityDefs().set(&form);
         ASSERT_EQ(writer.runUpdate(true, path), 0);
     }
@@ -89,7 +56,7 @@ TEST(SaveThreadTest, ItemsEditedFromAnotherThreadDuringSavesAreAllWritten)
     EXPECT_EQ(reopened.getSerializator().getUserDataSet().size(), 200);
     for (int id : ids) {
         const std::wstring expected = latest.count(id) ? latest[id] : L"first";
-        EXPECT_EQ(reopened.getUserItem(id).fields.at(TITLE).value, expected) << id;
+        EXPECT_EQ(reopened.getUserItem(id).fields.at(TITLE_FIELD).value, expected) << id;
     }
 }
 

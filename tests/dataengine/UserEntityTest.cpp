@@ -184,7 +184,7 @@ TEST_F(UserEntityTest, ItemsOfAMissingFormAreLoggedAndTheRestOfTheDatabaseLoads)
     connection.createDatabase(folder.wide("db.fwk"), DBSerializator::getSchemaSQL());
     connection.initializeArchive(L"pw");
     attachDatabase(connection, database.header, database.properties,
-                   [this](int defid) { return database.getEntityDef(defid); });
+                   [this](int defid) { return database.findEntityDef(defid); });
     zrdb::ZRMaxIDDataSet counters{L"t5"};
     UserDataSet items;
     items.initialize(&counters);

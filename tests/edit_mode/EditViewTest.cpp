@@ -4,6 +4,7 @@
 #include "tests/edit_mode/DesignTestSupport.h"
 
 #include "dataengine/FieldTypes.h"
+#include "common/ZRBitMask.h"
 #include "dataview/DataDialog.h"
 #include "dataview/DesignTools.h"
 #include "dataview/TitleBar.h"
@@ -25,6 +26,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QTest>
+#include <QMenu>
+#include <QPainter>
 #include <QToolButton>
 
 namespace {
@@ -225,6 +228,120 @@ TEST_F(EditViewTest, TheFieldPaneShowsTheSurfaceSelectionAndItsEditsChangeTheFie
     view()->executeCommand(ID_UNDO);
     EXPECT_EQ(control(*form(), NAME)->getField().name, L"Name");
     EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_NAME), QStringLiteral("Name")) << "the undone selection shown";
+}
+
+TEST_F(EditViewTest, EveryDesignerCommandIsReachableFromTheToolbar)
+{
+    openContact();
+    zrgui::ZRTrueColorToolBar* toolBar = view()->getDesignerToolBar();
+    auto* extension = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    const auto hiddenButtons = [&] {
+        QStringList hidden;
+        for (QAction* action : toolBar->actions()) {
+            QWidget* button = toolBar->widgetForAction(action);
+            if (!action->isSeparator() && (button == nullptr || !button->isVisible()))
+                hidden << action->text();
+        }
+        return hidden;
+    };
+
+    // Wide enough: every button shows its picture, no name, and nothing is folded away.
+    EXPECT_TRUE(hiddenButtons().isEmpty()) << hiddenButtons().join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(extension->isVisible());
+    auto* exitButton = qobject_cast<QToolButton*>(toolBar->widgetForAction(view()->getToolBarAction(toolBar, ID_EXIT)));
+    ASSERT_NE(exitButton, nullptr);
+    EXPECT_FALSE(exitButton->icon().isNull());
+    EXPECT_EQ(exitButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    fwktest::grabWidget(*toolBar, QStringLiteral("designer_toolbar"));
+
+    // Narrow: the buttons that do not fit are entries of the extension's menu, and work from there.
+    splitter->resize(560, 420);
+    QTest::qWait(30);
+    const QStringList hidden = hiddenButtons();
+    ASSERT_TRUE(hidden.contains(QStringLiteral("Align right")));
+    ASSERT_TRUE(extension->isVisible());
+    fwktest::grabWidget(*splitter, QStringLiteral("designer_narrow"));
+    selectFields({NAME, BORN});
+    ASSERT_NE(control(*form(), BORN)->getRect().right, control(*form(), NAME)->getRect().right);
+    view()->updateCommandUI();
+    QStringList entries;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            entries << action->text();
+            if (action->text() == QStringLiteral("Align right"))
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(extension, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(entries, hidden);
+    EXPECT_EQ(control(*form(), BORN)->getRect().right, control(*form(), NAME)->getRect().right) << "aligned right";
+}
+
+TEST_F(EditViewTest, EachToolShowsItsCursorOverTheForm)
+{
+    openContact();
+    struct Case {
+        int tool;
+        const char* picture; // none: the default arrow
+    };
+    const Case cases[] = {
+        {dataview::LABEL_TOOL_ID, ":/fwk/cursor/167.svg"},     {dataview::EDITBOX_TOOL_ID, ":/fwk/cursor/168.svg"},
+        {dataview::TAB_ORDER_TOOL_ID, ":/fwk/cursor/169.svg"}, {dataview::ALARM_TOOL_ID, ":/fwk/cursor/170.svg"},
+        {dataview::COMBOBOX_TOOL_ID, ":/fwk/cursor/171.svg"},  {dataview::DATETIME_TOOL_ID, ":/fwk/cursor/172.svg"},
+        {dataview::PICTURE_TOOL_ID, ":/fwk/cursor/207.svg"},   {dataview::POINTER_TOOL_ID, nullptr},
+    };
+    QWidget* surface = form()->viewport();
+    std::vector<QImage> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        zrgui::ZRTrueColorToolBar* toolBar = view()->getDesignerToolBar();
+        QTest::mouseClick(toolBar->widgetForAction(view()->getToolBarAction(toolBar, static_cast<unsigned>(c.tool))),
+                          Qt::LeftButton);
+        ASSERT_EQ(form()->getTool(), c.tool);
+        if (c.picture == nullptr) {
+            EXPECT_FALSE(surface->testAttribute(Qt::WA_SetCursor));
+            EXPECT_EQ(surface->cursor().shape(), Qt::ArrowCursor);
+            continue;
+        }
+        const QImage expected = QPixmap(QString::fromLatin1(c.picture)).toImage();
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(surface->cursor().shape(), Qt::BitmapCursor);
+        const QImage shown = surface->cursor().pixmap().toImage();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(surface->cursor().hotSpot(), QPoint(0, 0)) << "the arrow's tip";
+        for (const QImage& other : seen)
+            EXPECT_NE(shown, other) << "every tool has its own picture";
+        seen.push_back(shown);
+    }
+    QImage sheet(32 * static_cast<int>(seen.size()), 32, QImage::Format_ARGB32);
+    sheet.fill(QColor(0xe0, 0xf0, 0xd8));
+    QPainter painter(&sheet);
+    for (size_t i = 0; i < seen.size(); ++i)
+        painter.drawImage(32 * static_cast<int>(i), 0, seen[i]);
+    painter.end();
+    fwktest::saveGrab(sheet.scaled(sheet.size() * 4), QStringLiteral("design_tool_cursors"));
+
+    // Saving shows the wait cursor for its time; the tool's comes back.
+    view()->executeCommand(dataview::ALARM_TOOL_ID);
+    const QImage alarm = surface->cursor().pixmap().toImage();
+    ASSERT_TRUE(form()->save(zrcommon::ZRBitMask()));
+    EXPECT_EQ(surface->cursor().pixmap().toImage(), alarm);
+
+    // Over a resize handle the pointer shows the sizing cursor.
+    view()->executeCommand(dataview::POINTER_TOOL_ID);
+    selectFields({NAME});
+    const RECT name = control(*form(), NAME)->getRect();
+    QTest::mouseMove(surface, QPoint(name.right + 4, (name.top + name.bottom) / 2));
+    EXPECT_EQ(surface->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mouseMove(surface, QPoint(name.right + 150, name.bottom + 150));
+    EXPECT_FALSE(surface->testAttribute(Qt::WA_SetCursor));
 }
 
 TEST_F(EditViewTest, CommandsAreEnabledByFaceSelectionAndTool)

@@ -11,6 +11,7 @@
 #include "platform/WindowMessaging.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/WhenModal.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,19 +54,6 @@ protected:
         tree->setCurrentItem(tree->getNodeByName("Home")->getRawNode());
         QTest::keyClick(tree, Qt::Key_Space);
     }
-    // Answers the next message box with the button and gives its text.
-    static QString answerNextBox(QMessageBox::StandardButton answer, const std::function<void()>& action)
-    {
-        QString text;
-        QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->button(answer)->click();
-            }
-        });
-        action();
-        return text;
-    }
 
     PreviewTestDatabase db;
     previewtest::RecordingHost host;
@@ -85,11 +73,9 @@ TEST_F(OpenItemTest, ClosingAChangedItemAsksYesNoOrCancel)
         if (!splitter->getLeftPane()->isFormShown())
             openAndFileUnderHome();
         EXPECT_EQ(splitter->getRightPane()->getTreeMode(), TREE_MODE_ITEM);
-        LRESULT mayClose = -1;
-        const QString question = answerNextBox(c.answer, [&] {
-            mayClose = sendMessage(splitter->handle(), WM_APP_QUERY_CLOSE_VIEW, 0, 0);
-        });
-        EXPECT_EQ(question, QStringLiteral("Do you want to save changes before exit?"));
+        const auto question = fwktest::answerNextBox(c.answer);
+        const LRESULT mayClose = sendMessage(splitter->handle(), WM_APP_QUERY_CLOSE_VIEW, 0, 0);
+        EXPECT_EQ(question->text, QStringLiteral("Do you want to save changes before exit?"));
         EXPECT_EQ(mayClose, c.formStays ? 0 : 1) << c.answer;
         EXPECT_EQ(splitter->getLeftPane()->isFormShown(), c.formStays) << c.answer;
         EXPECT_EQ(db.item(itemId).cats_mask.intersects(db.mask(L"Home")), c.stored) << c.answer;
@@ -110,7 +96,9 @@ TEST_F(OpenItemTest, CommandsWaitWhileTheFormIsShown)
     splitter->onUpdateCommand(ListTreeSplitter::ID_RESET, reset);
     EXPECT_TRUE(reset.enabled);
     // Reset closes the form like Exit; the answer No keeps the stored item as it was.
-    answerNextBox(QMessageBox::No, [&] { splitter->executeCommand(ListTreeSplitter::ID_RESET); });
+    const auto question = fwktest::answerNextBox(QMessageBox::No);
+    splitter->executeCommand(ListTreeSplitter::ID_RESET);
+    EXPECT_TRUE(question->shown);
     EXPECT_FALSE(splitter->getLeftPane()->isFormShown());
     EXPECT_EQ(db.item(itemId).cats_mask, db.mask(L"Clients"));
 }

@@ -20,10 +20,11 @@
 #include "shell/DataFrameData.h"
 #include "shell/MainFrame.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/WhenModal.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/SystemTimes.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 #include "zrgui/SimpleBrowser.h"
 
 using dataengine::Alarm;
@@ -240,7 +241,7 @@ TEST_F(AlarmsDlgTest, AnItemThatCannotBeSavedIsReportedAndTheOthersAreStillConfi
     clash.fields.at(CODE).value = L"A";
     AlarmsDlg dialog({ann, clash, cid}, now, data);
     open(dialog);
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     QTest::mouseClick(dialog.button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Value in field 'Code' is not unique.")));
@@ -284,7 +285,7 @@ TEST_F(AlarmsDlgTest, TheFramesAlarmTimerOpensTheDialogForAStoredDueItem)
     ASSERT_TRUE(frame.create());
     QString title;
     QString page;
-    shelltest::whenModal<AlarmsDlg>([&](AlarmsDlg* dialog) {
+    fwktest::whenModal<AlarmsDlg>([&](AlarmsDlg* dialog) {
         title = dialog->windowTitle();
         page = dialog->browser()->toPlainText();
         QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_CONFIRM, false), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "shell/CAboutDlg.h"
 
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,7 +17,7 @@ TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
 {
     fwktest::guiTestApp();
     // Should the program's picture be missing, a box says so; it is answered, and the dialog opens.
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     CAboutDlg dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -30,13 +30,14 @@
 #include "shell/dbwizard/FillWizardData.h"
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
-#include "tests/shell/WhenModal.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 
 using dbwizard::DBWizardDlg;
 using dbwizard::DBsListCtrl;
-using shelltest::whenModal;
+using fwktest::whenModal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -234,7 +235,7 @@ TEST_F(DBWizardDlgTest, WithoutKnownDatabasesOkAsksAndBrowseFinishesWithTheChose
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Open existing database"));
     EXPECT_EQ(existingList(wizard).getItemCount(), 0);
     {
-        fwktest::ModalBoxAnswerer boxes;
+        fwktest::ScriptedAnswerer boxes;
         QTest::mouseClick(wizard.okButton(), Qt::LeftButton);
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please select a database to open.")});
         EXPECT_EQ(boxes.icons.value(0), QMessageBox::Warning);
@@ -277,7 +278,7 @@ TEST_F(DBWizardDlgTest, AMissingFileIsMarkedWithoutSizeOrDateAndCannotBeOpened)
 
     EXPECT_EQ(list.getSelectedRow(), 0) << "the first row is selected";
     {
-        fwktest::ModalBoxAnswerer boxes;
+        fwktest::ScriptedAnswerer boxes;
         QTest::mouseClick(wizard.okButton(), Qt::LeftButton);
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The location of this database (%1) is invalid.")
                                                .arg(QString::fromStdWString(missing))});
@@ -405,7 +406,7 @@ TEST_F(DBWizardDlgTest, OnlyUsableTemplatesAreOfferedAndWithoutOneOkSaysSo)
     EXPECT_EQ(newList(none).getItemCount(), 0);
     EXPECT_EQ(none.newPage()->nameEdit()->text(), QString());
     {
-        fwktest::ModalBoxAnswerer boxes;
+        fwktest::ScriptedAnswerer boxes;
         QTest::mouseClick(none.okButton(), Qt::LeftButton);
         EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Please select a database template from the list.")});
         EXPECT_EQ(boxes.icons.value(0), QMessageBox::NoIcon);
@@ -492,7 +493,7 @@ TEST_F(DBWizardDlgTest, TheNameAndTheLocationAreCheckedOnOk)
         for (const QChar character : c.name)
             QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(character), Qt::NoModifier);
         wizard.okButton()->setFocus();
-        fwktest::ModalBoxAnswerer boxes;
+        fwktest::ScriptedAnswerer boxes;
         QTest::mouseClick(wizard.okButton(), Qt::LeftButton);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(boxes.texts.isEmpty());
@@ -522,7 +523,7 @@ TEST_F(DBWizardDlgTest, SwitchingToTheOpenPageFinishesWithOpeningWhateverWasType
     DBWizardDlg wizard(wizardData(2));
     show(wizard);
     wizard.newPage()->nameEdit()->setText(QStringLiteral("not-valid"));
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     QTabBar* tabs = wizard.tabWidget()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(DBWizardDlg::PAGE_EXISTING).center());
     EXPECT_EQ(wizard.getActiveIndex(), DBWizardDlg::PAGE_EXISTING);

@@ -28,14 +28,16 @@
 #include "shell/PasswordDlg.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/ShellTestSupport.h"
-#include "tests/shell/WhenModal.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 
 using namespace shellcmd;
 using namespace shelltest;
+using fwktest::answerNextBox;
+using fwktest::whenModal;
 using PendingAction = DatabaseLifeCycle::PendingActionEnum;
 
 namespace {
@@ -106,11 +108,7 @@ std::vector<std::wstring> storedFormNames(const std::wstring& path, const std::w
 // runs while the dialog is up, before the answer.
 void answerPassword(const QString& password, bool ok, const std::function<void()>& meanwhile = {})
 {
-    QTimer::singleShot(0, [password, ok, meanwhile] {
-        (void)QTest::qWaitFor([] { return qobject_cast<PasswordDlg*>(QApplication::activeModalWidget()) != nullptr; }, 3000);
-        auto* dialog = qobject_cast<PasswordDlg*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+    whenModal<PasswordDlg>([password, ok, meanwhile](PasswordDlg* dialog) {
         if (meanwhile)
             meanwhile();
         if (!ok) {
@@ -320,7 +318,7 @@ TEST_F(DatabaseLifeCycleTest, CancellingThePasswordClosesTheOpenDatabaseWithoutA
     openAndSettle(plain);
     ASSERT_TRUE(m_pView);
 
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     answerPassword(QString(), false);
     openAndSettle(locked);
     EXPECT_TRUE(boxes.texts.isEmpty()) << "a cancelled password is no failure to report";

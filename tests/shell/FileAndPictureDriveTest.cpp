@@ -40,11 +40,10 @@
 #include "shell/PasswordDlg.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
-#include "tests/shell/ShellTestSupport.h"
-#include "tests/shell/WhenModal.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 #include "zrgui/ZRTreeNode.h"
 
 namespace {
@@ -114,9 +113,9 @@ void chooseInNextMenu(const QString& entry)
 // The only password dialog that comes up gets the password.
 std::shared_ptr<bool> answerPassword()
 {
-    return shelltest::whenDialogUp<PasswordDlg>([](PasswordDlg& dialog) {
-        type(dialog.passwordEdit(), QString::fromStdWString(kPassword));
-        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    return fwktest::whenModal<PasswordDlg>([](PasswordDlg* dialog) {
+        type(dialog->passwordEdit(), QString::fromStdWString(kPassword));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
 }
 
@@ -234,7 +233,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     // A picture uploaded through the box's menu and the file dialog.
     ASSERT_NE(pictureBox(), nullptr);
     QString uploadCaption;
-    shelltest::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+    fwktest::whenModal<QFileDialog>([&](QFileDialog* dialog) {
         uploadCaption = dialog->windowTitle();
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         name->setText(QString::fromStdWString(picturePath));
@@ -249,7 +248,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     ASSERT_EQ(zrplatform::sendMessage(browser().handle(), zrplatform::WM_APP_SAVE_VIEW, 0, 0), 1);
     frame->executeCommand(ListTreeSplitter::ID_EXIT);
     ASSERT_FALSE(browser().getLeftPane()->isFormShown()) << "saved: closing asks nothing";
-    auto closing = shelltest::answerNextBox(QMessageBox::Yes);
+    auto closing = fwktest::answerNextBox(QMessageBox::Yes);
     menuAction(QStringLiteral("Close\tCtrl+E"))->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return closing->shown && !data.isOpen() && idle(data); }, 20000));
 
@@ -290,7 +289,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     const fs::path exports = folder.path() / "exports";
     fs::create_directories(exports);
     QString exportCaption;
-    shelltest::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+    fwktest::whenModal<QFileDialog>([&](QFileDialog* dialog) {
         exportCaption = dialog->windowTitle();
         dialog->setDirectory(QString::fromStdString(exports.string()));
         QMetaObject::invokeMethod(dialog, "accept");
@@ -302,7 +301,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     EXPECT_EQ(fwktest::contentOf(exports / "notes.bin"), attachment);
 
     // Exit, Yes: the window goes.
-    auto leave = shelltest::answerNextBox(QMessageBox::Yes);
+    auto leave = fwktest::answerNextBox(QMessageBox::Yes);
     frame->executeCommand(57665);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 20000));
     EXPECT_FALSE(data.isOpen());

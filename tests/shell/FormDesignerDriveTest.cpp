@@ -37,9 +37,9 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/listctrl/ZRListComboCtrl.h"
 #include "zrgui/listctrl/ZRListEditCtrl.h"
@@ -128,10 +128,8 @@ protected:
         zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
         QAction* action = view().getToolBarAction(toolBar, static_cast<unsigned>(tool));
         QWidget* button = toolBar->widgetForAction(action);
-        if (button != nullptr && button->isVisible())
-            QTest::mouseClick(button, Qt::LeftButton);
-        else
-            action->trigger(); // behind the toolbar's extension button
+        ASSERT_TRUE(button != nullptr && button->isVisible()) << tool;
+        QTest::mouseClick(button, Qt::LeftButton);
         ASSERT_EQ(form().getTool(), tool);
     }
 
@@ -209,12 +207,12 @@ protected:
             if (button->isVisible() && button->text() == QStringLiteral("..."))
                 more = button;
         ASSERT_NE(more, nullptr);
-        auto added = shelltest::whenDialogUp<edit_mode::ValuesCollectionDlg>([values](edit_mode::ValuesCollectionDlg& dialog) {
+        auto added = fwktest::whenModal<edit_mode::ValuesCollectionDlg>([values](edit_mode::ValuesCollectionDlg* dialog) {
             for (const QString& value : values) {
-                QTest::keyClicks(dialog.getNewValueEdit(), value);
-                QTest::keyClick(dialog.getNewValueEdit(), Qt::Key_Return);
+                QTest::keyClicks(dialog->getNewValueEdit(), value);
+                QTest::keyClick(dialog->getNewValueEdit(), Qt::Key_Return);
             }
-            QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         });
         QTest::mouseClick(more, Qt::LeftButton);
         EXPECT_TRUE(*added);
@@ -244,9 +242,9 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     switchToDesign();
 
     // New form, named in the dialog (it is renamed in the form grid later).
-    auto named = shelltest::whenDialogUp<edit_mode::EntityDlg>([](edit_mode::EntityDlg& dialog) {
-        QTest::keyClicks(dialog.getNameEdit(), QStringLiteral("Plot"));
-        dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
+        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     frame->executeCommand(ID_NEW);
     ASSERT_TRUE(*named);
@@ -351,7 +349,7 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     EXPECT_TRUE(designed == expected);
 
     // Closed and reopened.
-    auto question = shelltest::answerNextBox(QMessageBox::Yes);
+    auto question = fwktest::answerNextBox(QMessageBox::Yes);
     frame->executeCommand(ID_FILE_CLOSE);
     settle();
     EXPECT_EQ(question->text, QStringLiteral("Do you want to close the database?"));

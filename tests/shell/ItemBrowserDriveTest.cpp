@@ -34,16 +34,16 @@
 #include "shell/MainFrame.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 #include "zrgui/ZREditCtrl.h"
 #include "zrgui/ZRSortedListHeader.h"
 
 using namespace preview_mode;
 using namespace zrplatform;
+using fwktest::answerNextBox;
 using previewtest::PreviewTestDatabase;
-using shelltest::answerNextBox;
 
 namespace {
 
@@ -335,7 +335,7 @@ TEST_F(ItemBrowserDriveTest, PreviewKeysRunTheirCommands)
     previewtest::settle(db.data);
 
     // Ctrl+N: with two forms the chooser comes up.
-    auto chooser = shelltest::whenDialogUp<EntityListDlg>([](EntityListDlg& dialog) { dialog.reject(); });
+    auto chooser = fwktest::whenModal<EntityListDlg>([](EntityListDlg* dialog) { dialog->reject(); });
     press(list(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(*chooser);
     EXPECT_FALSE(browser().getLeftPane()->isFormShown());

@@ -22,12 +22,13 @@
 #include "shell/MainFrame.h"
 #include "shell/WindowPlacement.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 
 using namespace shellcmd;
 using namespace shelltest;
+using fwktest::answerNextBox;
 using zrplatform::UINT;
 
 namespace {

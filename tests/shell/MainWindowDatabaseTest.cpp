@@ -21,12 +21,13 @@
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
 #include "tests/shell/ShellDatabase.h"
-#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 
-using shelltest::whenDialogUp;
+using fwktest::whenModal;
 
 namespace {
 
@@ -53,23 +54,23 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     fs::remove(fs::path(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
     QString wizardFailure = QStringLiteral("not shown");
-    auto wizard = whenDialogUp<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg& dialog) {
+    auto wizard = whenModal<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg* dialog) {
         wizardFailure.clear();
-        if (dialog.getActiveIndex() != dbwizard::DBWizardDlg::PAGE_NEW)
+        if (dialog->getActiveIndex() != dbwizard::DBWizardDlg::PAGE_NEW)
             wizardFailure = QStringLiteral("not on the new page");
-        dbwizard::NewDBsListCtrl& list = *dialog.newPage()->list();
+        dbwizard::NewDBsListCtrl& list = *dialog->newPage()->list();
         QAbstractItemView* view = list.activeView();
         if (!view->model() || view->model()->rowCount() != 1) {
             wizardFailure = QStringLiteral("the shipped template is not offered");
-            dialog.reject();
+            dialog->reject();
             return;
         }
-        fwktest::grabWidget(dialog, QStringLiteral("main-window-database-wizard"));
+        fwktest::grabWidget(*dialog, QStringLiteral("main-window-database-wizard"));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
-        QLineEdit* name = dialog.newPage()->nameEdit();
+        QLineEdit* name = dialog->newPage()->nameEdit();
         name->clear();
         type(name, QStringLiteral("Diary"));
-        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     });
     ASSERT_TRUE(app.initInstance());
     app.getSettings().database_folder_path = folder.wide();
@@ -113,7 +114,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
         if (action->text() == QStringLiteral("Close\tCtrl+E"))
             close = action;
     ASSERT_NE(close, nullptr);
-    auto question = shelltest::answerNextBox(QMessageBox::Yes);
+    auto question = fwktest::answerNextBox(QMessageBox::Yes);
     close->trigger();
     EXPECT_EQ(question->text, QStringLiteral("Do you want to close the database?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data.isOpen() && idle(data); }, 10000));
@@ -126,16 +127,16 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
             recent = action;
     ASSERT_NE(recent, nullptr);
     QStringList boxes;
-    auto password = whenDialogUp<PasswordDlg>([&](PasswordDlg& dialog) {
-        fwktest::ModalBoxAnswerer answerer;
-        QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-        type(dialog.passwordEdit(), QStringLiteral("tres secret"));
+    auto password = whenModal<PasswordDlg>([&](PasswordDlg* dialog) {
+        fwktest::ScriptedAnswerer answerer;
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        type(dialog->passwordEdit(), QStringLiteral("tres secret"));
         QTest::mouseClick(ok, Qt::LeftButton);
         boxes = answerer.texts;
-        if (!dialog.isVisible())
+        if (!dialog->isVisible())
             return;
-        dialog.passwordEdit()->clear();
-        type(dialog.passwordEdit(), QStringLiteral("Tr\u00e8s secret"));
+        dialog->passwordEdit()->clear();
+        type(dialog->passwordEdit(), QStringLiteral("Tr\u00e8s secret"));
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     recent->trigger();
@@ -147,7 +148,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     EXPECT_EQ(shelltest::formNames(data), templateForms);
 
     // Exit, Yes: the window goes.
-    auto leave = shelltest::answerNextBox(QMessageBox::Yes);
+    auto leave = fwktest::answerNextBox(QMessageBox::Yes);
     frame->executeCommand(57665);
     EXPECT_EQ(leave->text, QStringLiteral("Do you want to exit?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 10000));

@@ -17,11 +17,11 @@
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
 #include "shell/dbwizard/DBWizardDlg.h"
-#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/WhenModal.h"
 
-using shelltest::answerNextBox;
-using shelltest::whenDialogUp;
+using fwktest::answerNextBox;
+using fwktest::whenModal;
 
 namespace {
 
@@ -40,9 +40,9 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     std::filesystem::remove(app.getSettingsPath());
     app.getSettings() = dataengine::AppSettings();
     int wizardPage = -1;
-    auto wizard = whenDialogUp<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg& dialog) {
-        wizardPage = dialog.getActiveIndex();
-        dialog.reject();
+    auto wizard = whenModal<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg* dialog) {
+        wizardPage = dialog->getActiveIndex();
+        dialog->reject();
     });
     ASSERT_TRUE(app.initInstance());
     QPointer<MainFrame> frame = app.getMainWindow();

@@ -1,6 +1,7 @@
 #include "shell/PasswordDlg.h"
 
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -42,7 +43,7 @@ TEST_F(PasswordDlgTest, NonAsciiPasswordIsVerifiedInItsUtf8Form)
 {
     PasswordDlg dialog(hashOf(secret.toUtf8()), QStringLiteral("Contacts"));
     open(dialog);
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     type(dialog.passwordEdit(), secret);
     fwktest::grabWidget(dialog, QStringLiteral("password_typed"));
     QTest::mouseClick(okButton(dialog), Qt::LeftButton);
@@ -57,7 +58,7 @@ TEST_F(PasswordDlgTest, WrongPasswordShowsTheBoxSelectsTheTextAndStays)
     // The same characters in another encoding do not pass either.
     PasswordDlg dialog(hashOf(secret.toLatin1()), QStringLiteral("Contacts"));
     open(dialog);
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     type(dialog.passwordEdit(), secret);
     QTest::mouseClick(okButton(dialog), Qt::LeftButton);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The password is incorrect!")});

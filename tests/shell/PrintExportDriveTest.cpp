@@ -29,6 +29,7 @@
 #include "platform/WindowMessaging.h"
 #include "preview_mode/ListSearchView.h"
 #include "preview_mode/ListTreeSplitter.h"
+#include "preview_mode/SearchPanel.h"
 #include "preview_mode/UserDataList.h"
 #include "shell/DataFrameData.h"
 #include "shell/MainFrame.h"
@@ -39,11 +40,13 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
-#include "tests/shell/WhenModal.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
+#include "zrgui/ZREditCtrl.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/listctrl/ZRCellCheckBox.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
@@ -56,8 +59,8 @@
 
 using namespace preview_mode;
 using namespace zrplatform;
+using fwktest::whenModal;
 using previewtest::PreviewTestDatabase;
-using shelltest::whenModal;
 
 namespace {
 
@@ -226,6 +229,27 @@ TEST_F(PrintExportDriveTest, ItemListPreviewedPagedZoomedAndPrintedToPdf)
     EXPECT_TRUE(menuAction("Print preview")->isEnabled());
 }
 
+TEST_F(PrintExportDriveTest, AnEmptyListOpensNoPreview)
+{
+    {
+        QSignalSpy filled(&list(), &UserDataList::listFilled);
+        QTest::keyClicks(static_cast<ListTreeSplitter*>(frame->getModeView())->getLeftPane()->getSearchPanel()->getSearchText(),
+                         QStringLiteral("nobody by this name"));
+        ASSERT_TRUE(filled.wait(5000));
+        previewtest::settle(db.data);
+    }
+    ASSERT_EQ(list().getRowCount(), 0);
+    fwktest::ScriptedAnswerer answerer;
+
+    choose("Print preview");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jobDone(); }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(jobs().getPreviewDialog(), nullptr);
+    EXPECT_TRUE(answerer.texts.isEmpty()) << answerer.texts.join(" | ").toStdString();
+    frame->updateCommandStates();
+    EXPECT_TRUE(menuAction("Print preview")->isEnabled());
+}
+
 TEST_F(PrintExportDriveTest, CsvExportThroughTheWizardWritesTheCheckedColumnsUnderTheirNames)
 {
     const fs::path csvPath = folder.path() / "clients.csv";
@@ -332,7 +356,7 @@ TEST_F(PrintExportDriveTest, PreviewThatCannotBeLaidOutIsReportedAndLeavesPrinti
         printer.setFullPage(true);
         return printer.setPageMargins(QMarginsF(110, 150, 110, 150), QPageLayout::Millimeter);
     });
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     choose("Print preview");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.texts.isEmpty() && jobDone(); }, 5000))
         << (jobs().getPreviewDialog() ? jobs().getPreviewDialog()->pageCountLabel()->text().toStdString() : "none");
@@ -350,7 +374,7 @@ namespace {
 
 TEST_F(PrintExportDriveTest, JobResultsReportFailuresAndFilesThatCouldNotBeSaved)
 {
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     // A job that ended in an error.
     sendMessage(frame->handle(), WM_APP_JOB_PROGRESS, 40, (1 << 16) | dataengine::EXPORT_JOB_CSV);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.texts.size() == 1; }, 5000));

@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -38,8 +37,11 @@
 #include "shell/properties/SecurityPage.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 
+using fwktest::whenModal;
 using properties::PropertiesDlg;
 
 namespace {
@@ -63,17 +65,6 @@ public:
 private:
     zrplatform::LocaleTimeFormats m_Formats;
 };
-
-// Runs the action once the next modal dialog of that type is up.
-template <class Dialog>
-void whenModal(std::function<void(Dialog*)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(dialog);
-    });
-}
 
 // A click on the box itself, at the check box's left end.
 void clickBox(QCheckBox* box)
@@ -282,7 +273,7 @@ TEST_F(PropertiesDlgTest, UnconvertibleSystemPictureIsRefusedWithAMessage)
     // falls back to the internal formats instead of failing.
     ASSERT_TRUE(data.getProperties().use_system_datetime_format);
     SystemPictures::install(L"yyyy gg MM", L"HH:mm");
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     auto sheet = openSheet();
     auto* page = showPage<properties::DataPage>(*sheet, DATA);
     ASSERT_EQ(answerer.texts.size(), 1);
@@ -332,7 +323,7 @@ TEST_F(PropertiesDlgTest, SeparatorIsSelectedAndAnUnlistedOneIsRefused)
     auto sheet = openSheet();
     auto* page = showPage<properties::ExportImportPage>(*sheet, EXPORT);
     EXPECT_EQ(page->separatorCombo()->currentIndex(), -1);
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
     ASSERT_EQ(answerer.texts.size(), 1);
     EXPECT_EQ(answerer.texts.front(), "CSV Separator cannot be empty. Please correct this.");
@@ -411,7 +402,7 @@ TEST_F(PropertiesDlgTest, ChangePasswordChecks)
         QTest::keyClicks(dialog.oldPasswordEdit(), c.old);
         QTest::keyClicks(dialog.newPasswordEdit(), c.fresh);
         QTest::keyClicks(dialog.repeatPasswordEdit(), c.repeat);
-        fwktest::ModalBoxAnswerer answerer;
+        fwktest::ScriptedAnswerer answerer;
         QTest::keyClick(dialog.repeatPasswordEdit(), Qt::Key_Return);
         const std::string label = c.old.toStdString() + "/" + c.fresh.toStdString() + "/" + c.repeat.toStdString();
         EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << label;
@@ -482,7 +473,7 @@ TEST_F(PropertiesDlgTest, VerifyFixRepairsAWrongCountAtOnceAndTheNextSaveStoresI
     fwktest::grabWidget(*sheet, "properties-maintenance");
     for (const char* expected :
          {"Verification completed. Found and fixed 1 issues.", "Verification completed. No issues found."}) {
-        fwktest::ModalBoxAnswerer answerer;
+        fwktest::ScriptedAnswerer answerer;
         QTest::mouseClick(page->verifyButton(), Qt::LeftButton);
         ASSERT_EQ(answerer.texts.size(), 1);
         EXPECT_EQ(answerer.texts.front(), expected);

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 
@@ -20,6 +19,7 @@
 #include "shell/settings/PreviewPage.h"
 #include "shell/settings/SettingsDlg.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/WhenModal.h"
 
 using settings::SettingsDlg;
 
@@ -63,9 +63,7 @@ protected:
     // Answers the colour dialog that the next click opens.
     void chooseColourWhenAsked(const QColor& colour, bool ok)
     {
-        QTimer::singleShot(0, [colour, ok] {
-            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
+        fwktest::whenModal<QColorDialog>([colour, ok](QColorDialog* dialog) {
             dialog->setCurrentColor(colour);
             ok ? dialog->accept() : dialog->reject();
         });

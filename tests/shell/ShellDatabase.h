@@ -7,6 +7,7 @@
 #include "dataengine/EntityDefsDataSet.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
+#include "tests/dataengine/DatabaseSteps.h"
 
 #include <stdexcept>
 
@@ -27,14 +28,8 @@ inline std::vector<std::wstring> formNames(dataengine::Data& data)
     return names;
 }
 
-
-inline dataengine::Entity makeForm(const std::wstring& name)
-{
-    dataengine::Entity form(name);
-    form.addField(L"Title:", 1, 1, 0, zrplatform::RECT{10, 10, 60, 24}, false);
-    form.addField(L"Title", 1, 2, 1, zrplatform::RECT{70, 10, 300, 30}, false);
-    return form;
-}
+using dataengine::test::makeForm;
+using dataengine::test::openAndLoad;
 
 inline void createDatabase(const std::wstring& path, const std::wstring& password = std::wstring())
 {
@@ -47,17 +42,6 @@ inline void createDatabase(const std::wstring& path, const std::wstring& passwor
     }
     if (writer.runUpdate(true, path) != 0)
         throw std::runtime_error("the test database could not be written");
-}
-
-// Opens and loads on the calling thread; the load's result.
-inline int openAndLoad(dataengine::Data& data, const std::wstring& path, const std::wstring& password = std::wstring())
-{
-    data.closeDatabase();
-    const int opened = data.openDatabase(path, false);
-    if (opened != 0)
-        return opened;
-    data.setPassword(password);
-    return data.runUpdate(false, path);
 }
 
 // A new item of the form with that title, filed under the categories of the mask; its id.

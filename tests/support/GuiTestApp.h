@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFont>
 #include <QImage>
-#include <QMessageBox>
-#include <QTimer>
 #include <QString>
 #include <QStyleFactory>
 #include <QWidget>
@@ -63,32 +61,5 @@ inline QImage grabWidget(QWidget& widget, const QString& name)
     saveGrab(image, name);
     return image;
 }
-
-// Answers every modal message box that opens while it lives: records its title and text and presses its
-// escape button (Ok for a one-button box).
-class ModalBoxAnswerer {
-public:
-    ModalBoxAnswerer()
-    {
-        m_Timer.setInterval(10);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            titles.append(box->windowTitle());
-            texts.append(box->text());
-            icons.append(box->icon());
-            box->done(QMessageBox::Ok);
-        });
-        m_Timer.start();
-    }
-
-    QStringList titles;
-    QStringList texts;
-    QList<QMessageBox::Icon> icons;
-
-private:
-    QTimer m_Timer;
-};
 
 } // namespace fwktest

@@ -1,6 +1,6 @@
 #pragma once
 // Answers each modal message box with the next button of a script (its escape button once the script has
-// ended), recording text, icon and buttons; a modal dialog that is not a message box goes to the handler.
+// ended), recording title, text, icon and buttons; a modal dialog that is not a message box goes to the handler.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +23,7 @@ public:
         m_Timer.start();
     }
 
+    QStringList titles;
     QStringList texts;
     QList<QMessageBox::Icon> icons;
     QList<QMessageBox::StandardButtons> buttons;
@@ -37,6 +38,7 @@ private:
                 m_DialogHandler(dialog);
             return;
         }
+        titles.append(box->windowTitle());
         texts.append(box->text());
         icons.append(box->icon());
         buttons.append(box->standardButtons());

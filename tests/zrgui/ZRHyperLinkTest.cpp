@@ -3,6 +3,7 @@
 #include "zrgui/ZRUrlOpener.h"
 
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QDesktopServices>
@@ -154,7 +155,7 @@ TEST_F(ZRHyperLinkTest, AFailedOpenWarnsWithTheReasonAndLeavesTheLinkUnvisited)
 {
     ZRHyperLink* link = showLink(QStringLiteral("Help"), QStringLiteral("help:contents"));
     opener.result = ZRUrlOpener::ERROR_NO_ASSOCIATION;
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(3, 3));
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.texts[0], QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"

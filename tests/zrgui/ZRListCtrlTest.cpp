@@ -13,13 +13,13 @@
 #include "zrgui/listctrl/ZRListEditWithButtonCtrl.h"
 
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/WhenModal.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -76,21 +76,6 @@ public:
 
     QString m_Value;
 };
-
-// Answers the next modal dialog once it runs.
-void whenModal(std::function<void(QWidget*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            answer(modal);
-        }
-    });
-    timer->start();
-}
 
 class ListCtrl : public fwktest::GuiTest {
 protected:
@@ -449,7 +434,7 @@ TEST_F(ListCtrl, EditWithButtonStaysOpenThroughItsDialog)
     button->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_EQ(openEditor<ZRListEditWithButtonCtrl>(), pair);
-    whenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    fwktest::whenModal<QDialog>([](QDialog* modal) { modal->reject(); });
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->changes.size() == 1u; }));
     EXPECT_EQ(list->changes[0].text, QStringLiteral("old.png"));
@@ -459,9 +444,9 @@ TEST_F(ListCtrl, EditWithButtonStaysOpenThroughItsDialog)
     click(0, 1);
     pair = openEditor<ZRListEditWithButtonCtrl>();
     ASSERT_NE(pair, nullptr);
-    whenModal([&dialog](QWidget* modal) {
+    fwktest::whenModal<QDialog>([&dialog](QDialog* modal) {
         dialog.m_Edited = QStringLiteral("new.png");
-        static_cast<QDialog*>(modal)->accept();
+        modal->accept();
     });
     QTest::mouseClick(pair->findChild<ZRListButton*>(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->changes.size() == 2u; }));

@@ -1,6 +1,7 @@
 #include "zrgui/ZRPicture.h"
 
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QBuffer>
@@ -53,7 +54,7 @@ protected:
         return QString::fromStdWString(folder.writeFile(name, bytes.toStdString()));
     }
     fwktest::TemporaryFolder folder;
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
 };
 
 TEST_F(ZRPictureTest, LoadsAFileDrawsItAndSavesItsBytes)

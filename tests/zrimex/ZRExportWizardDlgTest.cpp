@@ -1,9 +1,10 @@
 #include "zrimex/exportview/ZRExportWizardDlg.h"
 
-#include "tests/shell/WhenModal.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
 #include "zrgui/listctrl/ZRCellCheckBox.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
 #include "zrgui/listctrl/ZRListEditCtrl.h"
@@ -180,7 +181,7 @@ TEST_F(ExportWizard, ValidationStopsAtTheFirstFaultWithItsMessageAndIcon)
     clickCheckBox(0);
     clickCheckBox(1);
 
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     const auto pressExport = [this] { QTest::mouseClick(dlg->exportButton(), Qt::LeftButton); };
     pressExport();
     typeTarget(2, "Date");
@@ -254,7 +255,7 @@ TEST_F(ExportWizard, FileButtonStartsFromTheTypedPathAndPutsTheChoiceIntoTheEdit
         dlg->pathEdit()->setText(QString::fromStdWString(c.typed));
         QString startName;
         QString filter;
-        shelltest::whenModal<QFileDialog>([&](QFileDialog* files) {
+        fwktest::whenModal<QFileDialog>([&](QFileDialog* files) {
             auto* name = files->findChild<QLineEdit*>("fileNameEdit");
             startName = name->text();
             filter = files->selectedNameFilter();

@@ -1,3 +1,4 @@
+#include "zrimex/printengine/ZRPageNumberPrintPrimitive.h"
 #include "zrimex/printview/ZRCurrentPageEdit.h"
 #include "zrimex/printview/ZRPreviewCtrl.h"
 #include "zrimex/printview/ZRPrintViewDlg.h"
@@ -6,12 +7,17 @@
 #include "PrintTestSupport.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
+#include "platform/qt/QtDeviceContext.h"
 #include "platform/qt/QtMessageDispatcher.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/TemporaryFolder.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -277,11 +283,105 @@ TEST_F(ZRPrintViewDlgTest, FailingPrinterPaintsGreyOnly)
 TEST_F(ZRPrintViewDlgTest, PrintFailureIsShownAndThePreviewStays)
 {
     device.failStartDoc = true;
-    fwktest::ModalBoxAnswerer answerer;
+    fwktest::ScriptedAnswerer answerer;
     QTest::mouseClick(button(ID_PREVIEW_PRINT), Qt::LeftButton);
     ASSERT_EQ(answerer.texts.size(), 1);
     EXPECT_EQ(answerer.icons.front(), QMessageBox::Critical);
     EXPECT_FALSE(answerer.texts.front().isEmpty());
     EXPECT_FALSE(dlg.isNull());
     EXPECT_EQ(owner.closedNotices, 0);
+}
+
+namespace {
+
+bool isInk(QRgb pixel) { return qGray(pixel) < 128; }
+
+// Each table row of the page (the bands between its horizontal border lines): how many pixel columns hold ink
+// of its texts. Vertical border lines run through the whole band and do not count.
+std::vector<int> inkWidthsOfRows(const QImage& grab)
+{
+    QRect page;
+    for (int y = 0; y < grab.height(); ++y)
+        for (int x = 0; x < grab.width(); ++x)
+            if (grab.pixelColor(x, y) == QColor(Qt::white))
+                page |= QRect(x, y, 1, 1);
+    const QImage image = grab.copy(page);
+    std::vector<int> borderLines;
+    for (int y = 0; y < image.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < image.width(); ++x)
+            ink += isInk(image.pixel(x, y)) ? 1 : 0;
+        if (ink > image.width() / 4)
+            borderLines.push_back(y);
+    }
+    std::vector<int> widths;
+    for (size_t i = 1; i < borderLines.size(); ++i) {
+        const int top = borderLines[i - 1] + 1;
+        const int bottom = borderLines[i];
+        if (bottom - top < 3)
+            continue;
+        int width = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            int ink = 0;
+            for (int y = top; y < bottom; ++y)
+                ink += isInk(image.pixel(x, y)) ? 1 : 0;
+            if (ink > 0 && ink < bottom - top)
+                ++width;
+        }
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+zrplatform::LOGFONTW dejaVu9()
+{
+    zrplatform::LOGFONTW font;
+    font.lfHeight = -9;
+    const std::u16string_view face = u"DejaVu Sans";
+    std::copy(face.begin(), face.end(), font.lfFaceName);
+    return font;
+}
+
+} // namespace
+
+// The item list's rows, one font and the same texts in every row, on a real printer's page: at half and full size each
+// row shows its texts at one size.
+TEST(ZRPrintViewDlgListTest, EveryRowOfAListShowsItsTextAtOneSizeAtHalfAndFullZoom)
+{
+    fwktest::guiTestApp();
+    DispatcherReady dispatcherReady;
+    Owner owner;
+    fwktest::TemporaryFolder folder;
+    QPdfWriter writer(QString::fromStdString((folder.path() / "list.pdf").string()));
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const auto printer = zrplatform::QtDeviceContext::forPdfWriter(writer);
+    auto* printout = new printengine::ZRPrintout(printer.get());
+    printout->addPrintRow(printengine::PRINT_ROW_HEADER);
+    printout->addPrintItem(new printengine::ZRPageNumberPrintPrimitive(dejaVu9(), printengine::PAGE_NUMBER_OF_TOTAL,
+                                                                       dataengine::ALIGN_RIGHT, 0));
+    for (int i = 0; i < 40; ++i) {
+        printout->addPrintRow(printengine::PRINT_ROW_BODY);
+        for (const wchar_t* text : {L"Person", L"p@example.org"}) {
+            printout->addPrintItem(new printengine::ZRTextPrintPrimitive(text, dejaVu9(), dataengine::ALIGN_LEFT, 0));
+            printout->addAllBorders(0.3);
+        }
+    }
+    printout->setMargins(15, 15, 15, 15);
+    QPointer<ZRPrintViewDlg> dlg = new ZRPrintViewDlg(printout, zrplatform::WM_APP_PREVIEW_CLOSED, true, owner.handle());
+    dlg->resize(900, 1000);
+    dlg->show();
+    dlg->prepare();
+    for (const QString zoom : {"50%", "100%"}) {
+        dlg->zoomCombo()->setCurrentIndex(dlg->zoomCombo()->findText(zoom));
+        const QImage image = fwktest::grabWidget(*dlg->previewCtrl()->viewport(),
+                                                 "print_preview_list_rows_" + zoom.chopped(1));
+        const std::vector<int> widths = inkWidthsOfRows(image);
+        ASSERT_GE(widths.size(), 10u) << zoom.toStdString();
+        for (size_t row = 1; row < widths.size(); ++row)
+            EXPECT_EQ(widths[row], widths[0]) << zoom.toStdString() << " row " << row;
+    }
+    delete dlg.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -253,6 +253,9 @@ void ZRTextPrintPrimitive::adjustFont(const std::wstring& fragmentText, const RE
     const POINT topLeft = dc.lpToDp(POINT{rect.left, rect.top});
     const POINT bottomRight = dc.lpToDp(POINT{rect.right, rect.bottom});
     const RECT R{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    // The height converted as one length: the difference of two rounded corners depends on where the row
+    // lies, and would give rows of equal height fonts of different sizes.
+    const int areaHeight = dc.lpToDp(POINT{0, rectHeight(rect)}).y;
     GdiFont measuring;
     int count = 0;
     int h = 0;
@@ -274,13 +277,13 @@ void ZRTextPrintPrimitive::adjustFont(const std::wstring& fragmentText, const RE
         dc.restoreDC(saved);
         ++count;
         // One device pixel smaller, but never down to nothing.
-        if (h > rectHeight(R) && std::abs(s.y) > 1) {
+        if (h > areaHeight && std::abs(s.y) > 1) {
             s.y += s.y < 0 ? 1 : -1;
             const int height = dc.dpToLp(s).y;
             if (height != 0)
                 logFont.lfHeight = height;
         }
-    } while (h > rectHeight(R) && count < 5);
+    } while (h > areaHeight && count < 5);
 }
 
 } // namespace printengine
