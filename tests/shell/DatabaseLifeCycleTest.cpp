@@ -340,7 +340,7 @@ TEST_F(DatabaseLifeCycleTest, APasswordChangedElsewhereWhileThePromptIsUpFailsTh
     const std::wstring locked = m_Folder.wide("Locked.fwx");
     writeDatabase(locked, L"first-secret");
     const std::vector<std::wstring> forms = storedFormNames(locked, L"first-secret");
-    fwktest::ModalBoxAnswerer boxes;
+    fwktest::ScriptedAnswerer boxes;
     answerPassword(QStringLiteral("first-secret"), true, [&locked] {
         dataengine::Data other(true);
         ASSERT_EQ(other.openDatabase(locked, false), 0);
