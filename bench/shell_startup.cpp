@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -125,8 +126,18 @@ int openAlone(const char* path)
     return 0;
 }
 
+// The nanoseconds the calling thread has waited, runnable, for a processor (Linux's schedstat); 0 when unknown.
+long long waitedForProcessor()
+{
+    std::ifstream stats("/proc/thread-self/schedstat");
+    long long ran = 0, waited = 0;
+    stats >> ran >> waited;
+    return stats ? waited : 0;
+}
+
 // Child: the program started on the database; prints the seconds to the shown window and to the end of the
-// load, and the longest stall of the event loop after the window was shown.
+// load, the longest stall of the event loop after the window was shown, how much of that stall the thread
+// waited for a processor (the machine's share), and the longest stall less that wait (the program's share).
 int startProgram(const char* path)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -142,6 +153,7 @@ int startProgram(const char* path)
     dataengine::Data& data = app.getData();
     const std::wstring wanted = std::filesystem::path(path).wstring();
     qint64 shown = 0, loaded = 0, lastTick = clock.elapsed(), longestStall = 0;
+    long long lastWait = waitedForProcessor(), longestStallWait = 0, longestOwnStall = 0;
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -149,9 +161,17 @@ int startProgram(const char* path)
         MainFrame* frame = app.getMainWindow();
         if (shown == 0 && frame && frame->isVisible())
             shown = now;
-        if (shown != 0)
-            longestStall = std::max(longestStall, now - lastTick);
+        const long long wait = waitedForProcessor();
+        if (shown != 0) {
+            const long long stall = (now - lastTick) * 1000000LL, waited = wait - lastWait;
+            if (stall > longestStall * 1000000LL) {
+                longestStall = now - lastTick;
+                longestStallWait = waited;
+            }
+            longestOwnStall = std::max(longestOwnStall, stall - waited);
+        }
         lastTick = now;
+        lastWait = wait;
         // Loaded once the frame has taken the result: the database is first in the recent list. The worker is
         // asked first, so that the probe takes no lock of the engine while it loads.
         const auto& recent = app.getSettings().database_paths;
@@ -165,12 +185,13 @@ int startProgram(const char* path)
     QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
     if (app.exec() != 0)
         return 1;
-    std::printf("%.6f %.6f %.6f\n", shown / 1000.0, loaded / 1000.0, longestStall / 1000.0);
+    std::printf("%.6f %.6f %.6f %.6f %.6f\n", shown / 1000.0, loaded / 1000.0, longestStall / 1000.0,
+                longestStallWait / 1e9, longestOwnStall / 1e9);
     return 0;
 }
 
 struct Round {
-    double open = 0, openGap = 0, shown = 0, loaded = 0, stall = 0, startGap = 0;
+    double open = 0, openGap = 0, shown = 0, loaded = 0, stall = 0, stallWait = 0, ownStall = 0, startGap = 0;
 };
 std::vector<Round> g_Rounds;
 
@@ -185,7 +206,8 @@ void Start_ProgramBesideEngineOpen(benchmark::State& state)
         const std::string alone = runChild({OPEN_ALONE, path}, r.openGap);
         const std::string started = runChild({START_PROGRAM, path}, r.startGap);
         if (std::sscanf(alone.c_str(), "%lf", &r.open) != 1 ||
-            std::sscanf(started.c_str(), "%lf %lf %lf", &r.shown, &r.loaded, &r.stall) != 3) {
+            std::sscanf(started.c_str(), "%lf %lf %lf %lf %lf", &r.shown, &r.loaded, &r.stall, &r.stallWait,
+                        &r.ownStall) != 5) {
             state.SkipWithError("a run failed");
             return;
         }
@@ -214,24 +236,27 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (g_Rounds.empty())
         return 0;
-    std::vector<double> open, shown, loaded, stall, floor;
+    std::vector<double> open, shown, loaded, stall, ownStall, floor;
     for (const Round& r : g_Rounds) {
         std::printf("round: engine open %.3f s; program: window shown %.3f s, load ended %.3f s (%.2fx), longest "
-                    "stall %.0f ms; an idle waker beside them stalled up to %.0f and %.0f ms\n",
-                    r.open, r.shown, r.loaded, r.loaded / r.open, r.stall * 1000.0, r.openGap * 1000.0,
-                    r.startGap * 1000.0);
+                    "stall %.0f ms (%.0f ms of it waiting for a processor), longest stall less that wait %.0f ms; an "
+                    "idle waker beside them stalled up to %.0f and %.0f ms\n",
+                    r.open, r.shown, r.loaded, r.loaded / r.open, r.stall * 1000.0, r.stallWait * 1000.0,
+                    r.ownStall * 1000.0, r.openGap * 1000.0, r.startGap * 1000.0);
         open.push_back(r.open);
         shown.push_back(r.shown);
         loaded.push_back(r.loaded);
         stall.push_back(r.stall);
+        ownStall.push_back(r.ownStall);
         floor.push_back(r.openGap);
     }
     const double bestOpen = *std::min_element(open.begin(), open.end());
     const double bestLoaded = *std::min_element(loaded.begin(), loaded.end());
     std::printf("\nfwk on %d items, medians of %zu rounds: window shown after %.3f s (goal < 0.5 s); longest stall of "
-                "the event loop %.0f ms (goal < 50 ms; this machine's floor beside the engine's open: %.0f ms). Best "
-                "load ended after %.3f s, %.2fx the engine's own best open of %.3f s (goal <= 1.2x)\n",
-                ITEMS, g_Rounds.size(), median(shown), median(stall) * 1000.0, median(floor) * 1000.0, bestLoaded,
-                bestLoaded / bestOpen, bestOpen);
+                "the event loop %.0f ms (goal < 50 ms; this machine's floor beside the engine's open: %.0f ms), %.0f ms "
+                "less the waits for a processor. Best load ended after %.3f s, %.2fx the engine's own best open of "
+                "%.3f s (goal <= 1.2x)\n",
+                ITEMS, g_Rounds.size(), median(shown), median(stall) * 1000.0, median(floor) * 1000.0,
+                median(ownStall) * 1000.0, bestLoaded, bestLoaded / bestOpen, bestOpen);
     return 0;
 }

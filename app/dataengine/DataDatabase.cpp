@@ -6,6 +6,7 @@
 
 #include "common/UTF8Conversion.h"
 #include "common/ZRAppUtils.h"
+#include "common/ZRByteBuffer.h"
 #include "common/ZRFileUtils.h"
 #include "common/ZRLog.h"
 #include "dataengine/DatabaseException.h"
@@ -259,11 +260,13 @@ int Data::serializeDatabase(bool store)
 {
     int result = 0;
     std::wstring path;
+    std::wstring password;
     {
         ZRMutexLocker lock(getMutex());
-        if (lock.lock())
+        if (lock.lock()) {
             path = m_sFilePath;
-        else
+            password = m_sPassword;
+        } else
             result = 3;
     }
     try {
@@ -297,8 +300,10 @@ int Data::serializeDatabase(bool store)
     } catch (const zrcommon::ZRException& e) {
         if (!e.message.empty())
             ZRLogPrint(LOG_ERROR, "%s", zrcommon::toUTF8(e.message).c_str());
-        result = 24;
+        // Records that do not read with a password the file's header refuses: the password is wrong, not the file.
+        result = !store && !m_Serializator.getFileHeader().isPassword(password) ? 11 : 24;
     }
+    zrcommon::secureZero(password.data(), password.size() * sizeof(wchar_t));
     // Only a failed load closes the database; a failed save keeps it open with every change, to save again.
     if (result != 0 && !store && m_Connection.isOpen())
         m_Connection.closeConnection();

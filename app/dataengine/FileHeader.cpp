@@ -62,6 +62,16 @@ void FileHeader::setPassword(const std::wstring& password)
     zrcommon::secureZero(bytes.data(), bytes.size());
 }
 
+bool FileHeader::isPassword(const std::wstring& password) const
+{
+    std::string bytes = zrcommon::toUTF8(password);
+    zrcommon::ZRByteBuffer buffer(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    zrcommon::secureZero(bytes.data(), bytes.size());
+    const bool matches = m_PasswordHash.verify(buffer);
+    zrcommon::secureZero(buffer.data, static_cast<size_t>(buffer.length));
+    return matches;
+}
+
 void FileHeader::build(zrcommon::ZRByteBuffer& out)
 {
     zrcommon::ZRByteBuffer block(BLOCK_SIZE);

@@ -32,6 +32,8 @@ public:
 
     // Hash := SHA-256 of the UTF-8 bytes of the password (the digest of zero bytes for an empty one).
     void setPassword(const std::wstring& password);
+    // Whether the hash is that of the password.
+    bool isPassword(const std::wstring& password) const;
 
     // Writes the block for the current hash and program version; the file version becomes the program's.
     void build(zrcommon::ZRByteBuffer& out);

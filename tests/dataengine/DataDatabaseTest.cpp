@@ -365,7 +365,7 @@ TEST_F(DataDatabaseTest, LoadWithAWrongKeyFailsClosedAndWritesNothing)
     Data data(true);
     ASSERT_EQ(data.openDatabase(path, false), 0);
     data.setPassword(L"wrong");
-    EXPECT_EQ(runOnWorker(data, false, path), 24);
+    EXPECT_EQ(runOnWorker(data, false, path), 11);
     EXPECT_FALSE(data.isOpen());
     EXPECT_EQ(bytesOf(path), before);
 }

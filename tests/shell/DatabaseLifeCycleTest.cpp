@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "dataengine/AppServices.h"
@@ -103,10 +104,13 @@ std::vector<std::wstring> storedFormNames(const std::wstring& path, const std::w
     return names;
 }
 
-// Presses the password dialog's button once it is up, after typing the password when one is given.
-void answerPassword(const QString& password, bool ok)
+// Presses the password dialog's button once it is up, after typing the password when one is given; `meanwhile`
+// runs while the dialog is up, before the answer.
+void answerPassword(const QString& password, bool ok, const std::function<void()>& meanwhile = {})
 {
-    whenModal<PasswordDlg>([password, ok](PasswordDlg* dialog) {
+    whenModal<PasswordDlg>([password, ok, meanwhile](PasswordDlg* dialog) {
+        if (meanwhile)
+            meanwhile();
         if (!ok) {
             dialog->reject();
             return;
@@ -327,6 +331,33 @@ TEST_F(DatabaseLifeCycleTest, CancellingThePasswordClosesTheOpenDatabaseWithoutA
     EXPECT_TRUE(m_Data.isOpen());
     EXPECT_EQ(m_Data.getFilePath(), locked);
     EXPECT_EQ(formNames(m_Data), storedFormNames(locked, L"s\u00e9same"));
+}
+
+// The prompt checks the password against the header it read; a file given another password while the prompt
+// was up refuses the records to the old one, which the user is told is the wrong password.
+TEST_F(DatabaseLifeCycleTest, APasswordChangedElsewhereWhileThePromptIsUpFailsTheLoadAsAWrongPassword)
+{
+    const std::wstring locked = m_Folder.wide("Locked.fwx");
+    writeDatabase(locked, L"first-secret");
+    const std::vector<std::wstring> forms = storedFormNames(locked, L"first-secret");
+    fwktest::ScriptedAnswerer boxes;
+    answerPassword(QStringLiteral("first-secret"), true, [&locked] {
+        dataengine::Data other(true);
+        ASSERT_EQ(other.openDatabase(locked, false), 0);
+        other.setPassword(L"first-secret");
+        ASSERT_EQ(other.runUpdate(false, locked), 0);
+        other.setPassword(L"second-secret");
+        other.setProperties(other.getProperties(), true);
+        ASSERT_EQ(other.runUpdate(true, std::wstring()), 0);
+        other.closeDatabase();
+    });
+    openAndSettle(locked);
+    EXPECT_EQ(boxes.texts, QStringList{QString::fromStdWString(L"Could not open the specified file (" + locked +
+                                                               L").\nReason: Password is incorrect.")});
+    EXPECT_FALSE(m_Data.isOpen());
+    EXPECT_NE(m_pFrame->getBlankView(), nullptr);
+    EXPECT_EQ(formNames(m_Data), std::vector<std::wstring>());
+    EXPECT_EQ(storedFormNames(locked, L"second-secret"), forms) << "the file is as the other program left it";
 }
 
 TEST_F(DatabaseLifeCycleTest, AFailedSaveKeepsTheDatabaseItsViewAndEveryChangeAndTheNextSaveWorks)
