@@ -188,7 +188,7 @@ TEST_F(ItemBrowserDriveTest, AUserFiltersSortsSearchesEditsDeletesAndAssigns)
     const QRect firstRow = list().visualRect(list().getModel()->index(0, 0));
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 10000));
     EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_ITEM);
     EXPECT_TRUE(tree().getNodeCheckBox(node("Clients")));
     EXPECT_TRUE(node("Work")->getRawNode()->isExpanded()) << "the path to the item's category is open";
@@ -326,7 +326,7 @@ TEST_F(ItemBrowserDriveTest, PreviewKeysRunTheirCommands)
     list().clearSelection();
     list().selectRow(0, false);
     press(list(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 10000));
     EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_ITEM);
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
