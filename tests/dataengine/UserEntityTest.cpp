@@ -292,6 +292,28 @@ TEST_F(UserEntityTest, FollowingAChangedForm)
     EXPECT_EQ(item.fields, other.fields);
 }
 
+TEST_F(UserEntityTest, ItemsOfAFormChangeTheirFieldsApart)
+{
+    const UserEntity untouched = filledItem();
+    const std::wstring untouchedDocument = documentOf(untouched);
+    const Entity formBefore = form();
+
+    UserEntity changed = filledItem();
+    Field& colour = changed.fields.at(4);
+    colour.setName(L"Shade");
+    colour.setRect(RECT{1, 2, 3, 4});
+    colour.setStyle(colour.style() | STYLE_REQUIRED);
+    colour.editValueCollection().addValue(L"Violet", TYPE_TEXT);
+    changed.fields.at(1).value = L"changed";
+
+    EXPECT_EQ(L"Shade", changed.fields.at(4).name());
+    EXPECT_NE(formBefore.fields.at(4).value_collection().getDisplayText(TYPE_TEXT),
+              changed.fields.at(4).value_collection().getDisplayText(TYPE_TEXT));
+    EXPECT_EQ(formBefore, form()) << "the form keeps its definitions";
+    EXPECT_EQ(untouchedDocument, documentOf(untouched)) << "another item of the form keeps its fields";
+    EXPECT_NE(untouched.fields.at(4), changed.fields.at(4));
+}
+
 TEST_F(UserEntityTest, EmptyItemAndTableName)
 {
     const UserEntity& empty = UserEntity::getEmptyUserEntity();
