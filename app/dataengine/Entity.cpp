@@ -487,6 +487,7 @@ bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
         default_cats_mask = zrcommon::ZRBitMask(mask);
     }
     const int count = element.nChildNode(L"field");
+    fields.reserve(fields.size() + count);
     for (int i = 0; i < count; ++i) {
         const zrplatform::XMLNode child = element.getChildNode(L"field", i);
         if (child.isEmpty())
@@ -494,7 +495,8 @@ bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
         Field field;
         if (!field.fromXML(child, false, format))
             return false;
-        fields.emplace(field.orderid(), field);
+        const int orderId = field.orderid();
+        fields.emplace(orderId, std::move(field));
     }
     keepCountersAboveOrderIds();
     // Only the database's own forms build their date caches here: the older file's are read to be converted.

@@ -2,7 +2,6 @@
 // A form definition: the name of an item type, its ordered fields with their layout, the categories new
 // items are filed under, and its dates. Items derive from it and carry their values in the same fields.
 #include <list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "common/ZRByteBuffer.h"
 #include "platform/SystemTime.h"
 #include "dataengine/Field.h"
+#include "dataengine/FieldMap.h"
 #include "dataengine/SearchData.h"
 #include "dataengine/ValueCache.h"
 #include "platform/XMLNode.h"
@@ -26,7 +26,7 @@ class Entity : public zrdb::ZRSQLXMLDataItem {
     ZR_DECLARE_DYNCREATE(Entity)
 
 public:
-    using FieldMap = std::map<int, Field>;
+    using FieldMap = dataengine::FieldMap;
 
     explicit Entity(const std::wstring& entityName = std::wstring());
     Entity(const Entity& other) = default;

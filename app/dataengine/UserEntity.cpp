@@ -98,6 +98,7 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element, RecordFormat format
     const bool hasCounter = xmlGetIntAttribute(element, L"userfield_maxorderid", userfield_maxorderid);
     const auto readFields = [format](const zrplatform::XMLNode& parent, const wchar_t* name, bool itemForm, FieldMap& into) {
         const int count = parent.nChildNode(name);
+        into.reserve(into.size() + count);
         for (int i = 0; i < count; ++i) {
             const zrplatform::XMLNode child = parent.getChildNode(name, i);
             if (child.isEmpty())
@@ -105,7 +106,8 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element, RecordFormat format
             Field field;
             if (!field.fromXML(child, itemForm, format))
                 return false;
-            into.emplace(field.orderid(), field);
+            const int orderId = field.orderid();
+            into.emplace(orderId, std::move(field));
         }
         return true;
     };

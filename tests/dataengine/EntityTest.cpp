@@ -165,6 +165,29 @@ TEST_F(EntityTest, ReadingKeepsTheFirstOfTwoFieldsAndRaisesTheCounter)
     EXPECT_EQ(5, form.maxorderid);
 }
 
+TEST_F(EntityTest, FieldsStoredOutOfOrderAreListedAndWrittenByOrderId)
+{
+    const auto field = [](const wchar_t* name, int orderId) {
+        return L"<field name=\"" + std::wstring(name) + L"\" orderid=\"" + std::to_wstring(orderId)
+            + L"\" type=\"1\" rep=\"2\" style=\"0\" taborder=\"0\" pos_left=\"0\" pos_top=\"0\" pos_right=\"0\" "
+              L"pos_bottom=\"0\"><value_collection max_id=\"1\"/><field_value/></field>";
+    };
+    const Entity form = read(L"<entity name=\"F\" id=\"-1\" defid=\"2\" maxorderid=\"8\" creationdate=\"\" "
+                             L"modificationdate=\"\" cats_mask=\"\" default_cats_mask=\"\">"
+                             + field(L"g", 7) + field(L"b", 2) + field(L"e", 5) + field(L"again", 2) + L"</entity>");
+    std::wstring listed;
+    for (const auto& [orderId, stored] : form.fields)
+        listed += stored.name;
+    EXPECT_EQ(L"beg", listed);
+
+    zrplatform::XMLNode element;
+    form.toXML(element);
+    const std::wstring written = zrcommon::xmlToString(element);
+    EXPECT_LT(written.find(L"name=\"b\""), written.find(L"name=\"e\""));
+    EXPECT_LT(written.find(L"name=\"e\""), written.find(L"name=\"g\""));
+    EXPECT_EQ(std::wstring::npos, written.find(L"again"));
+}
+
 TEST_F(EntityTest, OlderSingleFileForm)
 {
     database.setFileVersion("0100");

@@ -372,7 +372,7 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     clickFormRow(stored.defid);
     frame->executeCommand(ID_EDIT);
     ASSERT_TRUE(view().isFormShown());
-    std::map<int, Field> shownFields;
+    Entity::FieldMap shownFields;
     for (const dataview::FieldCtrl* control : form().getFieldControls())
         shownFields[control->getField().orderid()] = control->getField();
     EXPECT_EQ(shownFields, stored.fields);
