@@ -177,7 +177,7 @@ TEST_F(EntityTest, FieldsStoredOutOfOrderAreListedAndWrittenByOrderId)
                              + field(L"g", 7) + field(L"b", 2) + field(L"e", 5) + field(L"again", 2) + L"</entity>");
     std::wstring listed;
     for (const auto& [orderId, stored] : form.fields)
-        listed += stored.name;
+        listed += stored.name();
     EXPECT_EQ(L"beg", listed);
 
     zrplatform::XMLNode element;
