@@ -1,7 +1,7 @@
 #pragma once
-// The fields of a form or item by order id: the part of std::map's interface the engine uses, held in one
-// sorted array. An item holds many fields and a database many items, so one block per item instead of one
-// tree node per field is most of what the loaded fields cost beyond their values.
+// The fields of a form or item by order id, with the part of std::map's interface the engine uses, held in
+// one sorted array: a loaded database holds many items of many fields, and each item's fields are then one
+// heap block without tree links instead of a node per field.
 // Unlike std::map, an insertion or erase moves the entries after it: references and iterators into the
 // map do not survive either.
 #include <algorithm>
