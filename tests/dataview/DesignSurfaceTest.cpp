@@ -514,5 +514,37 @@ TEST_F(DesignSurfaceTest, ArrangedFieldsAreDrawnWhereTheCommandPutThem)
     EXPECT_EQ(image.pixelColor(160 - 8, 32 + 39 + 30), QColor(255, 0, 0)) << "Notes, the primary, moved down";
 }
 
+TEST_F(DesignSurfaceTest, DateAndTimeBoxesOfADateTimeMockUpMeetAtHalfWidthWithoutOverlapping)
+{
+    const QImage image = fwktest::grabWidget(*surface(), QStringLiteral("design_date_time_mockups"));
+    const auto isFrame = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 235; };
+    struct Case {
+        int orderId;
+        int join; // where the time box starts; 0: a date has no time box
+    };
+    const Case cases[] = {{BORN, 0}, {MEETING, 160 + 240 / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orderId);
+        const RECT r = field(c.orderId)->getRect();
+        const int h = r.bottom - r.top;
+        // Two rows below the top edge, clear of the name drawn across the middle.
+        const int y = r.top + 2;
+        std::vector<int> frames;
+        for (int x = r.left + 2; x < r.right - h - 2; ++x)
+            if (isFrame(x, y))
+                frames.push_back(x);
+        if (c.join == 0) {
+            EXPECT_EQ(frames, std::vector<int>()) << "one box up to the calendar button";
+            continue;
+        }
+        // The date box's right edge and the time box's left edge side by side, white on either side.
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.front(), c.join - 1);
+        EXPECT_EQ(frames.at(1), c.join);
+        EXPECT_FALSE(isFrame(c.join - 2, y));
+        EXPECT_FALSE(isFrame(c.join + 1, y));
+    }
+}
+
 } // namespace
 } // namespace formtest
