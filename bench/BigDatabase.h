@@ -55,7 +55,7 @@ inline void writeDatabase(const std::wstring& path, int count, const std::wstrin
         item.id = 2000 + i;
         item.cats_mask = (i % 2 ? home : work).getValue();
         for (auto& [orderId, field] : item.fields)
-            if (field.rep == 2)
+            if (field.rep() == 2)
                 field.value = zrplatform::formatString(L"Item %06d, field %d: some typed text of a record", i, orderId);
         sets.getUserDataSet().set(&item);
     }

@@ -32,17 +32,20 @@ struct Database {
         items.initialize(&counters);
         mutex.create();
         std::mt19937 random(7);
+        // Every item is a copy of one form, as a loaded item is: the items share the form's field definitions.
+        const int types[] = {TYPE_TEXT, TYPE_INTEGER, TYPE_DATE, TYPE_TEXT, TYPE_TEXT, TYPE_FLOAT,
+                             TYPE_TEXT, TYPE_INTEGER, TYPE_TEXT, TYPE_DATETIME, TYPE_TEXT, TYPE_TEXT};
+        Entity form(L"Contact");
+        form.defid = 5;
         const RECT place{0, 0, 100, 20};
+        for (int type : types) {
+            const int rep = type == TYPE_DATE || type == TYPE_DATETIME ? REP_DATETIME : REP_EDITBOX;
+            form.addField(L"Field", type, rep, form.fields.empty() ? STYLE_DESCRIPTION : 0, place, false);
+        }
         for (int i = 0; i < ITEMS; ++i) {
-            Entity item(L"Contact");
-            item.defid = 5;
-            const int types[] = {TYPE_TEXT, TYPE_INTEGER, TYPE_DATE, TYPE_TEXT, TYPE_TEXT, TYPE_FLOAT,
-                                 TYPE_TEXT, TYPE_INTEGER, TYPE_TEXT, TYPE_DATETIME, TYPE_TEXT, TYPE_TEXT};
-            for (int type : types) {
-                const int rep = type == TYPE_DATE || type == TYPE_DATETIME ? REP_DATETIME : REP_EDITBOX;
-                const int style = item.fields.empty() ? STYLE_DESCRIPTION : 0;
-                Field field = item.addField(L"Field", type, rep, style, place, false);
-                switch (type) {
+            Entity item = form;
+            for (auto& [orderId, field] : item.fields) {
+                switch (field.type()) {
                 case TYPE_INTEGER: field.value = std::to_wstring(random() % 1000000); break;
                 case TYPE_FLOAT: field.value = std::to_wstring(random() % 10000) + L".25"; break;
                 case TYPE_DATE:
@@ -57,7 +60,6 @@ struct Database {
                 default:
                     field.value = L"Name " + std::to_wstring(random() % 50000) + L" of the sample text in the field";
                 }
-                item.updateField(field);
             }
             std::wstring categories(8, L'0');
             categories[random() % 8] = L'1';

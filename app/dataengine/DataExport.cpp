@@ -31,8 +31,8 @@ void Data::fillExportMapping(exportengine::ZRExportMapping* mapping)
     }
     if (singleForm) {
         for (const auto& [orderId, field] : form.fields)
-            if (field.rep != REP_LABEL && field.rep != REP_IMAGE)
-                mapping->addMappingItem(field.name, orderId, field.name, true);
+            if (field.rep() != REP_LABEL && field.rep() != REP_IMAGE)
+                mapping->addMappingItem(field.name(), orderId, field.name(), true);
     } else
         mapping->addMappingItem(L"Description", -10, L"Description", true);
     mapping->addMappingItem(L"Creation date", -20, L"Creation date", true);

@@ -35,7 +35,7 @@ std::vector<int> attachedFileIds(const Entity& item)
     std::vector<int> ids;
     for (const auto& [orderId, field] : item.fields) {
         const std::wstring value = field.getValue();
-        if (field.rep != REP_FILE || !zrcommon::ZRNumbers::isInt(value, false))
+        if (field.rep() != REP_FILE || !zrcommon::ZRNumbers::isInt(value, false))
             continue;
         const int id = zrcommon::ZRNumbers::toInt(value);
         if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
@@ -116,7 +116,7 @@ bool Data::checkUniqueValues(const UserEntity& item, std::wstring& fieldName)
     const DatabaseScope scope(m_Connection);
     const Entity definition = getEntityDef(item.defid);
     if (std::none_of(definition.fields.begin(), definition.fields.end(),
-                     [](const auto& entry) { return (entry.second.style & STYLE_UNIQUE) != 0; }))
+                     [](const auto& entry) { return (entry.second.style() & STYLE_UNIQUE) != 0; }))
         return true;
     ZRMutexLocker lock(getMutex());
     lock.lock();

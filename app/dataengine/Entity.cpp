@@ -128,7 +128,7 @@ const Field* Entity::getFieldByTabOrder(const int& tabOrder) const
 {
     static const Field notFound;
     for (const auto& [orderId, field] : fields)
-        if (field.taborder == tabOrder)
+        if (field.taborder() == tabOrder)
             return &field;
     return &notFound;
 }
@@ -141,8 +141,8 @@ Field Entity::addField(const std::wstring& fieldName, const int& valueType, cons
     if (field.getWindowStyle() & zrplatform::WS_TABSTOP) {
         int highest = -1;
         for (const auto& [orderId, existing] : fields)
-            highest = std::max(highest, existing.taborder);
-        field.taborder = fields.empty() ? 0 : oneMore(highest);
+            highest = std::max(highest, existing.taborder());
+        field.setTabOrder(fields.empty() ? 0 : oneMore(highest));
     }
     (userField ? userfields : fields).emplace(counter, field);
     counter = oneMore(counter);
@@ -152,15 +152,15 @@ Field Entity::addField(const std::wstring& fieldName, const int& valueType, cons
 void Entity::removeFields(std::vector<Field> toRemove)
 {
     for (const Field& field : toRemove)
-        if (!fields.count(field.orderid))
+        if (!fields.count(field.orderid()))
             throw std::out_of_range("Entity::removeFields: no field with that order id");
     for (const Field& field : toRemove)
-        fields.erase(field.orderid);
+        fields.erase(field.orderid());
 }
 
 void Entity::updateField(const Field& field)
 {
-    const auto found = fields.find(field.orderid);
+    const auto found = fields.find(field.orderid());
     if (found != fields.end())
         found->second = field;
 }
@@ -205,7 +205,7 @@ const std::vector<Field>& Entity::getFieldList()
 int Entity::countUserFieldsOfType(int valueType) const
 {
     return static_cast<int>(std::count_if(userfields.begin(), userfields.end(),
-                                          [&](const auto& entry) { return entry.second.type == valueType; }));
+                                          [&](const auto& entry) { return entry.second.type() == valueType; }));
 }
 
 // ---- Dates and categories
@@ -290,7 +290,7 @@ std::wstring Entity::getDescription() const
 {
     std::wstring description;
     for (const auto& [orderId, field] : fields) {
-        if (!(field.style & STYLE_DESCRIPTION))
+        if (!(field.style() & STYLE_DESCRIPTION))
             continue;
         if (description.empty())
             description = field.getDisplayText();
@@ -311,7 +311,7 @@ void Entity::buildTextSegments()
 {
     m_TextSegments.clear();
     for (const auto& [orderId, field] : fields) {
-        if (!(field.style & STYLE_DESCRIPTION) || field.getTextSegments().empty())
+        if (!(field.style() & STYLE_DESCRIPTION) || field.getTextSegments().empty())
             continue;
         const std::list<zrcommon::TextSegment>& segments = field.getTextSegments();
         m_TextSegments.insert(m_TextSegments.end(), segments.begin(), segments.end());
@@ -323,7 +323,7 @@ void Entity::buildTextSegments()
 void Entity::collectLinks(std::list<std::wstring>& out, int kinds, bool descriptionOnly) const
 {
     for (const auto& [orderId, field] : fields) {
-        if (descriptionOnly && !(field.style & STYLE_DESCRIPTION))
+        if (descriptionOnly && !(field.style() & STYLE_DESCRIPTION))
             continue;
         std::list<zrcommon::TextSegment> segments;
         if (!zrcommon::splitLinks(field.getValue(), segments, kinds))
@@ -350,7 +350,7 @@ void Entity::getImageIds(std::list<int>& out) const
     out.clear();
     for (const auto& [orderId, field] : fields) {
         int pictureId = 0;
-        if (field.type == TYPE_IMAGE && tryParseInt(field.getValue(), pictureId))
+        if (field.type() == TYPE_IMAGE && tryParseInt(field.getValue(), pictureId))
             out.push_back(pictureId);
     }
 }
@@ -370,7 +370,7 @@ std::wstring Entity::makeUniqueUserFieldName(const std::wstring& candidateName) 
         return candidateName;
     const auto taken = [&](const std::wstring& candidate) {
         return std::any_of(userfields.begin(), userfields.end(),
-                           [&](const auto& entry) { return entry.second.name == candidate; });
+                           [&](const auto& entry) { return entry.second.name() == candidate; });
     };
     const std::wstring title = zrcommon::getFileTitleOfPath(candidateName);
     const bool hasExtension = title != candidateName;
@@ -387,12 +387,12 @@ std::wstring Entity::makeUniqueUserFieldName(const std::wstring& candidateName) 
 bool Entity::isUniqueAgainst(const Entity& other, std::wstring& fieldName) const
 {
     for (const auto& [orderId, field] : fields) {
-        if (!(field.style & STYLE_UNIQUE))
+        if (!(field.style() & STYLE_UNIQUE))
             continue;
         // Two empty values do not clash: an unfilled field is no value.
         const std::wstring mine = field.getValue();
         if (!mine.empty() && zrplatform::equalsNoCase(mine, other.getFieldByOrderId(orderId).getValue())) {
-            fieldName = field.name;
+            fieldName = field.name();
             return false;
         }
     }
@@ -413,7 +413,7 @@ void Entity::keepMaxIntegerValues(const Entity& item)
 bool Entity::hasDueAlarm(const SYSTEMTIME& now) const
 {
     return std::any_of(fields.begin(), fields.end(), [&](const auto& entry) {
-        return entry.second.type == TYPE_ALARM && Alarm(entry.second.getValue()).isDue(now);
+        return entry.second.type() == TYPE_ALARM && Alarm(entry.second.getValue()).isDue(now);
     });
 }
 
@@ -427,16 +427,16 @@ void Entity::initializeNew(Entity& object, bool definition, const Entity& highes
     const AppSettings& settings = getSettings();
     FieldMap copies = object.fields;
     for (auto& [orderId, field] : copies) {
-        if (!(field.style & STYLE_INITIALIZE))
+        if (!(field.style() & STYLE_INITIALIZE))
             continue;
-        const bool initialiseDate = field.value.empty() && settings.init_date_fields && field.rep != REP_COMBOBOX;
-        if (field.type == TYPE_INTEGER && settings.init_integer_fields) {
+        const bool initialiseDate = field.value.empty() && settings.init_date_fields && field.rep() != REP_COMBOBOX;
+        if (field.type() == TYPE_INTEGER && settings.init_integer_fields) {
             int highest = 0;
             const bool counted = tryParseCount(highestValues.getFieldByOrderId(orderId).getValue(), highest);
             field.setValue(counted ? zrplatform::formatString(L"%d", oneMore(highest)) : L"1", false);
-        } else if (field.type == TYPE_DATE && initialiseDate) {
+        } else if (field.type() == TYPE_DATE && initialiseDate) {
             field.setValue(getCurrentDateText(), true);
-        } else if (field.type == TYPE_DATETIME && initialiseDate) {
+        } else if (field.type() == TYPE_DATETIME && initialiseDate) {
             field.setValue(getCurrentDateText() + L" " + getCurrentTimeText(), true);
         }
     }
@@ -495,7 +495,8 @@ bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
         Field field;
         if (!field.fromXML(child, false, format))
             return false;
-        fields.emplace(field.orderid, std::move(field));
+        const int orderId = field.orderid();
+        fields.emplace(orderId, std::move(field));
     }
     keepCountersAboveOrderIds();
     // Only the database's own forms build their date caches here: the older file's are read to be converted.

@@ -272,7 +272,7 @@ std::wstring ExportJobRun::csvValue(const UserEntity& item, int orderId) const
 {
     const Field& field = item.getFieldByOrderId(orderId);
     const std::wstring display = field.getDisplayText();
-    switch (field.type) {
+    switch (field.type()) {
     case TYPE_FLOAT: {
         std::wstring value = display;
         std::replace(value.begin(), value.end(), m_Settings.decimalPoint, m_Settings.localeDecimalSeparator);
@@ -280,7 +280,7 @@ std::wstring ExportJobRun::csvValue(const UserEntity& item, int orderId) const
     }
     case TYPE_DATE:
     case TYPE_DATETIME: {
-        const bool dateOnly = field.type == TYPE_DATE;
+        const bool dateOnly = field.type() == TYPE_DATE;
         try {
             // The field's date cache is parsed from the same text with the same mask.
             SYSTEMTIME when{};

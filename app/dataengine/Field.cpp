@@ -96,15 +96,80 @@ std::wstring shownDateMask(int type)
 
 Field::Field(int orderId, const std::wstring& fieldName, const int& valueType, const int& representation, int fieldStyle,
              const RECT& rect)
-    : orderid(orderId), name(fieldName), rep(representation), type(valueType), pos(rect), style(fieldStyle)
+    : m_Definition(std::make_shared<const FieldDefinition>(
+        FieldDefinition{orderId, -1, fieldName, representation, valueType, rect, fieldStyle, 0, {}}))
 {
 }
 
+// The order id is the field's key in its form, not part of what it is.
 bool Field::operator==(const Field& other) const
 {
-    return name == other.name && pos == other.pos && rep == other.rep && type == other.type && value == other.value
-        && style == other.style && taborder == other.taborder && !(value_collection != other.value_collection)
-        && alignment == other.alignment;
+    if (value != other.value)
+        return false;
+    if (m_Definition == other.m_Definition)
+        return true;
+    const FieldDefinition& mine = definition();
+    const FieldDefinition& theirs = other.definition();
+    return mine.name == theirs.name && mine.pos == theirs.pos && mine.rep == theirs.rep && mine.type == theirs.type
+        && mine.style == theirs.style && mine.taborder == theirs.taborder
+        && !(mine.value_collection != theirs.value_collection) && mine.alignment == theirs.alignment;
+}
+
+const FieldDefinition& Field::emptyDefinition()
+{
+    static const FieldDefinition empty;
+    return empty;
+}
+
+FieldDefinition& Field::ownDefinition()
+{
+    // Always a fresh copy: another thread may be copying the shared one, and definitions change rarely.
+    auto own = std::make_shared<FieldDefinition>(definition());
+    FieldDefinition& changed = *own;
+    m_Definition = std::move(own);
+    return changed;
+}
+
+void Field::setOrderId(int orderId)
+{
+    if (orderid() != orderId)
+        ownDefinition().orderid = orderId;
+}
+
+void Field::setTabOrder(int tabOrder)
+{
+    if (taborder() != tabOrder)
+        ownDefinition().taborder = tabOrder;
+}
+
+void Field::setName(const std::wstring& fieldName)
+{
+    if (name() != fieldName)
+        ownDefinition().name = fieldName;
+}
+
+void Field::setRep(int representation)
+{
+    if (rep() != representation)
+        ownDefinition().rep = representation;
+}
+
+void Field::setType(int valueType)
+{
+    if (type() != valueType)
+        ownDefinition().type = valueType;
+}
+
+void Field::setStyle(int fieldStyle)
+{
+    if (style() != fieldStyle)
+        ownDefinition().style = fieldStyle;
+}
+
+void Field::setAlignment(int fieldAlignment)
+{
+    if (alignment() != fieldAlignment)
+        ownDefinition().alignment = fieldAlignment;
 }
 
 const Field& Field::getEmptyField()
@@ -115,48 +180,48 @@ const Field& Field::getEmptyField()
 
 std::wstring Field::getValue() const
 {
-    return rep == REP_COMBOBOX ? value : toDisplayValue(value, type);
+    return rep() == REP_COMBOBOX ? value : toDisplayValue(value, type());
 }
 
 std::wstring Field::comboText() const
 {
-    return value_collection.getTextForValue(value, type);
+    return value_collection().getTextForValue(value, type());
 }
 
 bool Field::validate(const std::wstring& text, std::wstring* message) const
 {
     if (!text.empty())
-        return validateValue(text, type, message, &name);
-    if (!(style & STYLE_REQUIRED))
+        return validateValue(text, type(), message, &name());
+    if (!(style() & STYLE_REQUIRED))
         return true;
     if (message)
-        *message = zrplatform::formatString(L"Field '%s' must be filled!", name.c_str());
+        *message = zrplatform::formatString(L"Field '%s' must be filled!", name().c_str());
     return false;
 }
 
 void Field::setValue(const std::wstring& text, bool noCheck)
 {
     if (!noCheck) {
-        const std::wstring checked = rep == REP_COMBOBOX ? value_collection.getTextForValue(text, type) : text;
+        const std::wstring checked = rep() == REP_COMBOBOX ? value_collection().getTextForValue(text, type()) : text;
         std::wstring message;
         if (!validate(checked, &message))
             throw ValidationException(message);
     }
-    if (rep == REP_COMBOBOX) {
+    if (rep() == REP_COMBOBOX) {
         if (text.empty() || zrcommon::ZRNumbers::isInt(text, false))
             value = text;
         return;
     }
-    value = toStoredValue(text, type);
+    value = toStoredValue(text, type());
     updateSearchCache();
 }
 
 std::wstring Field::getDisplayText() const
 {
-    if (rep == REP_COMBOBOX)
+    if (rep() == REP_COMBOBOX)
         return comboText();
     std::wstring text;
-    switch (type) {
+    switch (type()) {
     case TYPE_IMAGE:
         return text;
     case TYPE_FLOAT:
@@ -180,70 +245,110 @@ std::wstring Field::getDisplayText() const
 
 int Field::checkImageValue() const
 {
-    if (rep != REP_IMAGE)
+    if (rep() != REP_IMAGE)
         return -1;
     return zrcommon::ZRNumbers::isInt(value, false) ? 0 : 1;
 }
 
 void Field::setRect(const RECT& rect)
 {
-    pos = rect;
+    if (!(pos() == rect))
+        ownDefinition().pos = rect;
 }
 
 ValueCollection& Field::setValueCollection(const ValueCollection& collection)
 {
-    value_collection = collection;
-    return value_collection;
+    ValueCollection& own = ownDefinition().value_collection;
+    own = collection;
+    return own;
+}
+
+ValueCollection& Field::editValueCollection()
+{
+    return ownDefinition().value_collection;
 }
 
 std::wstring Field::getRepresentationName() const
 {
-    return dataengine::getRepresentationName(rep);
+    return dataengine::getRepresentationName(rep());
 }
 
 zrplatform::DWORD Field::getWindowStyle() const
 {
-    return dataengine::getWindowStyle(rep);
+    return dataengine::getWindowStyle(rep());
+}
+
+Field::ParsedValue& Field::newParsedValue()
+{
+    auto parsed = std::make_shared<ParsedValue>();
+    ParsedValue& fresh = *parsed;
+    m_Parsed = std::move(parsed);
+    return fresh;
+}
+
+const std::wstring& Field::cachedText() const
+{
+    static const std::wstring none;
+    if (cache_text_is_value)
+        return value;
+    return m_Parsed ? m_Parsed->text : none;
 }
 
 void Field::updateSearchCache()
 {
-    segments.clear();
-    cache_text.clear();
+    m_Parsed.reset();
     cache_text_is_value = false;
     cache_mask = 0;
-    const bool parsed = type == TYPE_TEXT || type == TYPE_INTEGER || type == TYPE_FLOAT || type == TYPE_DATE
-        || type == TYPE_DATETIME;
+    const int valueType = type();
+    const bool parsed = valueType == TYPE_TEXT || valueType == TYPE_INTEGER || valueType == TYPE_FLOAT
+        || valueType == TYPE_DATE || valueType == TYPE_DATETIME;
     const std::wstring shown = parsed ? getDisplayText() : std::wstring();
-    switch (type) {
+    std::list<zrcommon::TextSegment> segments;
+    switch (valueType) {
     case TYPE_TEXT:
+        cache_mask = CACHE_TEXT;
+        cache_text_is_value = shown == value;
         if (!zrcommon::splitLinks(shown, segments, 3))
             segments.clear();
-        cache_text_is_value = shown == value;
-        if (!cache_text_is_value)
-            cache_text = shown;
-        cache_mask = CACHE_TEXT;
+        if (!cache_text_is_value || !segments.empty()) {
+            ParsedValue& own = newParsedValue();
+            if (!cache_text_is_value)
+                own.text = shown;
+            own.segments = std::move(segments);
+        }
         break;
     case TYPE_INTEGER:
         cache_mask = CACHE_TEXT;
         if (const std::optional<int> number = parseClampedInt(shown)) {
-            cache_int = *number;
+            newParsedValue().number = *number;
             cache_mask |= CACHE_INTEGER;
         }
         break;
-    case TYPE_FLOAT:
+    case TYPE_FLOAT: {
         cache_mask = CACHE_TEXT;
-        if (tryParseFloat(shown, getProperties().getDecimalPoint(), cache_float))
+        double number = 0.0;
+        if (tryParseFloat(shown, getProperties().getDecimalPoint(), number)) {
+            newParsedValue().number = number;
             cache_mask |= CACHE_FLOAT;
+        }
         break;
+    }
     case TYPE_DATE:
-    case TYPE_DATETIME:
+    case TYPE_DATETIME: {
+        cache_mask = CACHE_TEXT;
+        SYSTEMTIME date{};
+        const bool isDate = zrcommon::parseDateTime(shown, shownDateMask(valueType), &date);
         if (!zrcommon::splitLinks(shown, segments, 3))
             segments.clear();
-        cache_mask = CACHE_TEXT;
-        if (zrcommon::parseDateTime(shown, shownDateMask(type), &cache_date))
-            cache_mask |= type == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
+        if (isDate || !segments.empty()) {
+            ParsedValue& own = newParsedValue();
+            own.date = date;
+            own.segments = std::move(segments);
+        }
+        if (isDate)
+            cache_mask |= valueType == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
         break;
+    }
     case TYPE_ALARM:
         cache_mask = CACHE_ALARM;
         break;
@@ -255,11 +360,13 @@ void Field::updateSearchCache()
 
 std::list<zrcommon::TextSegment> Field::getTextSegments() const
 {
-    if (!segments.empty() || !cache_built)
-        return segments;
-    if (type != TYPE_TEXT && type != TYPE_DATE && type != TYPE_DATETIME)
+    if (m_Parsed && !m_Parsed->segments.empty())
+        return m_Parsed->segments;
+    if (!cache_built)
         return {};
-    std::wstring shown = type == TYPE_TEXT ? cachedText() : getDisplayText();
+    if (type() != TYPE_TEXT && type() != TYPE_DATE && type() != TYPE_DATETIME)
+        return {};
+    std::wstring shown = type() == TYPE_TEXT ? cachedText() : getDisplayText();
     if (shown.empty())
         return {};
     return {zrcommon::TextSegment{std::move(shown), false}};
@@ -267,18 +374,18 @@ std::list<zrcommon::TextSegment> Field::getTextSegments() const
 
 bool Field::matches(const SearchData& criteria) const
 {
-    if (criteria.data_type != TYPE_ALL && criteria.data_type != type)
+    if (criteria.data_type != TYPE_ALL && criteria.data_type != type())
         return false;
     if (criteria.value.empty())
         return true;
     std::wstring text;
-    if (rep == REP_COMBOBOX)
+    if (rep() == REP_COMBOBOX)
         text = comboText();
-    else if (type == TYPE_ALARM)
+    else if (type() == TYPE_ALARM)
         text = Alarm(value).getSearchText();
-    else if (type == TYPE_FILE)
+    else if (type() == TYPE_FILE)
         text = FileFieldValue(value).getDisplayText();
-    else if (type == TYPE_DATE || type == TYPE_DATETIME)
+    else if (type() == TYPE_DATE || type() == TYPE_DATETIME)
         text = getValue(); // dates are searched as the user sees them
     else
         text = value;
@@ -301,11 +408,11 @@ Field::SortKey Field::sortKey() const
 // Fills a key that a run reuses for item after item, so that a text key costs no allocation.
 void Field::sortKey(SortKey& key) const
 {
-    key.type = type;
+    key.type = type();
     key.foldedText.clear();
     key.number.reset();
     key.ticks.reset();
-    switch (type) {
+    switch (type()) {
     case TYPE_TEXT:
         // A combo box sorts by the text it shows, not by the id it stores: ids follow the order the list's
         // entries were made in, which the user never sees.
@@ -323,7 +430,7 @@ void Field::sortKey(SortKey& key) const
     case TYPE_INTEGER:
         if (cache_built) {
             if (cache_mask & CACHE_INTEGER)
-                key.number = cache_int;
+                key.number = m_Parsed->number;
         } else if (const std::optional<int> integer = parseClampedInt(getDisplayText())) {
             key.number = *integer;
         }
@@ -331,20 +438,20 @@ void Field::sortKey(SortKey& key) const
     case TYPE_FLOAT:
         if (cache_built) {
             if (cache_mask & CACHE_FLOAT)
-                key.number = cache_float;
+                key.number = m_Parsed->number;
         } else if (double number = 0.0; tryParseFloat(getDisplayText(), getProperties().getDecimalPoint(), number)) {
             key.number = number;
         }
         break;
     case TYPE_DATE:
     case TYPE_DATETIME: {
-        const int bit = type == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
+        const int bit = type() == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
         std::optional<SYSTEMTIME> date;
         if (cache_built) {
             if (cache_mask & bit)
-                date = cache_date;
+                date = m_Parsed->date;
         } else {
-            date = parsedDate(getDisplayText(), shownDateMask(type));
+            date = parsedDate(getDisplayText(), shownDateMask(type()));
         }
         if (date)
             key.ticks = zrcommon::getSystemTimeTicks(*date);
@@ -423,12 +530,12 @@ std::uint64_t Field::SortKey::rank() const
 
 bool Field::lessByTabOrder(const Field& first, const Field& second)
 {
-    return first.taborder < second.taborder;
+    return first.taborder() < second.taborder();
 }
 
 void Field::keepMaxIntegerValue(const Field* other)
 {
-    if ((other && other->type != type) || type != TYPE_INTEGER)
+    if ((other && other->type() != type()) || type() != TYPE_INTEGER)
         return;
     try {
         if (!other) {
@@ -448,28 +555,29 @@ void Field::keepMaxIntegerValue(const Field* other)
 
 std::wstring Field::toHtml() const
 {
-    if (rep == REP_LABEL)
+    if (rep() == REP_LABEL)
         return std::wstring();
-    const std::wstring shown = rep == REP_ALARM ? Alarm(value).getNextLaunchText() : getDisplayText();
-    return zrplatform::formatString(L"<b>%s</b><br/>%s", escapeHtml(name).c_str(), escapeHtml(shown).c_str());
+    const std::wstring shown = rep() == REP_ALARM ? Alarm(value).getNextLaunchText() : getDisplayText();
+    return zrplatform::formatString(L"<b>%s</b><br/>%s", escapeHtml(name()).c_str(), escapeHtml(shown).c_str());
 }
 
 void Field::toXML(zrplatform::XMLNode& element, bool itemForm) const
 {
-    xmlAddAttribute(element, L"name", name);
-    xmlAddIntAttribute(element, L"orderid", orderid);
-    xmlAddIntAttribute(element, L"type", type);
-    xmlAddIntAttribute(element, L"rep", rep);
+    const FieldDefinition& own = definition();
+    xmlAddAttribute(element, L"name", own.name);
+    xmlAddIntAttribute(element, L"orderid", own.orderid);
+    xmlAddIntAttribute(element, L"type", own.type);
+    xmlAddIntAttribute(element, L"rep", own.rep);
     if (!itemForm) {
-        xmlAddIntAttribute(element, L"style", style);
-        xmlAddIntAttribute(element, L"taborder", taborder);
-        xmlAddIntAttribute(element, L"pos_left", pos.left);
-        xmlAddIntAttribute(element, L"pos_top", pos.top);
-        xmlAddIntAttribute(element, L"pos_right", pos.right);
-        xmlAddIntAttribute(element, L"pos_bottom", pos.bottom);
-        xmlAddIntAttribute(element, L"alignment", alignment);
+        xmlAddIntAttribute(element, L"style", own.style);
+        xmlAddIntAttribute(element, L"taborder", own.taborder);
+        xmlAddIntAttribute(element, L"pos_left", own.pos.left);
+        xmlAddIntAttribute(element, L"pos_top", own.pos.top);
+        xmlAddIntAttribute(element, L"pos_right", own.pos.right);
+        xmlAddIntAttribute(element, L"pos_bottom", own.pos.bottom);
+        xmlAddIntAttribute(element, L"alignment", own.alignment);
         zrplatform::XMLNode collection = element.addChild(L"value_collection");
-        value_collection.toXML(collection);
+        own.value_collection.toXML(collection);
     }
     zrplatform::XMLNode fieldValue = element.addChild(L"field_value");
     zrcommon::xmlAddText(fieldValue, value);
@@ -477,18 +585,19 @@ void Field::toXML(zrplatform::XMLNode& element, bool itemForm) const
 
 bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFormat format)
 {
-    if (!xmlGetAttribute(element, L"name", name) || !xmlGetIntAttribute(element, L"orderid", orderid)
-        || !xmlGetIntAttribute(element, L"rep", rep) || !xmlGetIntAttribute(element, L"type", type))
+    FieldDefinition& own = ownDefinition();
+    if (!xmlGetAttribute(element, L"name", own.name) || !xmlGetIntAttribute(element, L"orderid", own.orderid)
+        || !xmlGetIntAttribute(element, L"rep", own.rep) || !xmlGetIntAttribute(element, L"type", own.type))
         return false;
     if (!itemForm) {
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (!xmlGetIntAttribute(element, L"style", style) || !xmlGetIntAttribute(element, L"taborder", taborder)
+        if (!xmlGetIntAttribute(element, L"style", own.style) || !xmlGetIntAttribute(element, L"taborder", own.taborder)
             || !xmlGetIntAttribute(element, L"pos_left", left) || !xmlGetIntAttribute(element, L"pos_top", top)
             || !xmlGetIntAttribute(element, L"pos_right", right) || !xmlGetIntAttribute(element, L"pos_bottom", bottom))
             return false;
-        pos = RECT{left, top, right, bottom};
-        if (!xmlGetIntAttribute(element, L"alignment", alignment))
-            alignment = ALIGN_LEFT;
+        own.pos = RECT{left, top, right, bottom};
+        if (!xmlGetIntAttribute(element, L"alignment", own.alignment))
+            own.alignment = ALIGN_LEFT;
     }
     if (!getFileHeader().isFileVersionAtLeast(2, 1)) {
         // Before 2.1 the older file held the value as the field element's own text.
@@ -502,8 +611,8 @@ bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFor
     value = fieldValue.getText();
     if (itemForm)
         return true;
-    value_collection = ValueCollection();
-    return value_collection.fromXML(element.getChildNode(L"value_collection"));
+    own.value_collection = ValueCollection();
+    return own.value_collection.fromXML(element.getChildNode(L"value_collection"));
 }
 
 std::wstring replaceLineBreaks(std::wstring text)

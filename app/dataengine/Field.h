@@ -4,6 +4,7 @@
 // searching, sorting and the item's description.
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,10 +22,25 @@ namespace dataengine {
 
 using zrplatform::RECT;
 
+// What a field is in its form. Every item of a form shares its form's definitions: a hundred thousand items
+// hold each definition once, and an item that changes one gets a copy of its own.
+struct FieldDefinition {
+    int orderid = -1;
+    int taborder = -1;
+    std::wstring name;
+    int rep = 0;
+    int type = 0;
+    RECT pos{};
+    int style = 0;
+    int alignment = 0;
+    ValueCollection value_collection;
+};
+
 class Field {
 public:
     Field() = default;
-    Field(int orderid, const std::wstring& name, const int& type, const int& rep, int style, const RECT& pos);
+    Field(int orderId, const std::wstring& fieldName, const int& valueType, const int& representation, int fieldStyle,
+          const RECT& rect);
 
     bool operator==(const Field& other) const;
     bool operator!=(const Field& other) const { return !(*this == other); }
@@ -41,8 +57,27 @@ public:
     // -1 not an image field, 0 holds a picture id, 1 holds anything else.
     int checkImageValue() const;
 
+    int orderid() const { return definition().orderid; }
+    int taborder() const { return definition().taborder; }
+    const std::wstring& name() const { return definition().name; }
+    int rep() const { return definition().rep; }
+    int type() const { return definition().type; }
+    const RECT& pos() const { return definition().pos; }
+    int style() const { return definition().style; }
+    int alignment() const { return definition().alignment; }
+    const ValueCollection& value_collection() const { return definition().value_collection; }
+
+    void setOrderId(int orderId);
+    void setTabOrder(int tabOrder);
+    void setName(const std::wstring& fieldName);
+    void setRep(int representation);
+    void setType(int valueType);
     void setRect(const RECT& rect);
+    void setStyle(int fieldStyle);
+    void setAlignment(int fieldAlignment);
     ValueCollection& setValueCollection(const ValueCollection& collection);
+    // The field's own value list to change in place.
+    ValueCollection& editValueCollection();
 
     std::wstring getRepresentationName() const;
     zrplatform::DWORD getWindowStyle() const;
@@ -83,19 +118,15 @@ public:
     void toXML(zrplatform::XMLNode& element, bool itemForm) const;
     bool fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFormat format = RecordFormat::database);
 
-    int orderid = -1;
-    int taborder = -1;
-    std::wstring name;
-    int rep = 0;
-    int type = 0;
-    RECT pos{};
     std::wstring value;
-    int style = 0;
-    int alignment = 0;
-    ValueCollection value_collection;
 
 private:
     std::wstring comboText() const;
+    // A field made by the default constructor has the empty definition until something is set.
+    const FieldDefinition& definition() const { return m_Definition ? *m_Definition : emptyDefinition(); }
+    static const FieldDefinition& emptyDefinition();
+    // The definition this field alone holds, copied first when it is shared.
+    FieldDefinition& ownDefinition();
 
     // Parsed forms of the value; the mask tells which are valid.
     enum CacheBits : int {
@@ -106,19 +137,24 @@ private:
         CACHE_DATETIME = 32,
         CACHE_ALARM = 256,
     };
-    // The cached shown text of a text field: the value itself unless it shows otherwise (a combo box's
-    // entry, line breaks), so that most fields hold their text once.
-    const std::wstring& cachedText() const { return cache_text_is_value ? value : cache_text; }
+    // What a value parses to, kept only for values that need it: a plain text that shows as it is stored
+    // needs nothing beyond the value. Never changed once built, so copies of the field share it.
+    struct ParsedValue {
+        double number = 0.0;  // integers and numbers
+        SYSTEMTIME date{};
+        std::wstring text;    // the shown text when it differs from the value (a combo box's entry, line breaks)
+        // Kept only for a text with links; a text without any is one plain segment, made when asked for.
+        std::list<zrcommon::TextSegment> segments;
+    };
+    ParsedValue& newParsedValue();
+    // The cached shown text of a text field: the value itself unless it shows otherwise.
+    const std::wstring& cachedText() const;
 
+    std::shared_ptr<const FieldDefinition> m_Definition;
+    std::shared_ptr<const ParsedValue> m_Parsed;
+    int cache_mask = 0;
     bool cache_built = false;
     bool cache_text_is_value = false;
-    SYSTEMTIME cache_date{};
-    double cache_float = 0.0;
-    int cache_int = 0;
-    std::wstring cache_text;
-    int cache_mask = 0;
-    // Kept only for a text with links; a text without any is one plain segment, made when asked for.
-    std::list<zrcommon::TextSegment> segments;
 };
 
 // Every CR LF pair replaced by one blank, as lists, descriptions and prints show a value.

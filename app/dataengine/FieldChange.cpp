@@ -21,21 +21,21 @@ Field& FieldChange::assignField(const Field& field)
 void FieldChange::applyTo(Field& field) const
 {
     if (nameChanged)
-        field.name = name;
+        field.setName(name());
     if (typeChanged)
-        field.type = type;
+        field.setType(type());
     const std::pair<bool, int> styleBits[] = {
         {requiredChanged, STYLE_REQUIRED}, {descriptionChanged, STYLE_DESCRIPTION}, {uniqueChanged, STYLE_UNIQUE},
         {multilineChanged, STYLE_MULTILINE}, {initializeChanged, STYLE_INITIALIZE}};
     for (const auto& [changed, bit] : styleBits)
         if (changed)
-            field.style = (field.style & ~bit) | (style & bit);
+            field.setStyle((field.style() & ~bit) | (style() & bit));
     if (alignmentChanged)
-        field.alignment = alignment;
+        field.setAlignment(alignment());
     if (representationChanged)
-        field.rep = rep;
+        field.setRep(rep());
     if (valueListChanged)
-        field.setValueCollection(value_collection);
+        field.setValueCollection(value_collection());
 }
 
 } // namespace dataengine

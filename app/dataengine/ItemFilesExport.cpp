@@ -18,7 +18,7 @@ ItemFilesExport::ItemFilesExport(Data& data, exportengine::ZRFileExport& files, 
 
 std::optional<int> ItemFilesExport::wantedFileId(const Field& userField, const exportengine::ZRFileExport& files)
 {
-    if (userField.type != TYPE_FILE || !zrcommon::ZRNumbers::isInt(userField.value, false))
+    if (userField.type() != TYPE_FILE || !zrcommon::ZRNumbers::isInt(userField.value, false))
         return std::nullopt;
     const int id = zrcommon::ZRNumbers::toInt(userField.value);
     if (id == 0 || !(files.getExportedIDs().empty() || files.idInList(id)))
@@ -54,7 +54,7 @@ void ItemFilesExport::exportFile(int fileId, const Field& userField)
         file = File2(File2::FLAG_CONTENT);
     }
     std::wstring written;
-    if (file.getSize() > 0 && file.saveToFolder(m_Files.getTargetDirPath(), userField.name, written) == 0)
+    if (file.getSize() > 0 && file.saveToFolder(m_Files.getTargetDirPath(), userField.name(), written) == 0)
         m_Files.increaseFilesExported();
     else
         m_Files.increaseFileExportFailures();

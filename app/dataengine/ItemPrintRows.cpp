@@ -23,7 +23,7 @@ constexpr double kHeadingBorderMM = 0.5;
 
 AlignEnum alignmentOf(const Field& field)
 {
-    return static_cast<AlignEnum>(field.alignment);
+    return static_cast<AlignEnum>(field.alignment());
 }
 
 } // namespace
@@ -82,10 +82,10 @@ void ItemPrintRows::addListRow(const UserEntity& item, bool heading)
         return;
     }
     for (const Field* field : inTabOrder(item)) {
-        if (!(field->style & STYLE_DESCRIPTION))
+        if (!(field->style() & STYLE_DESCRIPTION))
             continue;
         m_Printout.addPrintItem(heading
-                                    ? new printengine::ZRTextPrintPrimitive(field->name, m_Fonts.list, ALIGN_LEFT, 0)
+                                    ? new printengine::ZRTextPrintPrimitive(field->name(), m_Fonts.list, ALIGN_LEFT, 0)
                                     : new printengine::ZRTextPrintPrimitive(field->getDisplayText(), m_Fonts.list,
                                                                             alignmentOf(*field), 0));
         m_Printout.addAllBorders(border);
@@ -95,10 +95,10 @@ void ItemPrintRows::addListRow(const UserEntity& item, bool heading)
 void ItemPrintRows::addFieldBoxes(const UserEntity& item)
 {
     for (const Field* field : inTabOrder(item)) {
-        if (field->rep == REP_LABEL)
+        if (field->rep() == REP_LABEL)
             continue;
         m_Printout.addPrintRow(printengine::PRINT_ROW_BODY);
-        m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(field->name, m_Fonts.label, ALIGN_LEFT, 0));
+        m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(field->name(), m_Fonts.label, ALIGN_LEFT, 0));
         m_Printout.addBorder(BORDER_TOP, kBodyBorderMM);
         m_Printout.addBorder(BORDER_LEFT, kBodyBorderMM);
         m_Printout.addBorder(BORDER_RIGHT, kBodyBorderMM);

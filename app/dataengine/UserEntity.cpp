@@ -106,7 +106,8 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element, RecordFormat format
             Field field;
             if (!field.fromXML(child, itemForm, format))
                 return false;
-            into.emplace(field.orderid, std::move(field));
+            const int orderId = field.orderid();
+            into.emplace(orderId, std::move(field));
         }
         return true;
     };
@@ -154,11 +155,11 @@ void UserEntity::updateFromDefinition(const Entity& definition, bool keepValues)
         if (old == previous.end())
             continue;
         // The stored text goes over unchanged unless its value type changed; only then is it converted.
-        if (keepValues || field.rep == REP_COMBOBOX || field.type == old->second.type) {
+        if (keepValues || field.rep() == REP_COMBOBOX || field.type() == old->second.type()) {
             field.value = std::move(old->second.value);
             field.updateSearchCache();
         } else {
-            field.setValue(convertValue(old->second.getValue(), old->second.type, field.type, field.style, format), true);
+            field.setValue(convertValue(old->second.getValue(), old->second.type(), field.type(), field.style(), format), true);
         }
     }
     refreshDateCaches();

@@ -166,7 +166,7 @@ dataengine::Alarm AlarmFieldCtrl::readAlarm(bool noCheck) const
     // the rule asks the check box.
     if (!noCheck && active && periodicity == dataengine::Alarm::PERIOD_WEEKDAYS && weekDays == 0)
         throw dataengine::ValidationException(zrplatform::formatString(
-            L"At least one button representing week day must be selected in control '%s'.", m_Field.name.c_str()));
+            L"At least one button representing week day must be selected in control '%s'.", m_Field.name().c_str()));
     return dataengine::Alarm(start, periodicity, weekDays, active);
 }
 

@@ -15,10 +15,10 @@ void ComboBoxFieldCtrl::createWindows()
 {
     m_pCombo = new QComboBox(m_pParent->getClientWindow());
     m_pCombo->setEditable(false);
-    if ((m_Field.style & dataengine::STYLE_REQUIRED) == 0)
+    if ((m_Field.style() & dataengine::STYLE_REQUIRED) == 0)
         m_pCombo->addItem(QString(), -1);
     std::list<dataengine::ValueCollectionItem> items;
-    m_Field.value_collection.getItems(items, m_Field.type);
+    m_Field.value_collection().getItems(items, m_Field.type());
     for (const dataengine::ValueCollectionItem& item : items)
         m_pCombo->addItem(QString::fromStdWString(item.value), item.id);
     m_pCombo->setCurrentIndex(-1);

@@ -274,7 +274,7 @@ int DataDialog::countUserFieldsOfType(int valueType) const
 FieldCtrl* DataDialog::createFieldControl(dataengine::Field field)
 {
     FieldCtrl* control = nullptr;
-    switch (field.rep) {
+    switch (field.rep()) {
     case dataengine::REP_LABEL:
         control = new LabelFieldCtrl(field, this, m_bDesignMode);
         break;
@@ -312,7 +312,7 @@ FieldCtrl* DataDialog::createFieldControl(dataengine::Field field)
 FieldCtrl* DataDialog::addFieldControl(const dataengine::Field& field)
 {
     const auto sameFile = [&field](const FieldCtrl* control) {
-        return control->getField().type == dataengine::TYPE_FILE && control->getField().type == field.type &&
+        return control->getField().type() == dataengine::TYPE_FILE && control->getField().type() == field.type() &&
                control->getField().getValue() == field.getValue();
     };
     if (std::any_of(m_FieldControls.begin(), m_FieldControls.end(), sameFile))
@@ -351,12 +351,12 @@ void DataDialog::loadForm(const dataengine::Entity& entity)
 
     QWidget* focus = nullptr;
     for (const dataengine::Field& listedField : listed) {
-        const auto found = m_WorkingEntity.fields.find(listedField.orderid);
+        const auto found = m_WorkingEntity.fields.find(listedField.orderid());
         if (found == m_WorkingEntity.fields.end())
             continue;
         dataengine::Field field = found->second;
         // A postponed reminder does not outlive the opening of its item; an empty alarm stays empty.
-        if (!m_bDesignMode && field.type == dataengine::TYPE_ALARM && !field.value.empty()) {
+        if (!m_bDesignMode && field.type() == dataengine::TYPE_ALARM && !field.value.empty()) {
             dataengine::Alarm alarm(field.value);
             alarm.remind = SYSTEMTIME{};
             field.value = alarm.toString();
@@ -431,7 +431,7 @@ void DataDialog::collectValues(dataengine::Entity::FieldMap& definitionFields, d
     for (FieldCtrl* control : m_FieldControls) {
         control->storeValue(noCheck);
         const dataengine::Field& field = control->getField();
-        (field.type == dataengine::TYPE_FILE ? userFields : definitionFields)[field.orderid] = field;
+        (field.type() == dataengine::TYPE_FILE ? userFields : definitionFields)[field.orderid()] = field;
     }
 }
 
@@ -548,7 +548,7 @@ void DataDialog::addFiles(const std::list<std::wstring>& paths, int x, int y)
             dataengine::Field field =
                 m_WorkingEntity.addField(name, dataengine::TYPE_FILE, dataengine::REP_FILE, 0, rect, true);
             field.value = std::to_wstring(id);
-            m_WorkingEntity.userfields[field.orderid] = field;
+            m_WorkingEntity.userfields[field.orderid()] = field;
             if (FieldCtrl* control = addFieldControl(field)) {
                 auto* fileControl = static_cast<FileFieldCtrl*>(control);
                 fileControl->setFile(stored);
@@ -706,7 +706,7 @@ void DataDialog::deleteSelectedFiles()
     const std::vector<FieldCtrl*> selected = m_Selection;
     for (FieldCtrl* control : selected) {
         const dataengine::Field& field = control->getField();
-        if (field.type != dataengine::TYPE_FILE)
+        if (field.type() != dataengine::TYPE_FILE)
             continue;
         const auto* fileControl = dynamic_cast<const FileFieldCtrl*>(control);
         const dataengine::File2* file = fileControl != nullptr ? fileControl->getFile() : nullptr;
@@ -731,7 +731,7 @@ void DataDialog::collectFileIds(std::list<int>* ids) const
     ids->clear();
     for (const FieldCtrl* control : m_Selection) {
         const dataengine::Field& field = control->getField();
-        if (field.type != dataengine::TYPE_FILE)
+        if (field.type() != dataengine::TYPE_FILE)
             continue;
         const auto* fileControl = dynamic_cast<const FileFieldCtrl*>(control);
         const dataengine::File2* file = fileControl != nullptr ? fileControl->getFile() : nullptr;
@@ -893,7 +893,7 @@ void DataDialog::writeDragOutCopies()
 {
     m_bDragOutPending = false;
     for (FieldCtrl* control : m_Selection) {
-        if (control->getField().rep != dataengine::REP_FILE)
+        if (control->getField().rep() != dataengine::REP_FILE)
             continue;
         const std::wstring path = control->saveToTempFolder();
         if (path.empty())
@@ -1011,7 +1011,7 @@ void DataDialog::mouseReleaseEvent(QMouseEvent* event)
     m_RubberBand = zrplatform::normalizeRect(m_RubberBand);
     if (m_nDragMode == FieldCtrl::DRAG_NONE) {
         for (FieldCtrl* control : m_FieldControls) {
-            const bool takesPart = m_bDesignMode || control->getField().type == dataengine::TYPE_FILE;
+            const bool takesPart = m_bDesignMode || control->getField().type() == dataengine::TYPE_FILE;
             if (takesPart && !isSelected(control, false) && zrplatform::containsRect(m_RubberBand, control->getRect()))
                 m_Selection.push_back(control);
         }
@@ -1047,7 +1047,7 @@ void DataDialog::tabOrderClick(int x, int y)
     for (const FieldCtrl* control : m_FieldControls) {
         if (clicked < 0 && control->hitTest(x, y) == FieldCtrl::DRAG_MOVE)
             clicked = static_cast<int>(controls.size());
-        controls.push_back({control->getField().taborder,
+        controls.push_back({control->getField().taborder(),
                             (control->getField().getWindowStyle() & zrplatform::WS_TABSTOP) != 0});
     }
     const TabOrderNumbering::Step step = TabOrderNumbering::click(controls, clicked, m_nTabOrderCursor);
@@ -1113,7 +1113,7 @@ void DataDialog::showDesignMenu(Qt::KeyboardModifiers flags, const QPoint& clien
             dataengine::FieldChange change;
             change.assignField(m_Selection.front()->getField());
             change.clearFlags();
-            change.rep = dataengine::REP_DATETIME;
+            change.setRep(dataengine::REP_DATETIME);
             change.representationChanged = true;
             applyFieldChange(change);
         }
@@ -1209,13 +1209,13 @@ void DataDialog::applyFieldChange(const dataengine::FieldChange& change)
     for (FieldCtrl* old : selection) {
         dataengine::Field field = old->getField();
         dataengine::FieldChange allowed = change;
-        const int representation = change.representationChanged ? change.rep : field.rep;
-        if ((dataengine::getAllowedValueTypes(representation) & change.type) == 0)
+        const int representation = change.representationChanged ? change.rep() : field.rep();
+        if ((dataengine::getAllowedValueTypes(representation) & change.type()) == 0)
             allowed.typeChanged = false;
-        const RECT oldRect = field.pos;
+        const RECT oldRect = field.pos();
         allowed.applyTo(field);
-        if (change.nameChanged && old->getField().rep == dataengine::REP_LABEL) {
-            const QSize extent = labelExtent(field.name);
+        if (change.nameChanged && old->getField().rep() == dataengine::REP_LABEL) {
+            const QSize extent = labelExtent(field.name());
             field.setRect(RECT{oldRect.left, oldRect.top, oldRect.left + extent.width(), oldRect.top + extent.height()});
         }
         invalidateField(oldRect);
@@ -1275,7 +1275,7 @@ void DataDialog::replaceForm(const dataengine::Entity& entity)
 {
     std::vector<int> selectedIds;
     for (const FieldCtrl* control : m_Selection)
-        selectedIds.push_back(control->getField().orderid);
+        selectedIds.push_back(control->getField().orderid());
     const dataengine::Entity baseline = m_BaselineEntity;
     clearForm();
     loadForm(entity);
@@ -1284,7 +1284,7 @@ void DataDialog::replaceForm(const dataengine::Entity& entity)
     m_BaselineEntity = baseline;
     m_Selection.clear();
     for (FieldCtrl* control : m_FieldControls)
-        if (std::find(selectedIds.begin(), selectedIds.end(), control->getField().orderid) != selectedIds.end())
+        if (std::find(selectedIds.begin(), selectedIds.end(), control->getField().orderid()) != selectedIds.end())
             m_Selection.push_back(control);
     updateScrollRanges();
     viewport()->update();
@@ -1307,7 +1307,7 @@ void DataDialog::collectObstacles(FieldCtrl* moving, std::vector<RECT>& out) con
     for (const FieldCtrl* control : m_FieldControls) {
         if (control == moving)
             continue;
-        if (control->getField().type != dataengine::TYPE_FILE) {
+        if (control->getField().type() != dataengine::TYPE_FILE) {
             out.push_back(control->getRect());
         } else if (!isSelected(control, false)) {
             const std::vector<RECT> occupied = control->getOccupiedRects();

@@ -13,9 +13,9 @@ namespace dataview {
 void DateTimeFieldCtrl::createWindows()
 {
     int parts = 0;
-    if (m_Field.type == dataengine::TYPE_DATE)
+    if (m_Field.type() == dataengine::TYPE_DATE)
         parts = zrgui::ZRDateTimeCtrl::DATE_PART;
-    else if (m_Field.type == dataengine::TYPE_DATETIME)
+    else if (m_Field.type() == dataengine::TYPE_DATETIME)
         parts = zrgui::ZRDateTimeCtrl::DATE_PART | zrgui::ZRDateTimeCtrl::TIME_PART;
     else
         return;

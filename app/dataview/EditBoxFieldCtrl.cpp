@@ -13,7 +13,7 @@ namespace dataview {
 void EditBoxFieldCtrl::createWindows()
 {
     m_pEdit = new zrgui::ZRRichEditCtrl(m_pParent->getClientWindow());
-    m_pEdit->setMultiLine((m_Field.style & dataengine::STYLE_MULTILINE) != 0);
+    m_pEdit->setMultiLine((m_Field.style() & dataengine::STYLE_MULTILINE) != 0);
     prepareWindow(m_pEdit);
 }
 
@@ -56,7 +56,7 @@ void EditBoxFieldCtrl::draw(QPainter& painter, const int& currentTool)
 
 void EditBoxFieldCtrl::appendContextMenu(QMenu& menu)
 {
-    if (!m_bDesignMode || (m_Field.type != dataengine::TYPE_DATE && m_Field.type != dataengine::TYPE_DATETIME))
+    if (!m_bDesignMode || (m_Field.type() != dataengine::TYPE_DATE && m_Field.type() != dataengine::TYPE_DATETIME))
         return;
     if (!menu.isEmpty())
         menu.addSeparator();

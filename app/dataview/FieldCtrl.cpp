@@ -246,7 +246,7 @@ void FieldCtrl::drawName(QPainter& painter, bool transparent) const
     painter.setFont(getFont());
     painter.setPen(Qt::black);
     const QRect rect = screenRect();
-    const QString name = QString::fromStdWString(m_Field.name);
+    const QString name = QString::fromStdWString(m_Field.name());
     if (!transparent) {
         const QRect text = painter.fontMetrics().boundingRect(rect, Qt::AlignCenter | Qt::TextSingleLine, name);
         painter.fillRect(text, Qt::white);
@@ -259,7 +259,7 @@ void FieldCtrl::drawTabOrderBadge(QPainter& painter) const
 {
     if ((m_Field.getWindowStyle() & zrplatform::WS_TABSTOP) == 0)
         return;
-    const QString text = QString::number(m_Field.taborder + 1);
+    const QString text = QString::number(m_Field.taborder() + 1);
     const QSize extent = zrgui::getDefGUITextExtent(text, painter.device());
     const QRect rect = screenRect();
     const QRect badge = QRect(rect.right() + 1 - extent.width(), rect.top(), extent.width(), extent.height()) & rect;
@@ -326,7 +326,7 @@ void FieldCtrl::drawDateTimeMock(QPainter& painter, const QRect& rect) const
 {
     const int h = rect.height();
     const int right = rect.left() + rect.width();
-    if (m_Field.type == dataengine::TYPE_DATE) {
+    if (m_Field.type() == dataengine::TYPE_DATE) {
         drawEditMock(painter, QRect(QPoint(rect.left(), rect.top()), QPoint(right - h - 1, rect.bottom())));
     } else {
         const int split = rect.left() + rect.width() * 50 / 100;

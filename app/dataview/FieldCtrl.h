@@ -49,7 +49,7 @@ public:
     // Null: the control takes no initial focus.
     virtual QWidget* getFocusWindow() = 0;
     virtual void draw(QPainter& painter, const int& currentTool) = 0;
-    virtual RECT getRect() const { return m_Field.pos; }
+    virtual RECT getRect() const { return m_Field.pos(); }
     virtual void appendContextMenu(QMenu& menu);
     virtual void onContextMenuCommand(int command);
     virtual bool fitToText(QPainter& painter);
@@ -71,7 +71,7 @@ public:
     const dataengine::Field& getField() const { return m_Field; }
     bool isResizable() const { return (m_nFlags & FLAG_RESIZABLE) != 0; }
     void setDragStartRect(const RECT& rect) { m_DragStartRect = rect; }
-    void setTabOrder(int taborder) { m_Field.taborder = taborder; }
+    void setTabOrder(int taborder) { m_Field.setTabOrder(taborder); }
     std::vector<RECT>& getObstacles() { return m_Obstacles; }
 
     void drawSelectionHandles(QPainter& painter) const;

@@ -123,7 +123,7 @@ void FileFieldCtrl::layoutWindows()
         return;
     QString text;
     const int alignment =
-        computeRects(m_Field.pos.left, m_Field.pos.top, m_IconRect, m_CaptionRect, m_Field.name, &text);
+        computeRects(m_Field.pos().left, m_Field.pos().top, m_IconRect, m_CaptionRect, m_Field.name(), &text);
     const QPoint scroll = m_pParent->getScrollPosition();
     m_pCaption->setAlignment(toQtAlignment(alignment));
     m_pCaption->setText(text);
@@ -207,7 +207,7 @@ bool FileFieldCtrl::intersects(const RECT& obstacle, const RECT& candidate) cons
 {
     RECT icon{};
     RECT caption{};
-    computeRects(candidate.left, candidate.top, icon, caption, m_Field.name);
+    computeRects(candidate.left, candidate.top, icon, caption, m_Field.name());
     return meets(obstacle, icon) || meets(obstacle, caption);
 }
 
@@ -307,7 +307,7 @@ std::wstring FileFieldCtrl::saveToTempFolder()
         m_sLastCopy.clear();
     }
     std::wstring path;
-    if (!m_pFile || folder.empty() || m_pFile->saveToFolder(folder, m_Field.name, path) != 0)
+    if (!m_pFile || folder.empty() || m_pFile->saveToFolder(folder, m_Field.name(), path) != 0)
         return std::wstring();
     m_sLastCopy = path;
     return path;

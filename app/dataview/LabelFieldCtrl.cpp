@@ -16,7 +16,7 @@ LabelFieldCtrl::LabelFieldCtrl(const dataengine::Field& field, DataDialog* paren
 
 void LabelFieldCtrl::createWindows()
 {
-    m_pStatic = new QLabel(QString::fromStdWString(m_Field.name), m_pParent->getClientWindow());
+    m_pStatic = new QLabel(QString::fromStdWString(m_Field.name()), m_pParent->getClientWindow());
     m_pStatic->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_pStatic->setWordWrap(true);
     prepareWindow(m_pStatic);
@@ -52,7 +52,7 @@ void LabelFieldCtrl::draw(QPainter& painter, const int& currentTool)
 bool LabelFieldCtrl::fitToText(QPainter& painter)
 {
     const QFont font = getFont();
-    const QSize extent = zrgui::getGUITextExtent(QString::fromStdWString(m_Field.name), painter.device(), &font);
+    const QSize extent = zrgui::getGUITextExtent(QString::fromStdWString(m_Field.name()), painter.device(), &font);
     const RECT r = getRect();
     m_Field.setRect(RECT{r.left, r.top, r.left + extent.width(), r.top + extent.height()});
     return true;

@@ -38,7 +38,7 @@ constexpr StyleRow STYLE_ROWS[] = {
 
 int bitValue(const Field& field, int bit)
 {
-    return (field.style & bit) != 0 ? 1 : 0;
+    return (field.style() & bit) != 0 ? 1 : 0;
 }
 
 bool initializable(int valueType)
@@ -152,16 +152,16 @@ void FieldListCtrl::showSingleField(const Field& field)
 {
     enableAll(true);
     m_Change.assignField(field);
-    fillValueTypeChoices(field.rep);
-    const bool comboBox = field.rep == REP_COMBOBOX;
-    const bool label = field.rep == REP_LABEL;
-    setValue(QString::fromStdWString(field.name), ROW_NAME, 1);
-    setValue(field.rep, ROW_FIELD_TYPE, 1);
-    setValue(field.type, ROW_VALUE_TYPE, 1);
-    setValue(field.alignment, ROW_ALIGN, 1);
+    fillValueTypeChoices(field.rep());
+    const bool comboBox = field.rep() == REP_COMBOBOX;
+    const bool label = field.rep() == REP_LABEL;
+    setValue(QString::fromStdWString(field.name()), ROW_NAME, 1);
+    setValue(field.rep(), ROW_FIELD_TYPE, 1);
+    setValue(field.type(), ROW_VALUE_TYPE, 1);
+    setValue(field.alignment(), ROW_ALIGN, 1);
     if (comboBox)
         enableRow(ROW_VALUE_TYPE, false);
-    setValue(field.taborder >= 0 ? QString::number(field.taborder + 1) : QString(), ROW_TAB_ORDER, 1);
+    setValue(field.taborder() >= 0 ? QString::number(field.taborder() + 1) : QString(), ROW_TAB_ORDER, 1);
     setValue(bitValue(field, STYLE_DESCRIPTION), ROW_DESCRIPTION, 1);
     if (label) {
         enableRow(ROW_DESCRIPTION, false);
@@ -171,7 +171,7 @@ void FieldListCtrl::showSingleField(const Field& field)
     showRequired(field, itemCount);
     showUnique(field, itemCount);
     setValue(bitValue(field, STYLE_MULTILINE), ROW_MULTILINE, 1);
-    enableRow(ROW_MULTILINE, field.rep == REP_EDITBOX);
+    enableRow(ROW_MULTILINE, field.rep() == REP_EDITBOX);
     if (comboBox) {
         setValue(static_cast<const void*>(&m_Change), ROW_VALUES, 1);
     } else {
@@ -179,31 +179,31 @@ void FieldListCtrl::showSingleField(const Field& field)
         enableRow(ROW_VALUES, false);
     }
     setValue(bitValue(field, STYLE_INITIALIZE), ROW_INITIALIZE, 1);
-    enableRow(ROW_INITIALIZE, initializable(field.type));
+    enableRow(ROW_INITIALIZE, initializable(field.type()));
 }
 
 void FieldListCtrl::showRequired(const Field& field, int itemCount)
 {
     setValue(bitValue(field, STYLE_REQUIRED), ROW_REQUIRED, 1);
-    if ((field.style & STYLE_REQUIRED) == 0) {
+    if ((field.style() & STYLE_REQUIRED) == 0) {
         bool mayBeRequired = false;
         if (m_CurrentForm.defid == -1 || itemCount == 0)
             mayBeRequired = true;
-        else if (field.orderid < m_LoadedForm.maxorderid)
-            mayBeRequired = m_Data.countItemsWithEmptyField(m_CurrentForm.defid, field.orderid) == 0;
+        else if (field.orderid() < m_LoadedForm.maxorderid)
+            mayBeRequired = m_Data.countItemsWithEmptyField(m_CurrentForm.defid, field.orderid()) == 0;
         m_Change.requiredAllowed = mayBeRequired;
         enableRow(ROW_REQUIRED, mayBeRequired);
     }
-    if (field.rep == REP_COMBOBOX)
+    if (field.rep() == REP_COMBOBOX)
         enableRow(ROW_REQUIRED, false);
 }
 
 void FieldListCtrl::showUnique(const Field& field, int itemCount)
 {
     setValue(bitValue(field, STYLE_UNIQUE), ROW_UNIQUE, 1);
-    if ((field.style & STYLE_UNIQUE) == 0)
-        m_Change.uniqueAllowed = !(itemCount != 0 && field.orderid < m_LoadedForm.maxorderid);
-    enableRow(ROW_UNIQUE, m_Change.uniqueAllowed && field.rep != REP_COMBOBOX);
+    if ((field.style() & STYLE_UNIQUE) == 0)
+        m_Change.uniqueAllowed = !(itemCount != 0 && field.orderid() < m_LoadedForm.maxorderid);
+    enableRow(ROW_UNIQUE, m_Change.uniqueAllowed && field.rep() != REP_COMBOBOX);
 }
 
 void FieldListCtrl::showCommonProperties()
@@ -218,7 +218,7 @@ void FieldListCtrl::showCommonProperties()
     };
     bool anyLabel = false;
     for (const Field& field : m_Selection)
-        anyLabel = anyLabel || field.rep == REP_LABEL;
+        anyLabel = anyLabel || field.rep() == REP_LABEL;
     if (anyLabel)
         enableRow(ROW_ALIGN, false);
     for (const StyleRow& style : STYLE_ROWS) {
@@ -229,19 +229,19 @@ void FieldListCtrl::showCommonProperties()
             setValue(bitValue(first, bit), style.row, 1);
     }
     // The value type is offered only for fields of one representation whose grid row edits it.
-    const bool oneRepresentation = agreed([](const Field& a, const Field& b) { return a.rep == b.rep; });
-    if (oneRepresentation && first.rep != REP_COMBOBOX)
-        fillValueTypeChoices(first.rep);
+    const bool oneRepresentation = agreed([](const Field& a, const Field& b) { return a.rep() == b.rep(); });
+    if (oneRepresentation && first.rep() != REP_COMBOBOX)
+        fillValueTypeChoices(first.rep());
     else
         enableRow(ROW_VALUE_TYPE, false);
-    if (agreed([](const Field& a, const Field& b) { return a.type == b.type; }))
-        setValue(first.type, ROW_VALUE_TYPE, 1);
+    if (agreed([](const Field& a, const Field& b) { return a.type() == b.type(); }))
+        setValue(first.type(), ROW_VALUE_TYPE, 1);
     if (oneRepresentation)
-        setValue(first.rep, ROW_FIELD_TYPE, 1);
-    if (agreed([](const Field& a, const Field& b) { return a.name == b.name; }))
-        setValue(QString::fromStdWString(first.name), ROW_NAME, 1);
-    if (!anyLabel && agreed([](const Field& a, const Field& b) { return a.alignment == b.alignment; }))
-        setValue(first.alignment, ROW_ALIGN, 1);
+        setValue(first.rep(), ROW_FIELD_TYPE, 1);
+    if (agreed([](const Field& a, const Field& b) { return a.name() == b.name(); }))
+        setValue(QString::fromStdWString(first.name()), ROW_NAME, 1);
+    if (!anyLabel && agreed([](const Field& a, const Field& b) { return a.alignment() == b.alignment(); }))
+        setValue(first.alignment(), ROW_ALIGN, 1);
 }
 
 void FieldListCtrl::onValueChange(const QString& text, int row, int column)
@@ -254,18 +254,18 @@ void FieldListCtrl::onValueChange(const QString& text, int row, int column)
         switch (row) {
         case ROW_NAME:
             if (!text.isEmpty()) {
-                field.name = text.toStdWString();
+                field.setName(text.toStdWString());
                 flag = &m_Change.nameChanged;
             }
             break;
         case ROW_VALUE_TYPE:
             if (chosen != -1) {
-                field.type = chosen;
+                field.setType(chosen);
                 flag = &m_Change.typeChanged;
             }
             break;
         case ROW_ALIGN:
-            field.alignment = chosen;
+            field.setAlignment(chosen);
             flag = &m_Change.alignmentChanged;
             break;
         case ROW_VALUES:
@@ -275,7 +275,7 @@ void FieldListCtrl::onValueChange(const QString& text, int row, int column)
             for (const StyleRow& style : STYLE_ROWS) {
                 if (style.row != row)
                     continue;
-                field.style = chosen > 0 ? field.style | style.bit : field.style & ~style.bit;
+                field.setStyle(chosen > 0 ? field.style() | style.bit : field.style() & ~style.bit);
                 flag = &(m_Change.*style.changed);
             }
             break;

@@ -31,7 +31,7 @@ void FieldView::showSelection(const std::vector<dataengine::Field>& selection,
         m_pTitleBar->setText(QString());
     else if (selection.size() == 1)
         m_pTitleBar->setText(QStringLiteral("%1: %2").arg(QString::fromStdWString(selection.front().getRepresentationName()),
-                                                          QString::fromStdWString(selection.front().name)));
+                                                          QString::fromStdWString(selection.front().name())));
     else
         m_pTitleBar->setText(QStringLiteral("<Multiple fields>"));
 }

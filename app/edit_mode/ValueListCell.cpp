@@ -14,7 +14,7 @@ QString ValueListCell::setValue(const void* value)
         return m_Text;
     }
     m_Change = *static_cast<const dataengine::FieldChange*>(value);
-    m_Text = QString::fromStdWString(m_Change.value_collection.getDisplayText(m_Change.type));
+    m_Text = QString::fromStdWString(m_Change.value_collection().getDisplayText(m_Change.type()));
     return m_Text;
 }
 
@@ -30,7 +30,7 @@ QString ValueListCell::getValueStr() const
 
 QString ValueListCell::getRawValueStr() const
 {
-    return QString::fromStdWString(m_Change.value_collection.toXmlString());
+    return QString::fromStdWString(m_Change.value_collection().toXmlString());
 }
 
 void ValueListCell::create(zrlistctrl::ZRListCtrl* list, const QRect& rect, int row, int column)

@@ -102,7 +102,7 @@ void ValuesCollectionDlg::setValue(void* value)
         return;
     m_Result = *static_cast<const dataengine::FieldChange*>(value);
     m_Field = m_Result;
-    m_GivenValues = m_Field.value_collection;
+    m_GivenValues = m_Field.value_collection();
     m_Values = m_GivenValues;
 }
 
@@ -128,9 +128,9 @@ void ValuesCollectionDlg::initDialog()
     for (const auto& [flag, name] : dataengine::getValueTypeNames())
         if (flag != 0 && (allowed & flag) != 0)
             m_pType->addItem(fromWide(name), flag);
-    showTypeOf(m_Field.type);
-    m_pRequired->setChecked((m_Field.style & STYLE_REQUIRED) != 0);
-    m_pUnique->setChecked((m_Field.style & STYLE_UNIQUE) != 0);
+    showTypeOf(m_Field.type());
+    m_pRequired->setChecked((m_Field.style() & STYLE_REQUIRED) != 0);
+    m_pUnique->setChecked((m_Field.style() & STYLE_UNIQUE) != 0);
     m_pNewValue->clear();
     m_pValues->clear();
     fillValues(-1);
@@ -147,7 +147,7 @@ void ValuesCollectionDlg::fillValues(int selectId)
     const int keep = selectId >= 0 ? selectId : selectedId();
     m_pValues->clear();
     std::list<dataengine::ValueCollectionItem> items;
-    m_Values.getItems(items, m_Field.type);
+    m_Values.getItems(items, m_Field.type());
     for (const dataengine::ValueCollectionItem& item : items) {
         auto* entry = new QListWidgetItem(fromWide(item.value), m_pValues);
         entry->setData(Qt::UserRole, item.id);
@@ -167,7 +167,7 @@ bool ValuesCollectionDlg::validateNewValue(const std::wstring& text)
 {
     if (text.empty())
         return false;
-    if (dataengine::validateValue(text, m_Field.type, nullptr, nullptr))
+    if (dataengine::validateValue(text, m_Field.type(), nullptr, nullptr))
         return true;
     QMessageBox::warning(this, productName(),
                          QStringLiteral("Value '%1' is not valid (check your current value type).").arg(fromWide(text)));
@@ -179,14 +179,14 @@ void ValuesCollectionDlg::onAdd()
     const std::wstring text = m_pNewValue->text().toStdWString();
     if (!validateNewValue(text))
         return;
-    if ((m_Field.style & STYLE_UNIQUE) != 0 && m_Values.hasValue(text, m_Field.type)) {
+    if ((m_Field.style() & STYLE_UNIQUE) != 0 && m_Values.hasValue(text, m_Field.type())) {
         QMessageBox::warning(this, productName(),
                              QStringLiteral("Value '%1' is already on the list of values. Adding it again would "
                                             "break uniquness rule.")
                                  .arg(fromWide(text)));
         return;
     }
-    if (!m_Values.addValue(text, m_Field.type))
+    if (!m_Values.addValue(text, m_Field.type()))
         return;
     fillValues(-1);
     m_pNewValue->clear();
@@ -213,15 +213,15 @@ void ValuesCollectionDlg::onRename()
     const int id = selectedId();
     if (!validateNewValue(text) || id < 0)
         return;
-    const std::wstring old = m_Values.getTextById(id, m_Field.type);
+    const std::wstring old = m_Values.getTextById(id, m_Field.type());
     if (text == old)
         return;
-    if (m_Values.hasValue(text, m_Field.type) && (m_Field.style & STYLE_UNIQUE) != 0) {
+    if (m_Values.hasValue(text, m_Field.type()) && (m_Field.style() & STYLE_UNIQUE) != 0) {
         showPlainMessage(this, QStringLiteral("Cannot rename value '%1' to '%2' because it would breake uniquness rule.")
                                    .arg(fromWide(old), fromWide(text)));
         return;
     }
-    if (m_Values.renameValue(id, text, m_Field.type))
+    if (m_Values.renameValue(id, text, m_Field.type()))
         fillValues(id);
 }
 
@@ -235,7 +235,7 @@ void ValuesCollectionDlg::onMove(bool up)
 void ValuesCollectionDlg::onRequired()
 {
     m_Result.requiredChanged = true;
-    m_Field.style = m_pRequired->isChecked() ? m_Field.style | STYLE_REQUIRED : m_Field.style & ~STYLE_REQUIRED;
+    m_Field.setStyle(m_pRequired->isChecked() ? m_Field.style() | STYLE_REQUIRED : m_Field.style() & ~STYLE_REQUIRED);
     updateButtonStates();
 }
 
@@ -243,9 +243,9 @@ void ValuesCollectionDlg::onUnique()
 {
     m_Result.uniqueChanged = true;
     if (!m_pUnique->isChecked()) {
-        m_Field.style &= ~STYLE_UNIQUE;
+        m_Field.setStyle(m_Field.style() & (~STYLE_UNIQUE));
     } else if (m_Values.isUnique()) {
-        m_Field.style |= STYLE_UNIQUE;
+        m_Field.setStyle(m_Field.style() | (STYLE_UNIQUE));
     } else {
         showPlainMessage(this, QStringLiteral("Cannot set unique style because there are duplicating values in the list."));
         m_pUnique->setChecked(false);
@@ -259,14 +259,14 @@ void ValuesCollectionDlg::onTypeChosen(int index)
         return;
     const int chosen = m_pType->itemData(index).toInt();
     // A refused change shows the type that stays.
-    showTypeOf(m_Field.type);
-    if ((m_Field.style & STYLE_UNIQUE) != 0) {
+    showTypeOf(m_Field.type());
+    if ((m_Field.style() & STYLE_UNIQUE) != 0) {
         QMessageBox::critical(this, productName(), QStringLiteral("Cannot convert values due to uniquness rule."));
         return;
     }
-    if ((m_Field.style & STYLE_REQUIRED) != 0) {
+    if ((m_Field.style() & STYLE_REQUIRED) != 0) {
         dataengine::ValueCollection converted = m_Values;
-        converted.convertValues(m_Field.type, chosen, m_Field.style);
+        converted.convertValues(m_Field.type(), chosen, m_Field.style());
         if (converted.hasEmptyValue())
             QMessageBox::warning(this, productName(),
                                  QStringLiteral("Convertion would produce empty values. This is now allowed by the "
@@ -276,8 +276,8 @@ void ValuesCollectionDlg::onTypeChosen(int index)
                              QStringLiteral("All values will be converted to new type, Do you want to continue?"),
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
-    m_Values.convertValues(m_Field.type, chosen, m_Field.style);
-    m_Field.type = chosen;
+    m_Values.convertValues(m_Field.type(), chosen, m_Field.style());
+    m_Field.setType(chosen);
     m_Result.typeChanged = true;
     showTypeOf(chosen);
     fillValues(-1);
@@ -287,7 +287,7 @@ void ValuesCollectionDlg::updateButtonStates()
 {
     const int id = selectedId();
     const bool hasText = !m_pNewValue->text().isEmpty();
-    const bool unique = (m_Field.style & STYLE_UNIQUE) != 0;
+    const bool unique = (m_Field.style() & STYLE_UNIQUE) != 0;
     m_pDelete->setEnabled(id >= 0);
     m_pUp->setEnabled(id >= 0 && m_Values.canMoveUp(id));
     m_pDown->setEnabled(id >= 0 && m_Values.canMoveDown(id));

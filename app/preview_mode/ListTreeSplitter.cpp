@@ -262,9 +262,9 @@ bool ListTreeSplitter::createNewItem(dataengine::Entity& item)
     item = form;
     item.setNew();
     for (auto& [orderId, field] : item.fields) {
-        if (field.type == dataengine::TYPE_ALARM)
+        if (field.type() == dataengine::TYPE_ALARM)
             field.setValue(dataengine::Alarm().toString(), true);
-        else if (field.type == dataengine::TYPE_FILE)
+        else if (field.type() == dataengine::TYPE_FILE)
         {
             dataengine::FileFieldValue empty;
             empty.clear();

@@ -106,10 +106,10 @@ void UserDataList::buildColumns()
         Entity form = m_Data.getEntityDef(formId);
         std::vector<Field> fields = form.getFieldList();
         std::stable_sort(fields.begin(), fields.end(),
-                         [](const Field& a, const Field& b) { return a.taborder < b.taborder; });
+                         [](const Field& a, const Field& b) { return a.taborder() < b.taborder(); });
         for (const Field& field : fields) {
-            if ((field.style & STYLE_DESCRIPTION) != 0)
-                insertColumn(getColumnCount(), QString::fromStdWString(field.name), 0, COLUMN_WIDTH, field.taborder);
+            if ((field.style() & STYLE_DESCRIPTION) != 0)
+                insertColumn(getColumnCount(), QString::fromStdWString(field.name()), 0, COLUMN_WIDTH, field.taborder());
         }
         insertColumn(getColumnCount(), QStringLiteral("Created"), 0, COLUMN_WIDTH, DATE_COLUMN);
         insertColumn(getColumnCount(), QStringLiteral("Last modified"), 0, COLUMN_WIDTH, DATE_COLUMN);
@@ -232,7 +232,7 @@ bool UserDataList::getCellTextChunks(int row, int column, zrgui::CellData& data)
         const Field* field = item->getFieldByTabOrder(static_cast<int>(param));
         segments = field->getTextSegments();
         data.image = field->checkImageValue() < 0 ? -1 : field->checkImageValue();
-        data.alignment = field->alignment;
+        data.alignment = field->alignment();
     } else if (column == 0) {
         segments = item->getTextSegments();
     } else {
@@ -252,7 +252,7 @@ bool UserDataList::getItemCellData(int column, const UserEntity& item, zrgui::Ce
             const Field* field = item.getFieldByTabOrder(static_cast<int>(param));
             data.text = QString::fromStdWString(field->getDisplayText());
             data.image = field->checkImageValue() < 0 ? -1 : field->checkImageValue();
-            data.alignment = field->alignment;
+            data.alignment = field->alignment();
             return true;
         }
         if (column == getColumnCount() - 1)

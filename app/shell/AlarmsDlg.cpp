@@ -94,7 +94,7 @@ void AlarmsDlg::applyToCurrent(Action action)
         const int postponeMinutes = action == ACTION_LATER ? m_Data.getProperties().alarm_postpone_period : 0;
         dataengine::Entity::FieldMap changed;
         for (const auto& [orderId, field] : item.fields) {
-            if (field.type != dataengine::TYPE_ALARM)
+            if (field.type() != dataengine::TYPE_ALARM)
                 continue;
             Alarm alarm(field.getValue());
             if (!alarm.isDue(m_Now))

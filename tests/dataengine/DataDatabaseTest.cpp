@@ -197,20 +197,20 @@ TEST_F(DataDatabaseTest, ADatabaseMadeFromNothingHasTheDefaultFormsUnderTheirCat
     }
     const Entity& contact = made[0];
     const Field& label = contact.fields.at(0);
-    EXPECT_EQ(label.name, L"Name/Company:");
-    EXPECT_EQ(label.rep, REP_LABEL);
-    EXPECT_EQ(label.pos, (RECT{11, 51, 100, 64}));
+    EXPECT_EQ(label.name(), L"Name/Company:");
+    EXPECT_EQ(label.rep(), REP_LABEL);
+    EXPECT_EQ(label.pos(), (RECT{11, 51, 100, 64}));
     const Field& name = contact.fields.at(1);
-    EXPECT_EQ(name.rep, REP_EDITBOX);
-    EXPECT_EQ(name.style, STYLE_DESCRIPTION | STYLE_REQUIRED);
+    EXPECT_EQ(name.rep(), REP_EDITBOX);
+    EXPECT_EQ(name.style(), STYLE_DESCRIPTION | STYLE_REQUIRED);
     const Field& birthDate = contact.fields.at(19);
-    EXPECT_EQ(birthDate.name, L"Birth date");
-    EXPECT_EQ(birthDate.type, TYPE_ALARM);
-    EXPECT_EQ(birthDate.rep, REP_ALARM);
-    EXPECT_EQ(birthDate.pos, (RECT{380, 74, 580, 154}));
+    EXPECT_EQ(birthDate.name(), L"Birth date");
+    EXPECT_EQ(birthDate.type(), TYPE_ALARM);
+    EXPECT_EQ(birthDate.rep(), REP_ALARM);
+    EXPECT_EQ(birthDate.pos(), (RECT{380, 74, 580, 154}));
     const Field& description = made[4].fields.at(5);
-    EXPECT_EQ(description.name, L"Description");
-    EXPECT_EQ(description.style, STYLE_MULTILINE);
+    EXPECT_EQ(description.name(), L"Description");
+    EXPECT_EQ(description.style(), STYLE_MULTILINE);
 
     ASSERT_EQ(writer.runUpdate(true, path), 0);
     Data reader(true);

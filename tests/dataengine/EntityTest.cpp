@@ -69,9 +69,9 @@ protected:
         add(L"Call back", TYPE_ALARM, REP_ALARM, 0, Alarm(makeSystemTime(2026, 3, 12, 7, 4), 0, 0, true).toString());
         add(L"Files", TYPE_FILE, REP_FILE, 0, files.toString());
         Field colour = form.fields.at(4);
-        colour.value_collection.addValue(L"Red", TYPE_TEXT);
-        colour.value_collection.addValue(L"Green", TYPE_TEXT);
-        colour.alignment = ALIGN_CENTER;
+        colour.editValueCollection().addValue(L"Red", TYPE_TEXT);
+        colour.editValueCollection().addValue(L"Green", TYPE_TEXT);
+        colour.setAlignment(ALIGN_CENTER);
         form.updateField(colour);
         return form;
     }
@@ -121,7 +121,7 @@ TEST_F(EntityTest, FilledFormReadsBackEqual)
     EXPECT_EQ(L"2025-7-1 10:15", copy.getCreationDateText(L"D.M.Y"));
     EXPECT_EQ(timeText(makeSystemTime(2026, 3, 5, 7, 4)), timeText(copy.getModificationDate()));
     for (const auto& [orderId, field] : original.fields)
-        EXPECT_EQ(field.getDisplayText(), copy.getFieldByOrderId(orderId).getDisplayText()) << field.name;
+        EXPECT_EQ(field.getDisplayText(), copy.getFieldByOrderId(orderId).getDisplayText()) << field.name();
 }
 
 TEST_F(EntityTest, VersionDecidesWhichMasksAreRequired)
@@ -161,7 +161,7 @@ TEST_F(EntityTest, ReadingKeepsTheFirstOfTwoFieldsAndRaisesTheCounter)
         L"pos_top=\"0\" pos_right=\"0\" pos_bottom=\"0\"><value_collection max_id=\"1\"/><field_value/></field>"
         L"</entity>");
     ASSERT_EQ(1u, form.fields.size());
-    EXPECT_EQ(L"first", form.fields.at(4).name);
+    EXPECT_EQ(L"first", form.fields.at(4).name());
     EXPECT_EQ(5, form.maxorderid);
 }
 
@@ -177,7 +177,7 @@ TEST_F(EntityTest, FieldsStoredOutOfOrderAreListedAndWrittenByOrderId)
                              + field(L"g", 7) + field(L"b", 2) + field(L"e", 5) + field(L"again", 2) + L"</entity>");
     std::wstring listed;
     for (const auto& [orderId, stored] : form.fields)
-        listed += stored.name;
+        listed += stored.name();
     EXPECT_EQ(L"beg", listed);
 
     zrplatform::XMLNode element;
@@ -217,7 +217,7 @@ TEST_F(EntityTest, OlderSingleFileForm)
     EXPECT_EQ(L"Old", old.name);
     EXPECT_EQ(3, old.defid);
     EXPECT_EQ(L"hello ü", old.getFieldByOrderId(0).value);
-    EXPECT_EQ((RECT{1, 2, 3, 4}), old.getFieldByOrderId(0).pos);
+    EXPECT_EQ((RECT{1, 2, 3, 4}), old.getFieldByOrderId(0).pos());
 
     const struct {
         std::wstring stored;
@@ -243,36 +243,36 @@ TEST_F(EntityTest, AddFieldHandsOutOrderIdsAndTabOrders)
     const Field name = form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, 0, {}, false);
     const Field file = form.addField(L"Files", TYPE_FILE, REP_FILE, 0, {}, false);
     const Field date = form.addField(L"Date", TYPE_DATE, REP_DATETIME, 0, {}, false);
-    EXPECT_EQ(0, label.orderid);
-    EXPECT_EQ(-1, label.taborder);
-    EXPECT_EQ(1, name.orderid);
-    EXPECT_EQ(0, name.taborder);
-    EXPECT_EQ(-1, file.taborder);
-    EXPECT_EQ(3, date.orderid);
-    EXPECT_EQ(1, date.taborder);
+    EXPECT_EQ(0, label.orderid());
+    EXPECT_EQ(-1, label.taborder());
+    EXPECT_EQ(1, name.orderid());
+    EXPECT_EQ(0, name.taborder());
+    EXPECT_EQ(-1, file.taborder());
+    EXPECT_EQ(3, date.orderid());
+    EXPECT_EQ(1, date.taborder());
     form.removeFields({date});
-    EXPECT_EQ(4, form.addField(L"Again", TYPE_TEXT, REP_EDITBOX, 0, {}, false).orderid);
+    EXPECT_EQ(4, form.addField(L"Again", TYPE_TEXT, REP_EDITBOX, 0, {}, false).orderid());
 
     const Field own = form.addField(L"scan.png", TYPE_FILE, REP_FILE, 0, {}, true);
-    EXPECT_EQ(0, own.orderid);
+    EXPECT_EQ(0, own.orderid());
     EXPECT_EQ(1, form.userfield_maxorderid);
     EXPECT_EQ(1u, form.userfields.size());
     EXPECT_EQ(1, form.countUserFieldsOfType(TYPE_FILE));
 
-    EXPECT_EQ(L"Name", form.getFieldByTabOrder(0)->name);
+    EXPECT_EQ(L"Name", form.getFieldByTabOrder(0)->name());
     const Field* missing = form.getFieldByTabOrder(42);
     ASSERT_NE(nullptr, missing);
-    EXPECT_EQ(-1, missing->orderid);
-    EXPECT_EQ(L"", missing->name);
+    EXPECT_EQ(-1, missing->orderid());
+    EXPECT_EQ(L"", missing->name());
 }
 
 TEST_F(EntityTest, TabOrderAtTheTopOfTheRangeIsNotPassed)
 {
     Entity form(L"F");
     Field stored = form.addField(L"A", TYPE_TEXT, REP_EDITBOX, 0, {}, false);
-    stored.taborder = INT_MAX; // as a stored document may hold it
+    stored.setTabOrder(INT_MAX); // as a stored document may hold it
     form.updateField(stored);
-    EXPECT_EQ(INT_MAX, form.addField(L"B", TYPE_TEXT, REP_EDITBOX, 0, {}, false).taborder);
+    EXPECT_EQ(INT_MAX, form.addField(L"B", TYPE_TEXT, REP_EDITBOX, 0, {}, false).taborder());
 }
 
 TEST_F(EntityTest, FieldListChangesAreAllOrNothing)
@@ -281,17 +281,17 @@ TEST_F(EntityTest, FieldListChangesAreAllOrNothing)
     const Field a = form.addField(L"A", TYPE_TEXT, REP_EDITBOX, 0, {}, false);
     Field b = form.addField(L"B", TYPE_TEXT, REP_EDITBOX, 0, {}, false);
     Field absent = b;
-    absent.orderid = 9;
+    absent.setOrderId(9);
 
-    Entity::FieldMap changes{{a.orderid, a}, {b.orderid, b}, {9, absent}};
-    changes.at(a.orderid).name = L"renamed";
+    Entity::FieldMap changes{{a.orderid(), a}, {b.orderid(), b}, {9, absent}};
+    changes.at(a.orderid()).setName(L"renamed");
     try {
         form.setFields(changes);
         FAIL() << "no exception";
     } catch (const zrcommon::ZRException& e) {
         EXPECT_EQ(L"Entity::setFields: list of fields is invalid!", e.message);
     }
-    EXPECT_EQ(L"A", form.fields.at(a.orderid).name);
+    EXPECT_EQ(L"A", form.fields.at(a.orderid()).name());
 
     EXPECT_THROW(form.removeFields({a, absent}), std::out_of_range);
     EXPECT_EQ(2u, form.fields.size());
@@ -351,16 +351,16 @@ TEST_F(EntityTest, SetValueRefreshesTheBuiltCaches)
     item.refreshCaches(true);
     Field five = number;
     five.value = L"5";
-    ASSERT_FALSE(item.fields.at(number.orderid).lessThan(five));
+    ASSERT_FALSE(item.fields.at(number.orderid()).lessThan(five));
     ASSERT_EQ(L"ann@example.org", item.getTextSegments().front().text);
 
     // As an edit does: on copies of the fields, assigned back to the item.
     Entity::FieldMap edited = item.fields;
-    edited.at(number.orderid).setValue(L"2", false);
-    edited.at(text.orderid).setValue(L"see www.example.org", false);
+    edited.at(number.orderid()).setValue(L"2", false);
+    edited.at(text.orderid()).setValue(L"see www.example.org", false);
     item.setFields(edited);
 
-    EXPECT_TRUE(item.fields.at(number.orderid).lessThan(five));
+    EXPECT_TRUE(item.fields.at(number.orderid()).lessThan(five));
     std::list<std::wstring> links;
     for (const zrcommon::TextSegment& segment : item.getTextSegments())
         if (segment.isLink)
@@ -463,7 +463,7 @@ TEST_F(EntityTest, KeepMaxIntegerValues)
 TEST_F(EntityTest, InitializeNewItem)
 {
     Entity form(L"F");
-    auto add = [&](int type, int rep, int style) { return form.addField(L"f", type, rep, style, {}, false).orderid; };
+    auto add = [&](int type, int rep, int style) { return form.addField(L"f", type, rep, style, {}, false).orderid(); };
     const int counter = add(TYPE_INTEGER, REP_EDITBOX, STYLE_INITIALIZE);
     const int date = add(TYPE_DATE, REP_DATETIME, STYLE_INITIALIZE);
     const int dateTime = add(TYPE_DATETIME, REP_EDITBOX, STYLE_INITIALIZE);

@@ -13,7 +13,7 @@ namespace {
 Field named(const wchar_t* name)
 {
     Field field;
-    field.name = name;
+    field.setName(name);
     return field;
 }
 
@@ -22,7 +22,7 @@ std::vector<std::wstring> walk(const FieldMap& map)
 {
     std::vector<std::wstring> seen;
     for (const auto& [orderId, field] : map)
-        seen.push_back(std::to_wstring(orderId) + L":" + field.name);
+        seen.push_back(std::to_wstring(orderId) + L":" + field.name());
     return seen;
 }
 
@@ -63,7 +63,7 @@ TEST(FieldMapTest, EditsKeepTheKeysAscendingAndUnique)
             } else if (step.op == Op::index) {
                 Field& field = map[step.key];
                 if (step.name)
-                    field.name = step.name;
+                    field.setName(step.name);
             } else {
                 map.erase(step.key);
             }
@@ -77,10 +77,10 @@ TEST(FieldMapTest, LookupsAndWhatEditsAnswer)
 {
     FieldMap map{{7, named(L"g")}, {2, named(L"b")}, {7, named(L"later")}};
     EXPECT_EQ((std::vector<std::wstring>{L"2:b", L"7:g"}), walk(map)) << "the first of two keys is kept";
-    EXPECT_EQ(L"g", map.rbegin()->second.name);
+    EXPECT_EQ(L"g", map.rbegin()->second.name());
 
     const FieldMap& constant = map;
-    EXPECT_EQ(L"b", constant.at(2).name);
+    EXPECT_EQ(L"b", constant.at(2).name());
     EXPECT_THROW(constant.at(3), std::out_of_range);
     EXPECT_THROW(map.at(8), std::out_of_range);
     EXPECT_EQ(constant.end(), constant.find(3));
@@ -89,7 +89,7 @@ TEST(FieldMapTest, LookupsAndWhatEditsAnswer)
 
     const auto [kept, keptInserted] = map.emplace(2, named(L"other"));
     EXPECT_FALSE(keptInserted);
-    EXPECT_EQ(L"b", kept->second.name);
+    EXPECT_EQ(L"b", kept->second.name());
     const auto [added, addedInserted] = map.emplace(4, named(L"d"));
     EXPECT_TRUE(addedInserted);
     EXPECT_EQ(4, added->first);

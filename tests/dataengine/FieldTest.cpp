@@ -28,8 +28,8 @@ protected:
     static Field comboBox(int style = 0)
     {
         Field colour = field(TYPE_TEXT, REP_COMBOBOX, style, L"Colour");
-        colour.value_collection.addValue(L"Red", TYPE_TEXT);   // id 2
-        colour.value_collection.addValue(L"Green", TYPE_TEXT); // id 3
+        colour.editValueCollection().addValue(L"Red", TYPE_TEXT);   // id 2
+        colour.editValueCollection().addValue(L"Green", TYPE_TEXT); // id 3
         return colour;
     }
 
@@ -261,22 +261,22 @@ TEST_F(FieldTest, HtmlEscapesNameAndValue)
 TEST_F(FieldTest, ComparisonIgnoresOrderIdAndCache)
 {
     Field a = comboBox(), b = comboBox();
-    b.orderid = 9;
+    b.setOrderId(9);
     b.updateSearchCache();
     EXPECT_TRUE(a == b);
-    b.alignment = ALIGN_RIGHT;
+    b.setAlignment(ALIGN_RIGHT);
     EXPECT_TRUE(a != b);
     Field c = comboBox();
-    c.value_collection.addValue(L"Blue", TYPE_TEXT);
+    c.editValueCollection().addValue(L"Blue", TYPE_TEXT);
     EXPECT_TRUE(a != c);
 }
 
 Field fullField()
 {
     Field f(7, L"Price & VAT", TYPE_FLOAT, REP_COMBOBOX, STYLE_REQUIRED | STYLE_UNIQUE, RECT{1, 2, 300, 24});
-    f.taborder = 4;
-    f.alignment = ALIGN_CENTER;
-    f.value_collection.addValue(L"1.5", TYPE_FLOAT);
+    f.setTabOrder(4);
+    f.setAlignment(ALIGN_CENTER);
+    f.editValueCollection().addValue(L"1.5", TYPE_FLOAT);
     f.value = L"2";
     return f;
 }
@@ -294,7 +294,7 @@ TEST_F(FieldTest, DefinitionFormRoundTrip)
     Field read;
     ASSERT_TRUE(read.fromXML(zrplatform::XMLNode::parseString(zrcommon::xmlToString(element)), false));
     EXPECT_EQ(original, read);
-    EXPECT_EQ(7, read.orderid);
+    EXPECT_EQ(7, read.orderid());
 }
 
 TEST_F(FieldTest, ItemFormCarriesIdentityAndValueOnly)
@@ -305,12 +305,12 @@ TEST_F(FieldTest, ItemFormCarriesIdentityAndValueOnly)
               element.createXMLString(false));
     Field read;
     ASSERT_TRUE(read.fromXML(element, true));
-    EXPECT_EQ(L"Price & VAT", read.name);
-    EXPECT_EQ(7, read.orderid);
-    EXPECT_EQ(TYPE_FLOAT, read.type);
-    EXPECT_EQ(REP_COMBOBOX, read.rep);
+    EXPECT_EQ(L"Price & VAT", read.name());
+    EXPECT_EQ(7, read.orderid());
+    EXPECT_EQ(TYPE_FLOAT, read.type());
+    EXPECT_EQ(REP_COMBOBOX, read.rep());
     EXPECT_EQ(L"2", read.value);
-    EXPECT_EQ(-1, read.taborder);
+    EXPECT_EQ(-1, read.taborder());
 }
 
 TEST_F(FieldTest, ReadingOlderAndIncompleteElements)
@@ -319,9 +319,9 @@ TEST_F(FieldTest, ReadingOlderAndIncompleteElements)
                                      L"pos_left=\"0\" pos_top=\"0\" pos_right=\"5\" pos_bottom=\"5\">"
                                      L"<value_collection max_id=\"1\"/><field_value>v</field_value></field>";
     Field read;
-    read.alignment = ALIGN_RIGHT;
+    read.setAlignment(ALIGN_RIGHT);
     ASSERT_TRUE(read.fromXML(zrplatform::XMLNode::parseString(noAlignment), false));
-    EXPECT_EQ(ALIGN_LEFT, read.alignment);
+    EXPECT_EQ(ALIGN_LEFT, read.alignment());
     EXPECT_EQ(L"v", read.value);
 
     database.setFileVersion("0200");
@@ -354,10 +354,10 @@ TEST_F(FieldTest, OlderSingleFileElement)
     Field read;
     const zrplatform::XMLNode converted = zrplatform::XMLNode::fromTinyXml(document.RootElement());
     ASSERT_TRUE(read.fromXML(converted, false, RecordFormat::olderFile));
-    EXPECT_EQ(L"K\u00fcrzel", read.name);
+    EXPECT_EQ(L"K\u00fcrzel", read.name());
     EXPECT_EQ(L"2", read.value);
     EXPECT_EQ(L"A", read.getDisplayText());
-    EXPECT_EQ((RECT{1, 2, 3, 4}), read.pos);
+    EXPECT_EQ((RECT{1, 2, 3, 4}), read.pos());
 
     database.setFileVersion("0200");
     Field older;

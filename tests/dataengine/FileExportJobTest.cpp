@@ -58,7 +58,7 @@ protected:
         UserEntity* item = data.getSerializator().getUserDataSet().getUserEntity(id);
         for (const auto& [fileName, fileId] : files) {
             const Field added = item->addField(fileName, TYPE_FILE, REP_FILE, 0, RECT{0, 0, 10, 10}, true);
-            item->userfields.at(added.orderid).value = std::to_wstring(fileId);
+            item->userfields.at(added.orderid()).value = std::to_wstring(fileId);
         }
         return id;
     }

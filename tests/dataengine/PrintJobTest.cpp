@@ -28,10 +28,10 @@ protected:
         contact.addField(L"City", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{50, 30, 200, 50}, false);
         contact.addField(L"Note", TYPE_TEXT, REP_EDITBOX, STYLE_MULTILINE, RECT{50, 60, 200, 120}, false);
         contact.addField(L"Photo", TYPE_IMAGE, REP_IMAGE, 0, RECT{210, 0, 300, 120}, false);
-        contact.fields.at(1).taborder = 7;
-        contact.fields.at(2).taborder = 3;
-        contact.fields.at(3).taborder = 12;
-        contact.fields.at(4).taborder = 9;
+        contact.fields.at(1).setTabOrder(7);
+        contact.fields.at(2).setTabOrder(3);
+        contact.fields.at(3).setTabOrder(12);
+        contact.fields.at(4).setTabOrder(9);
         addForm(contact, kContactForm);
         note.addField(L"Subject", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
         addForm(note, kNoteForm);

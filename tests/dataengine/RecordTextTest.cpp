@@ -57,7 +57,7 @@ TEST_F(RecordText, InvalidCharacterReferencesReadAsReplacementAndSurviveASave)
     ASSERT_EQ(5, database.forms.size());
     for (id = 1; id <= 5; ++id) {
         const Field& field = database.form(id)->getFieldByOrderId(0);
-        EXPECT_EQ(L"n\uFFFDm", field.name) << references[id - 1];
+        EXPECT_EQ(L"n\uFFFDm", field.name()) << references[id - 1];
         EXPECT_EQ(L"a\uFFFDb", field.value) << references[id - 1];
     }
     const Entity first = *database.form(1);
@@ -79,6 +79,6 @@ TEST_F(RecordText, EveryOtherCharacterSurvivesASave)
     database.saveForms();
     database.loadForms();
     ASSERT_EQ(1, database.forms.size());
-    EXPECT_EQ(form.getFieldByOrderId(0).name, database.form(1)->getFieldByOrderId(0).name);
+    EXPECT_EQ(form.getFieldByOrderId(0).name(), database.form(1)->getFieldByOrderId(0).name());
     EXPECT_EQ(form.getFieldByOrderId(0).value, database.form(1)->getFieldByOrderId(0).value);
 }

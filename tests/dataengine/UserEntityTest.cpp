@@ -50,7 +50,7 @@ protected:
         item.cats_mask = zrcommon::ZRBitMask(std::wstring(L"10010"));
         Field dropped = item.addField(L"scan.pdf", TYPE_FILE, REP_FILE, 0, RECT{5, 6, 105, 30}, true);
         dropped.value = L"ABCD";
-        item.userfields[dropped.orderid] = dropped;
+        item.userfields[dropped.orderid()] = dropped;
         return item;
     }
 
@@ -87,7 +87,7 @@ TEST_F(UserEntityTest, StoredRowReadsBackWithNameAndLayoutFromTheForm)
     EXPECT_EQ(L"INSERT INTO t1(data,sql_id) VALUES(?,0);", query);
 
     form().name = L"Renamed form";
-    form().fields.at(1).pos = RECT{1, 2, 3, 4};
+    form().fields.at(1).setRect(RECT{1, 2, 3, 4});
     const UserEntity loaded = enginetest::storeAndLoad(item);
     EXPECT_EQ(7, loaded.id);
     EXPECT_EQ(kFormId, loaded.defid);
@@ -95,10 +95,10 @@ TEST_F(UserEntityTest, StoredRowReadsBackWithNameAndLayoutFromTheForm)
     EXPECT_EQ(item.modificationdate, loaded.modificationdate);
     EXPECT_EQ(L"10010", loaded.cats_mask.getMask());
     EXPECT_EQ(L"Renamed form", loaded.name);
-    EXPECT_EQ((RECT{1, 2, 3, 4}), loaded.fields.at(1).pos);
+    EXPECT_EQ((RECT{1, 2, 3, 4}), loaded.fields.at(1).pos());
     ASSERT_EQ(item.fields.size(), loaded.fields.size());
     for (const auto& [orderId, field] : item.fields)
-        EXPECT_EQ(field.value, loaded.fields.at(orderId).value) << field.name;
+        EXPECT_EQ(field.value, loaded.fields.at(orderId).value) << field.name();
     EXPECT_EQ(item.userfields, loaded.userfields);
     EXPECT_EQ(1, loaded.userfield_maxorderid);
     EXPECT_FALSE(loaded.isOrphaned());
@@ -135,7 +135,7 @@ TEST_F(UserEntityTest, ReadingRules)
     // A user field above the stored counter raises it, so the next user field gets a free order id.
     UserEntity item = read(head + L" userfield_maxorderid=\"2\">" + userField + L"</entity>");
     EXPECT_EQ(5, item.userfield_maxorderid);
-    EXPECT_EQ(5, item.addField(L"next", TYPE_TEXT, REP_EDITBOX, 0, RECT{}, true).orderid);
+    EXPECT_EQ(5, item.addField(L"next", TYPE_TEXT, REP_EDITBOX, 0, RECT{}, true).orderid());
     EXPECT_EQ(2u, item.userfields.size());
     EXPECT_THROW(read(L"<entity id=\"3\" defid=\"12\" creationdate=\"\" modificationdate=\"\" cats_mask=\"12\"/>"),
                  zrcommon::ZRException);
@@ -234,7 +234,7 @@ TEST_F(UserEntityTest, OlderFormatItems)
                                       L"</entity>");
     EXPECT_EQ(L"Contact & Co", item.name);
     EXPECT_EQ(L"Bo", item.fields.at(1).value);
-    EXPECT_EQ(L"Name", item.fields.at(1).name);
+    EXPECT_EQ(L"Name", item.fields.at(1).name());
     EXPECT_EQ(L"10", item.cats_mask.getMask());
 
     UserEntity orphan = readOlder(L"<entity id=\"5\" defid=\"98\" creationdate=\"\" modificationdate=\"\" cats_mask=\"\">"
@@ -258,12 +258,12 @@ TEST_F(UserEntityTest, FollowingAChangedForm)
     item.fields.at(6).value = L"31189617&10234399"; // Met, date/time with seconds the mask does not show
 
     Entity changed = form();
-    changed.fields.at(2).type = TYPE_TEXT;    // integer -> text
-    changed.fields.at(3).type = TYPE_INTEGER; // float -> integer
-    changed.fields.at(4).type = TYPE_INTEGER;
+    changed.fields.at(2).setType(TYPE_TEXT);    // integer -> text
+    changed.fields.at(3).setType(TYPE_INTEGER); // float -> integer
+    changed.fields.at(4).setType(TYPE_INTEGER);
     changed.fields.erase(5);
     Field added = changed.addField(L"Added", TYPE_TEXT, REP_EDITBOX, 0, RECT{}, false);
-    changed.fields.at(added.orderid).value = L"default";
+    changed.fields.at(added.orderid()).value = L"default";
 
     UserEntity followed = item;
     followed.updateFromDefinition(changed, false);
@@ -272,7 +272,7 @@ TEST_F(UserEntityTest, FollowingAChangedForm)
     EXPECT_EQ(L"3", followed.fields.at(4).value) << "a combo box keeps its item id";
     EXPECT_EQ(L"31189617&10234399", followed.fields.at(6).value) << "same type: taken over verbatim";
     EXPECT_EQ(0u, followed.fields.count(5));
-    EXPECT_EQ(L"default", followed.fields.at(added.orderid).value);
+    EXPECT_EQ(L"default", followed.fields.at(added.orderid()).value);
     EXPECT_EQ(item.userfields, followed.userfields);
     EXPECT_EQ(item.cats_mask, followed.cats_mask);
     EXPECT_EQ(7, followed.id);
@@ -290,6 +290,28 @@ TEST_F(UserEntityTest, FollowingAChangedForm)
         EXPECT_EQ(L"Updating user entity failed. Definition identifiers do not match.", e.message);
     }
     EXPECT_EQ(item.fields, other.fields);
+}
+
+TEST_F(UserEntityTest, ItemsOfAFormChangeTheirFieldsApart)
+{
+    const UserEntity untouched = filledItem();
+    const std::wstring untouchedDocument = documentOf(untouched);
+    const Entity formBefore = form();
+
+    UserEntity changed = filledItem();
+    Field& colour = changed.fields.at(4);
+    colour.setName(L"Shade");
+    colour.setRect(RECT{1, 2, 3, 4});
+    colour.setStyle(colour.style() | STYLE_REQUIRED);
+    colour.editValueCollection().addValue(L"Violet", TYPE_TEXT);
+    changed.fields.at(1).value = L"changed";
+
+    EXPECT_EQ(L"Shade", changed.fields.at(4).name());
+    EXPECT_NE(formBefore.fields.at(4).value_collection().getDisplayText(TYPE_TEXT),
+              changed.fields.at(4).value_collection().getDisplayText(TYPE_TEXT));
+    EXPECT_EQ(formBefore, form()) << "the form keeps its definitions";
+    EXPECT_EQ(untouchedDocument, documentOf(untouched)) << "another item of the form keeps its fields";
+    EXPECT_NE(untouched.fields.at(4), changed.fields.at(4));
 }
 
 TEST_F(UserEntityTest, EmptyItemAndTableName)

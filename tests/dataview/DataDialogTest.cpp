@@ -115,8 +115,8 @@ TEST_F(DataDialogTest, PreviewShowsLiveControlsThatTabInTabOrderAndKeepTheirKeys
     for (int step = 0; step < 12; ++step) {
         const FieldCtrl* focused = owner(dialog, QApplication::focusWidget());
         ASSERT_NE(focused, nullptr) << "step " << step;
-        if (visited.empty() || visited.back() != focused->getField().name)
-            visited.push_back(focused->getField().name);
+        if (visited.empty() || visited.back() != focused->getField().name())
+            visited.push_back(focused->getField().name());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     const std::vector<std::wstring> order{L"Notes", L"Name", L"Kind", L"Born", L"Meeting"};
@@ -139,7 +139,7 @@ TEST_F(DataDialogTest, PreviewShowsLiveControlsThatTabInTabOrderAndKeepTheirKeys
 TEST_F(DataDialogTest, ComboBoxOffersAnEmptyItemUnlessRequiredAndShowsNoChoiceForAStaleId)
 {
     Entity open = form;
-    open.fields.at(KIND).style = 0;
+    open.fields.at(KIND).setStyle(0);
     data.saveEntityDef(open);
     Entity item = newItem(data, open);
     item.fields.at(KIND).value = L"99"; // an id the list no longer has
@@ -230,7 +230,7 @@ TEST_F(DataDialogSaveTest, TheCategoryCheckRefusesAnUnfiledItemOnlyWhileTheSetti
 TEST_F(DataDialogSaveTest, AFieldOfARepresentationNoControlKnowsKeepsItsValueThroughLoadAndSave)
 {
     // As a damaged or foreign database file may hold one.
-    const int unknown = form.addField(L"Unknown", TYPE_TEXT, 4096, 0, RECT{10, 200, 100, 220}, false).orderid;
+    const int unknown = form.addField(L"Unknown", TYPE_TEXT, 4096, 0, RECT{10, 200, 100, 220}, false).orderid();
     data.saveEntityDef(form);
     UserEntity item = newItem(data, form);
     item.fields.at(unknown).value = L"kept";
@@ -249,7 +249,7 @@ TEST_F(DataDialogSaveTest, AFieldOfARepresentationNoControlKnowsKeepsItsValueThr
 TEST_F(DataDialogSaveTest, AUniqueClashFromTheEngineIsShownAndLeavesAutosaveRunning)
 {
     Entity unique = form;
-    unique.fields.at(NAME).style |= STYLE_UNIQUE;
+    unique.fields.at(NAME).setStyle(unique.fields.at(NAME).style() | (STYLE_UNIQUE));
     data.saveEntityDef(unique);
     UserEntity first = newItem(data, unique);
     first.fields.at(NAME).value = L"Ann";
@@ -329,7 +329,7 @@ TEST_F(DataDialogTest, DroppedFilesGoSideBySideRightOfTheFieldsAndAnUnreadableOn
 
     std::vector<std::pair<std::wstring, RECT>> placed;
     for (const auto& [orderId, field] : dialog.getWorkingEntity().userfields)
-        placed.emplace_back(field.name, field.pos);
+        placed.emplace_back(field.name(), field.pos());
     ASSERT_EQ(placed.size(), 3u);
     // Name ends at 360, Notes at 360 too: the first free place is 20 steps on from 170, at 370.
     EXPECT_EQ(placed[0], (std::pair<std::wstring, RECT>{L"a.txt", {370, 15, 498, 116}}));
@@ -337,7 +337,7 @@ TEST_F(DataDialogTest, DroppedFilesGoSideBySideRightOfTheFieldsAndAnUnreadableOn
     // Each next one 20 right of what the one before shows (its icon and caption), 128 x 101 again.
     std::vector<RECT> shown;
     for (const FieldCtrl* control : dialog.getFieldControls())
-        if (control->getField().type == TYPE_FILE)
+        if (control->getField().type() == TYPE_FILE)
             shown.push_back(control->getRect());
     ASSERT_EQ(shown.size(), 3u);
     for (std::size_t i = 1; i < 3; ++i)

@@ -159,7 +159,7 @@ protected:
     {
         std::vector<int> ids;
         for (const FieldCtrl* c : dialog->getSelection())
-            ids.push_back(c->getField().orderid);
+            ids.push_back(c->getField().orderid());
         return ids;
     }
 
@@ -249,7 +249,7 @@ TEST_F(DesignSurfaceTest, ADragMovesOrResizesAllSelectedFieldsOnlyAfterTheButton
     EXPECT_EQ(field(NAME)->getRect(), movedName);
     EXPECT_EQ(field(KIND)->getRect(), movedKind);
     EXPECT_EQ(undoSteps(), 1);
-    EXPECT_EQ(data.getUndoHistory().current().fields.at(KIND).pos, movedKind);
+    EXPECT_EQ(data.getUndoHistory().current().fields.at(KIND).pos(), movedKind);
 
     // A drag that comes back to where it began records nothing.
     drag(at(NAME), {at(NAME, 60, 30), at(NAME)}, 150);
@@ -288,11 +288,11 @@ TEST_F(DesignSurfaceTest, TheRubberBandTakesOnlyWhollyEnclosedFieldsWhicheverWay
 
     std::vector<int> expected = {LABEL};
     for (const FieldCtrl* c : dialog->getFieldControls())
-        if (c->getField().orderid == NOTES || c->getField().orderid == KIND || c->getField().orderid == BORN ||
-            c->getField().orderid == MEETING)
-            expected.push_back(c->getField().orderid);
+        if (c->getField().orderid() == NOTES || c->getField().orderid() == KIND || c->getField().orderid() == BORN ||
+            c->getField().orderid() == MEETING)
+            expected.push_back(c->getField().orderid());
     EXPECT_EQ(selectedIds(), expected) << "the label kept, the enclosed fields added in creation order";
-    EXPECT_EQ(field(NAME)->getRect(), form.fields.at(NAME).pos);
+    EXPECT_EQ(field(NAME)->getRect(), form.fields.at(NAME).pos());
     const QImage after = fwktest::grabWidget(*surface(), QStringLiteral("design_band_selection"));
     EXPECT_EQ(bluesInColumn(after, 150), 0) << "the band is gone after the release";
     EXPECT_EQ(undoSteps(), 0);
@@ -324,11 +324,11 @@ TEST_F(DesignSurfaceTest, InsertToolsPlaceNumberedFieldsAtTheClickEachOneStep)
         const QPoint where(10 + 30 * orderId, 5 + 10 * orderId);
         click(where);
         const Field& added = dialog->getFieldControls().back()->getField();
-        EXPECT_EQ(added.name, c.name);
-        EXPECT_EQ(added.orderid, orderId);
-        EXPECT_EQ(added.rep, c.rep);
-        EXPECT_EQ(added.type, c.type);
-        EXPECT_EQ(added.style, c.style);
+        EXPECT_EQ(added.name(), c.name);
+        EXPECT_EQ(added.orderid(), orderId);
+        EXPECT_EQ(added.rep(), c.rep);
+        EXPECT_EQ(added.type(), c.type);
+        EXPECT_EQ(added.style(), c.style);
         int width = c.width;
         int height = c.height;
         if (c.rep == REP_LABEL) {
@@ -336,15 +336,15 @@ TEST_F(DesignSurfaceTest, InsertToolsPlaceNumberedFieldsAtTheClickEachOneStep)
             width = metrics.horizontalAdvance(QString::fromStdWString(c.name));
             height = metrics.height();
         }
-        EXPECT_EQ(added.pos, (RECT{where.x(), where.y(), where.x() + width, where.y() + height})) << c.rep;
+        EXPECT_EQ(added.pos(), (RECT{where.x(), where.y(), where.x() + width, where.y() + height})) << c.rep;
         ++orderId;
         EXPECT_EQ(undoSteps(), orderId);
     }
     // Tab stops are numbered on; the label has none.
     const Entity::FieldMap& fields = data.getUndoHistory().current().fields;
-    EXPECT_EQ(fields.at(0).taborder, 0);
-    EXPECT_EQ(fields.at(1).taborder, -1);
-    EXPECT_EQ(fields.at(5).taborder, 4);
+    EXPECT_EQ(fields.at(0).taborder(), 0);
+    EXPECT_EQ(fields.at(1).taborder(), -1);
+    EXPECT_EQ(fields.at(5).taborder(), 4);
 }
 
 TEST_F(DesignSurfaceTest, TabOrderClicksNumberTheFieldsInTheOrderClicked)
@@ -354,15 +354,15 @@ TEST_F(DesignSurfaceTest, TabOrderClicksNumberTheFieldsInTheOrderClicked)
     const int clicks[] = {MEETING, LABEL, BORN, KIND, NAME, NOTES};
     for (int id : clicks)
         click(at(id));
-    EXPECT_EQ(field(MEETING)->getField().taborder, 0);
-    EXPECT_EQ(field(BORN)->getField().taborder, 1);
-    EXPECT_EQ(field(KIND)->getField().taborder, 2);
-    EXPECT_EQ(field(NAME)->getField().taborder, 3);
-    EXPECT_EQ(field(NOTES)->getField().taborder, 4);
-    EXPECT_EQ(field(LABEL)->getField().taborder, -1);
+    EXPECT_EQ(field(MEETING)->getField().taborder(), 0);
+    EXPECT_EQ(field(BORN)->getField().taborder(), 1);
+    EXPECT_EQ(field(KIND)->getField().taborder(), 2);
+    EXPECT_EQ(field(NAME)->getField().taborder(), 3);
+    EXPECT_EQ(field(NOTES)->getField().taborder(), 4);
+    EXPECT_EQ(field(LABEL)->getField().taborder(), -1);
     // Meeting took 0 from Notes and Born 1 from Name; Kind, Name and Notes then held their numbers already.
     EXPECT_EQ(undoSteps(), 2);
-    EXPECT_EQ(data.getUndoHistory().current().fields.at(MEETING).taborder, 0);
+    EXPECT_EQ(data.getUndoHistory().current().fields.at(MEETING).taborder(), 0);
     const QImage badges = fwktest::grabWidget(*surface(), QStringLiteral("design_tab_order_clicked"));
     EXPECT_EQ(badges.pixelColor(397, 171), QColor(Qt::black)) << "Meeting's badge";
 }
@@ -386,8 +386,8 @@ TEST_F(DesignSurfaceTest, TheContextMenuOffersWhatCanBeDoneAndDoesIt)
         EXPECT_EQ(answer.entries,
                   QStringList({"Arrow tool (off)", "Undo (off)", "Redo (off)", "Delete", "Convert to Date/time field"}));
     }
-    EXPECT_EQ(field(due)->getField().rep, REP_DATETIME);
-    EXPECT_EQ(field(due)->getField().type, TYPE_DATE);
+    EXPECT_EQ(field(due)->getField().rep(), REP_DATETIME);
+    EXPECT_EQ(field(due)->getField().type(), TYPE_DATE);
     EXPECT_EQ(selectedIds(), std::vector<int>{due});
     {
         MenuAnswerer answer(QStringLiteral("Delete"));
@@ -401,7 +401,7 @@ TEST_F(DesignSurfaceTest, TheContextMenuOffersWhatCanBeDoneAndDoesIt)
         rightClick(QPoint(440, 230));
     }
     ASSERT_NE(field(due), nullptr);
-    EXPECT_EQ(field(due)->getField().rep, REP_DATETIME);
+    EXPECT_EQ(field(due)->getField().rep(), REP_DATETIME);
     {
         // With another tool, the arrow tool is asked of the edit view.
         dialog->setTool(dataview::LABEL_TOOL_ID);
@@ -421,13 +421,13 @@ TEST_F(DesignSurfaceTest, AGridChangeReachesEverySelectedFieldOnlyInTheFlaggedPr
     GridStandIn grid;
     grid.change.assignField(field(NAME)->getField());
     grid.change.clearFlags();
-    grid.change.name = L"A much longer caption";
+    grid.change.setName(L"A much longer caption");
     grid.change.nameChanged = true;
-    grid.change.type = TYPE_INTEGER;
+    grid.change.setType(TYPE_INTEGER);
     grid.change.typeChanged = true;
-    grid.change.style = STYLE_REQUIRED;
+    grid.change.setStyle(STYLE_REQUIRED);
     grid.change.requiredChanged = true;
-    grid.change.alignment = 2; // not flagged
+    grid.change.setAlignment(2); // not flagged
     const int heard = splitter.announcements;
     EXPECT_EQ(dialog->handleMessage(zrplatform::WM_APP_FIELD_PROPERTIES_CHANGED,
                                     reinterpret_cast<WPARAM>(static_cast<dataview::FieldChangeSource*>(&grid)), 0),
@@ -435,23 +435,23 @@ TEST_F(DesignSurfaceTest, AGridChangeReachesEverySelectedFieldOnlyInTheFlaggedPr
 
     for (int id : {LABEL, NAME, BORN}) {
         const Field& f = field(id)->getField();
-        EXPECT_EQ(f.name, L"A much longer caption");
-        EXPECT_TRUE(f.style & STYLE_REQUIRED) << id;
-        EXPECT_EQ(f.alignment, form.fields.at(id).alignment) << id;
-        EXPECT_FALSE(f.value_collection != form.fields.at(id).value_collection) << id;
+        EXPECT_EQ(f.name(), L"A much longer caption");
+        EXPECT_TRUE(f.style() & STYLE_REQUIRED) << id;
+        EXPECT_EQ(f.alignment(), form.fields.at(id).alignment()) << id;
+        EXPECT_FALSE(f.value_collection() != form.fields.at(id).value_collection()) << id;
     }
-    EXPECT_EQ(field(NAME)->getField().type, TYPE_INTEGER);
-    EXPECT_EQ(field(LABEL)->getField().type, TYPE_TEXT) << "a label holds text only";
-    EXPECT_EQ(field(BORN)->getField().type, TYPE_DATE) << "a date/time field takes no integer";
-    EXPECT_EQ((field(NOTES)->getField().style & STYLE_REQUIRED), 0) << "an unselected field is untouched";
+    EXPECT_EQ(field(NAME)->getField().type(), TYPE_INTEGER);
+    EXPECT_EQ(field(LABEL)->getField().type(), TYPE_TEXT) << "a label holds text only";
+    EXPECT_EQ(field(BORN)->getField().type(), TYPE_DATE) << "a date/time field takes no integer";
+    EXPECT_EQ((field(NOTES)->getField().style() & STYLE_REQUIRED), 0) << "an unselected field is untouched";
 
     // The renamed label fits its new text from the same corner; the others keep their rectangles.
     const QFontMetrics metrics(dialog->getLabelsFont(), surface());
-    const RECT label = form.fields.at(LABEL).pos;
+    const RECT label = form.fields.at(LABEL).pos();
     EXPECT_EQ(field(LABEL)->getRect(),
               (RECT{label.left, label.top, label.left + metrics.horizontalAdvance("A much longer caption"),
                     label.top + metrics.height()}));
-    EXPECT_EQ(field(NAME)->getRect(), form.fields.at(NAME).pos);
+    EXPECT_EQ(field(NAME)->getRect(), form.fields.at(NAME).pos());
     EXPECT_EQ(selectedIds(), (std::vector<int>{LABEL, NAME, BORN}));
     EXPECT_EQ(splitter.announcements, heard + 1);
     EXPECT_EQ(undoSteps(), 1);
@@ -512,6 +512,38 @@ TEST_F(DesignSurfaceTest, ArrangedFieldsAreDrawnWhereTheCommandPutThem)
     EXPECT_EQ(field(NOTES)->getRect().top, 32 + 39);
     EXPECT_EQ(field(MEETING)->getRect().top, 32 + 39 + 60 + 39);
     EXPECT_EQ(image.pixelColor(160 - 8, 32 + 39 + 30), QColor(255, 0, 0)) << "Notes, the primary, moved down";
+}
+
+TEST_F(DesignSurfaceTest, DateAndTimeBoxesOfADateTimeMockUpMeetAtHalfWidthWithoutOverlapping)
+{
+    const QImage image = fwktest::grabWidget(*surface(), QStringLiteral("design_date_time_mockups"));
+    const auto isFrame = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 235; };
+    struct Case {
+        int orderId;
+        int join; // where the time box starts; 0: a date has no time box
+    };
+    const Case cases[] = {{BORN, 0}, {MEETING, 160 + 240 / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orderId);
+        const RECT r = field(c.orderId)->getRect();
+        const int h = r.bottom - r.top;
+        // Two rows below the top edge, clear of the name drawn across the middle.
+        const int y = r.top + 2;
+        std::vector<int> frames;
+        for (int x = r.left + 2; x < r.right - h - 2; ++x)
+            if (isFrame(x, y))
+                frames.push_back(x);
+        if (c.join == 0) {
+            EXPECT_EQ(frames, std::vector<int>()) << "one box up to the calendar button";
+            continue;
+        }
+        // The date box's right edge and the time box's left edge side by side, white on either side.
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.front(), c.join - 1);
+        EXPECT_EQ(frames.at(1), c.join);
+        EXPECT_FALSE(isFrame(c.join - 2, y));
+        EXPECT_FALSE(isFrame(c.join + 1, y));
+    }
 }
 
 } // namespace

@@ -69,7 +69,7 @@ protected:
             EXPECT_EQ(file.loadFromFile(folder.writeFile("source.bin", attachment.bytes)), 0);
             Field field = item.addField(attachment.name, TYPE_FILE, REP_FILE, 0, RECT{left, 220, left + 128, 321}, true);
             field.value = std::to_wstring(data.storeFile(file));
-            item.userfields[field.orderid] = field;
+            item.userfields[field.orderid()] = field;
             left += 150;
         }
         dialog.clearForm();
@@ -147,7 +147,7 @@ TEST_F(FileDragOutTest, AFileNotLoadedGivesNoCopy)
 {
     UserEntity item = newItem(data, form);
     Field field = item.addField(L"none", TYPE_FILE, REP_FILE, 0, RECT{20, 220, 148, 321}, true);
-    item.userfields[field.orderid] = field;
+    item.userfields[field.orderid()] = field;
     dialog.loadForm(item);
     for (FieldCtrl* c : dialog.getFieldControls()) {
         if (auto* f = dynamic_cast<FileFieldCtrl*>(c)) {

@@ -70,7 +70,7 @@ protected:
     {
         Field field = item.addField(name, TYPE_FILE, REP_FILE, 0, RECT{20, 220, 148, 321}, true);
         field.value = value;
-        item.userfields[field.orderid] = field;
+        item.userfields[field.orderid()] = field;
     }
 
     // Without a pool at the load, the loaders the pool keeps stay there.
@@ -251,7 +251,7 @@ TEST_F(FileFieldCtrlTest, TheCaptionIsCentredUnderTheIconAndBrokenWhereTheNameIs
     addFileField(item, L"report.txt", L"");
     // Another value: a second field of the same value would not be shown.
     addFileField(item, L"averyveryveryverylongfilenamewithoutanybreaks.txt", L"0");
-    item.userfields.rbegin()->second.pos = RECT{200, 220, 328, 321};
+    item.userfields.rbegin()->second.setRect(RECT{200, 220, 328, 321});
     DataDialog dialog;
     show(dialog, item);
     fwktest::grabWidget(host, QStringLiteral("file_field_captions"));
@@ -364,7 +364,7 @@ TEST_F(FileFieldCtrlTest, ADroppedFileIsStoredWithTheItemUnderItsIdAndADeletedOn
     dialog.addFiles({folder.writeFile("notes.txt", "some notes")}, 300, 10);
     FileFieldCtrl* dropped = nullptr;
     for (FieldCtrl* control : dialog.getFieldControls())
-        if (control->getField().name == L"notes.txt")
+        if (control->getField().name() == L"notes.txt")
             dropped = dynamic_cast<FileFieldCtrl*>(control);
     ASSERT_NE(dropped, nullptr);
     EXPECT_TRUE(waitForIcon(dropped, DDFile::ICON_LOADED));

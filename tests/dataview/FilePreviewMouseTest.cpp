@@ -47,7 +47,7 @@ protected:
             EXPECT_EQ(file.loadFromFile(folder.writeFile("source.txt", "content")), 0);
             Field field = item.addField(name, TYPE_FILE, REP_FILE, 0, RECT{left, 100, left + 128, 201}, true);
             field.value = std::to_wstring(data.storeFile(file));
-            item.userfields[field.orderid] = field;
+            item.userfields[field.orderid()] = field;
         };
         attach(L"a rather long attachment name.txt", 20);
         attach(L"b.txt", 200);
@@ -126,8 +126,8 @@ TEST_F(FilePreviewMouseTest, CtrlMovesAFileFieldOnlyAfterTheButtonWasHeldAndNeve
     // The move is the field's place: it is what the item stores.
     Entity shown;
     dialog.getShownItem(shown, zrcommon::ZRBitMask());
-    EXPECT_EQ(shown.userfields.at(a->getField().orderid).pos.left, besideNote.left);
-    EXPECT_EQ(shown.userfields.at(a->getField().orderid).pos.top, besideNote.top);
+    EXPECT_EQ(shown.userfields.at(a->getField().orderid()).pos().left, besideNote.left);
+    EXPECT_EQ(shown.userfields.at(a->getField().orderid()).pos().top, besideNote.top);
 }
 
 TEST_F(FilePreviewMouseTest, AnotherFileMayTakeTheCornerBesideAFilesIcon)

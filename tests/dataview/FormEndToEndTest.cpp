@@ -144,7 +144,7 @@ protected:
     {
         std::map<std::wstring, std::wstring> named;
         for (const auto& [orderId, field] : item.userfields)
-            named[field.name] = field.value;
+            named[field.name()] = field.value;
         return named;
     }
 
@@ -243,7 +243,7 @@ TEST_F(FormEndToEndTest, ANewItemIsFilledInSavedShownAgainAndOpenedAgainUnchange
         if (file == nullptr)
             continue;
         ++fileFieldsShown;
-        const std::wstring& name = file->getField().name;
+        const std::wstring& name = file->getField().name();
         EXPECT_EQ(file->getCaptionWindow()->text(), QString::fromStdWString(name));
         ASSERT_TRUE(QTest::qWaitFor([&] { return file->getFile()->getData() != nullptr; }, 10000));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->getFile()->getData()),

@@ -43,11 +43,11 @@ inline Entity makeContactForm()
     form.addField(L"Kind", TYPE_TEXT, REP_COMBOBOX, STYLE_REQUIRED, RECT{160, 110, 300, 132}, false);
     form.addField(L"Born", TYPE_DATE, REP_DATETIME, 0, RECT{160, 140, 300, 162}, false);
     form.addField(L"Meeting", TYPE_DATETIME, REP_DATETIME, 0, RECT{160, 170, 400, 192}, false);
-    form.fields.at(KIND).value_collection.addValue(L"Friend", TYPE_TEXT);
-    form.fields.at(KIND).value_collection.addValue(L"Colleague", TYPE_TEXT);
+    form.fields.at(KIND).editValueCollection().addValue(L"Friend", TYPE_TEXT);
+    form.fields.at(KIND).editValueCollection().addValue(L"Colleague", TYPE_TEXT);
     const int tabOrders[] = {-1, 1, 0, 2, 3, 4};
     for (int orderId = LABEL; orderId <= MEETING; ++orderId)
-        form.fields.at(orderId).taborder = tabOrders[orderId];
+        form.fields.at(orderId).setTabOrder(tabOrders[orderId]);
     return form;
 }
 
@@ -55,7 +55,7 @@ inline Entity makeContactForm()
 inline std::wstring kindId(const Entity& form, int index)
 {
     std::list<ValueCollectionItem> items;
-    form.fields.at(KIND).value_collection.getItems(items, TYPE_TEXT);
+    form.fields.at(KIND).value_collection().getItems(items, TYPE_TEXT);
     return std::to_wstring(std::next(items.begin(), index)->id);
 }
 
@@ -95,7 +95,7 @@ protected:
     static FieldCtrl* control(const DataDialog& dialog, int orderId)
     {
         for (FieldCtrl* c : dialog.getFieldControls())
-            if (c->getField().orderid == orderId && c->getField().type != TYPE_FILE)
+            if (c->getField().orderid() == orderId && c->getField().type() != TYPE_FILE)
                 return c;
         return nullptr;
     }

@@ -215,8 +215,8 @@ TEST_F(EditViewTest, TheFieldPaneShowsTheSurfaceSelectionAndItsEditsChangeTheFie
     EXPECT_EQ(combo->currentText(), QStringLiteral("Left"));
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Return);
-    EXPECT_EQ(control(*form(), NAME)->getField().alignment, dataengine::ALIGN_RIGHT);
-    EXPECT_EQ(control(*form(), NOTES)->getField().alignment, dataengine::ALIGN_RIGHT);
+    EXPECT_EQ(control(*form(), NAME)->getField().alignment(), dataengine::ALIGN_RIGHT);
+    EXPECT_EQ(control(*form(), NOTES)->getField().alignment(), dataengine::ALIGN_RIGHT);
     EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_ALIGN), QStringLiteral("Right")) << "the grid filled anew";
     EXPECT_EQ(form()->getSelection().size(), 2u);
 
@@ -230,11 +230,11 @@ TEST_F(EditViewTest, TheFieldPaneShowsTheSurfaceSelectionAndItsEditsChangeTheFie
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("Surname"));
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(control(*form(), NAME)->getField().name, L"Surname");
+    EXPECT_EQ(control(*form(), NAME)->getField().name(), L"Surname");
     EXPECT_EQ(pane->getTitleBar()->text(), QStringLiteral("EditBox: Surname"));
     fwktest::grabWidget(*splitter, QStringLiteral("designer_field_pane"));
     view()->executeCommand(ID_UNDO);
-    EXPECT_EQ(control(*form(), NAME)->getField().name, L"Name");
+    EXPECT_EQ(control(*form(), NAME)->getField().name(), L"Name");
     EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_NAME), QStringLiteral("Name")) << "the undone selection shown";
 }
 

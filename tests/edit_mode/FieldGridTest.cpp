@@ -127,8 +127,8 @@ TEST_F(FieldGrid, EachRepresentationEnablesItsRows)
 TEST_F(FieldGrid, OneFieldIsShownWithItsTitleTabOrderAndChoices)
 {
     Field field = makeField(2, L"Surname", REP_EDITBOX, TYPE_INTEGER, STYLE_DESCRIPTION | STYLE_INITIALIZE);
-    field.taborder = 0;
-    field.alignment = ALIGN_RIGHT;
+    field.setTabOrder(0);
+    field.setAlignment(ALIGN_RIGHT);
     showOne(field, newForm(), newForm());
     EXPECT_EQ(view->getTitleBar()->text(), QStringLiteral("EditBox: Surname"));
     EXPECT_EQ(shown(FieldListCtrl::ROW_NAME), QStringLiteral("Surname"));
@@ -157,7 +157,7 @@ TEST_F(FieldGrid, OneFieldIsShownWithItsTitleTabOrderAndChoices)
     EXPECT_EQ(offered, expected);
     QTest::keyClick(editor, Qt::Key_Escape);
 
-    field.taborder = -1;
+    field.setTabOrder(-1);
     showOne(field, newForm(), newForm());
     EXPECT_EQ(shown(FieldListCtrl::ROW_TAB_ORDER), QString());
 }
@@ -181,15 +181,15 @@ TEST_F(FieldGrid, SeveralFieldsShowWhatTheyShare)
     grid().onListItemChanged(FieldListCtrl::ROW_NAME, 1, QStringLiteral("Other"));
     const FieldChange& change = grid().getPendingFieldChange();
     EXPECT_TRUE(change.nameChanged);
-    EXPECT_EQ(change.name, L"Other");
+    EXPECT_EQ(change.name(), L"Other");
     EXPECT_FALSE(change.descriptionChanged);
     ASSERT_EQ(splitter.senders.size(), 1u);
     EXPECT_EQ(splitter.senders.front(),
               reinterpret_cast<WPARAM>(static_cast<const dataview::FieldChangeSource*>(&grid())));
     Field renamed = first;
     change.applyTo(renamed);
-    EXPECT_EQ(renamed.style, first.style) << "only the name is applied";
-    EXPECT_EQ(renamed.name, L"Other");
+    EXPECT_EQ(renamed.style(), first.style()) << "only the name is applied";
+    EXPECT_EQ(renamed.name(), L"Other");
 
     // With a label among them Align is off and empty; mixed representations leave the value type alone.
     const Field label = makeField(2, L"Same", REP_LABEL, TYPE_TEXT);
@@ -258,7 +258,7 @@ TEST_F(FieldGrid, AStyleEditSetsItsBitAndFlagOnly)
         grid().setValue(1, c.row, 1);
         grid().onListItemChanged(c.row, 1, QStringLiteral("1"));
         const FieldChange& change = grid().getPendingFieldChange();
-        EXPECT_EQ(change.style, c.bit);
+        EXPECT_EQ(change.style(), c.bit);
         EXPECT_TRUE(change.*c.flag);
         int flagsSet = 0;
         for (const Case& other : cases)
@@ -289,7 +289,7 @@ TEST_F(FieldGrid, TheNameIsTypedInItsCell)
     QTest::keyClicks(editor, QStringLiteral("Number"));
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(grid().getPendingFieldChange().nameChanged);
-    EXPECT_EQ(grid().getPendingFieldChange().name, L"Number");
+    EXPECT_EQ(grid().getPendingFieldChange().name(), L"Number");
     EXPECT_EQ(shown(FieldListCtrl::ROW_NAME), QStringLiteral("Number"));
     EXPECT_EQ(splitter.senders.size(), 1u);
 }
@@ -300,7 +300,7 @@ TEST_F(FieldGrid, TheValuesCellEditsTheListThroughItsDialog)
     splitter.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&splitter));
     Field colour = makeField(0, L"Colour", REP_COMBOBOX, TYPE_TEXT);
-    ASSERT_TRUE(colour.value_collection.addValue(L"Red", TYPE_TEXT));
+    ASSERT_TRUE(colour.editValueCollection().addValue(L"Red", TYPE_TEXT));
     showOne(colour, newForm(), newForm());
     EXPECT_EQ(shown(FieldListCtrl::ROW_VALUES), QStringLiteral("Red"));
     EXPECT_EQ(view->getTitleBar()->text(), QStringLiteral("ComboBox: Colour"));
@@ -341,7 +341,7 @@ TEST_F(FieldGrid, TheValuesCellEditsTheListThroughItsDialog)
     const FieldChange& change = grid().getPendingFieldChange();
     EXPECT_TRUE(change.valueListChanged);
     EXPECT_FALSE(change.nameChanged);
-    EXPECT_EQ(change.value_collection.getDisplayText(TYPE_TEXT), L"Red, Blue");
+    EXPECT_EQ(change.value_collection().getDisplayText(TYPE_TEXT), L"Red, Blue");
     EXPECT_EQ(splitter.senders.size(), 2u);
     fwktest::grabWidget(*view, QStringLiteral("field_view_combo"));
 }

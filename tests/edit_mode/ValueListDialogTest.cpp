@@ -35,12 +35,12 @@ protected:
     {
         FieldChange change;
         change.clearFlags();
-        change.name = L"Colour";
-        change.rep = REP_COMBOBOX;
-        change.type = type;
-        change.style = style;
+        change.setName(L"Colour");
+        change.setRep(REP_COMBOBOX);
+        change.setType(type);
+        change.setStyle(style);
         for (const wchar_t* value : values)
-            EXPECT_TRUE(change.value_collection.addValue(value, type));
+            EXPECT_TRUE(change.editValueCollection().addValue(value, type));
         return change;
     }
 
@@ -155,7 +155,7 @@ TEST_F(ValueListDialog, AddRenameDeleteAndMoveKeepTheUniqueRule)
         }
         const auto* given = static_cast<const FieldChange*>(dialog.getValue());
         EXPECT_TRUE(given->valueListChanged);
-        EXPECT_EQ(given->value_collection.getDisplayText(TYPE_TEXT), unique ? L"Blue, Green" : L"Green, Blue, Red");
+        EXPECT_EQ(given->value_collection().getDisplayText(TYPE_TEXT), unique ? L"Blue, Green" : L"Green, Blue, Red");
         EXPECT_FALSE(given->typeChanged);
     }
 }
@@ -195,7 +195,7 @@ TEST_F(ValueListDialog, UniqueIsRefusedOverDuplicatesAndRequiredFollowsItsBox)
     const auto* given = static_cast<const FieldChange*>(dialog.getValue());
     EXPECT_TRUE(given->uniqueChanged);
     EXPECT_TRUE(given->requiredChanged);
-    EXPECT_EQ(given->style & (STYLE_UNIQUE | STYLE_REQUIRED), STYLE_REQUIRED);
+    EXPECT_EQ(given->style() & (STYLE_UNIQUE | STYLE_REQUIRED), STYLE_REQUIRED);
     EXPECT_FALSE(given->valueListChanged) << "the list is as it was";
 }
 
@@ -224,7 +224,7 @@ TEST_F(ValueListDialog, TypeChangeIsRefusedWarnedOrAsked)
         shownBoxes.clear();
         // An empty value stays empty in any conversion: Required warns of it.
         FieldChange change = comboField({L"12", L"apple", L""}, c.style);
-        ValueCollection expected = change.value_collection;
+        ValueCollection expected = change.value_collection();
         if (c.converted)
             expected.convertValues(TYPE_TEXT, TYPE_INTEGER, c.style);
         std::deque<QMessageBox::StandardButton> script;
@@ -251,9 +251,9 @@ TEST_F(ValueListDialog, TypeChangeIsRefusedWarnedOrAsked)
         EXPECT_EQ(shownIcons, c.icons);
         const auto* given = static_cast<const FieldChange*>(dialog.getValue());
         EXPECT_EQ(given->typeChanged, c.converted);
-        EXPECT_EQ(given->type, c.converted ? TYPE_INTEGER : TYPE_TEXT);
+        EXPECT_EQ(given->type(), c.converted ? TYPE_INTEGER : TYPE_TEXT);
         EXPECT_EQ(given->valueListChanged, c.converted);
-        EXPECT_EQ(given->value_collection.getValues(), expected.getValues());
+        EXPECT_EQ(given->value_collection().getValues(), expected.getValues());
     }
 }
 

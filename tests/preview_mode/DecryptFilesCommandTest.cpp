@@ -43,7 +43,7 @@ protected:
         dataengine::Field field =
             item.addField(L"offer.txt", dataengine::TYPE_FILE, dataengine::REP_FILE, 0, RECT{20, 200, 148, 301}, true);
         field.value = std::to_wstring(db.data.storeFile(file));
-        item.userfields[field.orderid] = field;
+        item.userfields[field.orderid()] = field;
         db.data.saveUserItem(item, 0);
         splitter = std::make_unique<ListTreeSplitter>(db.data, host);
         splitter->resize(900, 500);

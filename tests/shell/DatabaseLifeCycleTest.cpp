@@ -85,7 +85,7 @@ void writeLargeDatabase(const std::wstring& path)
         item.updateFromDefinition(form, false);
         item.id = 2000 + i;
         for (auto& [orderId, field] : item.fields)
-            if (field.rep == 2)
+            if (field.rep() == 2)
                 field.value = L"Item " + std::to_wstring(i) + L", some typed text of a record";
         sets.getUserDataSet().set(&item);
     }

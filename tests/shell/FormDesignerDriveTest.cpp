@@ -141,7 +141,7 @@ protected:
     dataview::FieldCtrl* fieldNamed(const std::wstring& name)
     {
         for (dataview::FieldCtrl* control : form().getFieldControls())
-            if (control->getField().name == name)
+            if (control->getField().name() == name)
                 return control;
         return nullptr;
     }
@@ -276,9 +276,9 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     addValuesInCell({QStringLiteral("Spring"), QStringLiteral("Summer")});
     ASSERT_NE(fieldNamed(L"Garden log"), nullptr);
     ASSERT_NE(fieldNamed(L"Plant"), nullptr);
-    EXPECT_TRUE(fieldNamed(L"Plant")->getField().style & dataengine::STYLE_REQUIRED);
+    EXPECT_TRUE(fieldNamed(L"Plant")->getField().style() & dataengine::STYLE_REQUIRED);
     ASSERT_NE(fieldNamed(L"Season"), nullptr);
-    EXPECT_EQ(fieldNamed(L"Season")->getField().value_collection.getDisplayText(dataengine::TYPE_TEXT),
+    EXPECT_EQ(fieldNamed(L"Season")->getField().value_collection().getDisplayText(dataengine::TYPE_TEXT),
               L"Spring, Summer");
     fwktest::grabWidget(*frame, QStringLiteral("designer_drive_grid"));
 
@@ -292,8 +292,8 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
         const RECT r = fieldNamed(name)->getRect();
         clickForm(QPoint(r.left + 3, r.top + 3));
     }
-    EXPECT_EQ(fieldNamed(L"Season")->getField().taborder, 0);
-    EXPECT_EQ(fieldNamed(L"Image 6")->getField().taborder, 4);
+    EXPECT_EQ(fieldNamed(L"Season")->getField().taborder(), 0);
+    EXPECT_EQ(fieldNamed(L"Image 6")->getField().taborder(), 4);
     clickTool(dataview::POINTER_TOOL_ID);
     fwktest::grabWidget(*frame, QStringLiteral("designer_drive"));
 
@@ -363,9 +363,9 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     EXPECT_TRUE(stored == designed);
     EXPECT_EQ(xmlText(stored), xmlText(designed));
     EXPECT_EQ(stored.fields.size(), 6u);
-    EXPECT_EQ(stored.fields.at(1).name, L"Plant");
-    EXPECT_TRUE(stored.fields.at(1).style & dataengine::STYLE_REQUIRED);
-    EXPECT_EQ(stored.fields.at(4).value_collection.getDisplayText(dataengine::TYPE_TEXT), L"Spring, Summer");
+    EXPECT_EQ(stored.fields.at(1).name(), L"Plant");
+    EXPECT_TRUE(stored.fields.at(1).style() & dataengine::STYLE_REQUIRED);
+    EXPECT_EQ(stored.fields.at(4).value_collection().getDisplayText(dataengine::TYPE_TEXT), L"Spring, Summer");
 
     // The designer shows the same fields.
     switchToDesign();
@@ -374,7 +374,7 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     ASSERT_TRUE(view().isFormShown());
     Entity::FieldMap shownFields;
     for (const dataview::FieldCtrl* control : form().getFieldControls())
-        shownFields[control->getField().orderid] = control->getField();
+        shownFields[control->getField().orderid()] = control->getField();
     EXPECT_EQ(shownFields, stored.fields);
 }
 

@@ -143,7 +143,7 @@ protected:
         auto* item = const_cast<dataengine::UserEntity*>(db.data.getSerializator().getUserDataSet().findById(attached));
         const dataengine::Field added =
             item->addField(name, dataengine::TYPE_FILE, dataengine::REP_FILE, 0, RECT{0, 0, 10, 10}, true);
-        item->userfields.at(added.orderid).value = std::to_wstring(fileId);
+        item->userfields.at(added.orderid()).value = std::to_wstring(fileId);
         attachments[fs::path(name).string()] = bytes;
     }
 
