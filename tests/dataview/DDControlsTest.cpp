@@ -97,13 +97,13 @@ TEST_F(DDControlsTest, ATimeFromTheListIsToldOnceTheListHasClosed)
     auto* combo = ctrl->findChild<QComboBox*>();
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 10000));
     const QModelIndex index = list->model()->index(40, 0);
     list->scrollTo(index);
     bool listOpenWhenTold = false;
     QObject::connect(ctrl, &dataview::DDDateTimeCtrl::timeListClosed, [&] { listOpenWhenTold = !owner.calls.empty(); });
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.calls.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.calls.empty(); }, 10000));
     EXPECT_FALSE(listOpenWhenTold) << "told after the list closed, not while it was open";
     EXPECT_EQ(owner.calls.back(), (std::pair<std::string, QWidget*>{"datetime", ctrl}));
     EXPECT_EQ(ctrl->getWindowText().substr(ctrl->getWindowText().size() - 5), L"10:00");

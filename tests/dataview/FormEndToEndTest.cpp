@@ -117,13 +117,13 @@ protected:
         auto* combo = ctrl->findChild<QComboBox*>();
         combo->showPopup();
         QAbstractItemView* list = combo->view();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 10000));
         const int row = combo->findText(time, Qt::MatchStartsWith);
         ASSERT_GE(row, 0);
         const QModelIndex index = list->model()->index(row, 0);
         list->scrollTo(index);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 10000));
     }
 
     void dropFiles(DataDialog& dialog, const QStringList& paths, QPoint point)

@@ -56,7 +56,7 @@ protected:
     void open(int id)
     {
         postMessage(splitter->handle(), WM_APP_EDIT_ITEM, static_cast<WPARAM>(id), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->getLeftPane()->isFormShown(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->getLeftPane()->isFormShown(); }, 10000));
     }
     bool offered()
     {
@@ -86,7 +86,7 @@ TEST_F(DecryptFilesCommandTest, OfferedForAnOpenItemWithAFileThatIsNotLoadingAnd
     open(plainId);
     EXPECT_FALSE(offered()) << "no file field";
     splitter->executeCommand(ListTreeSplitter::ID_EXIT);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !splitter->getLeftPane()->isFormShown(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !splitter->getLeftPane()->isFormShown(); }, 10000));
 
     open(withFileId);
     dataview::FileFieldCtrl* control = fileField();

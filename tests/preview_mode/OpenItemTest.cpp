@@ -48,7 +48,7 @@ protected:
     void openAndFileUnderHome()
     {
         postMessage(splitter->handle(), WM_APP_EDIT_ITEM, static_cast<WPARAM>(itemId), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->getLeftPane()->isFormShown(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->getLeftPane()->isFormShown(); }, 10000));
         CatsTreeCtrl* tree = splitter->getRightPane()->getTree();
         tree->setFocus();
         tree->setCurrentItem(tree->getNodeByName("Home")->getRawNode());

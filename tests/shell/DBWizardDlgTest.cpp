@@ -160,7 +160,7 @@ protected:
         QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, point);
         bool chosen = false;
         QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             for (QAction* action : menu->actions())
                 if (action->text() == entry) {

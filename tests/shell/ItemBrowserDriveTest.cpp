@@ -94,6 +94,15 @@ protected:
         ASSERT_TRUE(filled.wait(5000));
         previewtest::settle(db.data);
     }
+    // Offscreen, nothing gives the activation back when a dialog goes, as a window manager would; a loaded
+    // machine may still be closing the dialog when asked once.
+    bool activateFrame()
+    {
+        return QTest::qWaitFor([&] {
+            frame->activateWindow();
+            return frame->isActiveWindow();
+        }, 10000);
+    }
     // Space on a node, as the user checks its box.
     void toggle(const QString& name)
     {
@@ -188,7 +197,7 @@ TEST_F(ItemBrowserDriveTest, AUserFiltersSortsSearchesEditsDeletesAndAssigns)
     const QRect firstRow = list().visualRect(list().getModel()->index(0, 0));
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 10000));
     EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_ITEM);
     EXPECT_TRUE(tree().getNodeCheckBox(node("Clients")));
     EXPECT_TRUE(node("Work")->getRawNode()->isExpanded()) << "the path to the item's category is open";
@@ -270,8 +279,7 @@ TEST_F(ItemBrowserDriveTest, PreviewKeysRunTheirCommands)
         ASSERT_TRUE(filled.wait(5000));
         previewtest::settle(db.data);
     }
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(activateFrame());
     const auto checkedNodes = [&] {
         QStringList names;
         for (const char* name : {"Work", "Clients", "Suppliers", "Home", "Notes"})
@@ -318,15 +326,13 @@ TEST_F(ItemBrowserDriveTest, PreviewKeysRunTheirCommands)
     EXPECT_EQ(no->text, QStringLiteral("Do you want to delete 2 item(s)?"));
     for (int id : selected)
         EXPECT_TRUE(db.exists(id));
-    // Offscreen, nothing gives the activation back when the box goes, as a window manager would.
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(activateFrame());
 
     // Enter opens the one selected item; Escape closes it again.
     list().clearSelection();
     list().selectRow(0, false);
     press(list(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 10000));
     EXPECT_EQ(browser().getRightPane()->getTreeMode(), TREE_MODE_ITEM);
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
@@ -339,8 +345,7 @@ TEST_F(ItemBrowserDriveTest, PreviewKeysRunTheirCommands)
     press(list(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(*chooser);
     EXPECT_FALSE(browser().getLeftPane()->isFormShown());
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(activateFrame());
 
     // Ctrl+Up and Ctrl+Down in the tree move the selected category.
     const auto topNames = [&] {

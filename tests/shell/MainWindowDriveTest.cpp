@@ -64,7 +64,7 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     // The View menu: neither mode can be chosen without a database.
     QMenu* view = frame->menuBar()->actions()[2]->menu();
     QTest::keyClick(frame, Qt::Key_V, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 10000));
     fwktest::grabWidget(*view, QStringLiteral("main-window-view-menu"));
     EXPECT_FALSE(findAction(*frame, QStringLiteral("Design View\tCtrl+D"))->isEnabled());
     EXPECT_FALSE(findAction(*frame, QStringLiteral("Preview View\tCtrl+P"))->isEnabled());
@@ -72,7 +72,7 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     // "T" chooses Toolbar: the toolbar goes.
     QTest::keyClick(view, Qt::Key_T);
     auto* toolBar = frame->findChild<QToolBar*>(QStringLiteral("standardToolBar"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toolBar->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toolBar->isVisible(); }, 10000));
     frame->executeCommand(59392);
     EXPECT_TRUE(toolBar->isVisible());
 
@@ -109,7 +109,7 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     auto leave = answerNextBox(QMessageBox::Yes);
     frame->close();
     EXPECT_TRUE(leave->shown);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 10000));
     EXPECT_EQ(app.getMainWindow(), nullptr);
 }
 

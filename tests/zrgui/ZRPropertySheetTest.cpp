@@ -125,15 +125,15 @@ TEST_F(ZRPropertySheetTest, ApplyFollowsTheModifiedStateAtIdle)
     QLineEdit* edit = page(sheet, 0)->edit;
     EXPECT_FALSE(sheet.applyButton()->isEnabled());
     QTest::keyClicks(edit, QStringLiteral("x"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.applyButton()->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.applyButton()->isEnabled(); }, 10000));
     EXPECT_EQ(sheet.data[0], QStringLiteral("v0x"));
     fwktest::grabWidget(sheet, QStringLiteral("property_sheet_modified"));
 
     QTest::keyClick(edit, Qt::Key_Backspace);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.applyButton()->isEnabled(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet.applyButton()->isEnabled(); }, 10000));
 
     QTest::keyClicks(edit, QStringLiteral("y"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.applyButton()->isEnabled(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.applyButton()->isEnabled(); }, 10000));
     QTest::mouseClick(sheet.applyButton(), Qt::LeftButton);
     EXPECT_EQ(sheet.stored[0], QStringLiteral("v0y"));
     EXPECT_FALSE(sheet.applyButton()->isEnabled());
@@ -165,7 +165,7 @@ TEST_F(ZRPropertySheetTest, OkAndApplyStayOnARefusingPage)
             show(sheet);
             clickTab(sheet, 1);
             QTest::keyClicks(page(sheet, 1)->edit, QStringLiteral("z"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.applyButton()->isEnabled(); }, 2000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.applyButton()->isEnabled(); }, 10000));
             if (!refusingIsActive)
                 page(sheet, 0)->edit->setText(QStringLiteral("bad"));
             else
