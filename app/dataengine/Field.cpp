@@ -130,47 +130,21 @@ FieldDefinition& Field::ownDefinition()
     return changed;
 }
 
-void Field::setOrderId(int orderId)
+template <class T>
+void Field::setMember(T FieldDefinition::*member, const T& wanted)
 {
-    if (orderid() != orderId)
-        ownDefinition().orderid = orderId;
+    if (!(definition().*member == wanted))
+        ownDefinition().*member = wanted;
 }
 
-void Field::setTabOrder(int tabOrder)
-{
-    if (taborder() != tabOrder)
-        ownDefinition().taborder = tabOrder;
-}
-
-void Field::setName(const std::wstring& fieldName)
-{
-    if (name() != fieldName)
-        ownDefinition().name = fieldName;
-}
-
-void Field::setRep(int representation)
-{
-    if (rep() != representation)
-        ownDefinition().rep = representation;
-}
-
-void Field::setType(int valueType)
-{
-    if (type() != valueType)
-        ownDefinition().type = valueType;
-}
-
-void Field::setStyle(int fieldStyle)
-{
-    if (style() != fieldStyle)
-        ownDefinition().style = fieldStyle;
-}
-
-void Field::setAlignment(int fieldAlignment)
-{
-    if (alignment() != fieldAlignment)
-        ownDefinition().alignment = fieldAlignment;
-}
+void Field::setOrderId(int orderId) { setMember(&FieldDefinition::orderid, orderId); }
+void Field::setTabOrder(int tabOrder) { setMember(&FieldDefinition::taborder, tabOrder); }
+void Field::setName(const std::wstring& fieldName) { setMember(&FieldDefinition::name, fieldName); }
+void Field::setRep(int representation) { setMember(&FieldDefinition::rep, representation); }
+void Field::setType(int valueType) { setMember(&FieldDefinition::type, valueType); }
+void Field::setRect(const RECT& rect) { setMember(&FieldDefinition::pos, rect); }
+void Field::setStyle(int fieldStyle) { setMember(&FieldDefinition::style, fieldStyle); }
+void Field::setAlignment(int fieldAlignment) { setMember(&FieldDefinition::alignment, fieldAlignment); }
 
 const Field& Field::getEmptyField()
 {
@@ -248,12 +222,6 @@ int Field::checkImageValue() const
     if (rep() != REP_IMAGE)
         return -1;
     return zrcommon::ZRNumbers::isInt(value, false) ? 0 : 1;
-}
-
-void Field::setRect(const RECT& rect)
-{
-    if (!(pos() == rect))
-        ownDefinition().pos = rect;
 }
 
 ValueCollection& Field::setValueCollection(const ValueCollection& collection)

@@ -127,6 +127,9 @@ private:
     static const FieldDefinition& emptyDefinition();
     // The definition this field alone holds, copied first when it is shared.
     FieldDefinition& ownDefinition();
+    // Copies the definition only when the member really changes.
+    template <class T>
+    void setMember(T FieldDefinition::*member, const T& wanted);
 
     // Parsed forms of the value; the mask tells which are valid.
     enum CacheBits : int {
