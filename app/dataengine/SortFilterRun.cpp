@@ -4,6 +4,7 @@
 #include "zrdb/ZRSQLObjectDataSet.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace dataengine {
 
@@ -11,6 +12,24 @@ namespace {
 
 // Items looked at per turn under the mutex: short enough that the user-interface thread hardly waits.
 constexpr int kItemsPerTurn = 256;
+
+// The items of a turn lie scattered over the heap. Asking for each one's memory a few items ahead, in the order
+// the filter and the key read it (the item, then its category mask and fields, then the sorted column's
+// text), hides most of the wait for it.
+void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const SortCriteria& criteria)
+{
+    const auto ahead = [&](size_t distance) { return current + distance < turn.size() ? turn[current + distance] : nullptr; };
+    if (const Entity* far = ahead(8))
+        __builtin_prefetch(far);
+    if (const Entity* near = ahead(4)) {
+        __builtin_prefetch(near->cats_mask.getMask().data());
+        if (!near->fields.empty())
+            __builtin_prefetch(&*near->fields.begin());
+    }
+    const Entity* next = ahead(2);
+    if (next && criteria.fieldColumns && criteria.fieldKey != -1)
+        __builtin_prefetch(next->getFieldByTabOrder(criteria.fieldKey)->value.data());
+}
 
 } // namespace
 
@@ -100,14 +119,21 @@ bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& t
                          SortKeyList& matching, Progress& progress)
 {
     int after = 0;
+    std::vector<const Entity*> turn;
+    turn.reserve(kItemsPerTurn);
     for (;;) {
         if (thread.isTerminating())
             return false;
         locker.lock();
+        turn.clear();
         const int looked = m_Items.visitAfter(after, kItemsPerTurn, [&](const zrdb::ZRSQLObject& object) {
             after = object.getSQLID();
-            keep(request, &object, matching);
+            turn.push_back(static_cast<const Entity*>(&object));
         });
+        for (size_t i = 0; i < turn.size(); ++i) {
+            prefetchAhead(turn, i, request.sortCriteria);
+            keep(request, turn[i], matching);
+        }
         locker.unlock();
         for (int i = 0; i < looked; ++i)
             progress.itemDone();
