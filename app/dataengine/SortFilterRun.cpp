@@ -18,7 +18,9 @@ constexpr int kItemsPerTurn = 256;
 // text), hides most of the wait for it.
 void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const SortCriteria& criteria)
 {
-    const auto ahead = [&](size_t distance) { return current + distance < turn.size() ? turn[current + distance] : nullptr; };
+    const auto ahead = [&](size_t distance) {
+        return current + distance < turn.size() ? turn[current + distance] : nullptr;
+    };
     if (const Entity* far = ahead(8))
         __builtin_prefetch(far);
     if (const Entity* near = ahead(4)) {

@@ -159,7 +159,8 @@ void UserEntity::updateFromDefinition(const Entity& definition, bool keepValues)
             field.value = std::move(old->second.value);
             field.updateSearchCache();
         } else {
-            field.setValue(convertValue(old->second.getValue(), old->second.type(), field.type(), field.style(), format), true);
+            const Field& stored = old->second;
+            field.setValue(convertValue(stored.getValue(), stored.type(), field.type(), field.style(), format), true);
         }
     }
     refreshDateCaches();

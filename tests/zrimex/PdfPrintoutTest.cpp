@@ -2,6 +2,8 @@
 #include "zrimex/printengine/ZRPrintException.h"
 #include "zrimex/printengine/ZRPrintout.h"
 
+#include "PrintTestSupport.h"
+
 #include "platform/qt/LogFontConversion.h"
 #include "platform/qt/QtDeviceContext.h"
 #include "tests/support/GuiTestApp.h"
@@ -16,20 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace printengine;
-
-namespace {
-
-zrplatform::LOGFONTW dejaVu(int points, int weight = 0)
-{
-    zrplatform::LOGFONTW font;
-    font.lfHeight = -points;
-    font.lfWeight = weight;
-    const std::u16string_view face = u"DejaVu Sans";
-    std::copy(face.begin(), face.end(), font.lfFaceName);
-    return font;
-}
-
-} // namespace
+using fwktest::dejaVu;
 
 TEST(PdfPrintoutTest, PrintoutRendersItsPagesWithHeadersFootersAndLiteralText)
 {

@@ -4,8 +4,10 @@
 #include "zrimex/printengine/ZRPrintout.h"
 #include "zrimex/printengine/ZRTextPrintPrimitive.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fwktest {
@@ -26,6 +28,17 @@ inline zrplatform::LOGFONTW font36()
 {
     zrplatform::LOGFONTW font;
     font.lfHeight = -36;
+    return font;
+}
+
+// DejaVu Sans, the font the tests pin, at a size in points and a weight (0: the default).
+inline zrplatform::LOGFONTW dejaVu(int points, int weight = 0)
+{
+    zrplatform::LOGFONTW font;
+    font.lfHeight = -points;
+    font.lfWeight = weight;
+    const std::u16string_view face = u"DejaVu Sans";
+    std::copy(face.begin(), face.end(), font.lfFaceName);
     return font;
 }
 

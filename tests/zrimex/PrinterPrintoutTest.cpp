@@ -1,6 +1,8 @@
 #include "zrimex/printengine/ZRPageNumberPrintPrimitive.h"
 #include "zrimex/printengine/ZRPrintout.h"
 
+#include "PrintTestSupport.h"
+
 #include "platform/qt/QtDeviceContext.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/PdfText.h"
@@ -19,6 +21,7 @@
 #include <vector>
 
 using namespace printengine;
+using fwktest::dejaVu;
 
 namespace {
 
@@ -47,15 +50,6 @@ std::vector<PdfWord> pdfWords(const std::string& path)
             words.push_back({page, match.captured(3), match.captured(1).toDouble(), match.captured(2).toDouble()});
     }
     return words;
-}
-
-zrplatform::LOGFONTW dejaVu(int points)
-{
-    zrplatform::LOGFONTW font;
-    font.lfHeight = -points;
-    const std::u16string_view face = u"DejaVu Sans";
-    std::copy(face.begin(), face.end(), font.lfFaceName);
-    return font;
 }
 
 // The same printout, 15 mm from every edge of the sheet, on whichever device.

@@ -333,15 +333,6 @@ std::vector<int> inkWidthsOfRows(const QImage& grab)
     return widths;
 }
 
-zrplatform::LOGFONTW dejaVu9()
-{
-    zrplatform::LOGFONTW font;
-    font.lfHeight = -9;
-    const std::u16string_view face = u"DejaVu Sans";
-    std::copy(face.begin(), face.end(), font.lfFaceName);
-    return font;
-}
-
 } // namespace
 
 // The item list's rows, one font and the same texts in every row, on a real printer's page: at half and full size each
@@ -359,12 +350,12 @@ TEST(ZRPrintViewDlgListTest, EveryRowOfAListShowsItsTextAtOneSizeAtHalfAndFullZo
     const auto printer = zrplatform::QtDeviceContext::forPdfWriter(writer);
     auto* printout = new printengine::ZRPrintout(printer.get());
     printout->addPrintRow(printengine::PRINT_ROW_HEADER);
-    printout->addPrintItem(new printengine::ZRPageNumberPrintPrimitive(dejaVu9(), printengine::PAGE_NUMBER_OF_TOTAL,
+    printout->addPrintItem(new printengine::ZRPageNumberPrintPrimitive(fwktest::dejaVu(9), printengine::PAGE_NUMBER_OF_TOTAL,
                                                                        dataengine::ALIGN_RIGHT, 0));
     for (int i = 0; i < 40; ++i) {
         printout->addPrintRow(printengine::PRINT_ROW_BODY);
         for (const wchar_t* text : {L"Person", L"p@example.org"}) {
-            printout->addPrintItem(new printengine::ZRTextPrintPrimitive(text, dejaVu9(), dataengine::ALIGN_LEFT, 0));
+            printout->addPrintItem(new printengine::ZRTextPrintPrimitive(text, fwktest::dejaVu(9), dataengine::ALIGN_LEFT, 0));
             printout->addAllBorders(0.3);
         }
     }
