@@ -389,9 +389,7 @@ bool Entity::isUniqueAgainst(const Entity& other, std::wstring& fieldName) const
     for (const auto& [orderId, field] : fields) {
         if (!(field.style() & STYLE_UNIQUE))
             continue;
-        // Two empty values do not clash: an unfilled field is no value.
-        const std::wstring mine = field.getValue();
-        if (!mine.empty() && zrplatform::equalsNoCase(mine, other.getFieldByOrderId(orderId).getValue())) {
+        if (zrplatform::equalsNoCase(field.getValue(), other.getFieldByOrderId(orderId).getValue())) {
             fieldName = field.name();
             return false;
         }
