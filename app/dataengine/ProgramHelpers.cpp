@@ -59,7 +59,8 @@ SYSTEMTIME storedDateToSystemTime(const std::wstring& stored)
         return none;
     const std::optional<int> high = parseClampedInt(stored.substr(0, separator));
     const std::optional<int> low = parseClampedInt(stored.substr(separator + 1));
-    if (!high || !low || (*high == 0 && *low == 0))
+    // A zero low half is kept: it is a real point in time (31250000&0 is 2026-04-27 14:13:20), not a lost date.
+    if (!high || !low || *high == 0)
         return none;
 
     FILETIME fileTime;
