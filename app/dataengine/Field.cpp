@@ -206,7 +206,7 @@ std::wstring Field::getDisplayText() const
         break;
     }
     case TYPE_FILE:
-        text = FileFieldValue(value).getDisplayText();
+        text = FileFieldValue::shownValue(value).getDisplayText();
         break;
     default:
         text = value;
@@ -349,7 +349,7 @@ bool Field::matches(const SearchData& criteria) const
     else if (type() == TYPE_ALARM)
         text = Alarm(value).getSearchText();
     else if (type() == TYPE_FILE)
-        text = FileFieldValue(value).getDisplayText();
+        text = FileFieldValue::shownValue(value).getDisplayText();
     else if (type() == TYPE_DATE || type() == TYPE_DATETIME)
         text = getValue(); // as shown: the stored form's two numbers would give hits no one sees and miss every date
     else
@@ -386,7 +386,7 @@ void Field::sortKey(SortKey& key) const
         key.foldText(value);
         break;
     case TYPE_FILE:
-        key.foldText(FileFieldValue(value).getLastFileName());
+        key.foldText(FileFieldValue::shownValue(value).getLastFileName());
         break;
     case TYPE_INTEGER:
         // A value that is no number is left out of the key and counts as 0.
