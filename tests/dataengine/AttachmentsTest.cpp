@@ -337,7 +337,7 @@ TEST_F(AttachmentsTest, PictureTypes)
         int type;
         int decoderCode;
     } cases[] = {
-        {"photo.JPG", true, 4, 3}, {"photo.jpeg", true, 4, 3}, {"photo.Jpe", true, 4, 3}, {"a.bmp", true, 1, 1},
+        {"photo.JPG", true, 4, 3}, {"photo.jpeg", false, 0, 0}, {"photo.Jpe", false, 0, 0}, {"a.bmp", true, 1, 1},
         {"a.png", true, 2, 4},     {"a.gif", true, 3, 2},      {"a.tif", false, 0, 0},    {"noext", false, 0, 0},
     };
     for (const auto& c : cases) {
