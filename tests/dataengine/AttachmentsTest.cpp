@@ -279,7 +279,7 @@ TEST_F(AttachmentsTest, LoadFromFileResults)
     const struct {
         const char* name;
         int result;
-    } cases[] = {{"missing.txt", 1}, {"dir", 1}, {"empty.txt", 23}, {"huge.bin", File2::RESULT_FILE_TOO_LARGE}};
+    } cases[] = {{"missing.txt", 1}, {"dir", 1}, {"empty.txt", 23}, {"huge.bin", 2}};
     for (const auto& c : cases) {
         File2 file(0);
         EXPECT_EQ(c.result, file.loadFromFile((folder.path() / c.name).wstring())) << c.name;
