@@ -151,6 +151,7 @@ Field Entity::addField(const std::wstring& fieldName, const int& valueType, cons
 
 void Entity::removeFields(std::vector<Field> toRemove)
 {
+    // All checked before any goes: a half-done removal would leave a form that is neither the old nor the new.
     for (const Field& field : toRemove)
         if (!fields.count(field.orderid()))
             throw std::out_of_range("Entity::removeFields: no field with that order id");
@@ -167,6 +168,7 @@ void Entity::updateField(const Field& field)
 
 void Entity::setFields(const FieldMap& newFields)
 {
+    // All checked before any is assigned: a half-done change would leave a form that is neither the old nor the new.
     for (const auto& [orderId, field] : newFields)
         if (!fields.count(orderId))
             throw zrcommon::ZRException(L"Entity::setFields: list of fields is invalid!");

@@ -251,7 +251,7 @@ void ExportJobRun::addCSVRow(const UserEntity& item, exportengine::ZRCSVExport& 
         if (!fixedColumn && item.fields.find(column.sourceId) == item.fields.end())
             throw exportengine::ZRExportException(
                 L"Critical mapping problem - there is no field with the specified order id.");
-        // A column is headed by the name the user gave it in the mapping.
+        // A column is headed by the name the user gave it in the wizard, which would otherwise be dropped unseen.
         if (heading) {
             csv.addValueToCurrentRow(column.targetName);
             continue;

@@ -22,6 +22,7 @@ bool startsWithNoCase(const std::wstring& text, const wchar_t* prefix)
     return text.size() >= p.size() && zrplatform::equalsNoCase(std::wstring_view(text).substr(0, p.size()), p);
 }
 
+// Only web and mail links are opened: a link in stored text must not open local files or run other schemes.
 std::optional<std::wstring> openableUrl(const std::wstring& url)
 {
     if (startsWithNoCase(url, L"http://") || startsWithNoCase(url, L"https://") || startsWithNoCase(url, L"mailto:"))
