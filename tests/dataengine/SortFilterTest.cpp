@@ -153,7 +153,7 @@ TEST_F(SortFilterTest, EveryKindOfValueGivesTheOrderOfInsertingOneByOne)
     };
     const RECT place{0, 0, 100, 20};
     const auto file = [&](int type, int rep, const std::wstring& value) {
-        Entity item(L"Kind");
+        UserEntity item(L"Kind");
         item.defid = type;
         Field field = item.addField(L"Value", type, rep, STYLE_DESCRIPTION, place, false);
         field.value = value;
