@@ -7,7 +7,6 @@
 #include "dataengine/Alarm.h"
 #include "dataengine/FieldTypes.h"
 #include "dataengine/ProgramHelpers.h"
-#include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -143,18 +142,16 @@ std::wstring toDisplayValue(const std::wstring& storedText, int valueType)
 bool validateValue(const std::wstring& text, const int& valueType, std::wstring* message, const std::wstring* fieldName)
 {
     const wchar_t* refusal = nullptr;
-    int integer = 0;
-    double number = 0.0;
     switch (valueType) {
     case TYPE_TEXT:
     case TYPE_FILE:
         return true;
     case TYPE_INTEGER:
-        if (!tryParseInt(text, integer))
+        if (!zrcommon::ZRNumbers::isInt(text, true))
             refusal = L"Value '%s' in field '%s' is not an integer";
         break;
     case TYPE_FLOAT:
-        if (!tryParseFloat(text, getProperties().getDecimalPoint(), number))
+        if (!zrcommon::ZRNumbers::isFloat(text, getProperties().getDecimalPoint(), true))
             refusal = L"Value '%s' in field '%s' is not a floating point number.\n"
                       L"(Verify the value, make sure a proper decimal point character is used.)";
         break;
