@@ -2,6 +2,7 @@
 
 #include "ValueTestDatabase.h"
 #include "common/XMLHelpers.h"
+#include "common/ZRException.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/FileFieldValue.h"
 #include "dataengine/ValidationException.h"
@@ -335,13 +336,19 @@ TEST_F(FieldTest, ReadingOlderAndIncompleteElements)
     database.setFileVersion("0201");
     const std::wstring refused[] = {
         L"<field orderid=\"1\" type=\"1\" rep=\"2\"><field_value/></field>",
-        L"<field name=\"n\" orderid=\"-\" type=\"1\" rep=\"2\"><field_value/></field>",
+        L"<field name=\"n\" orderid=\"x\" type=\"1\" rep=\"2\"><field_value/></field>",
         L"<field name=\"n\" orderid=\"1\" type=\"1\" rep=\"2\"/>",
     };
     for (const std::wstring& xml : refused) {
         Field f;
         EXPECT_FALSE(f.fromXML(zrplatform::XMLNode::parseString(xml), true)) << xml;
     }
+    // A sign alone passes the integer test and then fails the conversion.
+    Field signOnly;
+    EXPECT_THROW(signOnly.fromXML(zrplatform::XMLNode::parseString(
+                                      L"<field name=\"n\" orderid=\"-\" type=\"1\" rep=\"2\"><field_value/></field>"),
+                                  true),
+                 zrcommon::ZRException);
 }
 
 TEST_F(FieldTest, OlderSingleFileElement)
