@@ -36,6 +36,7 @@
 #include "shell/properties/PropertiesDlg.h"
 #include "shell/properties/SecurityPage.h"
 #include "tests/shell/ShellDatabase.h"
+#include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
@@ -225,6 +226,18 @@ TEST_F(PropertiesDlgTest, GeneralPageDescribesTheOpenDatabase)
     EXPECT_TRUE(general->fieldText(1048).contains('.'));
     EXPECT_FALSE(general->fieldText(1047).isEmpty());
     fwktest::grabWidget(*sheet, "properties-general");
+}
+
+TEST_F(PropertiesDlgTest, AllSixTabsShowAndEveryPageFitsInOneSize)
+{
+    auto sheet = openSheet();
+    EXPECT_TRUE(fwktest::titleFits(*sheet));
+    const std::vector<fwktest::TabLook> looks = fwktest::clickThroughTabs(*sheet->tabWidget(), "properties-tab");
+    ASSERT_EQ(looks.size(), 6u);
+    for (const fwktest::TabLook& look : looks) {
+        EXPECT_TRUE(look.clipped.isEmpty()) << look.caption.toStdString() << ": " << look.clipped.join("; ").toStdString();
+        EXPECT_EQ(look.windowSize, looks.front().windowSize) << look.caption.toStdString();
+    }
 }
 
 TEST_F(PropertiesDlgTest, DateTimeFormatsWithAndWithoutTheSystemsAndUnlistedMasksKept)

@@ -18,6 +18,7 @@
 #include "shell/settings/GeneralPage.h"
 #include "shell/settings/PreviewPage.h"
 #include "shell/settings/SettingsDlg.h"
+#include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/WhenModal.h"
 
@@ -84,6 +85,17 @@ TEST_F(SettingsDlgTest, OkWithoutChangesStillAppliesWritesAndTells)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_TRUE(std::filesystem::exists(settingsFile));
     EXPECT_EQ(listener.told, 1);
+}
+
+TEST_F(SettingsDlgTest, EveryPageFitsAndTheSheetKeepsOneSizeAcrossTabs)
+{
+    EXPECT_TRUE(fwktest::titleFits(sheet));
+    const std::vector<fwktest::TabLook> looks = fwktest::clickThroughTabs(*sheet.tabWidget(), "settings-tab");
+    ASSERT_EQ(looks.size(), 3u);
+    for (const fwktest::TabLook& look : looks) {
+        EXPECT_TRUE(look.clipped.isEmpty()) << look.caption.toStdString() << ": " << look.clipped.join("; ").toStdString();
+        EXPECT_EQ(look.windowSize, looks.front().windowSize) << look.caption.toStdString();
+    }
 }
 
 TEST_F(SettingsDlgTest, ApplyFollowsTheComparedSettings)
