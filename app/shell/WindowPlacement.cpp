@@ -51,3 +51,10 @@ QRect WindowPlacement::clampToScreens(const QRect& rect, const QList<QRect>& ava
     fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
     return fitted;
 }
+
+QRect WindowPlacement::firstRect(const QRect& availableArea)
+{
+    QRect rect(QPoint(0, 0), availableArea.size() * 3 / 4);
+    rect.moveCenter(availableArea.center());
+    return rect;
+}

@@ -30,6 +30,7 @@
 #include "shell/dbwizard/FillWizardData.h"
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
+#include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
@@ -288,6 +289,21 @@ TEST_F(DBWizardDlgTest, AMissingFileIsMarkedWithoutSizeOrDateAndCannotBeOpened)
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_EQ(wizard.getData().resultKind, 1);
     EXPECT_EQ(wizard.getData().path, present);
+}
+
+TEST_F(DBWizardDlgTest, BothPagesFitInOneSize)
+{
+    addRecent(databaseFile("Present.fwx", 2048));
+    addTemplate(L"My Contacts");
+    DBWizardDlg wizard(wizardData(1));
+    show(wizard);
+    const std::vector<fwktest::TabLook> looks = fwktest::clickThroughTabs(*wizard.tabWidget(), "wizard-tab");
+    ASSERT_EQ(looks.size(), 2u);
+    for (const fwktest::TabLook& look : looks) {
+        EXPECT_TRUE(look.clipped.isEmpty()) << look.caption.toStdString() << ": " << look.clipped.join("; ").toStdString();
+        EXPECT_EQ(look.windowSize, looks.front().windowSize) << look.caption.toStdString();
+    }
+    EXPECT_TRUE(fwktest::titleFits(wizard)) << wizard.windowTitle().toStdString();
 }
 
 TEST_F(DBWizardDlgTest, RemoveFromListTakesThePathOffTheSettingsFileAtOnce)

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QStyle>
 #include <QTabBar>
@@ -73,9 +74,23 @@ inline void checkTabBar(const QTabBar& bar, QStringList& clipped)
             clipped << QStringLiteral("tab \"%1\" is cut").arg(bar.tabText(i));
 }
 
+// The least size that shows the control whole. A push button's style may ask for more width than its text needs
+// (a small "..." button is narrower on purpose): its text and margins count.
+inline QSize leastSize(const QWidget& widget)
+{
+    QSize minimum = widget.minimumSizeHint();
+    if (auto* button = qobject_cast<const QPushButton*>(&widget); button != nullptr && !button->text().isEmpty()) {
+        const QStyle* style = button->style();
+        minimum.setWidth(button->fontMetrics().horizontalAdvance(button->text()) +
+                         2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                         2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+    }
+    return minimum;
+}
+
 inline void checkControl(const QWidget& widget, QStringList& clipped)
 {
-    const QSize minimum = widget.minimumSizeHint();
+    const QSize minimum = leastSize(widget);
     if (minimum.isValid() && (widget.width() < minimum.width() || widget.height() < minimum.height()))
         clipped << QStringLiteral("%1 is %2x%3 of %4x%5")
                        .arg(describe(&widget))
