@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/support/GuiTestApp.h"
+#include "zrgui/ZRGUIText.h"
 
 // A window size as a failing comparison shows it.
 inline void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << "x" << size.height(); }
@@ -131,15 +132,8 @@ inline QStringList clippedControls(const QWidget& window)
     return clipped;
 }
 
-// Whether a title bar as wide as the window shows its whole caption: the caption in the bold application font
-// beside the window icon and the three title-bar buttons, each as wide as the bar is high.
-inline bool titleFits(const QWidget& window)
-{
-    QFont bold = QApplication::font();
-    bold.setBold(true);
-    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
-    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + 4 * bar <= window.width();
-}
+// Whether a title bar as wide as the window shows its whole caption.
+inline bool titleFits(const QWidget& window) { return window.width() >= zrgui::getCaptionWidth(window); }
 
 // What one tab of a tabbed window showed.
 struct TabLook {
