@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,12 +53,14 @@ inline QString describe(const QWidget* widget)
     return text;
 }
 
-// Widgets that a list or scroll area shows in its viewport scroll with it: their edges are not clipping.
-inline bool isScrolledContent(const QWidget* widget, const QWidget* window)
+// Widgets that a list or scroll area shows in its viewport scroll with it: their edges are not clipping. The
+// parts of a spin box or combo box are its own affair.
+inline bool isScrolledContentOrPart(const QWidget* widget, const QWidget* window)
 {
     for (const QWidget* parent = widget->parentWidget(); parent != nullptr && parent != window;
          parent = parent->parentWidget()) {
-        if (qobject_cast<const QAbstractItemView*>(parent))
+        if (qobject_cast<const QAbstractItemView*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent) ||
+            qobject_cast<const QComboBox*>(parent))
             return true;
         if (auto* area = qobject_cast<const QAbstractScrollArea*>(parent);
             area != nullptr && area->viewport()->isAncestorOf(widget))
@@ -122,7 +126,7 @@ inline QStringList clippedControls(const QWidget& window)
 {
     QStringList clipped;
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(&window) || widget->isWindow() || detail::isScrolledContent(widget, &window))
+        if (!widget->isVisibleTo(&window) || widget->isWindow() || detail::isScrolledContentOrPart(widget, &window))
             continue;
         if (auto* bar = qobject_cast<const QTabBar*>(widget))
             detail::checkTabBar(*bar, clipped);
