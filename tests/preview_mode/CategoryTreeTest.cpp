@@ -13,11 +13,11 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/PopupMenu.h"
 #include "tests/support/WhenModal.h"
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -77,20 +77,10 @@ protected:
     void chooseFromMenu(const QString& nodeName, const QString& entry)
     {
         const QPoint point = tree->visualItemRect(node(nodeName)->getRawNode()).center();
-        bool chosen = false;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            for (QAction* action : menu->actions())
-                if (action->text() == entry) {
-                    menu->setActiveAction(action);
-                    chosen = true;
-                }
-            QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
-        });
+        const auto chosen = fwktest::chooseInNextPopupMenu(entry);
         QTest::mousePress(tree->viewport(), Qt::RightButton, {}, point);
         QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, point);
-        EXPECT_TRUE(chosen) << entry.toStdString();
+        EXPECT_TRUE(*chosen) << entry.toStdString();
     }
     void showAndList()
     {

@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,6 +31,7 @@
 #include "shell/dbwizard/NewDBsPage.h"
 #include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/PopupMenu.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
@@ -159,20 +159,10 @@ protected:
         const QPoint point = view->viewport()->mapFrom(&list, rowPoint(list, row));
         QTest::mousePress(view->viewport(), Qt::RightButton, {}, point);
         QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, point);
-        bool chosen = false;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            for (QAction* action : menu->actions())
-                if (action->text() == entry) {
-                    menu->setActiveAction(action);
-                    chosen = true;
-                }
-            QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
-        });
+        const auto chosen = fwktest::chooseInNextPopupMenu(entry);
         QContextMenuEvent event(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
         QApplication::sendEvent(view->viewport(), &event);
-        EXPECT_TRUE(chosen) << entry.toStdString();
+        EXPECT_TRUE(*chosen) << entry.toStdString();
     }
     static int storedView(const wchar_t* name)
     {
@@ -297,13 +287,7 @@ TEST_F(DBWizardDlgTest, BothPagesFitInOneSize)
     addTemplate(L"My Contacts");
     DBWizardDlg wizard(wizardData(1));
     show(wizard);
-    const std::vector<fwktest::TabLook> looks = fwktest::clickThroughTabs(*wizard.tabWidget(), "wizard-tab");
-    ASSERT_EQ(looks.size(), 2u);
-    for (const fwktest::TabLook& look : looks) {
-        EXPECT_TRUE(look.clipped.isEmpty()) << look.caption.toStdString() << ": " << look.clipped.join("; ").toStdString();
-        EXPECT_EQ(look.windowSize, looks.front().windowSize) << look.caption.toStdString();
-    }
-    EXPECT_TRUE(fwktest::titleFits(wizard)) << wizard.windowTitle().toStdString();
+    fwktest::expectEveryTabFitsInOneSize(*wizard.tabWidget(), "wizard-tab", 2);
 }
 
 TEST_F(DBWizardDlgTest, RemoveFromListTakesThePathOffTheSettingsFileAtOnce)

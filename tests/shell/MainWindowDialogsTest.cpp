@@ -39,6 +39,7 @@
 #include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PopupMenu.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
@@ -115,14 +116,7 @@ void chooseFromMenu(MainFrame& frame, const QString& menuTitle, const QString& i
 // Every tab of the sheet fits and shows at one size; the sheet is then cancelled.
 void expectTabsFitAndCancel(zrgui::ZRPropertySheet* sheet, const QString& name, size_t tabs)
 {
-    EXPECT_TRUE(fwktest::titleFits(*sheet)) << name.toStdString();
-    const std::vector<fwktest::TabLook> looks = fwktest::clickThroughTabs(*sheet->tabWidget(), name);
-    EXPECT_EQ(looks.size(), tabs) << name.toStdString();
-    for (const fwktest::TabLook& look : looks) {
-        EXPECT_TRUE(look.clipped.isEmpty()) << name.toStdString() << ", " << look.caption.toStdString() << ": "
-                                            << look.clipped.join("; ").toStdString();
-        EXPECT_EQ(look.windowSize, looks.front().windowSize) << name.toStdString() << ", " << look.caption.toStdString();
-    }
+    fwktest::expectEveryTabFitsInOneSize(*sheet->tabWidget(), name, tabs);
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
 }
 
@@ -187,13 +181,7 @@ TEST(MainWindowDialogs, EachDialogOfTheMenusFitsAndPrintingAsksOnePageSetup)
     ASSERT_NE(preview, nullptr);
     preview_mode::CatsTreeCtrl* tree = preview->getRightPane()->getTree();
     const QPoint home = tree->visualItemRect(tree->getNodeByName("Home")->getRawNode()).center();
-    QTimer::singleShot(0, [] {
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Properties"))
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-    });
+    const auto chosen = fwktest::chooseInNextPopupMenu(QStringLiteral("Properties"));
     auto category = whenModal<preview_mode::CatPropsDlg>([](preview_mode::CatPropsDlg* dialog) {
         EXPECT_TRUE(fwktest::titleFits(*dialog));
         const QStringList clipped = fwktest::clippedControls(*dialog);
@@ -203,6 +191,7 @@ TEST(MainWindowDialogs, EachDialogOfTheMenusFitsAndPrintingAsksOnePageSetup)
     });
     QTest::mousePress(tree->viewport(), Qt::RightButton, {}, home);
     QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, home);
+    EXPECT_TRUE(*chosen);
     EXPECT_TRUE(*category);
 
     // Database, Print preview: the first one asks the page set-up, where the user chooses a PDF file.

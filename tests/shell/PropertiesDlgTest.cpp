@@ -231,13 +231,7 @@ TEST_F(PropertiesDlgTest, GeneralPageDescribesTheOpenDatabase)
 TEST_F(PropertiesDlgTest, AllSixTabsShowAndEveryPageFitsInOneSize)
 {
     auto sheet = openSheet();
-    EXPECT_TRUE(fwktest::titleFits(*sheet));
-    const std::vector<fwktest::TabLook> looks = fwktest::clickThroughTabs(*sheet->tabWidget(), "properties-tab");
-    ASSERT_EQ(looks.size(), 6u);
-    for (const fwktest::TabLook& look : looks) {
-        EXPECT_TRUE(look.clipped.isEmpty()) << look.caption.toStdString() << ": " << look.clipped.join("; ").toStdString();
-        EXPECT_EQ(look.windowSize, looks.front().windowSize) << look.caption.toStdString();
-    }
+    fwktest::expectEveryTabFitsInOneSize(*sheet->tabWidget(), "properties-tab", 6);
 }
 
 TEST_F(PropertiesDlgTest, DateTimeFormatsWithAndWithoutTheSystemsAndUnlistedMasksKept)

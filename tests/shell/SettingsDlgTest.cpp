@@ -89,13 +89,7 @@ TEST_F(SettingsDlgTest, OkWithoutChangesStillAppliesWritesAndTells)
 
 TEST_F(SettingsDlgTest, EveryPageFitsAndTheSheetKeepsOneSizeAcrossTabs)
 {
-    EXPECT_TRUE(fwktest::titleFits(sheet));
-    const std::vector<fwktest::TabLook> looks = fwktest::clickThroughTabs(*sheet.tabWidget(), "settings-tab");
-    ASSERT_EQ(looks.size(), 3u);
-    for (const fwktest::TabLook& look : looks) {
-        EXPECT_TRUE(look.clipped.isEmpty()) << look.caption.toStdString() << ": " << look.clipped.join("; ").toStdString();
-        EXPECT_EQ(look.windowSize, looks.front().windowSize) << look.caption.toStdString();
-    }
+    fwktest::expectEveryTabFitsInOneSize(*sheet.tabWidget(), "settings-tab", 3);
 }
 
 TEST_F(SettingsDlgTest, ApplyFollowsTheComparedSettings)

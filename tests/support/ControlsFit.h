@@ -10,7 +10,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +161,21 @@ inline std::vector<TabLook> clickThroughTabs(QTabWidget& tabs, const QString& na
         grabWidget(window, QStringLiteral("%1-%2").arg(name).arg(i + 1));
     }
     return looks;
+}
+
+// Clicks through every tab of the window's tab widget (grabbed as "<name>-<n>"): there are as many as expected,
+// each fits, the window keeps one size on all of them, and its title shows whole.
+inline void expectEveryTabFitsInOneSize(QTabWidget& tabs, const QString& name, size_t count)
+{
+    const QWidget& window = *tabs.window();
+    EXPECT_TRUE(titleFits(window)) << name.toStdString() << ": " << window.windowTitle().toStdString();
+    const std::vector<TabLook> looks = clickThroughTabs(tabs, name);
+    EXPECT_EQ(looks.size(), count) << name.toStdString();
+    for (const TabLook& look : looks) {
+        const std::string tab = name.toStdString() + ", " + look.caption.toStdString();
+        EXPECT_TRUE(look.clipped.isEmpty()) << tab << ": " << look.clipped.join("; ").toStdString();
+        EXPECT_EQ(look.windowSize, looks.front().windowSize) << tab;
+    }
 }
 
 } // namespace fwktest
