@@ -60,44 +60,74 @@ std::string encodeUtf8(std::wstring_view text)
     return out;
 }
 
+namespace {
+
+// One character of UTF-8 at bytes[at] (not ASCII): its code point, or U+FFFD for a broken sequence, which
+// resumes at the next byte that did not fit.
+struct DecodedCharacter {
+    char32_t c;
+    size_t next;
+    bool valid;
+};
+
+DecodedCharacter decodeSequence(std::string_view bytes, size_t at)
+{
+    const auto b0 = static_cast<unsigned char>(bytes[at]);
+    int extra = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if ((b0 & 0xE0) == 0xC0) { extra = 1; c = b0 & 0x1F; minimum = 0x80; }
+    else if ((b0 & 0xF0) == 0xE0) { extra = 2; c = b0 & 0x0F; minimum = 0x800; }
+    else if ((b0 & 0xF8) == 0xF0) { extra = 3; c = b0 & 0x07; minimum = 0x10000; }
+    else return {kReplacement, at + 1, false};
+    size_t j = at + 1;
+    int k = 0;
+    for (; k < extra && j < bytes.size(); ++k, ++j) {
+        const auto b = static_cast<unsigned char>(bytes[j]);
+        if ((b & 0xC0) != 0x80)
+            break;
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (k < extra || c < minimum || !isScalar(c))
+        return {kReplacement, k < extra ? j : at + 1 + extra, false};
+    return {c, j, true};
+}
+
+} // namespace
+
 std::wstring decodeUtf8(std::string_view bytes)
 {
-    std::wstring out;
-    out.reserve(bytes.size());
-    size_t i = 0;
-    const size_t n = bytes.size();
-    while (i < n) {
+    // Never more characters than bytes: written in place, not appended one by one.
+    std::wstring out(bytes.size(), L'\0');
+    size_t written = 0;
+    for (size_t i = 0; i < bytes.size();) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         if (b0 < 0x80) {
-            out += static_cast<wchar_t>(b0);
+            out[written++] = static_cast<wchar_t>(b0);
             ++i;
             continue;
         }
-        int extra = 0;
-        char32_t c = 0;
-        char32_t minimum = 0;
-        if ((b0 & 0xE0) == 0xC0) { extra = 1; c = b0 & 0x1F; minimum = 0x80; }
-        else if ((b0 & 0xF0) == 0xE0) { extra = 2; c = b0 & 0x0F; minimum = 0x800; }
-        else if ((b0 & 0xF8) == 0xF0) { extra = 3; c = b0 & 0x07; minimum = 0x10000; }
-        else { out += static_cast<wchar_t>(kReplacement); ++i; continue; }
-        size_t j = i + 1;
-        int k = 0;
-        for (; k < extra && j < n; ++k, ++j) {
-            const auto b = static_cast<unsigned char>(bytes[j]);
-            if ((b & 0xC0) != 0x80)
-                break;
-            c = (c << 6) | (b & 0x3F);
-        }
-        if (k < extra || c < minimum || !isScalar(c)) {
-            // A broken sequence: replace what was consumed of it, resume at the next byte that did not fit.
-            out += static_cast<wchar_t>(kReplacement);
-            i = (k < extra) ? j : i + 1 + extra;
+        const DecodedCharacter decoded = decodeSequence(bytes, i);
+        out[written++] = static_cast<wchar_t>(decoded.c);
+        i = decoded.next;
+    }
+    out.resize(written);
+    return out;
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
             continue;
         }
-        out += static_cast<wchar_t>(c);
-        i = j;
+        const DecodedCharacter decoded = decodeSequence(bytes, i);
+        if (!decoded.valid)
+            return false;
+        i = decoded.next;
     }
-    return out;
+    return true;
 }
 
 std::u16string toUtf16(std::wstring_view text)

@@ -12,6 +12,8 @@ namespace zrplatform {
 // Outside the platform layer the common library's toUTF8 and fromUTF8 are called instead.
 std::string encodeUtf8(std::wstring_view text);
 std::wstring decodeUtf8(std::string_view bytes);
+// True when decodeUtf8 would replace nothing: encodeUtf8 of the decoded text gives the same bytes.
+bool isValidUtf8(std::string_view bytes);
 
 std::u16string toUtf16(std::wstring_view text);
 std::wstring fromUtf16(std::u16string_view units);

@@ -79,15 +79,16 @@ size_t pastMarker(const std::string& xml, size_t from, const char* marker)
 }
 
 // TinyXML drops a text of white space alone, such as a tab or a blank value between an element's own
-// tags. Such texts are wrapped in CDATA before parsing so they come back as they were stored.
-std::string protectBlankTexts(const std::string& xml)
+// tags. Such texts are wrapped in CDATA before parsing so they come back as they were stored. A document
+// without any is handed back as it came, without a copy.
+std::string protectBlankTexts(std::string xml)
 {
     std::string out;
-    out.reserve(xml.size());
+    size_t copied = 0; // xml before this position is in out
     size_t i = 0;
     while (i < xml.size()) {
         if (xml[i] != '<') {
-            out += xml[i++];
+            i = std::min(xml.find('<', i), xml.size());
             continue;
         }
         size_t end = 0;
@@ -104,7 +105,6 @@ std::string protectBlankTexts(const std::string& xml)
             const bool closed = xml[end - 1] == '>';
             startTag = closed && xml[i + 1] != '/' && xml[i + 1] != '!' && xml[end - 2] != '/';
         }
-        out.append(xml, i, end - i);
         i = end;
         if (!startTag)
             continue;
@@ -112,12 +112,18 @@ std::string protectBlankTexts(const std::string& xml)
         while (run < xml.size() && isXmlSpace(xml[run]))
             ++run;
         if (run > i && xml.compare(run, 2, "</") == 0) {
+            if (out.empty())
+                out.reserve(xml.size() + 64);
+            out.append(xml, copied, i - copied);
             out += "<![CDATA[";
             out.append(xml, i, run - i);
             out += "]]>";
-            i = run;
+            copied = i = run;
         }
     }
+    if (copied == 0)
+        return xml;
+    out.append(xml, copied, std::string::npos);
     return out;
 }
 
@@ -219,10 +225,22 @@ XMLNode XMLNode::fromTinyXml(const TiXmlElement* element)
 
 XMLNode XMLNode::parseString(const std::wstring& xml)
 {
+    return parseUtf8(encodeUtf8(xml));
+}
+
+XMLNode XMLNode::parseUtf8(std::string xml)
+{
     keepTinyXmlWhiteSpace();
-    TiXmlDocument document;
-    document.Parse(protectBlankTexts(encodeUtf8(xml)).c_str(), nullptr, TIXML_ENCODING_UTF8);
-    const TiXmlElement* root = document.Error() ? nullptr : document.RootElement();
+    // Broken sequences are replaced before TinyXML sees them, as they are when the text comes wide.
+    if (!isValidUtf8(xml))
+        xml = encodeUtf8(decodeUtf8(xml));
+    TiXmlDocument parsed;
+    {
+        // The text goes before the tree is converted: only one copy of a large document at a time.
+        const std::string document = protectBlankTexts(std::move(xml));
+        parsed.Parse(document.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    }
+    const TiXmlElement* root = parsed.Error() ? nullptr : parsed.RootElement();
     return root ? XMLNode(convert(*root)) : XMLNode();
 }
 
@@ -291,6 +309,26 @@ int XMLNode::nChildNode(const std::wstring& name) const
                                               const auto* element = asElement(child);
                                               return element && (*element)->name == name;
                                           }));
+}
+
+std::vector<XMLNode> XMLNode::getChildNodes() const
+{
+    std::vector<XMLNode> nodes;
+    if (m_pElement)
+        for (const auto& child : m_pElement->children)
+            if (const auto* element = asElement(child))
+                nodes.push_back(XMLNode(*element));
+    return nodes;
+}
+
+std::vector<XMLNode> XMLNode::getChildNodes(const std::wstring& name) const
+{
+    std::vector<XMLNode> nodes;
+    if (m_pElement)
+        for (const auto& child : m_pElement->children)
+            if (const auto* element = asElement(child); element && (*element)->name == name)
+                nodes.push_back(XMLNode(*element));
+    return nodes;
 }
 
 XMLNode XMLNode::getChildNode(int index) const

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class TiXmlElement;
 
@@ -23,6 +24,8 @@ public:
     // The first top element of the text; the empty node when the text is not well-formed XML
     // or holds no element.
     static XMLNode parseString(const std::wstring& xml);
+    // The same from the document's UTF-8 bytes, parsed as they are when they are valid (no wide copy).
+    static XMLNode parseUtf8(std::string xml);
     // An element of a document TinyXML has parsed, as it stands; the empty node for null. The older file
     // format is read through it, so each record class has one reader.
     static XMLNode fromTinyXml(const TiXmlElement* element);
@@ -45,6 +48,9 @@ public:
     // Child elements, all of them or those of one name, in document order.
     int nChildNode() const;
     int nChildNode(const std::wstring& name) const;
+    // All of them in one walk, for readers of many children: a walk by index starts from the first each time.
+    std::vector<XMLNode> getChildNodes() const;
+    std::vector<XMLNode> getChildNodes(const std::wstring& name) const;
     // The empty node when there is no such child.
     XMLNode getChildNode(int index) const;
     XMLNode getChildNode(const std::wstring& name, int index = 0) const;

@@ -17,6 +17,8 @@ public:
     zrcommon::ZRByteBuffer encrypt(const std::wstring& text) const { return m_EncDec.encryptText(text); }
     // An empty chunk is the empty text; a chunk that does not decrypt raises ZRCryptException.
     std::wstring decryptToString(const zrcommon::ZRByteBuffer& chunk) const { return m_EncDec.decryptText(chunk); }
+    // The same as UTF-8 bytes.
+    std::string decryptToUtf8(const zrcommon::ZRByteBuffer& chunk) const { return m_EncDec.decryptUtf8(chunk); }
 
 private:
     const zrcrypt::ZRAESEncDec m_EncDec;

@@ -18,7 +18,8 @@ bool ZRSQLXMLDataItem::chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrpla
     const ZRRecordCipher* cipher = ZRRecordContextScope::currentCipher();
     if (!cipher)
         throw zrcommon::ZRException(L"SQL to XML engine not initialized.");
-    root = zrplatform::XMLNode::parseString(cipher->decryptToString(chunk));
+    // Parsed from the UTF-8 as decrypted: a wide copy of the whole document is four times its size.
+    root = zrplatform::XMLNode::parseUtf8(cipher->decryptToUtf8(chunk));
     return true;
 }
 

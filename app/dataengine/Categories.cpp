@@ -386,9 +386,7 @@ bool Categories::fromXML(const zrplatform::XMLNode& element)
         return false;
     // Every element from the first category on is read as one.
     bool reached = false;
-    const int children = list.nChildNode();
-    for (int i = 0; i < children; ++i) {
-        const zrplatform::XMLNode child = list.getChildNode(i);
+    for (const zrplatform::XMLNode& child : list.getChildNodes()) {
         reached = reached || child.getName() == L"category";
         if (!reached)
             continue;

@@ -114,9 +114,7 @@ bool Category::fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat f
             return xmlGetIntAttribute(entry, attribute, count);
         return xmlGetAttribute(entry, attribute, text) && tryParseCount(text, count);
     };
-    const int entries = statistics.nChildNode();
-    for (int i = 0; i < entries; ++i) {
-        const zrplatform::XMLNode entry = statistics.getChildNode(i);
+    for (const zrplatform::XMLNode& entry : statistics.getChildNodes()) {
         int formId = 0;
         int itemCount = 0;
         if (!readCount(entry, L"entity_id", formId) || !readCount(entry, L"count", itemCount))

@@ -486,23 +486,32 @@ bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
             return false;
         default_cats_mask = zrcommon::ZRBitMask(mask);
     }
-    const int count = element.nChildNode(L"field");
-    fields.reserve(fields.size() + count);
-    for (int i = 0; i < count; ++i) {
-        const zrplatform::XMLNode child = element.getChildNode(L"field", i);
-        if (child.isEmpty())
-            continue;
-        Field field;
-        if (!field.fromXML(child, false, format))
-            return false;
-        const int orderId = field.orderid();
-        fields.emplace(orderId, std::move(field));
-    }
+    if (!readFields(element, L"field", false, format, fields))
+        return false;
     keepCountersAboveOrderIds();
     // Only the database's own forms build their date caches here: the older file's are read to be converted.
     if (format == RecordFormat::database)
         refreshDateCaches();
     return true;
+}
+
+bool Entity::readFields(const zrplatform::XMLNode& parent, const wchar_t* childName, bool itemForm,
+                        RecordFormat format, FieldMap& into)
+{
+    const std::vector<zrplatform::XMLNode> children = parent.getChildNodes(childName);
+    FieldMap::Entries read;
+    read.reserve(children.size());
+    bool readAll = true;
+    for (const zrplatform::XMLNode& child : children) {
+        Field field;
+        readAll = field.fromXML(child, itemForm, format);
+        if (!readAll)
+            break;
+        const int orderId = field.orderid();
+        read.emplace_back(orderId, std::move(field));
+    }
+    into.insert(std::move(read));
+    return readAll;
 }
 
 std::wstring getFileExtension(const std::wstring& path)

@@ -115,6 +115,10 @@ protected:
     // fields and record.
     void takeDefinition(const Entity& definition);
     void refreshDateCaches();
+    // Reads the children of that name into the map in document order (a field whose order id is taken keeps
+    // the first); false at the first that fails, with those before it in the map.
+    static bool readFields(const zrplatform::XMLNode& parent, const wchar_t* childName, bool itemForm,
+                           RecordFormat format, FieldMap& into);
 
 private:
     void bindColumns();

@@ -6,6 +6,7 @@
 // map do not survive either.
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -96,6 +97,19 @@ public:
         if (position != end() && position->first == key)
             return {position, false};
         return {m_Entries.emplace(position, key, std::move(field)), true};
+    }
+
+    // As emplace of each entry in turn (a key already here, or met before in the entries, keeps its field),
+    // with one sort: a reader's fields in any order cost no more than in ascending order.
+    void insert(Entries entries)
+    {
+        m_Entries.reserve(m_Entries.size() + entries.size());
+        std::move(entries.begin(), entries.end(), std::back_inserter(m_Entries));
+        std::stable_sort(m_Entries.begin(), m_Entries.end(),
+                         [](const value_type& a, const value_type& b) { return a.first < b.first; });
+        m_Entries.erase(std::unique(m_Entries.begin(), m_Entries.end(),
+                                    [](const value_type& a, const value_type& b) { return a.first == b.first; }),
+                        m_Entries.end());
     }
 
     size_type erase(int key)

@@ -96,25 +96,10 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element, RecordFormat format
         cats_mask = zrcommon::ZRBitMask(mask);
     }
     const bool hasCounter = xmlGetIntAttribute(element, L"userfield_maxorderid", userfield_maxorderid);
-    const auto readFields = [format](const zrplatform::XMLNode& parent, const wchar_t* name, bool itemForm, FieldMap& into) {
-        const int count = parent.nChildNode(name);
-        into.reserve(into.size() + count);
-        for (int i = 0; i < count; ++i) {
-            const zrplatform::XMLNode child = parent.getChildNode(name, i);
-            if (child.isEmpty())
-                continue;
-            Field field;
-            if (!field.fromXML(child, itemForm, format))
-                return false;
-            const int orderId = field.orderid();
-            into.emplace(orderId, std::move(field));
-        }
-        return true;
-    };
-    if (!readFields(element, L"field", true, fields))
+    if (!readFields(element, L"field", true, format, fields))
         return false;
     const zrplatform::XMLNode userFields = element.getChildNode(L"userfields");
-    if (!userFields.isEmpty() && !readFields(userFields, L"userfield", false, userfields))
+    if (!userFields.isEmpty() && !readFields(userFields, L"userfield", false, format, userfields))
         return false;
     if (!hasCounter && !userfields.empty())
         return false;

@@ -152,8 +152,7 @@ bool ValueCollection::fromXML(const zrplatform::XMLNode& element)
         return false;
     if (!zrcommon::xmlGetIntAttribute(element, L"max_id", max_id))
         return false;
-    for (int i = 0; i < element.nChildNode(); ++i) {
-        const zrplatform::XMLNode child = element.getChildNode(i);
+    for (const zrplatform::XMLNode& child : element.getChildNodes()) {
         int id = 0;
         if (!zrcommon::xmlGetIntAttribute(child, L"id", id))
             return false;

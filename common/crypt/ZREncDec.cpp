@@ -22,4 +22,13 @@ std::wstring ZREncDec::decryptText(const zrcommon::ZRByteBuffer& in) const
     return zrcommon::fromUTF8(std::string_view(reinterpret_cast<const char*>(plain.data), static_cast<size_t>(plain.length)));
 }
 
+std::string ZREncDec::decryptUtf8(const zrcommon::ZRByteBuffer& in) const
+{
+    if (in.length <= 0)
+        return std::string();
+    const zrcommon::ZRByteBuffer plain = decrypt(in.data, in.length);
+    const std::string_view bytes(reinterpret_cast<const char*>(plain.data), static_cast<size_t>(plain.length));
+    return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
 } // namespace zrcrypt

@@ -18,6 +18,9 @@ public:
     zrcommon::ZRByteBuffer encryptText(const std::wstring& text) const;
     // The message's plaintext read as UTF-8; a buffer without bytes gives an empty text.
     std::wstring decryptText(const zrcommon::ZRByteBuffer& in) const;
+    // The message's plaintext bytes up to the first NUL, as the text's UTF-8 (not checked), for a reader
+    // that parses UTF-8 itself: four times smaller than the wide text.
+    std::string decryptUtf8(const zrcommon::ZRByteBuffer& in) const;
 };
 
 } // namespace zrcrypt

@@ -73,6 +73,17 @@ TEST(FieldMapTest, EditsKeepTheKeysAscendingAndUnique)
     }
 }
 
+TEST(FieldMapTest, InsertOfManyIsEmplaceOfEachInTurn)
+{
+    FieldMap map{{4, named(L"here")}};
+    FieldMap::Entries read;
+    for (const auto& [key, name] : std::vector<std::pair<int, const wchar_t*>>{
+             {9, L"i"}, {4, L"taken"}, {1, L"a"}, {9, L"again"}, {-2, L"m"}})
+        read.emplace_back(key, named(name));
+    map.insert(std::move(read));
+    EXPECT_EQ((std::vector<std::wstring>{L"-2:m", L"1:a", L"4:here", L"9:i"}), walk(map));
+}
+
 TEST(FieldMapTest, LookupsAndWhatEditsAnswer)
 {
     FieldMap map{{7, named(L"g")}, {2, named(L"b")}, {7, named(L"later")}};

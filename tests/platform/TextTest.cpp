@@ -50,8 +50,11 @@ TEST(Text, InvalidUtf8DecodesToReplacement)
         {"\xC0\xAF", L"\uFFFD"},          // overlong
         {"\xED\xA0\x80", L"\uFFFD"},      // encoded surrogate
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(decodeUtf8(c.bytes), c.text) << c.bytes;
+        EXPECT_FALSE(isValidUtf8(c.bytes)) << c.bytes;
+    }
+    EXPECT_TRUE(isValidUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
 }
 
 TEST(Text, Utf16LeUsesSurrogatePairs)

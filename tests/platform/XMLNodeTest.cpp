@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using zrplatform::XMLNode;
 
 namespace {
@@ -126,6 +129,36 @@ TEST(XMLNode, ReadsChildrenByNameAndIndexInDocumentOrder)
     EXPECT_TRUE(root.getChildNode(L"missing").isEmpty());
     EXPECT_FALSE(root.getAttribute(L"missing").has_value());
     EXPECT_EQ(root.nAttribute(), 1);
+
+    const auto names = [](const std::vector<XMLNode>& nodes) {
+        std::vector<std::wstring> seen;
+        for (const XMLNode& node : nodes)
+            seen.push_back(node.getName() + L"=" + node.getAttribute(L"id").value_or(L""));
+        return seen;
+    };
+    EXPECT_EQ(names(root.getChildNodes()), (std::vector<std::wstring>{L"value=1", L"other=2", L"value=3"}));
+    EXPECT_EQ(names(root.getChildNodes(L"value")), (std::vector<std::wstring>{L"value=1", L"value=3"}));
+    EXPECT_TRUE(XMLNode().getChildNodes().empty());
+}
+
+TEST(XMLNode, Utf8ParserReadsWhatTheWideParserReads)
+{
+    // Bad sequences are replaced as in the wide text; a NUL ends the document; blank texts are kept.
+    const struct {
+        std::string bytes;
+        std::wstring text;
+    } cases[] = {
+        {"<v>caf\xC3\xA9 \xE2\x82\xAC</v>", L"caf\u00e9 \u20ac"},
+        {"<v>a\xFF\xC3(b</v>", L"a\uFFFD\uFFFD(b"},
+        {std::string("<v>cut</v>\0<w/>", 15), L"cut"},
+        {"<v>\t</v>", L"\t"},
+    };
+    for (const auto& c : cases) {
+        const XMLNode read = XMLNode::parseUtf8(c.bytes);
+        EXPECT_EQ(read.getName(), L"v") << c.bytes;
+        EXPECT_EQ(read.getText(), c.text) << c.bytes;
+    }
+    EXPECT_TRUE(XMLNode::parseUtf8("<v>").isEmpty());
 }
 
 TEST(XMLNode, ChildHandlesWriteIntoTheirTree)
