@@ -84,6 +84,8 @@ void ZRTreeCtrl::addNode(ZRTreeNode* node, ZRTreeNode* parent, bool expand)
     node->setTreeCtrl(this);
     node->setRawNode(item);
     m_NodeMap[item] = node;
+    if (node->getParentNode() != parent)
+        m_DisplacedNodes.insert(node);
     updateNodeItem(node);
     for (ZRTreeNode* child : node->createChildren())
         addNode(child, node, expand);
@@ -171,10 +173,22 @@ ZRTreeNode* ZRTreeCtrl::getNodeByName(const QString& name) const
 
 std::list<ZRTreeNode*> ZRTreeCtrl::getChildren(ZRTreeNode* parent) const
 {
-    // The node's own parent decides, not the item's: a node may sit elsewhere while it is moved.
+    // The node's own parent decides, not the item's: a clone moved to the top keeps its parent. While no
+    // node sits away from its parent's item, the parent's items are those children: a walk over a deep tree
+    // asks every node for its children and cannot afford a search of the whole tree each time.
     std::list<ZRTreeNode*> children;
-    for (ZRTreeNode* node : getAllNodes()) {
-        if (node->getParentNode() == parent)
+    if (!m_DisplacedNodes.empty()) {
+        for (ZRTreeNode* node : getAllNodes()) {
+            if (node->getParentNode() == parent)
+                children.push_back(node);
+        }
+        return children;
+    }
+    QTreeWidgetItem* parentItem = parent != nullptr ? getRawNode(parent) : invisibleRootItem();
+    if (parentItem == nullptr)
+        return children;
+    for (int i = 0; i < parentItem->childCount(); ++i) {
+        if (ZRTreeNode* node = getNodeByRawHandle(parentItem->child(i)))
             children.push_back(node);
     }
     return children;
@@ -341,11 +355,8 @@ void ZRTreeCtrl::OnNodeContextMenu(unsigned command, ZRTreeNode* node)
 
 QTreeWidgetItem* ZRTreeCtrl::getRawNode(ZRTreeNode* node) const
 {
-    for (const auto& [item, mapped] : m_NodeMap) {
-        if (mapped == node)
-            return item;
-    }
-    return nullptr;
+    // A node of this tree knows its item (addNode sets it, moveToTrash clears it).
+    return node != nullptr && node->getTreeCtrl() == this ? node->getRawNode() : nullptr;
 }
 
 void ZRTreeCtrl::removeNodeTree(ZRTreeNode* node)
@@ -369,12 +380,8 @@ void ZRTreeCtrl::removeNodeTree(ZRTreeNode* node)
 
 void ZRTreeCtrl::moveToTrash(ZRTreeNode* node)
 {
-    for (auto entry = m_NodeMap.begin(); entry != m_NodeMap.end(); ++entry) {
-        if (entry->second == node) {
-            m_NodeMap.erase(entry);
-            break;
-        }
-    }
+    m_NodeMap.erase(getRawNode(node));
+    m_DisplacedNodes.erase(node);
     node->setRawNode(nullptr);
     m_RemovedNodes.push_back(node);
 }

@@ -12,6 +12,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 #include <vector>
 
 class QLabel;
@@ -112,6 +113,8 @@ private:
     QMenu* m_pContextMenu = nullptr;
     std::map<QTreeWidgetItem*, ZRTreeNode*> m_NodeMap;
     std::list<ZRTreeNode*> m_RemovedNodes;
+    // Nodes whose items were added under another item than their parent's.
+    std::set<ZRTreeNode*> m_DisplacedNodes;
     unsigned m_nExpandAllCmd;
     unsigned m_nCollapseAllCmd;
     QPointer<ZRInPlaceEdit> m_pLabelEditor;

@@ -39,7 +39,7 @@ public:
 
     const std::wstring& getName() const { return name; }
     const zrcommon::ZRBitMask& getValue() const { return value; }
-    zrcommon::ZRBitMask getParent() const { return parent; }
+    const zrcommon::ZRBitMask& getParent() const { return parent; }
     int getOrder() const { return order; }
     int getIconId() const { return icon_id; }
     bool isExpanded() const { return expanded; }
