@@ -127,16 +127,14 @@ size_t linkStart(const std::wstring& text, size_t begin, size_t end, int flags, 
     return found;
 }
 
-} // namespace
-
-bool splitLinks(const std::wstring& text, std::list<TextSegment>& segments, int flags)
+// Calls onLink (start, end) for each link, in text order, until it answers false; true when it met a link.
+template <typename OnLink>
+bool forEachLink(const std::wstring& text, int flags, OnLink onLink)
 {
-    segments.clear();
     if ((flags & 3) == 0)
         requireGroup(std::wstring());
     const LinkCharacters characters;
     bool foundLink = false;
-    size_t plainStart = 0;
     for (size_t at = 0; at < text.size();) {
         if (characters.isSpace(text[at])) {
             ++at;
@@ -147,17 +145,36 @@ bool splitLinks(const std::wstring& text, std::list<TextSegment>& segments, int 
             ++wordEnd;
         const size_t start = linkStart(text, at, wordEnd, flags, characters);
         if (start != std::wstring::npos) {
-            if (start > plainStart)
-                segments.push_back({text.substr(plainStart, start - plainStart), false});
-            segments.push_back({text.substr(start, wordEnd - start), true});
-            plainStart = wordEnd;
             foundLink = true;
+            if (!onLink(start, wordEnd))
+                break;
         }
         at = wordEnd;
     }
+    return foundLink;
+}
+
+} // namespace
+
+bool splitLinks(const std::wstring& text, std::list<TextSegment>& segments, int flags)
+{
+    segments.clear();
+    size_t plainStart = 0;
+    const bool foundLink = forEachLink(text, flags, [&](size_t start, size_t end) {
+        if (start > plainStart)
+            segments.push_back({text.substr(plainStart, start - plainStart), false});
+        segments.push_back({text.substr(start, end - start), true});
+        plainStart = end;
+        return true;
+    });
     if (plainStart < text.size())
         segments.push_back({text.substr(plainStart), false});
     return foundLink;
+}
+
+bool containsLink(const std::wstring& text, int flags)
+{
+    return forEachLink(text, flags, [](size_t, size_t) { return false; });
 }
 
 } // namespace zrcommon

@@ -21,5 +21,7 @@ bool matchesPattern(const std::wstring& text, const std::wstring& pattern, bool 
 // Splits the text into plain and link segments that, joined, give the text again; true when a link
 // was found. Flags: 1 web addresses, 2 e-mail addresses, 3 both.
 bool splitLinks(const std::wstring& text, std::list<TextSegment>& segments, int flags);
+// What splitLinks answers, without building the segments (a text without links would be copied whole).
+bool containsLink(const std::wstring& text, int flags);
 
 } // namespace zrcommon

@@ -211,7 +211,7 @@ std::wstring Field::getDisplayText() const
     default:
         text = value;
     }
-    return replaceLineBreaks(text);
+    return replaceLineBreaks(std::move(text));
 }
 
 int Field::checkImageValue() const
@@ -267,18 +267,27 @@ void Field::updateSearchCache()
     const int valueType = type();
     const bool parsed = valueType == TYPE_TEXT || valueType == TYPE_INTEGER || valueType == TYPE_FLOAT
         || valueType == TYPE_DATE || valueType == TYPE_DATETIME;
-    const std::wstring shown = parsed ? getDisplayText() : std::wstring();
+    // A text without line breaks shows as it is stored: no copy of it is made to be compared with it.
+    const bool showsAsStored =
+        valueType == TYPE_TEXT && rep() != REP_COMBOBOX && value.find(L"\r\n") == std::wstring::npos;
+    std::wstring shown = parsed && !showsAsStored ? getDisplayText() : std::wstring();
+    // Only a text with links keeps segments: one without would be copied whole into a plain one.
+    const auto linkSegments = [](const std::wstring& text) {
+        std::list<zrcommon::TextSegment> segments;
+        if (zrcommon::containsLink(text, 3))
+            zrcommon::splitLinks(text, segments, 3);
+        return segments;
+    };
     std::list<zrcommon::TextSegment> segments;
     switch (valueType) {
     case TYPE_TEXT:
         cache_mask = CACHE_TEXT;
-        cache_text_is_value = shown == value;
-        if (!zrcommon::splitLinks(shown, segments, 3))
-            segments.clear();
+        cache_text_is_value = showsAsStored || shown == value;
+        segments = linkSegments(cache_text_is_value ? value : shown);
         if (!cache_text_is_value || !segments.empty()) {
             ParsedValue& own = newParsedValue();
             if (!cache_text_is_value)
-                own.text = shown;
+                own.text = std::move(shown);
             own.segments = std::move(segments);
         }
         break;
@@ -303,8 +312,7 @@ void Field::updateSearchCache()
         cache_mask = CACHE_TEXT;
         SYSTEMTIME date{};
         const bool isDate = zrcommon::parseDateTime(shown, shownDateMask(valueType), &date);
-        if (!zrcommon::splitLinks(shown, segments, 3))
-            segments.clear();
+        segments = linkSegments(shown);
         if (isDate || !segments.empty()) {
             ParsedValue& own = newParsedValue();
             own.date = date;
@@ -577,8 +585,17 @@ bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFor
 
 std::wstring replaceLineBreaks(std::wstring text)
 {
-    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 1))
-        text.replace(at, 2, L" ");
+    // One pass that closes up behind it: a replace per pair moved the rest of a long text each time.
+    size_t kept = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') {
+            text[kept++] = L' ';
+            ++at;
+        } else {
+            text[kept++] = text[at];
+        }
+    }
+    text.resize(kept);
     return text;
 }
 
