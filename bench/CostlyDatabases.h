@@ -1,0 +1,103 @@
+#pragma once
+// Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
+// categories, and one item whose one value is very large. Each is written the way the program saves.
+#include <cstdio>
+#include <string>
+
+#include "common/ZRBitMask.h"
+#include "dataengine/Category.h"
+#include "dataengine/Data.h"
+#include "dataengine/Entity.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/UserEntity.h"
+#include "platform/Format.h"
+
+namespace benchdata {
+
+using namespace dataengine;
+using zrplatform::RECT;
+
+inline void saveDatabase(Data& writer, const std::wstring& path)
+{
+    if (writer.runUpdate(true, path) != 0)
+        std::fprintf(stderr, "writing the database failed\n");
+}
+
+// A form of `count` edit boxes, set into the form as a reader would (addField looks for the highest tab
+// order each time, which the designer can afford and a writer of this size cannot).
+inline Entity makeWideForm(int count)
+{
+    Entity form(L"Wide form");
+    form.defid = 1;
+    for (int i = 0; i < count; ++i) {
+        const int top = 10 + (i % 1000) * 30;
+        Field field(i, zrplatform::formatString(L"Field %d", i), 1, 2, 0, RECT{100, top, 400, top + 20});
+        field.setTabOrder(i);
+        form.fields.emplace(i, std::move(field));
+    }
+    form.maxorderid = count;
+    return form;
+}
+
+inline void writeWideFormDatabase(const std::wstring& path, int fields)
+{
+    Data writer(true);
+    Entity form = makeWideForm(fields);
+    writer.getSerializator().getEntityDefs().set(&form);
+    saveDatabase(writer, path);
+}
+
+// The mask of the n-th category ever made: bit n.
+inline zrcommon::ZRBitMask nthMask(int n)
+{
+    return zrcommon::ZRBitMask(L"1" + std::wstring(static_cast<size_t>(n), L'0'));
+}
+
+// Categories each the only child of the one before, `depth` levels from the root down, every one expanded.
+inline void writeDeepChainDatabase(const std::wstring& path, int depth)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    for (int level = 0; level < depth; ++level) {
+        Category category(zrplatform::formatString(L"Level %d", level), nthMask(level),
+                          level ? nthMask(level - 1) : zrcommon::ZRBitMask(), 0);
+        category.setOrder(1);
+        sets.getCategories().set(&category);
+    }
+    Properties properties = sets.getProperties();
+    properties.max_mask = nthMask(depth);
+    sets.setProperties(properties);
+    saveDatabase(writer, path);
+}
+
+// Plain words in lines, as a long note pasted into a field would be.
+inline std::wstring largeText(size_t characters)
+{
+    const std::wstring line = L"The quick brown fox jumps over the lazy dog, again and again and again.\r\n";
+    std::wstring text;
+    text.reserve(characters);
+    while (text.size() + line.size() <= characters)
+        text += line;
+    text.append(characters - text.size(), L'x');
+    return text;
+}
+
+// A form of one multi-line text field and one item whose value in it is `text`.
+inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring& text)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Entity form(L"Note");
+    form.defid = 1;
+    form.addField(L"Text", 1, 2, 1 | 8, RECT{10, 10, 400, 300}, false);
+    sets.getEntityDefs().set(&form);
+    UserEntity item;
+    item.defid = form.defid;
+    item.updateFromDefinition(form, false);
+    item.id = 2;
+    item.fields.begin()->second.value = text;
+    sets.getUserDataSet().set(&item);
+    saveDatabase(writer, path);
+}
+
+} // namespace benchdata

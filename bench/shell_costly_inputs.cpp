@@ -1,0 +1,302 @@
+// Databases that cost more than they are worth unless the engine and the window are careful: a form of
+// 100,000 fields, a chain of categories 2,000 deep, and one field value of 20 MB. Each is opened by the
+// engine alone and by the program on the offscreen platform, each in a fresh process of this program; it
+// prints the seconds until the load has ended (for the program: until the category tree and the item list
+// are filled and the event loop runs again) and the peak memory of the process. For the large value the
+// memory is also given over that of the same database with a value of one character, per byte of the value.
+#include "bench/CostlyDatabases.h"
+#include "preview_mode/CatsTreeCtrl.h"
+#include "preview_mode/UserDataList.h"
+#include "shell/BrindleApp.h"
+#include "shell/MainFrame.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int FIELDS = 100000;
+constexpr int DEPTH = 2000;
+constexpr size_t VALUE_CHARACTERS = 20u << 20;
+const char* const OPEN_ALONE = "--open-alone";
+const char* const START_PROGRAM = "--start-program";
+const char* const WRITE = "--write";
+
+const fwktest::TemporaryFolder& folder()
+{
+    static const fwktest::TemporaryFolder f;
+    return f;
+}
+
+std::string database(const char* name, const std::function<void(const std::wstring&)>& write)
+{
+    const std::wstring file = folder().wide(name);
+    if (!std::filesystem::exists(file))
+        write(file);
+    return std::filesystem::path(file).string();
+}
+
+std::string wideFormDatabase()
+{
+    return database("wide.fwx", [](const std::wstring& file) { benchdata::writeWideFormDatabase(file, FIELDS); });
+}
+
+std::string deepChainDatabase()
+{
+    return database("deep.fwx", [](const std::wstring& file) { benchdata::writeDeepChainDatabase(file, DEPTH); });
+}
+
+std::string largeValueDatabase()
+{
+    return database("large.fwx", [](const std::wstring& file) {
+        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
+    });
+}
+
+std::string smallValueDatabase()
+{
+    return database("small.fwx", [](const std::wstring& file) { benchdata::writeLargeValueDatabase(file, L"x"); });
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Runs this program again with the arguments and returns what it printed; empty when it failed.
+std::string runChild(const std::vector<std::string>& arguments)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        return std::string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<char*> argv{self.data()};
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string printed;
+    std::array<char, 256> buffer{};
+    for (ssize_t got = 0; spawned == 0 && (got = ::read(out[0], buffer.data(), buffer.size())) > 0;)
+        printed.append(buffer.data(), static_cast<size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::string();
+    return printed;
+}
+
+// Child: the engine alone opens and loads the database; prints the seconds and the peak memory.
+int openAlone(const char* path)
+{
+    const std::wstring file = std::filesystem::path(path).wstring();
+    dataengine::Data data(true);
+    const auto start = std::chrono::steady_clock::now();
+    int result = data.openDatabase(file, false);
+    if (result == 0)
+        result = data.runUpdate(false, file);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.6f %.1f %d\n", took, peakMegabytes(), result);
+    return 0;
+}
+
+int countTreeItems(QTreeWidget* tree)
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++count;
+    return count;
+}
+
+// Child: the program started on the database; prints the seconds until the load has ended and the window
+// has filled the category tree and the item list, the peak memory, and the tree's and the list's rows.
+int startProgram(const char* path)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::filesystem::path home = std::filesystem::path(path).parent_path() / "home";
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        std::filesystem::create_directories(home / name);
+        std::filesystem::permissions(home / name, std::filesystem::perms::owner_all);
+        ::setenv(name, (home / name).c_str(), 1);
+    }
+    int argc = 2;
+    std::string program = "fwk";
+    std::string file = path;
+    char* argv[] = {program.data(), file.data(), nullptr};
+    QElapsedTimer clock;
+    clock.start();
+    BrindleApp app(argc, argv);
+    if (!app.initInstance())
+        return 1;
+    dataengine::Data& data = app.getData();
+    const std::wstring wanted = std::filesystem::path(path).wstring();
+    qint64 loaded = 0;
+    int treeRows = 0, listRows = 0;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto& recent = app.getSettings().database_paths;
+        MainFrame* frame = app.getMainWindow();
+        if (!frame || data.getUpdateThread().isRunning() || recent.empty() || recent.front() != wanted ||
+            !data.isOpen())
+            return;
+        auto* tree = frame->findChild<preview_mode::CatsTreeCtrl*>();
+        auto* list = frame->findChild<preview_mode::UserDataList*>();
+        if (!tree || !list)
+            return;
+        // The list fills from its own worker: the load has ended for the user once it has rows, or none to have.
+        listRows = list->model() ? list->model()->rowCount() : 0;
+        if (listRows < static_cast<int>(data.getSerializator().getUserDataSet().size()))
+            return;
+        loaded = clock.elapsed();
+        treeRows = countTreeItems(tree);
+        QCoreApplication::exit(0);
+    });
+    watch.start();
+    QTimer::singleShot(300000, [] { QCoreApplication::exit(1); });
+    if (app.exec() != 0)
+        return 1;
+    std::printf("%.6f %.1f %d %d\n", loaded / 1000.0, peakMegabytes(), treeRows, listRows);
+    return 0;
+}
+
+struct Figures {
+    double seconds = 0, peak = 0;
+    int result = 0, treeRows = 0, listRows = 0;
+};
+
+bool engineRun(const std::string& path, Figures& figures)
+{
+    const std::string printed = runChild({OPEN_ALONE, path});
+    return std::sscanf(printed.c_str(), "%lf %lf %d", &figures.seconds, &figures.peak, &figures.result) == 3;
+}
+
+bool programRun(const std::string& path, Figures& figures)
+{
+    const std::string printed = runChild({START_PROGRAM, path});
+    return std::sscanf(printed.c_str(), "%lf %lf %d %d", &figures.seconds, &figures.peak, &figures.treeRows,
+                       &figures.listRows) == 4;
+}
+
+void report(benchmark::State& state, const char* what, const Figures& engine, const Figures& program)
+{
+    state.counters["engine_s"] = engine.seconds;
+    state.counters["engine_MB"] = engine.peak;
+    state.counters["fwk_s"] = program.seconds;
+    state.counters["fwk_MB"] = program.peak;
+    std::printf("%s: engine %.3f s, peak %.0f MB, result %d; fwk %.3f s, peak %.0f MB, %d tree rows, %d list rows\n",
+                what, engine.seconds, engine.peak, engine.result, program.seconds, program.peak, program.treeRows,
+                program.listRows);
+}
+
+void runCase(benchmark::State& state, const char* what, const std::string& path)
+{
+    for (auto _ : state) {
+        Figures engine, program;
+        if (!engineRun(path, engine) || !programRun(path, program)) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        report(state, what, engine, program);
+        state.SetIterationTime(engine.seconds + program.seconds);
+    }
+}
+
+void Open_FormOf100000Fields(benchmark::State& state)
+{
+    runCase(state, "form of 100,000 fields (goal < 10 s each)", wideFormDatabase());
+}
+BENCHMARK(Open_FormOf100000Fields)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void Open_CategoryChain2000Deep(benchmark::State& state)
+{
+    runCase(state, "category chain 2,000 deep (goal < 2 s each)", deepChainDatabase());
+}
+BENCHMARK(Open_CategoryChain2000Deep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void Open_FieldValueOf20MB(benchmark::State& state)
+{
+    const std::string large = largeValueDatabase();
+    const std::string small = smallValueDatabase();
+    const double valueMB = static_cast<double>(VALUE_CHARACTERS) / (1 << 20);
+    for (auto _ : state) {
+        Figures engine, program, engineBase, programBase;
+        if (!engineRun(large, engine) || !programRun(large, program) || !engineRun(small, engineBase) ||
+            !programRun(small, programBase)) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        report(state, "one field value of 20 MB", engine, program);
+        const double engineTimes = (engine.peak - engineBase.peak) / valueMB;
+        const double programTimes = (program.peak - programBase.peak) / valueMB;
+        state.counters["engine_x"] = engineTimes;
+        state.counters["fwk_x"] = programTimes;
+        std::printf("  over a value of one character: engine %.0f MB (%.1fx the value), fwk %.0f MB (%.1fx the value; "
+                    "goal < 4x)\n",
+                    engine.peak - engineBase.peak, engineTimes, program.peak - programBase.peak, programTimes);
+        state.SetIterationTime(engine.seconds + program.seconds);
+    }
+}
+BENCHMARK(Open_FieldValueOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Writes one of the databases to a path, for a profiler to open.
+int writeDatabase(const char* kind, const char* path)
+{
+    const std::wstring file = std::filesystem::path(path).wstring();
+    if (std::strcmp(kind, "wide") == 0)
+        benchdata::writeWideFormDatabase(file, FIELDS);
+    else if (std::strcmp(kind, "deep") == 0)
+        benchdata::writeDeepChainDatabase(file, DEPTH);
+    else if (std::strcmp(kind, "large") == 0)
+        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
+    else
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], OPEN_ALONE) == 0)
+        return openAlone(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], START_PROGRAM) == 0)
+        return startProgram(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], WRITE) == 0)
+        return writeDatabase(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
