@@ -118,6 +118,7 @@ protected:
 TEST_F(ZRSortedListTest, HeaderClicksFlipOrKeepTheOrderAndStoreIt)
 {
     auto list = makeList();
+    list->restoreSortInfo();
     list->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
     list->setItems(people);
@@ -125,20 +126,21 @@ TEST_F(ZRSortedListTest, HeaderClicksFlipOrKeepTheOrderAndStoreIt)
 
     clickHeader(*list, 0);
     EXPECT_EQ(list->getHeader()->getSortColumn(), 0);
-    EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Alice", "Bob", "Carol"})) << "a fresh header starts ascending";
+    EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Carol", "Bob", "Alice"}))
+        << "nothing stored: the order is descending";
     EXPECT_EQ(stored(L"SortCol"), 0);
-    EXPECT_EQ(stored(L"SortOrder"), 1);
+    EXPECT_EQ(stored(L"SortOrder"), 0);
 
     clickHeader(*list, 0);
-    EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Carol", "Bob", "Alice"}));
-    EXPECT_EQ(stored(L"SortOrder"), 0);
+    EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Alice", "Bob", "Carol"}));
+    EXPECT_EQ(stored(L"SortOrder"), 1);
 
     clickHeader(*list, 2);
-    EXPECT_EQ(column(*list, 2), (std::vector<std::string>{"3", "2", "1"})) << "another column keeps the order";
+    EXPECT_EQ(column(*list, 2), (std::vector<std::string>{"1", "2", "3"})) << "another column keeps the order";
     EXPECT_EQ(stored(L"SortCol"), 2);
-    EXPECT_EQ(stored(L"SortOrder"), 0);
+    EXPECT_EQ(stored(L"SortOrder"), 1);
     EXPECT_EQ(list->getHeader()->sortIndicatorSection(), 2);
-    EXPECT_EQ(list->getHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(list->getHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(list->refreshes, 3);
 }
 
