@@ -903,6 +903,11 @@ void DataDialog::writeDragOutCopies()
     }
 }
 
+void DataDialog::onAfterDragAndDrop()
+{
+    zrcommon::ZRTempFiles::getInstance().deleteAll();
+}
+
 bool DataDialog::startsDragOut(const POINT& point)
 {
     const int distance = std::abs(point.x - m_MouseDownPoint.x) + std::abs(point.y - m_MouseDownPoint.y);

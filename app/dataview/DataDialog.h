@@ -132,9 +132,8 @@ public:
     QWidget* getTargetWindow() override { return viewport(); }
     bool onDrop(const QMimeData* data, const QPoint& point) override;
     QWidget* getSourceWindow() override { return viewport(); }
-    // The copies written for a drag stay after it: a file manager may still be copying them. They go when
-    // the next drag starts and at exit.
-    void onAfterDragAndDrop() override {}
+    // The copies written for the drag go once it has ended.
+    void onAfterDragAndDrop() override;
 
 protected:
     FieldCtrl* createFieldControl(dataengine::Field field);
