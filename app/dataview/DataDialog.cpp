@@ -249,6 +249,13 @@ QColor DataDialog::getFormsColor() const
     return QColor(colour.red, colour.green, colour.blue);
 }
 
+DataDialog::ControlColors DataDialog::getCaptionColors(const FieldCtrl* field) const
+{
+    if (isSelected(field, false))
+        return ControlColors{QColor(10, 10, 133), palette().color(QPalette::Active, QPalette::HighlightedText)};
+    return ControlColors{getFormsColor(), palette().color(QPalette::Active, QPalette::WindowText)};
+}
+
 QStyle* DataDialog::getTheme() const
 {
     return style();

@@ -123,6 +123,13 @@ public:
     QWidget* getClientWindow() const { return viewport(); }
     const std::vector<FieldCtrl*>& getFieldControls() const { return m_FieldControls; }
     QColor getFormsColor() const;
+    // What the caption of a file field paints with (the form window's control-colour answer): the
+    // selection's background and text while its field is selected, else the form's background.
+    struct ControlColors {
+        QColor background;
+        QColor text;
+    };
+    ControlColors getCaptionColors(const FieldCtrl* field) const;
 
     zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM wParam,
                                       zrplatform::LPARAM lParam) override;
