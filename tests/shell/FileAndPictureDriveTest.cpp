@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDrag>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +41,8 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/support/DragStartWatch.h"
+#include "tests/support/FieldControlOf.h"
+#include "tests/support/FileDrop.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
@@ -171,13 +172,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 5000));
     }
 
-    FileFieldCtrl* fileField()
-    {
-        for (dataview::FieldCtrl* control : form().getFieldControls())
-            if (auto* file = dynamic_cast<FileFieldCtrl*>(control))
-                return file;
-        return nullptr;
-    }
+    FileFieldCtrl* fileField() { return fwktest::fieldControlOf<FileFieldCtrl>(form()); }
     DDImage* pictureBox() { return form().viewport()->findChild<DDImage*>(); }
 
     QAction* menuAction(const QString& text)
@@ -222,14 +217,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     openHoliday();
 
     // A file dropped on the form beside the photo.
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdWString(attachmentPath))});
-    const QPoint dropPoint(220, 60);
-    QDragEnterEvent enter(dropPoint, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().viewport(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(dropPoint), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().viewport(), &drop);
+    ASSERT_TRUE(fwktest::dropFiles(*form().viewport(), {attachmentPath}, QPoint(220, 60)));
     ASSERT_NE(fileField(), nullptr);
 
     // A picture uploaded through the box's menu and the file dialog.

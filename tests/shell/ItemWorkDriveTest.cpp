@@ -3,8 +3,6 @@
 // windows, and a category dragged onto another in the tree.
 #include <gtest/gtest.h>
 
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTest>
 
 #include <filesystem>
@@ -37,6 +35,8 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/support/DragStartWatch.h"
+#include "tests/support/FieldControlOf.h"
+#include "tests/support/FileDrop.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
@@ -116,13 +116,6 @@ protected:
             if (storedTitle == title)
                 return true;
         return false;
-    }
-    dataview::FileFieldCtrl* fileField()
-    {
-        for (dataview::FieldCtrl* control : form().getFieldControls())
-            if (auto* file = dynamic_cast<dataview::FileFieldCtrl*>(control))
-                return file;
-        return nullptr;
     }
 
     BrindleApp& app = *BrindleApp::instance();
@@ -218,16 +211,8 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
     EXPECT_FALSE(periodicity->isEnabled());
 
     // A file dropped on the memo, then selected by a click on its name: the name shows the selection.
-    const std::wstring notePath = folder.writeFile("note.txt", "dragged bytes");
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdWString(notePath))});
-    const QPoint dropPoint(320, 40);
-    QDragEnterEvent enter(dropPoint, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().viewport(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(dropPoint), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().viewport(), &drop);
-    dataview::FileFieldCtrl* file = fileField();
+    ASSERT_TRUE(fwktest::dropFiles(*form().viewport(), {folder.writeFile("note.txt", "dragged bytes")}, QPoint(320, 40)));
+    auto* file = fwktest::fieldControlOf<dataview::FileFieldCtrl>(form());
     ASSERT_NE(file, nullptr);
     QWidget* caption = file->getCaptionWindow();
     QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(3, 3));

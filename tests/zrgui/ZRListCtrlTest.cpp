@@ -13,6 +13,7 @@
 #include "zrgui/listctrl/ZRListEditCtrl.h"
 #include "zrgui/listctrl/ZRListEditWithButtonCtrl.h"
 
+#include "tests/support/ColumnBorderDrag.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/WhenModal.h"
 
@@ -416,13 +417,7 @@ TEST_F(ListCtrl, AlwaysOpenCheckBoxesFollowTheirColumnAndHideWhileNotWhollyVisib
     };
 
     // The border of column 0 dragged from 100 to 160 pixels: its boxes move into the wider cells.
-    QHeaderView* header = list->horizontalHeader();
-    const QPoint border(header->sectionViewportPosition(0) + header->sectionSize(0) - 1, header->height() / 2);
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
-    QMouseEvent move(QEvent::MouseMove, border + QPoint(60, 0), header->viewport()->mapToGlobal(border + QPoint(60, 0)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(header->viewport(), &move);
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(60, 0));
+    fwktest::dragColumnBorder(*list->horizontalHeader(), 0, 60);
     ASSERT_EQ(list->columnWidth(0), 160);
     EXPECT_EQ(boxes()[0]->geometry(), ZRCellCheckBox::boxRect(cellRect(0, 0)));
     EXPECT_GT(boxes()[0]->geometry().left(), 60) << "centred in the wider column";

@@ -5,6 +5,7 @@
 
 #include "common/ZRRegistry.h"
 #include "platform/ProfileStore.h"
+#include "tests/support/ColumnBorderDrag.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -169,14 +170,8 @@ TEST_F(ZRSortedListTest, DraggedWidthsComeBackAfterARestart)
         auto list = makeList();
         list->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
-        ZRSortedListHeader* header = list->getHeader();
         // Drag the right border of column 0 from 100 to 140 pixels.
-        const QPoint border(header->sectionViewportPosition(0) + header->sectionSize(0) - 1, header->height() / 2);
-        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
-        QMouseEvent move(QEvent::MouseMove, border + QPoint(40, 0), header->viewport()->mapToGlobal(border + QPoint(40, 0)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(header->viewport(), &move);
-        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(40, 0));
+        fwktest::dragColumnBorder(*list->getHeader(), 0, 40);
         EXPECT_EQ(list->getColumnWidth(0), 140);
         EXPECT_EQ(stored(L"Column 0"), 140);
         EXPECT_EQ(stored(L"Column 1"), 220);

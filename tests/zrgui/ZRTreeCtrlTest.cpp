@@ -95,6 +95,16 @@ protected:
         move(to);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
     }
+    // The nodes A and B shown; a point of the tree below every item.
+    QPoint showAAndB()
+    {
+        tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+        tree->addNode(new CountedNode("B", nullptr), nullptr, true);
+        showTree();
+        const QPoint empty(20, tree->viewport()->height() - 10);
+        EXPECT_EQ(tree->itemAt(empty), nullptr);
+        return empty;
+    }
     static QStringList names(const std::list<ZRTreeNode*>& nodes)
     {
         QStringList list;
@@ -169,11 +179,7 @@ TEST_F(ZRTreeCtrlTest, DropOnTheOwnGrandchildIsIgnored)
 
 TEST_F(ZRTreeCtrlTest, TheDropTargetIsTheLastNodePassedOverWhereverTheButtonIsLetGo)
 {
-    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
-    tree->addNode(new CountedNode("B", nullptr), nullptr, true);
-    showTree();
-    const QPoint empty(20, tree->viewport()->height() - 10);
-    ASSERT_EQ(tree->itemAt(empty), nullptr);
+    const QPoint empty = showAAndB();
     drag(centre("A1"), {centre("A2"), centre("B")}, empty);
     EXPECT_FALSE(tree->isDragging());
     EXPECT_EQ(names(tree->getChildren(node("B"))), (QStringList{"A1"})) << "B was passed over last";
@@ -184,11 +190,7 @@ TEST_F(ZRTreeCtrlTest, TheDropTargetIsTheLastNodePassedOverWhereverTheButtonIsLe
 
 TEST_F(ZRTreeCtrlTest, ADropWhereNoNodeWasPassedOverMovesACloneToTheTop)
 {
-    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
-    tree->addNode(new CountedNode("B", nullptr), nullptr, true);
-    showTree();
-    const QPoint empty(20, tree->viewport()->height() - 10);
-    ASSERT_EQ(tree->itemAt(empty), nullptr);
+    const QPoint empty = showAAndB();
     drag(centre("A1"), {empty + QPoint(0, -4)}, empty);
     // A1 (with its subtree) left A; its clone stands at the top level, last; B got nothing.
     EXPECT_EQ(names(tree->getChildren(nullptr)), (QStringList{"A", "B", "A1"}));
