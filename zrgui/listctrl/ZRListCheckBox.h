@@ -13,6 +13,8 @@ public:
 
 protected:
     void nextCheckState() override;
+    // A disabled cell's box looks disabled.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ZRCellCheckBox* m_pCell;
