@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/ZRBitMask.h"
@@ -211,6 +212,10 @@ public:
     void fillExportMapping(exportengine::ZRExportMapping* mapping);
     ExportThread& getExportThread() { return m_ExportThread; }
     bool runExportJob();
+
+protected:
+    // The last step of a conversion: the database written beside the target takes the target's place.
+    virtual std::error_code replaceFile(const std::wstring& replacement, const std::wstring& target);
 
 private:
     struct Listener {

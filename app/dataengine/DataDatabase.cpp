@@ -163,8 +163,7 @@ void Data::finishConversion(const std::wstring& path)
     // The backup is of the original, so it is made before the database file takes the original's place.
     if (m_pArchiveFile)
         createBackup(path);
-    std::error_code error;
-    std::filesystem::rename(filePath(m_sConversionPath), filePath(path), error);
+    const std::error_code error = replaceFile(m_sConversionPath, path);
     if (error) {
         abandonConversion();
         throw DatabaseException(m_pArchiveFile ? 18 : 17, zrcommon::fromUTF8(error.message().c_str()));
@@ -173,6 +172,13 @@ void Data::finishConversion(const std::wstring& path)
     // Only now that the database file stands in its place is the original let go.
     m_pArchiveFile.reset();
     m_Connection.openConnection(path);
+}
+
+std::error_code Data::replaceFile(const std::wstring& replacement, const std::wstring& target)
+{
+    std::error_code error;
+    std::filesystem::rename(filePath(replacement), filePath(target), error);
+    return error;
 }
 
 void Data::abandonConversion()
