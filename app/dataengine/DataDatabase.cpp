@@ -290,15 +290,15 @@ int Data::serializeDatabase(bool store)
             header.setUpdated();
             m_Serializator.setFileHeader(header);
         }
+        // A conversion's objects count as saved only once its file stands in the original's place.
+        const std::function<void()> replaceOriginal = [&] { finishConversion(path); };
         try {
-            m_Serializator.serialize(store);
+            m_Serializator.serialize(store, converting ? replaceOriginal : std::function<void()>());
         } catch (...) {
             if (converting)
                 abandonConversion();
             throw;
         }
-        if (converting)
-            finishConversion(path);
     } catch (const DatabaseException& e) {
         if (!e.message.empty())
             ZRLogPrint(LOG_ERROR, "%s", zrcommon::toUTF8(e.message).c_str());
