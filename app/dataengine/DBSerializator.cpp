@@ -235,12 +235,14 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, 
     // The user edits while a save runs: what a collection writes is taken under the mutex, and written,
     // with progress sent, after it is released; an edit made meanwhile is written by the next save.
     ZRMutexLocker lock(m_ListenersMutex);
+    bool headerWritten = false;
     connection.beginTransaction();
     try {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
             lock.lock();
             const std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes = connection.takePendingWrites(*set);
             lock.unlock();
+            headerWritten = headerWritten || (set == &m_FileHeaderSet && !writes.empty());
             m_nProgressTotal += connection.storePending(writes);
             m_pListener->onProgress(m_nProgressTotal, store);
         }
@@ -263,8 +265,9 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, 
     lock.lock();
     for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
         set->markSaved();
-    // The header written carries the program's version now.
-    refreshHeader();
+    // A header written carries the program's version now.
+    if (headerWritten)
+        refreshHeader();
 }
 
 bool DBSerializator::isLoadedWithTheDatabase(const zrdb::ZRSQLObjectDataSet& set) const
