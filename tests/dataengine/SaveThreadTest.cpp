@@ -6,6 +6,7 @@
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
 #include "tests/dataengine/DatabaseSteps.h"
+#include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -112,23 +113,34 @@ TEST(SaveThreadTest, ItemsRemovedWithTheirFilesFromAnotherThreadDuringSavesAreAl
     Data data(true);
     ASSERT_EQ(openAndLoad(data, path), 0);
     const Entity form = data.getEntityDefByName(L"Note");
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 1000; ++i)
         storeTitle(data, form, -1, L"kept");
 
+    // The removals start once the first save is under way.
+    std::atomic<bool> saving{false};
+    RecordingWindowOnThisThread window;
+    window.window.onMessage = [&](const Message&) {
+        data.removeListener(window.handle());
+        saving = true;
+    };
+    data.addListener(window.handle(), DATA_EVENT_STORAGE);
     std::atomic<bool> removing{true};
     std::thread remover([&] {
+        while (!saving)
+            std::this_thread::yield();
         for (int id : ids)
             data.removeUserItem(id);
         removing = false;
     });
-    while (removing)
+    do
         EXPECT_EQ(data.runUpdate(true, std::wstring()), 0);
+    while (removing);
     remover.join();
     ASSERT_EQ(data.runUpdate(true, std::wstring()), 0);
 
     Data reopened(true);
     ASSERT_EQ(openAndLoad(reopened, path), 0);
-    EXPECT_EQ(reopened.getSerializator().getUserDataSet().size(), 200);
+    EXPECT_EQ(reopened.getSerializator().getUserDataSet().size(), 1000);
     for (int id : ids)
         EXPECT_EQ(reopened.getUserItem(id).id, -1) << id;
     EXPECT_EQ(rowsOf(path, "t9"), 0);
