@@ -744,7 +744,10 @@ void MainFrame::onTimer(int timerId)
     m_bAlarmsDialogOpen = false;
 }
 
-bool MainFrame::isBusy() { return m_Data.isUpdateRunning() || m_Data.isSortFilterStopping(); }
+bool MainFrame::isBusy()
+{
+    return m_Data.isUpdateRunning() || m_Data.isSortFilterStopping() || m_Data.isExportRunning();
+}
 
 LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {

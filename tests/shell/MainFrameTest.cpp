@@ -269,6 +269,32 @@ TEST_F(MainFrameTest, CommandStatesFollowTheDatabaseTheWorkerAndTheMode)
     delete frame().getModeView();
 }
 
+TEST_F(MainFrameTest, TheWindowShowsTheWaitCursorWhileAWorkerHoldsTheDatabase)
+{
+    frame().onStartup();
+    struct Case {
+        const char* name;
+        bool FakeFrameData::*state;
+        Qt::CursorShape cursor;
+    };
+    const Case cases[] = {
+        {"idle", nullptr, Qt::ArrowCursor},
+        {"loading", &FakeFrameData::loading, Qt::WaitCursor},
+        {"saving", &FakeFrameData::saving, Qt::WaitCursor},
+        {"sort/filter asked to stop", &FakeFrameData::sortFilterStopping, Qt::WaitCursor},
+        {"sort/filter running", &FakeFrameData::sortFilterRunning, Qt::ArrowCursor},
+        {"exporting", &FakeFrameData::exportRunning, Qt::WaitCursor},
+    };
+    for (const Case& c : cases) {
+        if (c.state)
+            m_Data.*c.state = true;
+        // The window's cursor follows on its next tick.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame().cursor().shape() == c.cursor; }, 3000)) << c.name;
+        if (c.state)
+            m_Data.*c.state = false;
+    }
+}
+
 TEST_F(MainFrameTest, MenuActionsShowTheStatesAfterTheMenuOpens)
 {
     m_nFactoryMode = MODE_PREVIEW;
