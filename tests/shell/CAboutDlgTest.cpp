@@ -2,6 +2,7 @@
 
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "zrgui/ZRResources.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+// At global scope, as the resource macro needs.
+static void initProgramResources() { Q_INIT_RESOURCE(fwk); }
+
 namespace {
 
 TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
 {
     fwktest::guiTestApp();
-    // Should the program's picture be missing, a box says so; it is answered, and the dialog opens.
+    initProgramResources();
     fwktest::ScriptedAnswerer boxes;
     CAboutDlg dialog;
     dialog.show();
@@ -26,7 +30,17 @@ TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
                     .match(dialog.buildLabel()->text())
                     .hasMatch());
     const QRect first = dialog.geometry();
-    fwktest::grabWidget(dialog, QStringLiteral("about_collapsed"));
+    // The picture at its own size in the top-left corner, white beside it, the button face below it.
+    const QImage picture = zrgui::ZRResources::loadBitmap(154).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    const QImage collapsed = fwktest::grabWidget(dialog, QStringLiteral("about_collapsed")).convertToFormat(QImage::Format_RGB32);
+    for (const QPoint& at : {QPoint(0, 0), QPoint(picture.width() - 1, picture.height() - 1),
+                             QPoint(picture.width() / 2, picture.height() / 3)})
+        EXPECT_EQ(collapsed.pixel(at), picture.pixel(at)) << at.x() << "," << at.y();
+    EXPECT_EQ(collapsed.pixelColor(picture.width() + 2, picture.height() / 2), QColor(Qt::white));
+    EXPECT_EQ(collapsed.pixelColor(collapsed.width() - 2, picture.height() - 1), QColor(Qt::white));
+    EXPECT_EQ(collapsed.pixelColor(2, picture.height() + 2), dialog.palette().color(QPalette::Button));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << "the picture loads";
 
     QTest::mouseClick(dialog.moreButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog.isExpanded());
@@ -34,7 +48,10 @@ TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
     EXPECT_TRUE(dialog.creditsEdit()->isVisible());
     EXPECT_EQ(dialog.width(), 2 * first.width());
     EXPECT_EQ(dialog.geometry().topLeft(), first.topLeft());
-    fwktest::grabWidget(dialog, QStringLiteral("about_expanded"));
+    const QImage expanded = fwktest::grabWidget(dialog, QStringLiteral("about_expanded"));
+    EXPECT_EQ(expanded.pixelColor(first.width() - 2, 5), QColor(Qt::white));
+    EXPECT_EQ(expanded.pixelColor(first.width() + 2, 5), dialog.palette().color(QPalette::Button))
+        << "the credits' half stands on the button face";
 
     QTest::mouseClick(dialog.moreButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isExpanded());

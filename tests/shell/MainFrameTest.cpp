@@ -212,7 +212,7 @@ TEST_F(MainFrameTest, RecentMenuShowsADisabledEmptyItemOrThePathsNewestFirst)
 // The commands whose handlers come with later work stay disabled in every state.
 const UINT LATER_COMMANDS[] = {ID_FILE_NEW,        ID_FILE_OPEN,         ID_FILE_CLOSE,   ID_SAVE,
                                ID_PRINT_PREVIEW,   ID_PRINTER_SETTINGS,  ID_EXPORT_CSV,   ID_EXPORT_FILES,
-                               ID_APP_ABOUT,       ID_RECENT_EMPTY,
+                               ID_RECENT_EMPTY,
                                ID_EDIT_UNDO,       ID_EDIT_REDO};
 
 TEST_F(MainFrameTest, CommandStatesFollowTheDatabaseTheWorkerAndTheMode)
