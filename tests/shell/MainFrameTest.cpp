@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <sys/stat.h>
 
@@ -25,6 +26,8 @@
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
+#include "zrgui/ZRResources.h"
+#include "zrgui/ZRTrueColorToolBar.h"
 
 using namespace shellcmd;
 using namespace shelltest;
@@ -159,15 +162,47 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandsTextsAndSeparators)
     EXPECT_EQ(describeMenu(frame().menuBar()->actions(), QString()), expected);
 }
 
-TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirTexts)
+TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirNamesUnderTheProgramsOwnPictures)
 {
-    auto* toolBar = frame().findChild<QToolBar*>(QStringLiteral("standardToolBar"));
+    auto* toolBar = frame().findChild<zrgui::ZRTrueColorToolBar*>(QStringLiteral("standardToolBar"));
     ASSERT_NE(toolBar, nullptr);
     const QStringList expected = {"New=57600",      "Open=57601", "---",           "Preview=32778",
                                   "Design=32777",   "---",        "Save=33906",    "---",
                                   "Database=33904", "Settings=33901", "Help=57670", "---", "Exit=57665"};
     EXPECT_EQ(describeMenu(toolBar->actions(), QString()), expected);
-    EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+
+    // Each button shows its own 32-pixel picture of the normal strip, and of the greyed strip when disabled;
+    // the colour of a strip's bottom-left pixel is transparent.
+    const auto strip = [](unsigned id) {
+        QImage image = zrgui::ZRResources::loadBitmap(id).convertToFormat(QImage::Format_ARGB32);
+        const QRgb transparent = image.pixel(0, image.height() - 1) & RGB_MASK;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & RGB_MASK) == transparent)
+                    image.setPixel(x, y, 0);
+        return image;
+    };
+    const QImage normal = strip(142);
+    const QImage disabled = strip(147);
+    ASSERT_EQ(normal.size(), QSize(9 * 32, 32));
+    ASSERT_EQ(disabled.size(), normal.size());
+    int index = 0;
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QRect picture(index++ * 32, 0, 32, 32);
+        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << index;
+        EXPECT_EQ(button->iconSize(), QSize(32, 32)) << index;
+        const auto shown = [&](QIcon::Mode mode) {
+            return button->icon().pixmap(QSize(32, 32), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        EXPECT_EQ(shown(QIcon::Normal), normal.copy(picture)) << index;
+        EXPECT_EQ(shown(QIcon::Disabled), disabled.copy(picture)) << index;
+        EXPECT_NE(shown(QIcon::Normal), shown(QIcon::Disabled)) << index;
+    }
+    EXPECT_EQ(index, 9);
 }
 
 TEST_F(MainFrameTest, TitleNamesTheDatabaseAndModeAndTheTrayTipIsCut)
