@@ -5,6 +5,7 @@
 // are filled and the event loop runs again) and the peak memory of the process. For the large value the
 // memory is also given over that of the same database with a value of one character, per byte of the value.
 #include "bench/CostlyDatabases.h"
+#include "bench/SelfSpawn.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/UserDataList.h"
 #include "shell/BrindleApp.h"
@@ -17,9 +18,6 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -28,11 +26,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -79,42 +76,28 @@ std::string smallValueDatabase()
     return database("small.fwx", [](const std::wstring& file) { benchdata::writeLargeValueDatabase(file, L"x"); });
 }
 
+// The process's own high-water mark of resident memory: ru_maxrss would carry the parent's across exec.
 double peakMegabytes()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
 }
 
 // Runs this program again with the arguments and returns what it printed; empty when it failed.
 std::string runChild(const std::vector<std::string>& arguments)
 {
-    int out[2];
-    if (::pipe(out) != 0)
-        return std::string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<char*> argv{self.data()};
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    int output = -1;
+    if (!benchdata::spawnSelf(arguments, child, output))
+        return std::string();
     std::string printed;
     std::array<char, 256> buffer{};
-    for (ssize_t got = 0; spawned == 0 && (got = ::read(out[0], buffer.data(), buffer.size())) > 0;)
+    for (ssize_t got = 0; (got = ::read(output, buffer.data(), buffer.size())) > 0;)
         printed.append(buffer.data(), static_cast<size_t>(got));
-    ::close(out[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::string();
-    return printed;
+    return benchdata::endedWell(child, output) ? printed : std::string();
 }
 
 // Child: the engine alone opens and loads the database; prints the seconds and the peak memory.

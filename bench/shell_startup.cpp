@@ -4,6 +4,7 @@
 // fresh process of this program, the two taking turns, so that both meet the same machine, a cold heap and
 // the same file cache.
 #include "bench/BigDatabase.h"
+#include "bench/SelfSpawn.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TemporaryFolder.h"
@@ -14,9 +15,6 @@
 #include <QTimer>
 
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -28,8 +26,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -70,42 +66,26 @@ void useFoldersOfRound(int round)
 // waited for that, the floor the machine sets for any stall measured beside the child's work.
 std::string runChild(const std::vector<std::string>& arguments, double& longestGap)
 {
-    int out[2];
-    if (::pipe(out) != 0)
-        return std::string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<char*> argv{self.data()};
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
+    int output = -1;
+    const bool spawned = benchdata::spawnSelf(arguments, child, output);
     std::string printed;
     std::array<char, 256> buffer{};
     longestGap = 0;
     auto last = std::chrono::steady_clock::now();
-    for (pollfd readable{out[0], POLLIN, 0}; spawned == 0;) {
+    for (pollfd readable{output, POLLIN, 0}; spawned;) {
         const int ready = ::poll(&readable, 1, 1);
         const auto now = std::chrono::steady_clock::now();
         longestGap = std::max(longestGap, std::chrono::duration<double>(now - last).count());
         last = now;
         if (ready == 0)
             continue;
-        const ssize_t got = ::read(out[0], buffer.data(), buffer.size());
+        const ssize_t got = ::read(output, buffer.data(), buffer.size());
         if (got <= 0)
             break;
         printed.append(buffer.data(), static_cast<size_t>(got));
     }
-    ::close(out[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!spawned || !benchdata::endedWell(child, output))
         return std::string();
     return printed;
 }
