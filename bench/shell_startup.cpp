@@ -150,7 +150,7 @@ int startProgram(const char* path)
     BrindleApp app(argc, argv);
     if (!app.initInstance())
         return 1;
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     const std::wstring wanted = std::filesystem::path(path).wstring();
     qint64 shown = 0, loaded = 0, lastTick = clock.elapsed(), longestStall = 0;
     long long lastWait = waitedForProcessor(), longestStallWait = 0, longestOwnStall = 0;

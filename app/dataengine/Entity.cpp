@@ -35,7 +35,7 @@ void refreshDateCache(ValueCache& cache, const std::wstring& stored)
 {
     cache.reset();
     cache.setDate(storedDateToSystemTime(stored));
-    cache.setText(storedDateToText(stored, getProperties().getDateTimeMask()));
+    cache.setText(storedDateToText(stored, getProperties()->getDateTimeMask()));
 }
 
 // Counters and tab orders stop at the largest int rather than overflow.

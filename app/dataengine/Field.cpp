@@ -89,7 +89,7 @@ std::uint64_t numberRank(const std::optional<double>& number)
 // The mask a date or date-and-time value is shown in.
 std::wstring shownDateMask(int type)
 {
-    return type == TYPE_DATE ? getProperties().getDateMask() : getProperties().getDateTimeMask();
+    return type == TYPE_DATE ? getProperties()->getDateMask() : getProperties()->getDateTimeMask();
 }
 
 } // namespace
@@ -295,7 +295,7 @@ void Field::updateSearchCache()
     case TYPE_FLOAT: {
         cache_mask = CACHE_TEXT;
         double number = 0.0;
-        if (tryParseFloat(shown, getProperties().getDecimalPoint(), number)) {
+        if (tryParseFloat(shown, getProperties()->getDecimalPoint(), number)) {
             newParsedValue().number = number;
             cache_mask |= CACHE_FLOAT;
         }
@@ -407,7 +407,7 @@ void Field::sortKey(SortKey& key) const
         if (cache_built) {
             if (cache_mask & CACHE_FLOAT)
                 key.number = m_Parsed->number;
-        } else if (double number = 0.0; tryParseFloat(getDisplayText(), getProperties().getDecimalPoint(), number)) {
+        } else if (double number = 0.0; tryParseFloat(getDisplayText(), getProperties()->getDecimalPoint(), number)) {
             key.number = number;
         }
         break;

@@ -70,8 +70,8 @@ void AlarmFieldCtrl::createWindows()
     QObject::connect(m_pPeriodicity, &QComboBox::activated, &m_Receiver,
                      [this] { onSelectionChanged(m_pPeriodicity); });
 
-    const dataengine::Properties& properties = dataengine::getProperties();
-    m_pStart = new zrgui::ZRDateTimeCtrl(properties.getDateMask(), properties.getTimeMask(), L' ',
+    const std::shared_ptr<const dataengine::Properties> properties = dataengine::getProperties();
+    m_pStart = new zrgui::ZRDateTimeCtrl(properties->getDateMask(), properties->getTimeMask(), L' ',
                                          zrgui::ZRDateTimeCtrl::DATE_PART | zrgui::ZRDateTimeCtrl::TIME_PART);
     m_pStart->create(parent, QRect());
     const auto startChanged = [this] { onDateTimeChanged(m_pStart); };
@@ -142,7 +142,7 @@ dataengine::Alarm AlarmFieldCtrl::readAlarm(bool noCheck) const
     bool parsed = false;
     try {
         parsed = zrcommon::parseDateTime(m_pStart->getWindowText(),
-                                         dataengine::getProperties().getDateTimeMask(), &start);
+                                         dataengine::getProperties()->getDateTimeMask(), &start);
     } catch (dataengine::ValidationException&) {
         throw;
     } catch (zrcommon::ZRException&) {

@@ -224,10 +224,10 @@ void DataDialog::setMode(bool design, dataengine::Data* data)
 void DataDialog::applyFonts()
 {
     const DataScope scope(m_pData);
-    const dataengine::Properties& properties = dataengine::getProperties();
-    const QFont controls = zrplatform::toQFont(properties.controls_font, this);
+    const std::shared_ptr<const dataengine::Properties> properties = dataengine::getProperties();
+    const QFont controls = zrplatform::toQFont(properties->controls_font, this);
     setFormFont(&controls);
-    m_LabelsFont = zrplatform::toQFont(properties.labels_font, this);
+    m_LabelsFont = zrplatform::toQFont(properties->labels_font, this);
     for (FieldCtrl* control : m_FieldControls)
         control->setLabelsFont(m_LabelsFont);
 }

@@ -54,6 +54,7 @@ public:
     }
     ~WizardServices() override { dataengine::installAppServices(m_pPrevious); }
     dataengine::AppSettings& getSettings() override { return BrindleApp::instance()->getSettings(); }
+    dataengine::Data* getData() override { return BrindleApp::instance()->getData(); }
     std::wstring getTemplatesFolder() const override { return m_sTemplates; }
     void openUrl(const std::wstring&) override {}
 

@@ -187,7 +187,7 @@ protected:
     }
 
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     QPointer<MainFrame> frame;
     QList<QUrl> opened;

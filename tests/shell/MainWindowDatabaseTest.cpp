@@ -44,7 +44,7 @@ bool idle(dataengine::Data& data) { return !data.getUpdateThread().isRunning(); 
 TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopenedFromTheRecentMenu)
 {
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     const std::wstring shipped = dataengine::getTemplatesFolder() + L"/Default.tpl";
     ASSERT_TRUE(fs::exists(fs::path(shipped))) << "the build writes the shipped template";
