@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include <set>
 
+#include "common/DateTimeMasks.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/ProgramHelpers.h"
 #include "dataview/DataDialog.h"
@@ -22,6 +24,8 @@
 #include "shell/AlarmsDlg.h"
 #include "shell/BrindleApp.h"
 #include "shell/DataFrameData.h"
+#include "shell/DatabaseLifeCycle.h"
+#include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
@@ -31,14 +35,19 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/SimpleBrowser.h"
+#include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/ZRDateTimeCtrl.h"
 #include "zrgui/ZREditCtrl.h"
 #include "zrgui/ZRRichEditCtrl.h"
 
 using namespace preview_mode;
+using dataengine::Alarm;
 using fwktest::makeSystemTime;
 
 namespace {
+
+// Order ids of the visit form's fields.
+enum { TITLE, DUE, FEE, DAY };
 
 constexpr const wchar_t* kOwnDateTimeMask = L"D.M.Y H:i";
 
@@ -77,12 +86,12 @@ void writeDatabase(const std::wstring& path)
         std::wstring alarm;
         {
             const dataengine::DatabaseScope scope(*db.data.getConnection());
-            alarm = dataengine::Alarm(due, dataengine::Alarm::PERIOD_ONCE, 0, true).toString();
+            alarm = Alarm(due, Alarm::PERIOD_ONCE, 0, true).toString();
         }
         db.addItem(visit, {title, alarm, fee, dataengine::storedDateFromText(day, L"Y-M-D")}, L"Home");
     };
     add(L"Dentist", makeSystemTime(2026, 3, 20, 8, 0), L"2.5", L"2026-03-21");
-    add(L"Plumber", makeSystemTime(2026, 3, 22, 10, 30), L"40", L"2026-03-23");
+    add(L"Plumber", makeSystemTime(2026, 3, 30, 10, 30), L"40", L"2026-03-31");
     db.filterBy({L"Home"});
     if (db.data.runUpdate(true, path) != 0)
         throw std::runtime_error("the test database could not be written");
@@ -101,6 +110,7 @@ protected:
             return mode == 120 ? new ListTreeSplitter(data, host, parent) : nullptr;
         });
         EXPECT_TRUE(frame->create());
+        frame->setDatabaseLifeCycle(std::make_unique<DatabaseLifeCycle>(*frame, data, nullptr));
         frame->resize(1000, 640);
         frame->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
@@ -177,17 +187,41 @@ TEST_F(DatabaseFormatsDriveTest, TheListTheSearchTheFormAndTheAlarmsDialogShowTh
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 10000));
     QWidget& form = *browser().getLeftPane()->getForm()->getClientWindow();
+    QLineEdit* nextLaunch = form.findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(nextLaunch, nullptr);
     std::multiset<std::string> shown;
     for (const zrgui::ZRRichEditCtrl* edit : form.findChildren<zrgui::ZRRichEditCtrl*>())
         shown.insert(zrcommon::toUTF8(edit->getWindowText()));
     for (const zrgui::ZRDateTimeCtrl* control : form.findChildren<zrgui::ZRDateTimeCtrl*>())
         shown.insert(zrcommon::toUTF8(control->getWindowText()));
-    for (const QLineEdit* nextLaunch : form.findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-        shown.insert(nextLaunch->text().toStdString());
-    EXPECT_EQ(shown, (std::multiset<std::string>{"20.03.2026 08:00", "21.03.2026", "20.03.2026 08:00", "Dentist",
-                                                 "2,5"}));
+    shown.insert(nextLaunch->text().toStdString());
+    EXPECT_EQ(shown, (std::multiset<std::string>{"Dentist", "20.03.2026 08:00", "20.03.2026 08:00", "2,5",
+                                                 "21.03.2026"}));
+
+    // A start typed in the database's format is read in it: the next launch follows, and Save stores it.
+    QLineEdit* startDate = nullptr;
+    for (zrgui::ZRDateTimeCtrl* control : form.findChildren<zrgui::ZRDateTimeCtrl*>())
+        if (control->getWindowText() == L"20.03.2026 08:00")
+            startDate = control->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(startDate, nullptr);
+    startDate->setFocus();
+    startDate->selectAll();
+    QTest::keyClicks(startDate, QStringLiteral("24.03.2026"));
+    EXPECT_EQ(nextLaunch->text(), QStringLiteral("24.03.2026 08:00"));
     fwktest::grabWidget(*frame, QStringLiteral("database-formats-form"));
-    frame->executeCommand(ListTreeSplitter::ID_EXIT);
+    QToolBar* standard = frame->findChild<QToolBar*>(QStringLiteral("standardToolBar"));
+    QWidget* save = nullptr;
+    for (QAction* action : standard->actions())
+        if (action->text() == QStringLiteral("Save"))
+            save = standard->widgetForAction(action);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return save->isEnabled(); }, 5000));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !data.getUpdateThread().isRunning() && !data.isModified(); }, 10000));
+    EXPECT_EQ(zrcommon::formatDateTime(L"Y-M-D H:i", Alarm(data.getUserItem(dentist.id).fields.at(DUE).value).start),
+              L"2026-03-24 08:00");
+    QTest::mouseClick(browser().getLeftPane()->getFormToolBar()->widgetForAction(
+                          browser().getLeftPane()->getToolBarAction(ListTreeSplitter::ID_EXIT)),
+                      Qt::LeftButton);
     ASSERT_FALSE(browser().getLeftPane()->isFormShown());
 
     // The alarms dialog, opened by the frame's timer once the alarm is due.
@@ -197,9 +231,9 @@ TEST_F(DatabaseFormatsDriveTest, TheListTheSearchTheFormAndTheAlarmsDialogShowTh
         fwktest::grabWidget(*dialog, QStringLiteral("database-formats-alarms"));
         QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_LATER, false), Qt::LeftButton);
     });
-    useClock(makeSystemTime(2026, 3, 20, 9, 0));
+    useClock(makeSystemTime(2026, 3, 24, 9, 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 10000));
-    EXPECT_TRUE(page.contains(QStringLiteral("Due\n20.03.2026 08:00"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Due\n24.03.2026 08:00"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Fee\n2,5"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Day\n21.03.2026"))) << page.toStdString();
 
