@@ -222,7 +222,7 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
             if (set == &m_FileHeaderSet)
                 refreshHeader();
             else if (set == &m_PropertiesSet) {
-                refreshRecordProperties();
+                publishRecordProperties(getProperties());
                 initializeAttachments();
             }
             m_pListener->onProgress(m_nProgressTotal, store);
@@ -380,11 +380,6 @@ Properties DBSerializator::getProperties()
     return *m_pRecordProperties;
 }
 
-void DBSerializator::refreshRecordProperties()
-{
-    publishRecordProperties(getProperties());
-}
-
 void DBSerializator::publishRecordProperties(const Properties& properties)
 {
     auto published = std::make_shared<const Properties>(properties);
@@ -458,13 +453,8 @@ void DBSerializator::clearAll(bool all)
         if (all || set != &m_FileHeaderSet)
             set->clear();
     refreshHeader();
-    {
-        ZRMutexLocker lock(m_ListenersMutex);
-        lock.lock();
-        m_pRecordProperties = std::make_shared<const Properties>();
-    }
     m_pAttachments.reset();
-    attachRecords();
+    publishRecordProperties(Properties());
 }
 
 void DBSerializator::suspendChangeNotices(bool suspend)

@@ -105,8 +105,6 @@ public:
 private:
     // The copy of the stored header that records read; after every change of the header set.
     void refreshHeader();
-    // The copy of the properties that records read, from the properties just loaded.
-    void refreshRecordProperties();
     // Attaches a new copy of the properties for the records to read; the one they read before stays as it is.
     void publishRecordProperties(const Properties& properties);
     // The items' cached texts in the masks of the properties just attached.
