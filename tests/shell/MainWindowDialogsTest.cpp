@@ -133,7 +133,7 @@ TEST(MainWindowDialogs, EachDialogOfTheMenusFitsAndPrintingAsksOnePageSetup)
     // Margins in millimetres, whatever the machine's locale.
     fwktest::ScopedEnv metric("LC_ALL", "C.UTF-8");
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     const std::wstring path = folder.wide("Household/Household.fwx");
     fs::create_directories(folder.path() / "Household");
