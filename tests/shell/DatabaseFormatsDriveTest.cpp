@@ -46,8 +46,8 @@ using fwktest::makeSystemTime;
 
 namespace {
 
-// Order ids of the visit form's fields.
-enum { TITLE, DUE, FEE, DAY };
+// The order id of the visit form's alarm field.
+constexpr int kDueField = 1;
 
 constexpr const wchar_t* kOwnDateTimeMask = L"D.M.Y H:i";
 
@@ -58,8 +58,8 @@ void useClock(const SYSTEMTIME& now)
 }
 
 // Written as the program writes a database: masks "D.M.Y" and "H:i" and the decimal comma, a form of
-// visits (title, a one-time alarm, a fee, a day; each a column of the list) whose two items are filed under Home, which the saved
-// search criteria check.
+// visits (title, a one-time alarm, a fee, a day; each a column of the list) whose two items are filed
+// under Home, which the saved search criteria check.
 void writeDatabase(const std::wstring& path)
 {
     previewtest::PreviewTestDatabase db;
@@ -217,7 +217,7 @@ TEST_F(DatabaseFormatsDriveTest, TheListTheSearchTheFormAndTheAlarmsDialogShowTh
     ASSERT_TRUE(QTest::qWaitFor([&] { return save->isEnabled(); }, 5000));
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !data.getUpdateThread().isRunning() && !data.isModified(); }, 10000));
-    EXPECT_EQ(zrcommon::formatDateTime(L"Y-M-D H:i", Alarm(data.getUserItem(dentist.id).fields.at(DUE).value).start),
+    EXPECT_EQ(zrcommon::formatDateTime(L"Y-M-D H:i", Alarm(data.getUserItem(dentist.id).fields.at(kDueField).value).start),
               L"2026-03-24 08:00");
     QTest::mouseClick(browser().getLeftPane()->getFormToolBar()->widgetForAction(
                           browser().getLeftPane()->getToolBarAction(ListTreeSplitter::ID_EXIT)),
