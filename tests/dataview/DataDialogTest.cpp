@@ -374,6 +374,51 @@ TEST_F(DataDialogTest, TheDatabasesFontsReachTheFieldsWhenItsPropertiesChange)
     EXPECT_EQ(window<zrgui::ZRRichEditCtrl>(dialog, NAME)->font().pixelSize(), 17);
 }
 
+// An item as it is opened, in fields of the size the designer gives new ones.
+class LoadedFieldsTest : public DataDialogTest {
+protected:
+    enum AppointmentField { WHEN, PLACE };
+
+    LoadedFieldsTest()
+    {
+        Properties properties = data.getProperties();
+        properties.setUseSystemDateTimeFormat(false);
+        properties.date_mask = L"Y-M-D";
+        properties.time_mask = L"H:i:s";
+        data.setProperties(properties);
+        appointment = Entity(L"Appointment");
+        appointment.addField(L"When", TYPE_DATETIME, REP_DATETIME, 0, RECT{10, 10, 160, 30}, false);
+        appointment.addField(L"Place", TYPE_TEXT, REP_EDITBOX, 0, RECT{10, 40, 210, 60}, false);
+        data.saveEntityDef(appointment);
+        UserEntity item = newItem(data, appointment);
+        {
+            const DatabaseScope scope(*data.getConnection());
+            item.fields.at(WHEN).setValue(L"2024-05-17 14:30:00", false);
+            item.fields.at(PLACE).setValue(L"Harbour office", false);
+        }
+        showInHost(dialog);
+        loadItem(dialog, item);
+        pump();
+    }
+
+    Entity appointment;
+    DataDialog dialog;
+};
+
+TEST_F(LoadedFieldsTest, TheTimeOfADateTimeFieldIsShownWhole)
+{
+    auto* when = window<zrgui::ZRDateTimeCtrl>(dialog, WHEN);
+    auto* time = when->findChild<QComboBox*>();
+    auto* date = when->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(time->currentText(), QStringLiteral("14:30:00"));
+    ASSERT_EQ(date->text(), QStringLiteral("2024-05-17"));
+    fwktest::grabWidget(*when, QStringLiteral("form_preview_datetime_150"));
+    // The list is as wide as its widest time; the date gives way, and nothing reaches past the field.
+    EXPECT_GE(time->width(), time->sizeHint().width());
+    EXPECT_LE(time->geometry().right(), when->width() - when->height() - 1);
+    EXPECT_EQ(when->size(), QSize(150, 20));
+}
+
 TEST_F(DataDialogTest, ACheckedCategoryReachesTheShownItemOnlyInPreview)
 {
     DataDialog dialog;
