@@ -385,6 +385,8 @@ protected:
         properties.setUseSystemDateTimeFormat(false);
         properties.date_mask = L"Y-M-D";
         properties.time_mask = L"H:i:s";
+        properties.controls_font.setFaceName(L"DejaVu Sans");
+        properties.controls_font.setHeight(-15);
         data.setProperties(properties);
         appointment = Entity(L"Appointment");
         appointment.addField(L"When", TYPE_DATETIME, REP_DATETIME, 0, RECT{10, 10, 160, 30}, false);
@@ -417,6 +419,34 @@ TEST_F(LoadedFieldsTest, TheTimeOfADateTimeFieldIsShownWhole)
     EXPECT_GE(time->width(), time->sizeHint().width());
     EXPECT_LE(time->geometry().right(), when->width() - when->height() - 1);
     EXPECT_EQ(when->size(), QSize(150, 20));
+}
+
+// The rows of the picture that hold dark (text) pixels, in its left part.
+std::pair<int, int> inkRows(const QImage& image)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 3; x < 60; ++x)
+            if (qGray(image.pixel(x, y)) < 96) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    return {top, bottom};
+}
+
+TEST_F(LoadedFieldsTest, ALoadedOneLineTextStandsInsideItsFieldWhereTypingLeavesIt)
+{
+    auto* place = window<zrgui::ZRRichEditCtrl>(dialog, PLACE);
+    ASSERT_EQ(place->getWindowText(), L"Harbour office");
+    fwktest::grabWidget(dialog, QStringLiteral("form_preview_loaded"));
+    const std::pair<int, int> loaded = inkRows(fwktest::grabWidget(*place, QStringLiteral("form_preview_one_line")));
+    ASSERT_GE(loaded.first, 0);
+    EXPECT_LT(loaded.second, place->height() - 2) << "clear of the bottom border";
+    place->setFocus();
+    QTest::keyClick(place, Qt::Key_End);
+    QTest::keyClicks(place, QStringLiteral("s"));
+    EXPECT_EQ(inkRows(place->grab().toImage()), loaded) << "the text stays where it was shown";
 }
 
 TEST_F(DataDialogTest, ACheckedCategoryReachesTheShownItemOnlyInPreview)
