@@ -11,12 +11,15 @@
 
 #include <filesystem>
 
+#include "common/DateTimeMasks.h"
+#include "common/SystemTimes.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/Data.h"
 #include "dataengine/FieldTypes.h"
 #include "dataview/DataDialog.h"
 #include "dataview/DesignTools.h"
 #include "dataview/FieldCtrl.h"
+#include "dataview/TitleBar.h"
 #include "edit_mode/EditSplitterWnd.h"
 #include "edit_mode/EditView.h"
 #include "edit_mode/EntityDefsList.h"
@@ -26,6 +29,7 @@
 #include "edit_mode/FieldListCtrl.h"
 #include "edit_mode/FieldView.h"
 #include "edit_mode/ValuesCollectionDlg.h"
+#include "platform/Clock.h"
 #include "platform/ProfileStore.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -376,6 +380,50 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     for (const dataview::FieldCtrl* control : form().getFieldControls())
         shownFields[control->getField().orderid()] = control->getField();
     EXPECT_EQ(shownFields, stored.fields);
+}
+// A form begun in the designer keeps the creation date the designer showed; each save is its modification.
+TEST_F(FormDesignerDriveTest, ANewFormKeepsTheCreationDateItWasBegunWith)
+{
+    std::int64_t now = zrplatform::Clock::now() - 86400 * 30;
+    zrplatform::Clock::setSource([&now] { return now; });
+    const std::shared_ptr<void> systemClock(nullptr, [](void*) { zrplatform::Clock::setSource({}); });
+    const auto dateText = [&] {
+        return QString::fromStdWString(zrcommon::formatDateTime(data.getProperties().getDateTimeMask(),
+                                                                zrcommon::getCurrentTime()));
+    };
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    switchToDesign();
+    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
+        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frame->executeCommand(ID_NEW);
+    ASSERT_TRUE(*named);
+    const QString begun = dateText();
+    auto* title = view().findChild<dataview::TitleBar*>();
+    EXPECT_EQ(title->text(), QStringLiteral("Plot, created: %1, last modified: %1").arg(begun));
+
+    // An hour later a field is placed and the form saved.
+    now += 3600;
+    clickTool(dataview::EDITBOX_TOOL_ID);
+    clickForm({20, 40});
+    clickTool(dataview::POINTER_TOOL_ID);
+    frame->executeCommand(ID_SAVE);
+    settle();
+    const QString saved = dateText();
+    ASSERT_NE(saved, begun);
+    EXPECT_EQ(title->text(), QStringLiteral("Plot, created: %1, last modified: %2").arg(begun, saved));
+    frame->executeCommand(ID_EXIT_DESIGNER);
+    edit_mode::EntityDefsList& list = *view().getFormsList();
+    bool listed = false;
+    for (int row = 0; row < list.getRowCount(); ++row)
+        if (list.model()->index(row, 0).data().toString() == QStringLiteral("Plot")) {
+            listed = true;
+            EXPECT_EQ(list.model()->index(row, 1).data().toString(), begun);
+            EXPECT_EQ(list.model()->index(row, 2).data().toString(), saved);
+        }
+    EXPECT_TRUE(listed);
 }
 
 } // namespace
