@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusTipEvent>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -856,6 +857,17 @@ void MainFrame::destroyWindow()
     m_Data.removeListener(handle());
     hide();
     deleteLater();
+}
+
+bool MainFrame::event(QEvent* event)
+{
+    // A button's prompt goes to the first pane, as fly-by texts do: Qt's own message would hide every pane.
+    if (event->type() == QEvent::StatusTip) {
+        if (auto* bar = qobject_cast<StatusBar*>(statusBar()))
+            bar->showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void MainFrame::changeEvent(QEvent* event)

@@ -3,6 +3,7 @@
 // saved with the database, and found again exactly as designed after the database was closed and reopened.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -38,6 +39,7 @@
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
+#include "shell/StatusBar.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
@@ -424,6 +426,42 @@ TEST_F(FormDesignerDriveTest, ANewFormKeepsTheCreationDateItWasBegunWith)
             EXPECT_EQ(list.model()->index(row, 2).data().toString(), saved);
         }
     EXPECT_TRUE(listed);
+}
+
+} // namespace
+
+namespace {
+
+// The pointer resting on a designer button puts its prompt in the status bar; the panes stay.
+TEST_F(FormDesignerDriveTest, AButtonsPromptLeavesTheStatusBarsPanesShown)
+{
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    switchToDesign();
+    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
+        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frame->executeCommand(ID_NEW);
+    ASSERT_TRUE(*named);
+    auto* bar = frame->findChild<StatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    const QString file = bar->paneText(StatusBar::PANE_FILE);
+    zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
+    QWidget* undo = toolBar->widgetForAction(view().getToolBarAction(toolBar, ID_UNDO));
+    QTest::mouseMove(undo, undo->rect().center());
+    QTest::qWait(50);
+    fwktest::grabWidget(*frame, QStringLiteral("designer_prompt_in_status_bar"));
+    for (QLabel* pane : bar->findChildren<QLabel*>())
+        EXPECT_TRUE(pane->isVisible()) << pane->text().toStdString();
+    EXPECT_EQ(bar->paneText(StatusBar::PANE_FILE), file);
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+    EXPECT_EQ(bar->paneText(StatusBar::PANE_DATE_TIME), QStringLiteral("Undo the last action"));
+    // Moved on to the form: the date and time again.
+    QTest::mouseMove(form().viewport(), QPoint(200, 200));
+    QTest::qWait(50);
+    EXPECT_NE(bar->paneText(StatusBar::PANE_DATE_TIME), QStringLiteral("Undo the last action"));
+    EXPECT_FALSE(bar->paneText(StatusBar::PANE_DATE_TIME).isEmpty());
 }
 
 } // namespace
