@@ -111,13 +111,10 @@ protected:
         EXPECT_TRUE(frame->create());
         auto jobs = std::make_unique<PrintExportJobs>(*frame, db.data);
         // The printer chosen is a PDF file; the page keeps the margins offered.
-        jobs->setPrinterChooser([this](QPrinter& printer, QWidget*) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromStdString(pdfPath.string()));
-            printer.setPageSize(QPageSize(QPageSize::A4));
+        jobs->setPageDialog([this](QPrinter& printer, QPageLayout::Unit, QMarginsF&, QWidget*) {
+            printToPdf(printer);
             return true;
         });
-        jobs->setPageDialog([](QPrinter&, QWidget*) { return true; });
         frame->setPrintExportJobs(std::move(jobs));
         frame->resize(1000, 640);
         frame->show();
@@ -147,6 +144,12 @@ protected:
         attachments[fs::path(name).string()] = bytes;
     }
 
+    void printToPdf(QPrinter& printer) const
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdfPath.string()));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    }
     UserDataList& list() { return *static_cast<ListTreeSplitter*>(frame->getModeView())->getLeftPane()->getList(); }
     PrintExportJobs& jobs() { return *frame->getPrintExportJobs(); }
     QAction* menuAction(const QString& text)
@@ -352,9 +355,10 @@ namespace {
 TEST_F(PrintExportDriveTest, PreviewThatCannotBeLaidOutIsReportedAndLeavesPrintingAvailable)
 {
     // Margins that leave no room on the sheet.
-    jobs().setPageDialog([](QPrinter& printer, QWidget*) {
-        printer.setFullPage(true);
-        return printer.setPageMargins(QMarginsF(110, 150, 110, 150), QPageLayout::Millimeter);
+    jobs().setPageDialog([this](QPrinter& printer, QPageLayout::Unit, QMarginsF& margins, QWidget*) {
+        printToPdf(printer);
+        margins = QMarginsF(110, 150, 110, 150);
+        return true;
     });
     fwktest::ScriptedAnswerer answerer;
     choose("Print preview");
