@@ -99,6 +99,16 @@ TEST_F(DataDialogTest, DesignModeShowsMockUpsOnTheFormsColourWithTheSelectionOnT
     dialog.setCurrentTool(FieldCtrl::TAB_ORDER_TOOL);
     const QImage badges = fwktest::grabWidget(*dialog.viewport(), QStringLiteral("form_design_tab_order"));
     EXPECT_EQ(badges.pixelColor(357, 11), QColor(Qt::black)) << "Name's badge at its top-right corner";
+    // The badges leave the drop-down arrows and calendar buttons at the right end of their fields alone.
+    for (int orderId : {KIND, BORN, MEETING}) {
+        const RECT field = control(dialog, orderId)->getRect();
+        const QRect buttons(field.right - 16, field.top, 16, field.bottom - field.top);
+        EXPECT_EQ(badges.copy(buttons), image.copy(buttons)) << "field " << orderId;
+        bool badge = false;
+        for (int x = field.left; x < field.right - 16; ++x)
+            badge = badge || badges.pixelColor(x, field.top + 2) == QColor(Qt::black);
+        EXPECT_TRUE(badge) << "field " << orderId << " shows its number";
+    }
 }
 
 TEST_F(DataDialogTest, PreviewShowsLiveControlsThatTabInTabOrderAndKeepTheirKeys)

@@ -224,6 +224,20 @@ protected:
         EXPECT_TRUE(*added);
     }
 
+    // The database opened, the designer shown and a new form begun under that name.
+    void beginNewForm(const QString& name)
+    {
+        frame->getDatabaseLifeCycle()->openDatabase(path, false);
+        settle();
+        switchToDesign();
+        auto named = fwktest::whenModal<edit_mode::EntityDlg>([name](edit_mode::EntityDlg* dialog) {
+            QTest::keyClicks(dialog->getNameEdit(), name);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        frame->executeCommand(ID_NEW);
+        ASSERT_TRUE(*named);
+    }
+
     Entity shownForm()
     {
         Entity out;
@@ -393,15 +407,7 @@ TEST_F(FormDesignerDriveTest, ANewFormKeepsTheCreationDateItWasBegunWith)
         return QString::fromStdWString(zrcommon::formatDateTime(data.getProperties().getDateTimeMask(),
                                                                 zrcommon::getCurrentTime()));
     };
-    frame->getDatabaseLifeCycle()->openDatabase(path, false);
-    settle();
-    switchToDesign();
-    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
-        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    frame->executeCommand(ID_NEW);
-    ASSERT_TRUE(*named);
+    ASSERT_NO_FATAL_FAILURE(beginNewForm(QStringLiteral("Plot")));
     const QString begun = dateText();
     auto* title = view().findChild<dataview::TitleBar*>();
     EXPECT_EQ(title->text(), QStringLiteral("Plot, created: %1, last modified: %1").arg(begun));
@@ -432,18 +438,29 @@ TEST_F(FormDesignerDriveTest, ANewFormKeepsTheCreationDateItWasBegunWith)
 
 namespace {
 
+// After an edit in the field grid, and for every field selected later, no row of the grid stays highlighted.
+TEST_F(FormDesignerDriveTest, TheFieldGridsHighlightDoesNotOutliveTheEdit)
+{
+    ASSERT_NO_FATAL_FAILURE(beginNewForm(QStringLiteral("Plot")));
+    clickTool(dataview::EDITBOX_TOOL_ID);
+    clickForm({20, 40});
+    clickTool(dataview::COMBOBOX_TOOL_ID);
+    clickForm({20, 100});
+    clickTool(dataview::POINTER_TOOL_ID);
+    select({L"Editbox 1"});
+    typeInCell(fieldGrid(), edit_mode::FieldListCtrl::ROW_NAME, QStringLiteral("Plant"));
+    ASSERT_NE(fieldNamed(L"Plant"), nullptr);
+    fwktest::grabWidget(*frame, QStringLiteral("designer_grid_after_edit"));
+    EXPECT_FALSE(fieldGrid().selectionModel()->hasSelection()) << "after the edit";
+    select({L"Combo 2"});
+    EXPECT_FALSE(fieldGrid().selectionModel()->hasSelection()) << "another field selected";
+    EXPECT_EQ(fieldGrid().getValueStr(edit_mode::FieldListCtrl::ROW_NAME, 1), QStringLiteral("Combo 2"));
+}
+
 // The pointer resting on a designer button puts its prompt in the status bar; the panes stay.
 TEST_F(FormDesignerDriveTest, AButtonsPromptLeavesTheStatusBarsPanesShown)
 {
-    frame->getDatabaseLifeCycle()->openDatabase(path, false);
-    settle();
-    switchToDesign();
-    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
-        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    frame->executeCommand(ID_NEW);
-    ASSERT_TRUE(*named);
+    ASSERT_NO_FATAL_FAILURE(beginNewForm(QStringLiteral("Plot")));
     auto* bar = frame->findChild<StatusBar*>();
     ASSERT_NE(bar, nullptr);
     const QString file = bar->paneText(StatusBar::PANE_FILE);
