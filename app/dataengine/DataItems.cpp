@@ -104,6 +104,8 @@ void Data::saveUserItems(std::list<UserEntity>& items, HWND originator)
         for (UserEntity& item : items)
             saveUserItem(item, originator);
     }
+    // Announced once, as a single store is: the quiet batch dropped its own notice, and autosave never wrote it.
+    onChangesResumed();
     if (items.size() == 1)
         notify(DATA_EVENT_ITEMS, zrplatform::WM_APP_ITEM_CHANGED, static_cast<WPARAM>(items.front().id),
                originatorParam(originator), true);

@@ -59,7 +59,7 @@ void DateTimeFieldCtrl::draw(QPainter& painter, const int& currentTool)
     drawDateTimeMock(painter, screenRect());
     drawName(painter, false);
     if (currentTool == TAB_ORDER_TOOL)
-        drawTabOrderBadge(painter);
+        drawTabOrderBadge(painter, dateTimeButtonsWidth(screenRect()));
     drawSelectionHandles(painter);
 }
 
