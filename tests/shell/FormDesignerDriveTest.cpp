@@ -138,10 +138,15 @@ protected:
         ASSERT_EQ(form().getTool(), tool);
     }
 
-    // Ctrl+S as the user presses it, on the form.
+    // Ctrl+S as the user presses it, in the active main window.
     void pressSave()
     {
-        QTest::keyClick(form().viewport(), Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            frame->activateWindow();
+            return frame->isActiveWindow();
+        }, 10000));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame.data(), Qt::Key_S,
+                        Qt::ControlModifier);
         settle();
     }
 
