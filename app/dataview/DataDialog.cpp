@@ -490,6 +490,8 @@ bool DataDialog::save(const zrcommon::ZRBitMask& categories)
         m_WorkingEntity.cats_mask = categories;
         if (m_bDesignMode) {
             m_pData->saveEntityDef(m_WorkingEntity);
+            // Else a step undone or redone back to before the first save is stored as a second form.
+            m_pData->getUndoHistory().adoptStoredForm(m_WorkingEntity);
         } else {
             if (dataengine::getSettings().enforce_category_assignment && categories.none())
                 throw dataengine::ValidationException(L"You must assign this item to at least one category.");

@@ -129,14 +129,31 @@ protected:
         QTest::qWait(30);
     }
 
-    void clickTool(int tool)
+    void clickDesignerButton(unsigned id)
     {
         zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
-        QAction* action = view().getToolBarAction(toolBar, static_cast<unsigned>(tool));
+        QAction* action = view().getToolBarAction(toolBar, id);
         QWidget* button = toolBar->widgetForAction(action);
-        ASSERT_TRUE(button != nullptr && button->isVisible()) << tool;
+        ASSERT_TRUE(button != nullptr && button->isVisible()) << id;
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void clickTool(int tool)
+    {
+        clickDesignerButton(static_cast<unsigned>(tool));
         ASSERT_EQ(form().getTool(), tool);
+    }
+
+    // Ctrl+S as the user presses it, in the active main window.
+    void pressSave()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            frame->activateWindow();
+            return frame->isActiveWindow();
+        }, 10000));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame.data(), Qt::Key_S,
+                        Qt::ControlModifier);
+        settle();
     }
 
     void clickForm(const QPoint& point, Qt::KeyboardModifiers keys = {})
@@ -478,6 +495,69 @@ TEST_F(FormDesignerDriveTest, AButtonsPromptLeavesTheStatusBarsPanesShown)
     QTest::qWait(50);
     EXPECT_NE(bar->paneText(StatusBar::PANE_DATE_TIME), QStringLiteral("Undo the last action"));
     EXPECT_FALSE(bar->paneText(StatusBar::PANE_DATE_TIME).isEmpty());
+}
+
+TEST_F(FormDesignerDriveTest, UndoAndRedoAfterANewFormWasSavedStoreThatFormAgainNotACopy)
+{
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    ASSERT_TRUE(data.isOpen());
+    const size_t formsBefore = data.getEntityDefs().size();
+    switchToDesign();
+    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
+        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frame->executeCommand(ID_NEW);
+    ASSERT_TRUE(*named);
+    clickTool(dataview::EDITBOX_TOOL_ID);
+    clickForm(QPoint(20, 40));
+    clickTool(dataview::LABEL_TOOL_ID);
+    clickForm(QPoint(20, 10));
+    clickTool(dataview::POINTER_TOOL_ID);
+    ASSERT_EQ(form().getFieldControls().size(), 2u);
+
+    pressSave();
+    const Entity first = form().getWorkingEntity();
+    ASSERT_NE(first.defid, -1);
+
+    // Each step back or forth is then saved, the database with it.
+    struct Step {
+        UINT command;
+        size_t fields;
+    };
+    for (const Step& step : {Step{ID_UNDO, 1}, Step{ID_UNDO, 0}, Step{ID_REDO, 1}, Step{ID_REDO, 2}}) {
+        clickDesignerButton(step.command);
+        ASSERT_EQ(form().getFieldControls().size(), step.fields) << step.command;
+        EXPECT_TRUE(form().isModified(zrcommon::ZRBitMask())) << step.command;
+        pressSave();
+        EXPECT_EQ(form().getWorkingEntity().defid, first.defid) << step.command;
+        EXPECT_EQ(data.getEntityDefs().size(), formsBefore + 1) << step.command;
+    }
+    // Back to the form as the new-form dialog gave it, which had no creation date yet.
+    clickDesignerButton(ID_UNDO);
+    clickDesignerButton(ID_UNDO);
+    ASSERT_TRUE(form().getFieldControls().empty());
+    pressSave();
+    ASSERT_FALSE(form().isModified(zrcommon::ZRBitMask()));
+    frame->executeCommand(ID_EXIT_DESIGNER);
+    ASSERT_FALSE(view().isFormShown());
+    auto question = fwktest::answerNextBox(QMessageBox::Yes);
+    frame->executeCommand(ID_FILE_CLOSE);
+    settle();
+    ASSERT_FALSE(data.isOpen());
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    ASSERT_TRUE(data.isOpen());
+
+    int plots = 0;
+    for (const Entity& stored : data.getEntityDefs())
+        plots += stored.name == L"Plot" ? 1 : 0;
+    EXPECT_EQ(plots, 1);
+    const Entity stored = data.getEntityDef(first.defid);
+    EXPECT_EQ(stored.name, L"Plot");
+    EXPECT_TRUE(stored.fields.empty()) << "the last state saved";
+    EXPECT_EQ(stored.creationdate, first.creationdate);
 }
 
 } // namespace
