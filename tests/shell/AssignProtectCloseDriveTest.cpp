@@ -116,7 +116,7 @@ protected:
     }
 
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     std::wstring path = folder.wide("Diary.fwx");
     zrcommon::ZRBitMask work;

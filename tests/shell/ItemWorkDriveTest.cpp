@@ -119,7 +119,7 @@ protected:
     }
 
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     QPointer<MainFrame> frame;
 };
@@ -190,7 +190,7 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
     {
         const dataengine::DatabaseScope scope(*data.getConnection());
         today = QString::fromStdWString(
-            zrcommon::formatDateTime(dataengine::getProperties().getDateMask(), zrcommon::getCurrentTime()));
+            zrcommon::formatDateTime(dataengine::getProperties()->getDateMask(), zrcommon::getCurrentTime()));
     }
     const QString title = left().getTitleBar()->text();
     EXPECT_TRUE(title.startsWith(QStringLiteral("Memo, created: ") + today)) << title.toStdString();
