@@ -83,7 +83,7 @@ void AlarmTick(benchmark::State& state)
         state.SetIterationTime(took);
     }
     g_TickSeconds[count] = best;
-    state.counters["best_tick_ms"] = best * 1e3;
+    state.counters["best_tick_us"] = best * 1e6;
 }
 BENCHMARK(AlarmTick)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -100,6 +100,6 @@ int main(int argc, char** argv)
     getloadavg(load, 3);
     std::printf("load average %.2f, %.2f, %.2f\n", load[0], load[1], load[2]);
     for (const auto& [count, seconds] : g_TickSeconds)
-        std::printf("alarm tick at %d items (%d due): best %.3f ms (wall time)\n", count, DUE, seconds * 1e3);
+        std::printf("alarm tick at %d items (%d due): best %.1f us (wall time)\n", count, DUE, seconds * 1e6);
     return 0;
 }
