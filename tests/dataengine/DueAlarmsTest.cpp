@@ -247,6 +247,27 @@ TEST_F(DueAlarmsTest, TheTickReadsNoMoreAlarmsThanAreDue)
     EXPECT_LE(clock.reads.load(), static_cast<int>(due.size()));
 }
 
+// Run under the thread sanitizer: loaded items are put on the schedule while the loader threads read the
+// next rows.
+TEST_F(DueAlarmsTest, ThreadsLoadingManyItemsScheduleTheirAlarms)
+{
+    fwktest::TemporaryFolder folder;
+    const std::wstring path = folder.wide("Many.fwx");
+    std::vector<int> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const int id = store(newReminder(i % 7 == 0 ? alarmText(at(3, 16)) : i % 2 ? alarmText(at(9, 1)) : L"",
+                                         i % 11 == 0 ? alarmText(at(3, 1)) : L""));
+        if (i % 7 == 0 || i % 11 == 0)
+            expected.push_back(id);
+    }
+    ASSERT_EQ(0, data.runUpdate(true, path));
+    data.closeDatabase();
+    data.getConnection()->setLoadThreads(4);
+    ASSERT_EQ(0, openAndLoad(data, path));
+    EXPECT_EQ(expected, dueIds(NOW));
+    EXPECT_EQ(walk(data, NOW), dueIds(NOW));
+}
+
 // Run under the thread sanitizer: the tick reads what the stores change only under the mutex.
 TEST_F(DueAlarmsTest, ThreadStoringItemsWhileTheTickAsks)
 {
