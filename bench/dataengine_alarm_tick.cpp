@@ -2,6 +2,7 @@
 // which one in ten carries an alarm set for later and five are due. The tick runs on the user-interface
 // thread once a second, so its cost is a stall of the window every second; it should not grow with the
 // database. After the run it prints the cost of one tick at each size, and the load average.
+#include "bench/BenchmarkRun.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -91,14 +91,8 @@ BENCHMARK(AlarmTick)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!benchrun::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    double load[3] = {0, 0, 0};
-    getloadavg(load, 3);
-    std::printf("load average %.2f, %.2f, %.2f\n", load[0], load[1], load[2]);
     for (const auto& [count, seconds] : g_TickSeconds)
         std::printf("alarm tick at %d items (%d due): best %.1f us (wall time)\n", count, DUE, seconds * 1e6);
     return 0;

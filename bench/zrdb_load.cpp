@@ -8,6 +8,7 @@
 // new and delete below: they replace the library's for the whole process, so every thread's blocks pass
 // through them, and the records, their texts and their XML are all allocated with new. What SQLite
 // mallocs for its page cache is the connection's, not the collection's, and is left out.
+#include "bench/BenchmarkRun.h"
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "platform/Format.h"
@@ -317,11 +318,8 @@ BENCHMARK(Load_CollectionBesideFloor)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!benchrun::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     if (g_FloorSeconds > 0 && g_LoadSeconds > 0)
         std::printf("records %d, decrypted %.1f MiB; best load %.3f s on every core (CPU of all threads %.3f s), "
                     "floor %.3f s on one thread (wall time): load/floor %.2f (goal <= 1.30); "
