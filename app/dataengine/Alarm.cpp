@@ -144,10 +144,18 @@ bool Alarm::validate(std::wstring* message) const
 
 bool Alarm::isDue(const SYSTEMTIME& now) const
 {
+    const std::optional<std::uint64_t> due = getDueTicks();
+    return due && *due <= zrcommon::getSystemTimeTicks(now);
+}
+
+std::optional<std::uint64_t> Alarm::getDueTicks() const
+{
     if (!active)
-        return false;
+        return std::nullopt;
     const SYSTEMTIME& when = zrcommon::isValidSystemTime(remind) ? remind : next_launch;
-    return zrcommon::isValidSystemTime(when) && zrcommon::compareSystemTimes(when, now) <= 0;
+    if (!zrcommon::isValidSystemTime(when))
+        return std::nullopt;
+    return zrcommon::getSystemTimeTicks(when);
 }
 
 bool Alarm::hasNextLaunch() const

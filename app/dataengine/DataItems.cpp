@@ -187,17 +187,15 @@ int Data::nextId()
     return static_cast<int>(properties.max_id);
 }
 
+// The collection keeps its items ordered by their next due alarm: the timer asks once a second, and a walk
+// of every item would stall the window for longer the bigger the database.
 std::vector<Entity> Data::getDueAlarmItems(const SYSTEMTIME& now)
 {
-    const DatabaseScope scope(m_Connection);
     ZRMutexLocker lock(getMutex());
     lock.lock();
     std::vector<Entity> due;
-    UserDataSet& items = m_Serializator.getUserDataSet();
-    if (items.initIterator())
-        while (const auto* item = static_cast<const UserEntity*>(items.getNextObject()))
-            if (!item->isOrphaned() && item->hasDueAlarm(now))
-                due.push_back(*item);
+    for (const UserEntity* item : m_Serializator.getUserDataSet().getItemsWithDueAlarm(now))
+        due.push_back(*item);
     return due;
 }
 
