@@ -4,6 +4,7 @@
 // collection holds per byte of decrypted record.
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "tests/support/TemporaryFolder.h"
@@ -150,7 +151,7 @@ double g_LoadSeconds = 0, g_FloorSeconds = 0, g_HeapRatio = 0;
 // Hands RECORDS new records to a collection and writes them in one transaction; returns the seconds of the write.
 double storeAll(const std::wstring& file)
 {
-    std::filesystem::remove(std::filesystem::path(file));
+    std::filesystem::remove(zrplatform::toFilePath(file));
     ZR_SQLT3_Connection connection;
     connection.createDatabase(file, SCHEMA);
     connection.initializeArchive(PASSWORD);

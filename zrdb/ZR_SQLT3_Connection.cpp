@@ -2,6 +2,7 @@
 
 #include "common/UTF8Conversion.h"
 #include "common/crypt/ZRCryptException.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "zrdb/ZRDBException.h"
 #include "zrdb/ZRLoaderThreads.h"
@@ -64,19 +65,12 @@ private:
     sqlite3_stmt* m_pStatement = nullptr;
 };
 
-// File names are UTF-8 bytes: a path made from wide text would be converted by the process locale,
-// which fails for any name beyond ASCII under the C locale.
-std::filesystem::path filePathOf(const std::wstring& path)
-{
-    return std::filesystem::path(toUTF8(path));
-}
-
 // SQLite takes file names as UTF-8, and a relative name would follow the process's working folder.
 // An absolute name also never starts with "file:", which the library would read as a URI.
 std::string sqlitePath(const std::wstring& path)
 {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(filePathOf(path), error);
+    const std::filesystem::path absolute = std::filesystem::absolute(zrplatform::toFilePath(path), error);
     return error ? toUTF8(path) : absolute.string();
 }
 
@@ -112,7 +106,7 @@ void ZR_SQLT3_Connection::openConnection(const std::wstring& filePath)
     if (handle)
         throw ZRDBException(kAlreadyOpen);
     std::error_code error;
-    const auto status = std::filesystem::status(filePathOf(filePath), error);
+    const auto status = std::filesystem::status(zrplatform::toFilePath(filePath), error);
     if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
         throw ZRDBException(zrplatform::formatString(L"File %s not found", filePath.c_str()));
     if (!openHandle(filePath, SQLITE_OPEN_READWRITE))

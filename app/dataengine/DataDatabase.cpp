@@ -13,6 +13,7 @@
 #include "dataengine/ProgramHelpers.h"
 #include "common/SystemTimes.h"
 #include "platform/CFile.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/MessageDispatcher.h"
 #include "platform/WindowMessages.h"
@@ -25,15 +26,10 @@ namespace {
 constexpr int LOG_ERROR = 10002;
 constexpr auto kSentMessageSlice = std::chrono::milliseconds(10);
 
-std::filesystem::path filePath(const std::wstring& path)
-{
-    return std::filesystem::path(zrcommon::toUTF8(path));
-}
-
 bool removeFile(const std::wstring& path)
 {
     std::error_code error;
-    return std::filesystem::remove(filePath(path), error);
+    return std::filesystem::remove(zrplatform::toFilePath(path), error);
 }
 
 // A name beside the target that no file has, for writing a database before it replaces the target.
@@ -42,7 +38,7 @@ std::wstring temporaryPathBeside(const std::wstring& path)
     for (;;) {
         const std::wstring candidate = path + L"." + zrcommon::ZRAppUtils::randomString(8) + L".tmp";
         std::error_code error;
-        if (!std::filesystem::exists(filePath(candidate), error) && !error)
+        if (!std::filesystem::exists(zrplatform::toFilePath(candidate), error) && !error)
             return candidate;
     }
 }
@@ -164,7 +160,7 @@ void Data::finishConversion(const std::wstring& path)
     if (m_pArchiveFile)
         createBackup(path);
     std::error_code error;
-    std::filesystem::rename(filePath(m_sConversionPath), filePath(path), error);
+    std::filesystem::rename(zrplatform::toFilePath(m_sConversionPath), zrplatform::toFilePath(path), error);
     if (error) {
         abandonConversion();
         throw DatabaseException(m_pArchiveFile ? 18 : 17, zrcommon::fromUTF8(error.message().c_str()));

@@ -9,7 +9,6 @@
 #include <system_error>
 #include <utility>
 
-#include "common/UTF8Conversion.h"
 #include "common/ZRAppUtils.h"
 #include "common/ZRByteBuffer.h"
 #include "common/crypt/ZRCryptException.h"
@@ -19,7 +18,9 @@
 #include "dataengine/FileHeader.h"
 #include "dataengine/ProductNames.h"
 #include "dataengine/ResultCodes.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
+#include "platform/PosixFiles.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/UpdateProgressDlg.h"
@@ -47,8 +48,6 @@ constexpr int WIZARD_NEW = 2;
 
 QString productName() { return QString::fromStdWString(dataengine::getProductName()); }
 QString q(const std::wstring& text) { return QString::fromStdWString(text); }
-
-std::filesystem::path fsPath(const std::wstring& path) { return std::filesystem::path(zrcommon::toUTF8(path)); }
 
 } // namespace
 
@@ -373,7 +372,7 @@ void DatabaseLifeCycle::removeCreated(const std::wstring& file, const std::wstri
 {
     std::error_code error;
     if (!file.empty())
-        std::filesystem::remove(fsPath(file), error);
+        std::filesystem::remove(zrplatform::toFilePath(file), error);
     if (folderCreated)
         ZRFileUtils::removeDirectory(folder);
 }
@@ -410,7 +409,8 @@ void DatabaseLifeCycle::createFromTemplate()
     }
 
     std::error_code error;
-    if (!std::filesystem::copy_file(fsPath(source), fsPath(target), std::filesystem::copy_options::none, error)) {
+    if (!std::filesystem::copy_file(toFilePath(source), toFilePath(target), std::filesystem::copy_options::none,
+                                    error)) {
         removeCreated(std::wstring(), folder, folderCreated);
         QMessageBox::information(&m_Frame, productName(), QStringLiteral("Failed to create database."));
         return;

@@ -6,6 +6,8 @@
 #include "dataengine/File2.h"
 #include "dataview/DDFile.h"
 #include "dataview/FileFieldCtrl.h"
+#include "platform/FilePath.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QDrag>
@@ -15,21 +17,11 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace formtest {
 namespace {
 
 using dataview::FileFieldCtrl;
-
-std::string readAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
 {
@@ -99,7 +91,7 @@ protected:
 
 TEST_F(FileDragOutTest, ACopyStaysInThePrivateFolderWhateverTheFieldIsCalled)
 {
-    const std::filesystem::path privateFolder(zrcommon::ZRAppUtils::getTempDirectory());
+    const std::filesystem::path privateFolder = zrplatform::toFilePath(zrcommon::ZRAppUtils::getTempDirectory());
     ASSERT_FALSE(privateFolder.empty());
     struct Case {
         std::wstring name;
@@ -109,10 +101,10 @@ TEST_F(FileDragOutTest, ACopyStaysInThePrivateFolderWhateverTheFieldIsCalled)
                           Case{L"a/b", L"b"}}) {
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
         FileFieldCtrl* control = showFile(c.name, "payload");
-        const std::filesystem::path copy(control->saveToTempFolder());
+        const std::filesystem::path copy = zrplatform::toFilePath(control->saveToTempFolder());
         EXPECT_EQ(copy.parent_path(), privateFolder);
-        EXPECT_EQ(copy.filename().wstring(), c.written);
-        EXPECT_EQ(readAll(copy), "payload");
+        EXPECT_EQ(zrplatform::fromFilePath(copy.filename()), c.written);
+        EXPECT_EQ(fwktest::contentOf(copy), "payload");
         std::filesystem::remove(copy);
     }
 }
@@ -120,13 +112,13 @@ TEST_F(FileDragOutTest, ACopyStaysInThePrivateFolderWhateverTheFieldIsCalled)
 TEST_F(FileDragOutTest, TheNextDragReplacesTheLastCopyAndALinkInTheWayIsNotFollowed)
 {
     FileFieldCtrl* control = showFile(L"offer.txt", "the offer");
-    const std::filesystem::path first(control->saveToTempFolder());
+    const std::filesystem::path first = zrplatform::toFilePath(control->saveToTempFolder());
     ASSERT_TRUE(std::filesystem::exists(first));
     // The last drag's copy went first, so the new one has the plain name again and no "(1)" is left behind.
-    const std::filesystem::path second(control->saveToTempFolder());
+    const std::filesystem::path second = zrplatform::toFilePath(control->saveToTempFolder());
     EXPECT_EQ(second, first);
     EXPECT_FALSE(std::filesystem::exists(second.parent_path() / "offer(1).txt"));
-    EXPECT_EQ(readAll(second), "the offer");
+    EXPECT_EQ(fwktest::contentOf(second), "the offer");
 
     std::filesystem::remove(second);
 
@@ -134,11 +126,11 @@ TEST_F(FileDragOutTest, TheNextDragReplacesTheLastCopyAndALinkInTheWayIsNotFollo
     control = showFile(L"planted.txt", "the offer");
     const std::filesystem::path planted = second.parent_path() / "planted.txt";
     const std::wstring outside = folder.writeFile("outside.txt", "untouched");
-    std::filesystem::create_symlink(outside, planted);
-    const std::filesystem::path copy(control->saveToTempFolder());
+    std::filesystem::create_symlink(zrplatform::toFilePath(outside), planted);
+    const std::filesystem::path copy = zrplatform::toFilePath(control->saveToTempFolder());
     EXPECT_EQ(copy.filename(), "planted(1).txt");
-    EXPECT_EQ(readAll(copy), "the offer");
-    EXPECT_EQ(readAll(outside), "untouched");
+    EXPECT_EQ(fwktest::contentOf(copy), "the offer");
+    EXPECT_EQ(fwktest::contentOf(outside), "untouched");
     std::filesystem::remove(planted);
     std::filesystem::remove(copy);
 }
@@ -158,7 +150,7 @@ TEST_F(FileDragOutTest, AFileNotLoadedGivesNoCopy)
 
 TEST_F(FileDragOutTest, AClickWritesNoCopyAndADragOffersTheCopiesOfTheSelectedFiles)
 {
-    const std::filesystem::path privateFolder(zrcommon::ZRAppUtils::getTempDirectory());
+    const std::filesystem::path privateFolder = zrplatform::toFilePath(zrcommon::ZRAppUtils::getTempDirectory());
     const std::vector<FileFieldCtrl*> controls = showFiles({{L"offer.txt", "the offer"}, {L"terms.txt", "the terms"}});
     QWidget* offer = controls[0]->getIconWindow();
     QWidget* terms = controls[1]->getIconWindow();
@@ -181,10 +173,10 @@ TEST_F(FileDragOutTest, AClickWritesNoCopyAndADragOffersTheCopiesOfTheSelectedFi
     QTest::mouseMove(terms, centre + QPoint(QApplication::startDragDistance() + 5, 0));
     const std::list<std::wstring> copies = dialog.getDragOutFiles();
     ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(readAll(copies.front()), "the offer");
-    EXPECT_EQ(readAll(copies.back()), "the terms");
+    EXPECT_EQ(fwktest::contentOf(copies.front()), "the offer");
+    EXPECT_EQ(fwktest::contentOf(copies.back()), "the terms");
     for (const std::wstring& copy : copies)
-        EXPECT_EQ(std::filesystem::path(copy).parent_path(), privateFolder);
+        EXPECT_EQ(zrplatform::toFilePath(copy).parent_path(), privateFolder);
     const QList<QDrag*> drags = dialog.viewport()->findChildren<QDrag*>();
     ASSERT_EQ(drags.size(), 1);
     const QList<QUrl> urls = drags.front()->mimeData()->urls();
@@ -193,7 +185,7 @@ TEST_F(FileDragOutTest, AClickWritesNoCopyAndADragOffersTheCopiesOfTheSelectedFi
     EXPECT_EQ(urls[1], QUrl::fromLocalFile(QString::fromStdWString(copies.back())));
     QTest::mouseRelease(terms, Qt::LeftButton);
     for (const std::wstring& copy : copies)
-        std::filesystem::remove(copy);
+        std::filesystem::remove(zrplatform::toFilePath(copy));
 }
 
 } // namespace

@@ -612,12 +612,12 @@ TEST_F(Database, RelativeAndFileLikeNamesAreFiles)
 {
     connection.closeConnection();
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(folder.wide()));
+    std::filesystem::current_path(folder.path());
     ZR_SQLT3_Connection uriLike;
     uriLike.createDatabase(L"file:x.fwx?mode=ro", kSchema);
     uriLike.closeConnection();
     std::filesystem::current_path(previous);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.wide("file:x.fwx?mode=ro"))));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "file:x.fwx?mode=ro"));
 }
 
 namespace {
