@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace zrplatform {
@@ -41,6 +42,11 @@ ReplaceFileResult replaceFile(const std::wstring& path, const std::string& bytes
     ::unlink(temporary.c_str());
     errno = reason;
     return ReplaceFileResult::WriteFailed;
+}
+
+bool mayWrite(const std::wstring& path)
+{
+    return ::faccessat(AT_FDCWD, encodeUtf8(path).c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 } // namespace zrplatform

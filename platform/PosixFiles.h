@@ -17,4 +17,7 @@ enum class ReplaceFileResult {
 // over `path`. On failure the old file is untouched, nothing is left beside it, and errno tells why.
 ReplaceFileResult replaceFile(const std::wstring& path, const std::string& bytes);
 
+// Whether this process may write the file, or make and remove files in the folder, by its own rights.
+bool mayWrite(const std::wstring& path);
+
 } // namespace zrplatform

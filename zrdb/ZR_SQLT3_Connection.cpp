@@ -93,12 +93,7 @@ ZR_SQLT3_Connection::~ZR_SQLT3_Connection()
 // A failed open leaves SQLite's handle in place, so isOpen stays true until closeConnection.
 bool ZR_SQLT3_Connection::openHandle(const std::wstring& filePath, int flags)
 {
-    if (sqlite3_open_v2(sqlitePath(filePath).c_str(), &handle, flags, nullptr) != SQLITE_OK)
-        return false;
-    // A write-protected file opens read-only without complaint; say so now, not at the first save.
-    if (sqlite3_db_readonly(handle, "main") == 1)
-        throw ZRDBException(SQLITE_READONLY, fromUTF8(sqlite3_errstr(SQLITE_READONLY)));
-    return true;
+    return sqlite3_open_v2(sqlitePath(filePath).c_str(), &handle, flags, nullptr) == SQLITE_OK;
 }
 
 void ZR_SQLT3_Connection::openConnection(const std::wstring& filePath)
@@ -109,6 +104,7 @@ void ZR_SQLT3_Connection::openConnection(const std::wstring& filePath)
     const auto status = std::filesystem::status(zrplatform::toFilePath(filePath), error);
     if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
         throw ZRDBException(zrplatform::formatString(L"File %s not found", filePath.c_str()));
+    // A file that may not be written opens read-only: it reads, and its first write fails with the reason.
     if (!openHandle(filePath, SQLITE_OPEN_READWRITE))
         throw ZRDBException(L"Failed to open database.");
     path = filePath;

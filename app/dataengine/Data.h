@@ -221,6 +221,8 @@ private:
     // Takes the connection lock; a window thread handles what workers send it while it waits.
     std::unique_lock<std::recursive_mutex> lockConnection();
     int runUpdatePass(bool store, const std::wstring& path);
+    // A database of an older layout gets the tables of pictures and files it lacks before it is read.
+    void addMissingTables();
     // Renames the database written beside the target over it, then lets go of the original.
     void finishConversion(const std::wstring& path);
     // Closes and deletes the database a failed conversion was writing; the original stays as it was.

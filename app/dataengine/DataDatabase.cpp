@@ -241,15 +241,28 @@ int Data::runUpdatePass(bool store, const std::wstring& path)
     if (store)
         result = serializeDatabase(true);
     else if (m_Connection.isOpen()) {
-        if (!m_Connection.tableExists("t8"))
-            m_Connection.query(DBSerializator::getPicturesTableSQL());
-        if (!m_Connection.tableExists("t9"))
-            m_Connection.query(DBSerializator::getFilesTableSQL());
+        addMissingTables();
         result = serializeDatabase(false);
     } else
         result = serializeArchive(false);
     watch.stop();
     return result;
+}
+
+void Data::addMissingTables()
+{
+    for (const auto& [table, sql] : {std::pair{"t8", DBSerializator::getPicturesTableSQL()},
+                                     std::pair{"t9", DBSerializator::getFilesTableSQL()}}) {
+        if (m_Connection.tableExists(table))
+            continue;
+        try {
+            m_Connection.query(sql);
+        } catch (const zrdb::ZRDBException&) {
+            // A file or folder that may not be written would not open at all: the table stands empty in memory,
+            // for this connection only, so that the load writes nothing.
+            m_Connection.query(L"CREATE TEMP TABLE" + sql.substr(std::wstring_view(L"CREATE TABLE").size()));
+        }
+    }
 }
 
 int Data::serializeDatabase(bool store)

@@ -296,8 +296,7 @@ void DatabaseLifeCycle::onSaveResult(int code)
         request.pendingAction = PENDING_NONE;
         m_SaveFollower = PENDING_NONE;
         m_bCloseAfterSave = false;
-        showError(formatString(L"Could not save the file.\nReason: %s",
-                               dataengine::resultCodeText(static_cast<unsigned>(code)).c_str()));
+        showError(formatString(L"Could not save the file.\nReason: %s", saveFailureReason(code).c_str()));
         return;
     }
     const int action = request.pendingAction;
@@ -335,6 +334,20 @@ void DatabaseLifeCycle::onSaveResult(int code)
         m_Frame.closeWindow();
     }
     runSaveFollower();
+}
+
+std::wstring DatabaseLifeCycle::saveFailureReason(int code)
+{
+    // Any database error reads "The database is inconsistent.", which misleads when the file or its folder may
+    // not be written: that cause is named instead.
+    const std::wstring path = m_Data.getFilePath();
+    std::wstring folder = zrcommon::getDirectoryOfPath(path);
+    ZRFileUtils::removeTrailingBackslash(folder);
+    if (ZRFileUtils::fileExists(path) && !mayWrite(path))
+        return formatString(L"The file %s is read-only.", path.c_str());
+    if (ZRFileUtils::directoryExists(folder) && !mayWrite(folder))
+        return formatString(L"The folder %s is read-only.", folder.c_str());
+    return dataengine::resultCodeText(static_cast<unsigned>(code));
 }
 
 void DatabaseLifeCycle::newDatabase()

@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDrag>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +27,7 @@
 #include "dataview/DDImage.h"
 #include "dataview/DataDialog.h"
 #include "dataview/FileFieldCtrl.h"
+#include "platform/FilePath.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/CatsTreeCtrl.h"
@@ -39,6 +39,7 @@
 #include "shell/MainFrame.h"
 #include "shell/PasswordDlg.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
+#include "tests/shell/FrameSteps.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
@@ -203,7 +204,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     const std::wstring picturePath = folder.writeFile("photo.png", picture);
 
     // The album is the database last opened: the start opens it and asks for its password.
-    fs::remove(fs::path(app.getSettingsPath()));
+    fs::remove(zrplatform::toFilePath(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
     app.getSettings().database_paths = {path};
     app.saveSettings();
@@ -220,14 +221,8 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     openHoliday();
 
     // A file dropped on the form beside the photo.
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdWString(attachmentPath))});
-    const QPoint dropPoint(220, 60);
-    QDragEnterEvent enter(dropPoint, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().viewport(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(dropPoint), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().viewport(), &drop);
+    ASSERT_TRUE(shelltest::dropFiles(*form().viewport(), QPoint(220, 60),
+                                     {QUrl::fromLocalFile(QString::fromStdWString(attachmentPath))}));
     ASSERT_NE(fileField(), nullptr);
 
     // A picture uploaded through the box's menu and the file dialog.
