@@ -165,4 +165,17 @@ TEST_F(ProgramTest, AProgramFolderItMayNotWriteKeepsItsLogInTheStateFolder)
     EXPECT_TRUE(contains(log, "Cannot find path " + missing.toStdString() + ", template cration failed."));
 }
 
+TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLine)
+{
+    const shelltest::ProgramResult result =
+        m_Run.run({}, {{QStringLiteral("QT_QPA_PLATFORM"), std::nullopt},
+                       {QStringLiteral("DISPLAY"), std::nullopt},
+                       {QStringLiteral("WAYLAND_DISPLAY"), std::nullopt},
+                       {QStringLiteral("XDG_SESSION_TYPE"), std::nullopt}});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output.toStdString(),
+              "Fernwick needs a graphical session: no X11 or Wayland display could be opened.\n");
+}
+
 } // namespace
