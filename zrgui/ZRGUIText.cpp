@@ -19,6 +19,14 @@ QSize getGUITextExtent(const QString& text, const QPaintDevice* device, const QF
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
+int getCaptionWidth(const QWidget& window)
+{
+    QFont title = QApplication::font();
+    title.setBold(true);
+    const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    return QFontMetrics(title).horizontalAdvance(window.windowTitle()) * 4 / 3 + 4 * bar;
+}
+
 QFont selectDefaultGUIFont(QPainter* painter)
 {
     const QFont previous = painter->font();

@@ -17,6 +17,10 @@ namespace zrgui {
 QSize getDefGUITextExtent(const QString& text, const QPaintDevice* device);
 // The same in the given font; a null font means the application font.
 QSize getGUITextExtent(const QString& text, const QPaintDevice* device, const QFont* font);
+// The width at which a title bar shows the window's caption whole: the caption in a bold font a third larger
+// than the application font (as desktops commonly set title bars) beside the window icon and the three
+// title-bar buttons, each about as wide as the bar is high.
+int getCaptionWidth(const QWidget& window);
 // Selects the application font into the painter and returns the font it had, for the caller to restore.
 QFont selectDefaultGUIFont(QPainter* painter);
 // Draws the text as the widget's style draws item text (the colour role, the widget's palette and

@@ -6,12 +6,20 @@ ZRPage::ZRPage(const QString& caption, QWidget* parent) : QWidget(parent), m_str
 
 ZRPage::~ZRPage() = default;
 
+void ZRPage::makeControls()
+{
+    if (m_bControlsMade)
+        return;
+    m_bControlsMade = true;
+    initControls();
+}
+
 void ZRPage::create()
 {
     if (m_bCreated)
         return;
     m_bCreated = true;
-    initControls();
+    makeControls();
     load();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// One page of a ZRPropertySheet. The page's widgets are made when it is first shown (initControls, then
-// load); from then on the sheet asks it to write its controls back into the sheet's data with save.
+// One page of a ZRPropertySheet. The sheet makes every page's widgets when it is first shown (initControls), so
+// that it can take the size of the largest page; a page is filled when it is first shown itself (load), and from
+// then on the sheet asks it to write its controls back into the sheet's data with save.
 #include <QWidget>
 
 namespace zrgui {
@@ -16,7 +17,9 @@ public:
     QString getCaption() const { return m_strCaption; }
     // Whether the page has been shown (and so made and loaded) yet.
     bool isCreated() const { return m_bCreated; }
-    // Makes and loads the page on its first call.
+    // Makes the page's controls on its first call.
+    void makeControls();
+    // Makes (when not made yet) and loads the page on its first call.
     void create();
 
     // Builds and prepares the page's controls before they are filled.
@@ -37,6 +40,7 @@ private:
     friend class ZRPropertySheet;
     QString m_strCaption;
     ZRPropertySheet* m_pSheet = nullptr;
+    bool m_bControlsMade = false;
     bool m_bCreated = false;
 };
 

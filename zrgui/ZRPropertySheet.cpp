@@ -16,6 +16,9 @@ ZRPropertySheet::ZRPropertySheet(const QString& caption, QWidget* parent, int se
 {
     setWindowTitle(caption);
     m_pTabs = new QTabWidget(this);
+    // Every page's tab stays in sight: the sheet is as wide as its tabs.
+    m_pTabs->setUsesScrollButtons(false);
+    m_pTabs->setElideMode(Qt::ElideNone);
     m_pButtons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
     auto* layout = new QVBoxLayout(this);
@@ -149,14 +152,20 @@ void ZRPropertySheet::onCurrentChanged(int index)
 
 void ZRPropertySheet::showEvent(QShowEvent* event)
 {
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        // The sheet takes the size of its largest page from the start and keeps it on every tab.
+        for (ZRPage* page : m_Pages)
+            page->makeControls();
+        if (ZRPage* page = getActivePage())
+            page->create();
+        onInitDialog();
+        layout()->activate();
+        resize(size().expandedTo(sizeHint()));
+        m_IdleTimer.start();
+    }
+    // Placed over its parent at the size it shows with.
     QDialog::showEvent(event);
-    if (m_bInitialised)
-        return;
-    m_bInitialised = true;
-    if (ZRPage* page = getActivePage())
-        page->create();
-    onInitDialog();
-    m_IdleTimer.start();
 }
 
 bool ZRPropertySheet::eventFilter(QObject* watched, QEvent* event)

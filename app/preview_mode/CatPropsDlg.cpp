@@ -4,6 +4,7 @@
 #include "dataengine/Data.h"
 #include "dataengine/ProductNames.h"
 #include "dataengine/ResourceItems.h"
+#include "zrgui/ZRGUIText.h"
 #include "zrgui/ZRIconComboBox.h"
 
 #include <QDialogButtonBox>
@@ -22,6 +23,8 @@ CatPropsDlg::CatPropsDlg(dataengine::Data& data, const QString& name, int iconId
       m_sName(name), m_nIconId(iconId)
 {
     setWindowTitle(QStringLiteral("Category properties"));
+    // The two short rows alone would make the title bar cut the caption.
+    setMinimumWidth(zrgui::getCaptionWidth(*this));
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Icon:"), m_pIcons);
     layout->addRow(QStringLiteral("Name:"), m_pNameEdit);

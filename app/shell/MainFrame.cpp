@@ -189,6 +189,9 @@ bool MainFrame::create()
     if (icon.isNull())
         return false;
     setWindowIcon(icon);
+    // The rectangle the start-up takes when the profile holds none, as the system gives a new window.
+    if (QScreen* current = screen())
+        setGeometry(WindowPlacement::firstRect(current->availableGeometry()));
     if (!buildMenu() || !buildToolBar())
         return false;
     if (dataengine::Data* data = m_Data.getEngine())

@@ -2,8 +2,6 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStatusBar>
@@ -27,6 +25,7 @@
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "shell/PageSetupDialog.h"
 #include "shell/PrinterPrintout.h"
 #include "zrimex/exportengine/ZRCSVExport.h"
 #include "zrimex/exportengine/ZRExportException.h"
@@ -84,22 +83,19 @@ std::pair<double, double> minimumMarginsMM(QPrinter& printer)
     return printengine::ZRPrinter(context.get()).getMinimumDeviceMarginsMM();
 }
 
-bool runPrintDialog(QPrinter& printer, QWidget* parent)
+bool runPageSetupDialog(QPrinter& printer, QPageLayout::Unit unit, QMarginsF& margins, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-bool runPageSetupDialog(QPrinter& printer, QWidget* parent)
-{
-    QPageSetupDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    PageSetupDialog dialog(printer, unit, margins, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    margins = dialog.margins();
+    return true;
 }
 
 } // namespace
 
 PrintExportJobs::PrintExportJobs(MainFrame& frame, dataengine::Data& data)
-    : m_Frame(frame), m_Data(data), m_PrinterChooser(runPrintDialog), m_PageDialog(runPageSetupDialog)
+    : m_Frame(frame), m_Data(data), m_PageDialog(runPageSetupDialog)
 {
 }
 
@@ -257,15 +253,11 @@ bool PrintExportJobs::pageSetup()
     }
 
     QPrinter& device = printer();
-    if (!m_PrinterChooser(device, &m_Frame))
-        return false;
     for (;;) {
-        device.setPageMargins(QMarginsF(units.toLayout(start[0]), units.toLayout(start[1]), units.toLayout(start[2]),
-                                        units.toLayout(start[3])),
-                              units.unit());
-        if (!m_PageDialog(device, &m_Frame))
+        QMarginsF chosen(units.toLayout(start[0]), units.toLayout(start[1]), units.toLayout(start[2]),
+                         units.toLayout(start[3]));
+        if (!m_PageDialog(device, units.unit(), chosen, &m_Frame))
             return false;
-        const QMarginsF chosen = device.pageLayout().margins(units.unit());
         const PageMargins chosenMM{units.toMM(chosen.left()), units.toMM(chosen.top()), units.toMM(chosen.right()),
                                    units.toMM(chosen.bottom())};
         const auto minimum = minimumMarginsMM(device);

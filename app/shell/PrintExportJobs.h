@@ -3,7 +3,9 @@
 // the export of attached files. Each command fills the data engine's export request and starts the export
 // worker; the worker's final message brings the result back here (the preview window, the written file, the
 // count of files).
+#include <QMarginsF>
 #include <QMessageBox>
+#include <QPageLayout>
 #include <QPointer>
 
 #include <functional>
@@ -33,15 +35,14 @@ public:
         double right = 0;
         double bottom = 0;
     };
-    // A dialog run modally on the printer; false when the user cancelled it. By default the printer is chosen in
-    // Qt's print dialog and the page in Qt's page set-up dialog.
-    using PrinterDialog = std::function<bool(QPrinter&, QWidget* parent)>;
+    // The page set-up, run modally on the printer with the margins in the unit (in and out); false when the user
+    // cancelled it. By default the program's page set-up dialog.
+    using PageDialog = std::function<bool(QPrinter&, QPageLayout::Unit, QMarginsF& margins, QWidget* parent)>;
 
     PrintExportJobs(MainFrame& frame, dataengine::Data& data);
     ~PrintExportJobs() override;
 
-    void setPrinterChooser(PrinterDialog chooser) { m_PrinterChooser = std::move(chooser); }
-    void setPageDialog(PrinterDialog dialog) { m_PageDialog = std::move(dialog); }
+    void setPageDialog(PageDialog dialog) { m_PageDialog = std::move(dialog); }
 
     void printPreview();
     void printerSettings();
@@ -79,8 +80,7 @@ private:
 
     MainFrame& m_Frame;
     dataengine::Data& m_Data;
-    PrinterDialog m_PrinterChooser;
-    PrinterDialog m_PageDialog;
+    PageDialog m_PageDialog;
     // One printer for the frame's life: an open preview prints through it.
     std::unique_ptr<QPrinter> m_pPrinter;
     bool m_bPrinterChosen = false;

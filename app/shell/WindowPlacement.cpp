@@ -1,8 +1,8 @@
 #include "shell/WindowPlacement.h"
 
 #include "common/ZRRegistry.h"
+#include "zrgui/ZRScreenFit.h"
 
-#include <algorithm>
 
 using zrcommon::RegKeyPath;
 using zrcommon::RegValueName;
@@ -46,8 +46,12 @@ QRect WindowPlacement::clampToScreens(const QRect& rect, const QList<QRect>& ava
             area = candidate;
         }
     }
-    QRect fitted(rect.topLeft(), QSize(std::min(rect.width(), area.width()), std::min(rect.height(), area.height())));
-    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
-    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
-    return fitted;
+    return zrgui::fitIntoArea(rect, area);
+}
+
+QRect WindowPlacement::firstRect(const QRect& availableArea)
+{
+    QRect rect(QPoint(0, 0), availableArea.size() * 3 / 4);
+    rect.moveCenter(availableArea.center());
+    return rect;
 }

@@ -26,6 +26,8 @@ public:
     // The rectangle moved (and shrunk where it must be) to lie wholly on the available area of the screen it
     // overlaps most, or of the first screen when it overlaps none; unchanged when there are no screens.
     static QRect clampToScreens(const QRect& rect, const QList<QRect>& availableAreas);
+    // The rectangle of a window that has none stored yet: three quarters of the available area, centred on it.
+    static QRect firstRect(const QRect& availableArea);
 
     int left = 0;
     int top = 0;

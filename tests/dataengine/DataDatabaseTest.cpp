@@ -142,6 +142,14 @@ TEST_F(DataDatabaseTest, ANewDatabaseFileHasTheNineTablesAsWritten)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+TEST_F(DataDatabaseTest, TheHeaderAfterTheFirstSaveIsTheOneTheFileHolds)
+{
+    Data data(true);
+    EXPECT_EQ(data.getSerializator().getFileHeader().getFileVersionText(), L"-1.-1");
+    ASSERT_EQ(data.runUpdate(true, folder.wide("New.fwx")), 0);
+    EXPECT_EQ(data.getSerializator().getFileHeader().getFileVersionText(), L"4.0");
+}
+
 TEST_F(DataDatabaseTest, CreatedDatabaseReopensWithItsPasswordAndContent)
 {
     const std::wstring path = createDatabase(L"s\u00e9same");
@@ -417,6 +425,8 @@ TEST_F(DataDatabaseTest, AFileOrFolderThatMayNotBeWrittenLoadsAndItsSaveFailsKee
         SCOPED_TRACE(zrcommon::toUTF8(file));
         const std::string before = bytesOf(file);
         const fwktest::PermissionsEnforced enforced;
+        if (!enforced.holds())
+            GTEST_SKIP() << "file modes do not hold here, not even with the overriding capabilities set aside";
         Data data(true);
         ASSERT_EQ(openAndLoad(data, file), 0);
         EXPECT_EQ(formNames(data), (std::vector<std::wstring>{L"Contact", L"Note"}));
@@ -580,6 +590,21 @@ TEST_F(DataDatabaseTest, OpeningTwoFilesAtOnceIsRefusedAndClosingTwiceIsHarmless
     data.closeDatabase();
     EXPECT_FALSE(data.isOpen());
     EXPECT_TRUE(data.getFilePath().empty());
+}
+
+TEST_F(DataDatabaseTest, TheDesignersHistorySurvivesClosingAndOpeningDatabases)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    Entity first(L"First");
+    Entity second(L"Second");
+    data.getUndoHistory().reset(first);
+    data.getUndoHistory().push(second);
+    data.closeDatabase();
+    ASSERT_EQ(data.openDatabase(path, false), 0);
+    data.closeDatabase();
+    ASSERT_TRUE(data.getUndoHistory().canUndo());
+    EXPECT_EQ(L"First", data.getUndoHistory().undo().name);
 }
 
 TEST_F(DataDatabaseTest, ConversionNeedsAClosedConnectionAndLeavesNothingWhenItFails)

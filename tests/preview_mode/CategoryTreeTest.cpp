@@ -1,3 +1,4 @@
+#include "preview_mode/CatPropsDlg.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/CatsTreeNode.h"
 #include "preview_mode/ItemTypesView.h"
@@ -10,8 +11,12 @@
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
+#include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/PopupMenu.h"
+#include "tests/support/WhenModal.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -67,6 +72,15 @@ protected:
             texts.append(action->isSeparator() ? QStringLiteral("-")
                                                : action->text() + (action->isEnabled() ? "" : " (off)"));
         return texts;
+    }
+    // A right click on the node, then the menu entry with that text, as a user chooses it.
+    void chooseFromMenu(const QString& nodeName, const QString& entry)
+    {
+        const QPoint point = tree->visualItemRect(node(nodeName)->getRawNode()).center();
+        const auto chosen = fwktest::chooseInNextPopupMenu(entry);
+        QTest::mousePress(tree->viewport(), Qt::RightButton, {}, point);
+        QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, point);
+        EXPECT_TRUE(*chosen) << entry.toStdString();
     }
     void showAndList()
     {
@@ -242,6 +256,27 @@ TEST_F(CategoryTreeTest, DroppedItemsAreFiledOnlyFromOurOwnList)
     EXPECT_EQ(db.item(b).cats_mask, db.mask(L"Home") | db.mask(L"Notes"));
     EXPECT_EQ(items.counts[WM_APP_ITEMS_CHANGED], 1);
     db.data.removeListener(items.handle());
+}
+
+TEST_F(CategoryTreeTest, PropertiesShowTheirTitleAndRenameTheCategory)
+{
+    showAndList();
+    bool fits = false;
+    QStringList clipped;
+    auto answered = fwktest::whenModal<CatPropsDlg>([&](CatPropsDlg* dialog) {
+        fits = fwktest::titleFits(*dialog);
+        clipped = fwktest::clippedControls(*dialog);
+        fwktest::grabWidget(*dialog, QStringLiteral("category-properties"));
+        EXPECT_EQ(dialog->getNameEdit()->text(), QStringLiteral("Home"));
+        dialog->getNameEdit()->selectAll();
+        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("House"));
+        QTest::keyClick(dialog->getNameEdit(), Qt::Key_Return);
+    });
+    chooseFromMenu(QStringLiteral("Home"), QStringLiteral("Properties"));
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(fits) << "the title bar shows \"Category properties\" whole";
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join("; ").toStdString();
+    EXPECT_NE(node(QStringLiteral("House")), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "zrgui/ZRResources.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -41,6 +42,18 @@ TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
     EXPECT_EQ(dialog.moreButton()->text(), QStringLiteral("More..."));
     EXPECT_FALSE(dialog.creditsEdit()->isVisible());
     EXPECT_EQ(dialog.geometry(), first);
+}
+
+TEST(CAboutDlg, TheProgramsPictureShowsAtItsOwnSize)
+{
+    fwktest::guiTestApp();
+    CAboutDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage picture = zrgui::ZRResources::loadBitmap(154).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    const QImage shown = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(picture.rect()), picture);
 }
 
 } // namespace

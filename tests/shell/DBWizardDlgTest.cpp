@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,8 +29,10 @@
 #include "shell/dbwizard/FillWizardData.h"
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
+#include "tests/support/ControlsFit.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/PopupMenu.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
@@ -152,20 +153,10 @@ protected:
         const QPoint point = view->viewport()->mapFrom(&list, rowPoint(list, row));
         QTest::mousePress(view->viewport(), Qt::RightButton, {}, point);
         QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, point);
-        bool chosen = false;
-        QTimer::singleShot(0, [&] {
-            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            for (QAction* action : menu->actions())
-                if (action->text() == entry) {
-                    menu->setActiveAction(action);
-                    chosen = true;
-                }
-            QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
-        });
+        const auto chosen = fwktest::chooseInNextPopupMenu(entry);
         QContextMenuEvent event(QContextMenuEvent::Mouse, point, view->viewport()->mapToGlobal(point));
         QApplication::sendEvent(view->viewport(), &event);
-        EXPECT_TRUE(chosen) << entry.toStdString();
+        EXPECT_TRUE(*chosen) << entry.toStdString();
     }
     static int storedView(const wchar_t* name)
     {
@@ -295,6 +286,15 @@ TEST_F(DBWizardDlgTest, AMissingFileIsMarkedWithoutSizeOrDateAndCannotBeOpened)
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_EQ(wizard.getData().resultKind, 1);
     EXPECT_EQ(wizard.getData().path, present);
+}
+
+TEST_F(DBWizardDlgTest, BothPagesFitInOneSize)
+{
+    addRecent(databaseFile("Present.fwx", 2048));
+    addTemplate(L"My Contacts");
+    DBWizardDlg wizard(wizardData(1));
+    show(wizard);
+    fwktest::expectEveryTabFitsInOneSize(*wizard.tabWidget(), "wizard-tab", 2);
 }
 
 TEST_F(DBWizardDlgTest, RemoveFromListTakesThePathOffTheSettingsFileAtOnce)

@@ -1,11 +1,8 @@
 #pragma once
 // Steps of the shell's drive tests on the real main window, taken as a user takes them.
 #include <QApplication>
-#include <QDropEvent>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QTest>
-#include <QUrl>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -33,20 +30,6 @@ inline bool activateFrame(MainFrame& frame)
     QApplication::setActiveWindow(&frame);
     frame.windowHandle()->requestActivate();
     return QTest::qWaitForWindowActive(&frame);
-}
-
-// Files dragged from the desktop and dropped at the point; whether the target took the drag.
-inline bool dropFiles(QWidget& target, const QPoint& point, const QList<QUrl>& files)
-{
-    QMimeData mime;
-    mime.setUrls(files);
-    QDragEnterEvent enter(point, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(QPointF(point), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&target, &drop);
-    return true;
 }
 
 } // namespace shelltest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,8 +42,11 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     std::filesystem::remove(zrplatform::toFilePath(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
     int wizardPage = -1;
+    QPoint wizardCentre;
     auto wizard = whenModal<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg* dialog) {
         wizardPage = dialog->getActiveIndex();
+        wizardCentre = dialog->geometry().center();
+        fwktest::grabWidget(*dialog, QStringLiteral("main-window-first-wizard"));
         dialog->reject();
     });
     ASSERT_TRUE(app.initInstance());
@@ -53,6 +57,12 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     EXPECT_TRUE(frame->isShown());
     ASSERT_TRUE(QTest::qWaitFor([&] { return *wizard && !QApplication::activeModalWidget(); }, 5000));
     EXPECT_EQ(wizardPage, dbwizard::DBWizardDlg::PAGE_NEW);
+    // Nothing placed the window before: it takes three quarters of the screen, centred, and the wizard opens
+    // centred over it.
+    const QRect available = frame->screen()->availableGeometry();
+    EXPECT_EQ(frame->geometry().size(), available.size() * 3 / 4);
+    EXPECT_LE((frame->geometry().center() - available.center()).manhattanLength(), 2);
+    EXPECT_LE((wizardCentre - frame->geometry().center()).manhattanLength(), 2);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fernwick [no database]"));
     EXPECT_TRUE(std::filesystem::exists(zrplatform::toFilePath(app.getSettingsPath())))
         << "the first start wrote the settings";

@@ -112,13 +112,10 @@ protected:
         EXPECT_TRUE(frame->create());
         auto jobs = std::make_unique<PrintExportJobs>(*frame, db.data);
         // The printer chosen is a PDF file; the page keeps the margins offered.
-        jobs->setPrinterChooser([this](QPrinter& printer, QWidget*) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromStdString(pdfPath.string()));
-            printer.setPageSize(QPageSize(QPageSize::A4));
+        jobs->setPageDialog([this](QPrinter& printer, QPageLayout::Unit, QMarginsF&, QWidget*) {
+            printToPdf(printer);
             return true;
         });
-        jobs->setPageDialog([](QPrinter&, QWidget*) { return true; });
         frame->setPrintExportJobs(std::move(jobs));
         frame->resize(1000, 640);
         frame->show();
@@ -148,6 +145,12 @@ protected:
         attachments[zrcommon::toUTF8(name)] = bytes;
     }
 
+    void printToPdf(QPrinter& printer) const
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdfPath.string()));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+    }
     UserDataList& list() { return *static_cast<ListTreeSplitter*>(frame->getModeView())->getLeftPane()->getList(); }
     PrintExportJobs& jobs() { return *frame->getPrintExportJobs(); }
     QAction* menuAction(const QString& text)
@@ -258,8 +261,9 @@ TEST_F(PrintExportDriveTest, CsvExportThroughTheWizardWritesTheCheckedColumnsUnd
         zrlistctrl::ZRListCtrl& grid = *wizard->grid();
         const auto cell = [&](int row, int column) { return grid.visualRect(grid.model()->index(row, column)); };
         // Name, Mail, Code, Creation date, Modification date: Code unchecked, Mail renamed.
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
-                          zrlistctrl::ZRCellCheckBox::boxRect(cell(2, 0)).center());
+        QWidget* codeBox = grid.viewport()->childAt(zrlistctrl::ZRCellCheckBox::boxRect(cell(2, 0)).center());
+        ASSERT_NE(codeBox, nullptr);
+        QTest::mouseClick(codeBox, Qt::LeftButton);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell(1, 2).center());
         if (auto* editor = grid.viewport()->findChild<zrlistctrl::ZRListEditCtrl*>()) {
             editor->selectAll();
@@ -353,9 +357,10 @@ namespace {
 TEST_F(PrintExportDriveTest, PreviewThatCannotBeLaidOutIsReportedAndLeavesPrintingAvailable)
 {
     // Margins that leave no room on the sheet.
-    jobs().setPageDialog([](QPrinter& printer, QWidget*) {
-        printer.setFullPage(true);
-        return printer.setPageMargins(QMarginsF(110, 150, 110, 150), QPageLayout::Millimeter);
+    jobs().setPageDialog([this](QPrinter& printer, QPageLayout::Unit, QMarginsF& margins, QWidget*) {
+        printToPdf(printer);
+        margins = QMarginsF(110, 150, 110, 150);
+        return true;
     });
     fwktest::ScriptedAnswerer answerer;
     choose("Print preview");

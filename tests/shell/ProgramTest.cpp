@@ -153,6 +153,8 @@ TEST_F(ProgramTest, ASecondInstanceAddsToTheRunningInstancesLogInsteadOfEmptying
 
 TEST_F(ProgramTest, AProgramFolderItMayNotWriteKeepsItsLogInTheStateFolder)
 {
+    if (!fwktest::PermissionsEnforced::childrenObeyModes())
+        GTEST_SKIP() << "the program would not obey file modes here";
     m_Run.obeyFileModes();
     ASSERT_EQ(::chmod(m_Run.path("bin").c_str(), 0555), 0);
     const QString missing = m_Run.folder("home") + QStringLiteral("/none.fwx");

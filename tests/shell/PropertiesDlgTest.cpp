@@ -36,6 +36,7 @@
 #include "shell/properties/PropertiesDlg.h"
 #include "shell/properties/SecurityPage.h"
 #include "tests/shell/ShellDatabase.h"
+#include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
@@ -225,6 +226,12 @@ TEST_F(PropertiesDlgTest, GeneralPageDescribesTheOpenDatabase)
     EXPECT_TRUE(general->fieldText(1048).contains('.'));
     EXPECT_FALSE(general->fieldText(1047).isEmpty());
     fwktest::grabWidget(*sheet, "properties-general");
+}
+
+TEST_F(PropertiesDlgTest, AllSixTabsShowAndEveryPageFitsInOneSize)
+{
+    auto sheet = openSheet();
+    fwktest::expectEveryTabFitsInOneSize(*sheet->tabWidget(), "properties-tab", 6);
 }
 
 TEST_F(PropertiesDlgTest, DateTimeFormatsWithAndWithoutTheSystemsAndUnlistedMasksKept)

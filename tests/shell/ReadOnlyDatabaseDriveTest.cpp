@@ -163,21 +163,22 @@ TEST_F(ReadOnlyDatabase, AFileThatMayNotBeWrittenIsBrowsedSearchedPrintedAndExpo
     ASSERT_EQ(::chmod(zrcommon::toUTF8(path).c_str(), 0444), 0);
     const std::string before = fwktest::contentOf(path);
     const fwktest::PermissionsEnforced enforced;
+    if (!enforced.holds())
+        GTEST_SKIP() << "file modes do not hold here, not even with the overriding capabilities set aside";
     ASSERT_EQ(start(path).toStdString(), "");
 
     search(QStringLiteral("Turing"));
     ASSERT_EQ(list().getRowCount(), 1);
     fwktest::grabWidget(*frame, QStringLiteral("read-only-database-searched"));
 
-    // Printed to a PDF file from the preview.
+    // Printed from the preview to the printer chosen in the page set-up: a PDF file.
     const fs::path pdf = folder.path() / "printed.pdf";
-    frame->getPrintExportJobs()->setPrinterChooser([&](QPrinter& printer, QWidget*) {
+    frame->getPrintExportJobs()->setPageDialog([&](QPrinter& printer, QPageLayout::Unit, QMarginsF&, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf.string()));
         printer.setPageSize(QPageSize(QPageSize::A4));
         return true;
     });
-    frame->getPrintExportJobs()->setPageDialog([](QPrinter&, QWidget*) { return true; });
     choose(QStringLiteral("Print preview"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->getPrintExportJobs()->getPreviewDialog() != nullptr; }, 20000));
     printview::ZRPrintViewDlg& preview = *frame->getPrintExportJobs()->getPreviewDialog();
@@ -220,6 +221,8 @@ TEST_F(ReadOnlyDatabase, AFolderThatMayNotBeWrittenNamesItselfWhenTheSaveFails)
     ASSERT_EQ(::chmod((folder.path() / "locked").c_str(), 0555), 0);
     const std::string before = fwktest::contentOf(path);
     const fwktest::PermissionsEnforced enforced;
+    if (!enforced.holds())
+        GTEST_SKIP() << "file modes do not hold here, not even with the overriding capabilities set aside";
     ASSERT_EQ(start(path).toStdString(), "");
     search(QStringLiteral("Lovelace"));
     ASSERT_EQ(list().getRowCount(), 1);

@@ -18,6 +18,7 @@
 #include "shell/settings/GeneralPage.h"
 #include "shell/settings/PreviewPage.h"
 #include "shell/settings/SettingsDlg.h"
+#include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/WhenModal.h"
 
@@ -84,6 +85,11 @@ TEST_F(SettingsDlgTest, OkWithoutChangesStillAppliesWritesAndTells)
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_TRUE(std::filesystem::exists(settingsFile));
     EXPECT_EQ(listener.told, 1);
+}
+
+TEST_F(SettingsDlgTest, EveryPageFitsAndTheSheetKeepsOneSizeAcrossTabs)
+{
+    fwktest::expectEveryTabFitsInOneSize(*sheet.tabWidget(), "settings-tab", 3);
 }
 
 TEST_F(SettingsDlgTest, ApplyFollowsTheComparedSettings)

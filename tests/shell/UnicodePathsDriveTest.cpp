@@ -41,6 +41,7 @@
 #include "tests/shell/ProgramRun.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/support/FileContent.h"
+#include "tests/support/FileDrop.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
@@ -160,7 +161,7 @@ TEST_F(UnicodePaths, ADatabaseUnderNonAsciiNamesLivesItsWholeLife)
     ASSERT_NE(name, nullptr);
     ASSERT_TRUE(shelltest::activateFrame(*frame));
     type(name->getFocusWindow(), q(itemName));
-    ASSERT_TRUE(shelltest::dropFiles(*form().viewport(), QPoint(500, 60), {QUrl::fromLocalFile(q(attachment))}));
+    ASSERT_TRUE(fwktest::dropFiles(*form().viewport(), {attachment}, QPoint(500, 60)));
     ASSERT_NE(fieldNamed(attachedName), nullptr);
     fwktest::grabWidget(*frame, QStringLiteral("unicode-paths-item"));
     QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QScreen>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -114,6 +115,41 @@ TEST_F(CheckComboBox, AClickTogglesTheItemAndTheListStaysOpen)
     EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(combo->currentIndex(), selected);
     EXPECT_EQ(combo->getDisplayText(), QStringLiteral("Red, Blue"));
+}
+
+TEST(CheckComboBoxOnScreen, TheOpenListStaysOnTheScreenWhereverTheComboIs)
+{
+    fwktest::guiTestApp();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList names;
+    for (int i = 1; i <= 60; ++i)
+        names << QStringLiteral("A category with a rather long name, number %1").arg(i);
+    for (const int across : {0, 1, 2}) {
+        for (const int down : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << across << "," << down);
+            QWidget window;
+            window.setWindowFlags(Qt::FramelessWindowHint);
+            auto* combo = new ZRCheckComboBox(&window);
+            combo->setGeometry(0, 0, 120, 24);
+            combo->addItems(names);
+            QRect place(QPoint(), combo->size());
+            place.moveLeft(screen.left() + (screen.width() - place.width()) * across / 2);
+            place.moveTop(screen.top() + (screen.height() - place.height()) * down / 2);
+            window.setGeometry(place);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+            QWidget* popup = combo->view()->window();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 5000));
+            EXPECT_TRUE(screen.contains(popup->geometry())) << popup->geometry().x() << "," << popup->geometry().y()
+                                                            << " " << popup->width() << "x" << popup->height();
+            // The longest name shows whole.
+            EXPECT_GE(combo->view()->viewport()->width(), combo->view()->fontMetrics().horizontalAdvance(names.last()));
+            if (across == 2 && down == 2)
+                fwktest::grabWidget(*popup, QStringLiteral("check_combo_bottom_right"));
+            combo->hidePopup();
+        }
+    }
 }
 
 TEST(CheckComboBoxDropHeight, TwoRowsMoreThanTheItemsWhereTheScreenHasRoom)

@@ -65,6 +65,15 @@ private:
     int m_nIndex;
 };
 
+// A page larger than the sheet's first size; it stores nothing.
+class LargePage : public ZRPage {
+public:
+    LargePage() : ZRPage(QStringLiteral("Large")) {}
+    void initControls() override { (new QVBoxLayout(this))->addWidget(new QLineEdit(this)); setMinimumSize(520, 380); }
+    void load() override {}
+    bool save(bool) override { return true; }
+};
+
 TextSheet::TextSheet(int pages, int selectPage)
     : ZRPropertySheet(QStringLiteral("Sheet"), nullptr, selectPage), data(static_cast<size_t>(pages)),
       stored(static_cast<size_t>(pages))
@@ -116,6 +125,25 @@ TEST_F(ZRPropertySheetTest, SelectedPageIsTheFirstShown)
     EXPECT_EQ(sheet.getActiveIndex(), 1);
     EXPECT_FALSE(page(sheet, 0)->isCreated());
     EXPECT_TRUE(page(sheet, 1)->isCreated());
+}
+
+TEST_F(ZRPropertySheetTest, OpensCentredOverItsParentAtTheSizeOfItsLargestPage)
+{
+    QWidget parent;
+    parent.setGeometry(60, 40, 720, 540);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    // The large page opens first; the small one keeps the sheet's size.
+    TextSheet sheet(1, 1);
+    sheet.addPage(new LargePage);
+    sheet.setParent(&parent, sheet.windowFlags());
+    show(sheet);
+    EXPECT_GE(sheet.tabWidget()->currentWidget()->width(), 520);
+    EXPECT_LE((sheet.geometry().center() - parent.geometry().center()).manhattanLength(), 2);
+    const QSize first = sheet.size();
+    clickTab(sheet, 0);
+    EXPECT_EQ(sheet.getActiveIndex(), 0);
+    EXPECT_EQ(sheet.size(), first);
 }
 
 TEST_F(ZRPropertySheetTest, ApplyFollowsTheModifiedStateAtIdle)

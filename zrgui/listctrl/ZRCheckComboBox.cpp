@@ -1,5 +1,7 @@
 #include "zrgui/listctrl/ZRCheckComboBox.h"
 
+#include "zrgui/ZRScreenFit.h"
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLocale>
@@ -94,21 +96,25 @@ int ZRCheckComboBox::dropHeight(int itemHeight, int itemCount, int top, int bott
 
 void ZRCheckComboBox::showPopup()
 {
+    const QRect frame = QRect(mapToGlobal(QPoint(0, 0)), size());
+    const QRect available = screen() ? screen()->availableGeometry() : frame;
     const QFontMetrics metrics(font());
     const int extra = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this)
                       + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     int widest = 0;
     for (int index = 0; index < count(); ++index)
         widest = std::max(widest, metrics.horizontalAdvance(itemText(index)) + extra);
-    view()->parentWidget()->setMinimumWidth(widest + metrics.horizontalAdvance(QLatin1Char('0')));
+    QWidget* popup = view()->parentWidget();
+    popup->setMinimumWidth(std::min(widest + metrics.horizontalAdvance(QLatin1Char('0')), available.width()));
 
     const int row = rowHeight(metrics);
-    const QRect frame = QRect(mapToGlobal(QPoint(0, 0)), size());
     const int screenHeight = screen() ? screen()->geometry().height() : frame.bottom();
     const int height = dropHeight(row, count(), frame.top(), frame.top() + frame.height(), screenHeight);
     // The height counts the closed combo's own row as well.
     setMaxVisibleItems(std::max(1, height / row - 1));
     QComboBox::showPopup();
+    // Qt places a list that is wider or longer than the room beside the combo partly off the screen.
+    popup->setGeometry(zrgui::fitIntoArea(popup->geometry(), available));
 }
 
 void ZRCheckComboBox::toggle(int index)

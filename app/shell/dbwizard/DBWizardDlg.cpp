@@ -14,7 +14,7 @@ DBWizardDlg::DBWizardDlg(const DBWizardData& data, QWidget* parent)
     m_pNewPage = new NewDBsPage;
     addPage(m_pExistingPage);
     addPage(m_pNewPage);
-    // The pages make their controls only when first shown, so the sheet cannot take its size from them.
+    // Room for a few rows of databases and templates; the sheet grows to its largest page when shown.
     resize(500, 400);
 }
 

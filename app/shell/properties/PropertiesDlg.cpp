@@ -35,8 +35,6 @@ PropertiesDlg::PropertiesDlg(dataengine::Data& data, bool designMode, QWidget* p
     addPage(new FontsPage);
     addPage(new MaintenancePage);
     addPage(new ExportImportPage);
-    // Pages are made when first shown: the sheet is sized for the largest from the start.
-    setMinimumSize(460, 440);
 }
 
 PropertiesDlg::~PropertiesDlg()
