@@ -4,6 +4,7 @@
 // fresh process of this program, the two taking turns, so that both meet the same machine, a cold heap and
 // the same file cache.
 #include "bench/BigDatabase.h"
+#include "platform/FilePath.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TemporaryFolder.h"
@@ -49,7 +50,7 @@ std::string bigDatabase()
     static const std::string path = [] {
         const std::wstring file = folder().wide("big.fwx");
         benchdata::writeDatabase(file, ITEMS, std::wstring());
-        return std::filesystem::path(file).string();
+        return zrplatform::toFilePath(file).string();
     }();
     return path;
 }
@@ -113,7 +114,7 @@ std::string runChild(const std::vector<std::string>& arguments, double& longestG
 // Child: the engine alone opens and loads the database; prints the seconds.
 int openAlone(const char* path)
 {
-    const std::wstring file = std::filesystem::path(path).wstring();
+    const std::wstring file = zrplatform::fromFilePath(path);
     dataengine::Data data(true);
     const auto start = std::chrono::steady_clock::now();
     int result = data.openDatabase(file, false);
@@ -151,7 +152,7 @@ int startProgram(const char* path)
     if (!app.initInstance())
         return 1;
     dataengine::Data& data = *app.getData();
-    const std::wstring wanted = std::filesystem::path(path).wstring();
+    const std::wstring wanted = zrplatform::fromFilePath(path);
     qint64 shown = 0, loaded = 0, lastTick = clock.elapsed(), longestStall = 0;
     long long lastWait = waitedForProcessor(), longestStallWait = 0, longestOwnStall = 0;
     QTimer watch;

@@ -11,6 +11,7 @@
 #include "bench/BenchmarkRun.h"
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "tests/support/TemporaryFolder.h"
@@ -197,7 +198,7 @@ double g_LoadSeconds = 0, g_LoadCpuSeconds = 0, g_FloorSeconds = 0, g_HeapRatio 
 // Hands RECORDS new records to a collection and writes them in one transaction; returns the seconds of the write.
 double storeAll(const std::wstring& file)
 {
-    std::filesystem::remove(std::filesystem::path(file));
+    std::filesystem::remove(zrplatform::toFilePath(file));
     ZR_SQLT3_Connection connection;
     connection.createDatabase(file, SCHEMA);
     connection.initializeArchive(PASSWORD);
