@@ -87,7 +87,7 @@ protected:
     }
 
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     QPointer<MainFrame> frame;
     fwktest::TemporaryFolder folder;
     // "Ünï cödé dir", "Ärger db", "Äusgabe ördner".
