@@ -144,8 +144,7 @@ unsigned ZRTextPrintPrimitive::PrintInsideRect(DeviceContext* dc, RECT& rect, un
     LineMetrics metrics;
     metrics.tab = std::max(1, tabStops * dc->getTabbedTextExtent(L"\t", 0).cx / 8 / 4);
     metrics.aveCharWidth = tm.tmAveCharWidth;
-    for (size_t c = 0; c < metrics.widths.size(); ++c)
-        metrics.widths[c] = dc->getCharWidth(static_cast<wchar_t>(c));
+    dc->getCharWidths(0, static_cast<wchar_t>(metrics.widths.size() - 1), metrics.widths.data());
 
     // Only measured: during layout no page is open on the printer, so nothing would reach paper.
     int y = rect.top;

@@ -37,6 +37,11 @@ ZRPrintViewDlg::ZRPrintViewDlg(printengine::ZRPrintout* printout, zrplatform::UI
     setWindowIcon(zrgui::ZRResources::loadIcon(1003));
     createToolBar();
     m_pPreviewCtrl = new ZRPreviewCtrl(printout, this);
+    connect(m_pPreviewCtrl, &ZRPreviewCtrl::prepared, this, [this] {
+        updateControls();
+        m_pPreviewCtrl->updateScrollBars();
+    });
+    connect(m_pPreviewCtrl, &ZRPreviewCtrl::preparationFailed, this, &ZRPrintViewDlg::preparationFailed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -98,12 +103,7 @@ void ZRPrintViewDlg::addCommand(unsigned id, const QString& text)
     connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
 }
 
-void ZRPrintViewDlg::prepare()
-{
-    m_pPreviewCtrl->prepare();
-    updateControls();
-    m_pPreviewCtrl->updateScrollBars();
-}
+void ZRPrintViewDlg::prepare() { m_pPreviewCtrl->prepare(); }
 
 void ZRPrintViewDlg::onCommand(unsigned id)
 {
@@ -177,6 +177,11 @@ void ZRPrintViewDlg::onPageEntered()
 
 void ZRPrintViewDlg::print()
 {
+    // Printing needs every page: a layout still under way is finished first, else an empty document would be
+    // printed as if it were the printout.
+    m_pPreviewCtrl->finishPreparing();
+    if (!m_pPrintout->isPrepared())
+        return;
     // A printer that fails is reported here; it never ends the program.
     try {
         m_pPrintout->print();
