@@ -517,3 +517,25 @@ TEST_F(ZRPrintViewDlgListTest, EveryRowOfAListShowsItsTextAtOneSizeAtHalfAndFull
             EXPECT_EQ(widths[row], widths[0]) << zoom.toStdString() << " row " << row;
     }
 }
+
+// One layout at every scale: a cell whose text runs over several lines shows it in the same size as the
+// single-line cell beside it.
+TEST_F(ZRPrintViewDlgListTest, MultiLineAndSingleLineCellsOfARowShowOneSize)
+{
+    for (int words = 6; words <= 21; words += 3) {
+        std::wstring text;
+        for (int i = 0; i < words; ++i)
+            text += L"HHHH ";
+        addRow({text, L"HHHH"});
+    }
+    grabName = "print_preview_multi_line_cells";
+    for (const QString zoom : {"50%", "100%", "200%"}) {
+        const std::vector<std::vector<int>> rows = firstLineHeightsOfCells(previewAt(zoom));
+        ASSERT_GE(rows.size(), 4u) << zoom.toStdString();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            ASSERT_EQ(rows[row].size(), 2u) << zoom.toStdString() << " row " << row;
+            EXPECT_EQ(rows[row][0], rows[row][1]) << zoom.toStdString() << " row " << row;
+            EXPECT_EQ(rows[row][0], rows[0][0]) << zoom.toStdString() << " row " << row;
+        }
+    }
+}
