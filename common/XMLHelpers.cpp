@@ -7,14 +7,14 @@ namespace zrcommon {
 
 namespace {
 
-// A stored number past the 32-bit range is held at its end, as the stored forms' conversion does; a lone sign
-// is no number and reads as malformed, never as an error.
+// An integer text (a sign allowed) read by toInt: a number past the 32-bit range is held at its end, and a
+// lone sign passes the test and then throws toInt's error.
 bool readInt(const std::wstring& text, int& value)
 {
-    const std::optional<long long> number = ZRNumbers::parseInt(text, true, IntOverflow::clamp);
-    if (number)
-        value = static_cast<int>(*number);
-    return number.has_value();
+    if (!ZRNumbers::isInt(text, true))
+        return false;
+    value = ZRNumbers::toInt(text);
+    return true;
 }
 
 } // namespace

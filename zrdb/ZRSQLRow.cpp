@@ -11,13 +11,12 @@ namespace zrdb {
 
 namespace {
 
+// An integer text (a sign allowed) read by ZRNumbers::toInt, which throws its own error for a lone sign.
 int toInt(const std::wstring& text)
 {
-    // A lone sign is no number; a value past the 32-bit range is held at its end, as stored values read.
-    const std::optional<long long> value = zrcommon::ZRNumbers::parseInt(text, true, zrcommon::IntOverflow::clamp);
-    if (!value)
+    if (!zrcommon::ZRNumbers::isInt(text, true))
         throw ZRDBException(zrplatform::formatString(L"Cannot convert %s to integer.", text.c_str()));
-    return static_cast<int>(*value);
+    return zrcommon::ZRNumbers::toInt(text);
 }
 
 } // namespace

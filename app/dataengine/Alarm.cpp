@@ -79,7 +79,8 @@ bool onWeekday(const SYSTEMTIME& time, int weekdays)
     }
 }
 
-// The start's day, moved back to the month's last day when the month is shorter (31 January -> 28 or 29 February).
+// The start's day, moved back to the month's last day when the month is shorter (31 January -> 28 or 29 February):
+// a day the month does not have is no date, and such an alarm would never ring.
 std::uint16_t dayWithinMonth(std::uint16_t day, std::uint16_t year, std::uint16_t month)
 {
     if (month < 1 || month > 12 || year < 1400 || year > 9999)

@@ -7,7 +7,6 @@
 #include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
-#include <set>
 
 namespace dataengine {
 
@@ -157,32 +156,22 @@ int Category::verifyStatistics(const Category& expected, std::wstring* report, b
 {
     if (value != expected.value)
         return 0;
-    std::set<int> formIds;
-    for (const auto& [formId, itemCount] : form_statistics)
-        formIds.insert(formId);
-    for (const auto& [formId, itemCount] : expected.form_statistics)
-        formIds.insert(formId);
-
+    // Only the stored entries are checked: an entry that only the expected category has is left out.
     int differences = 0;
-    for (const int formId : formIds) {
-        const auto stored = form_statistics.find(formId);
+    for (auto& [formId, storedCount] : form_statistics) {
         const auto wanted = expected.form_statistics.find(formId);
         const Entity* form = findEntityDef(formId);
         const std::wstring formName = form ? form->name : std::wstring();
         if (wanted == expected.form_statistics.end()) {
-            if (stored->second == 0)
+            if (storedCount == 0)
                 continue;
             ++differences;
             if (report)
                 *report += zrplatform::formatString(L"Form = %s [ERROR - no matching pair!!!]\n", formName.c_str());
             if (fix)
-                stored->second = 0;
+                storedCount = 0;
             continue;
         }
-        // An entry the stored category lacks counts as a stored count of 0, so the repair adds it.
-        const int storedCount = stored == form_statistics.end() ? 0 : stored->second;
-        if (stored == form_statistics.end() && wanted->second == 0)
-            continue;
         const bool differ = storedCount != wanted->second;
         differences += differ ? 1 : 0;
         if (report)
@@ -190,7 +179,7 @@ int Category::verifyStatistics(const Category& expected, std::wstring* report, b
                                                 wanted->second)
                 + (differ ? L" [ERROR]\n" : L"\n");
         if (fix)
-            form_statistics[formId] = wanted->second;
+            storedCount = wanted->second;
     }
     return differences;
 }

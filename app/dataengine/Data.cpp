@@ -38,7 +38,6 @@ Data::~Data()
     m_SortFilterThread.terminate(true, false);
     m_UpdateThread.terminate(true, false);
     closeDatabase();
-    m_UndoHistory.clear();
 }
 
 Properties Data::getProperties()

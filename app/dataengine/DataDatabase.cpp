@@ -117,7 +117,6 @@ void Data::closeDatabase()
     m_LoadStopWatch.reset();
     m_SaveStopWatch.reset();
     m_SortStopWatch.reset();
-    m_UndoHistory.clear();
 }
 
 std::wstring Data::getFilePath(bool /*copy*/)

@@ -191,7 +191,7 @@ std::vector<Entity> Data::getDueAlarmItems(const SYSTEMTIME& now)
     UserDataSet& items = m_Serializator.getUserDataSet();
     if (items.initIterator())
         while (const auto* item = static_cast<const UserEntity*>(items.getNextObject()))
-            if (item->hasDueAlarm(now))
+            if (!item->isOrphaned() && item->hasDueAlarm(now))
                 due.push_back(*item);
     return due;
 }

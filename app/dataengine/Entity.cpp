@@ -151,6 +151,7 @@ Field Entity::addField(const std::wstring& fieldName, const int& valueType, cons
 
 void Entity::removeFields(std::vector<Field> toRemove)
 {
+    // All checked before any goes: a half-done removal would leave a form that is neither the old nor the new.
     for (const Field& field : toRemove)
         if (!fields.count(field.orderid()))
             throw std::out_of_range("Entity::removeFields: no field with that order id");
@@ -167,6 +168,7 @@ void Entity::updateField(const Field& field)
 
 void Entity::setFields(const FieldMap& newFields)
 {
+    // All checked before any is assigned: a half-done change would leave a form that is neither the old nor the new.
     for (const auto& [orderId, field] : newFields)
         if (!fields.count(orderId))
             throw zrcommon::ZRException(L"Entity::setFields: list of fields is invalid!");
@@ -389,9 +391,7 @@ bool Entity::isUniqueAgainst(const Entity& other, std::wstring& fieldName) const
     for (const auto& [orderId, field] : fields) {
         if (!(field.style() & STYLE_UNIQUE))
             continue;
-        // Two empty values do not clash: an unfilled field is no value.
-        const std::wstring mine = field.getValue();
-        if (!mine.empty() && zrplatform::equalsNoCase(mine, other.getFieldByOrderId(orderId).getValue())) {
+        if (zrplatform::equalsNoCase(field.getValue(), other.getFieldByOrderId(orderId).getValue())) {
             fieldName = field.name();
             return false;
         }

@@ -82,7 +82,7 @@ bool ExportJobRun::runPrint()
     ItemPrintRows rows(*m_Thread.m_pPrintout, m_Thread.m_nPrintRequest, m_Thread.m_bSingleForm, m_Settings.fonts);
     if (m_Thread.m_nPrintRequest == PRINT_REQUEST_SHOWN_ITEM) {
         if (m_Thread.isTerminating())
-            return finish(0, EXPORT_STATE_ERROR);
+            return false;
         ZRMutexLocker lock(m_Data.getMutex());
         if (!lock.lock())
             return finish(0, EXPORT_STATE_ERROR);
@@ -113,6 +113,7 @@ bool ExportJobRun::runCsv()
     auto* csv = dynamic_cast<exportengine::ZRCSVExport*>(m_Thread.m_pExport.get());
     if (!csv || !m_Thread.m_pExportMapping)
         return finish(0, EXPORT_STATE_ERROR);
+    // A heading that cannot be made is reported: without a final message the user would never learn of it.
     if (!addHeading([&](const UserEntity& item) { addCSVRow(item, *csv, true); }))
         return finish(0, EXPORT_STATE_ERROR);
     return runRows([&](const UserEntity& item) { addCSVRow(item, *csv, false); });
@@ -142,25 +143,27 @@ bool ExportJobRun::runFiles()
     });
     if (shownItem) {
         try {
-            exporter.exportItem(m_Thread.m_Item);
+            return finish(100, exporter.exportItem(m_Thread.m_Item));
         } catch (const std::exception&) {
             return finish(m_nHighest, EXPORT_STATE_ERROR);
         }
-        return finish(100, EXPORT_STATE_SUCCESS);
     }
     for (int id : m_Ids) {
         if (m_Thread.isTerminating())
-            return finish(m_nHighest, EXPORT_STATE_ERROR);
+            return false;
         // Files are read and written outside the mutex.
         const std::optional<UserEntity> item = copyOf(id);
+        unsigned state = EXPORT_STATE_RUNNING;
         try {
             if (item)
-                exporter.exportItem(*item);
+                state = exporter.exportItem(*item);
         } catch (const std::exception&) {
             return finish(m_nHighest, EXPORT_STATE_ERROR);
         }
+        if (state != EXPORT_STATE_SUCCESS && state != EXPORT_STATE_RUNNING)
+            return finish(m_nHighest, state);
     }
-    return finish(100, EXPORT_STATE_SUCCESS);
+    return finish(exporter.highestPercentage(), EXPORT_STATE_SUCCESS);
 }
 
 bool ExportJobRun::addHeading(const ItemStep& heading)
@@ -186,7 +189,9 @@ bool ExportJobRun::runRows(const ItemStep& step)
     const auto total = static_cast<unsigned>(m_Ids.size());
     unsigned counter = 0;
     for (int id : m_Ids) {
-        if (m_Thread.isTerminating() || !stepUnderMutex(id, step))
+        if (m_Thread.isTerminating())
+            return false;
+        if (!stepUnderMutex(id, step))
             return finish(m_nHighest, EXPORT_STATE_ERROR);
         const unsigned percentage = ++counter * 100 / total;
         if (percentage > m_nHighest) {
@@ -246,7 +251,7 @@ void ExportJobRun::addCSVRow(const UserEntity& item, exportengine::ZRCSVExport& 
         if (!fixedColumn && item.fields.find(column.sourceId) == item.fields.end())
             throw exportengine::ZRExportException(
                 L"Critical mapping problem - there is no field with the specified order id.");
-        // A column is headed by the name the user gave it in the mapping.
+        // A column is headed by the name the user gave it in the wizard, which would otherwise be dropped unseen.
         if (heading) {
             csv.addValueToCurrentRow(column.targetName);
             continue;

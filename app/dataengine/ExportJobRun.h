@@ -1,6 +1,6 @@
 #pragma once
 // One run of the export thread's job: the start message, the rows or files of every listed item (or of the
-// shown item) and exactly one final message. The worker takes the Data mutex for each unit of work and never
+// shown item) and exactly one final message, unless a stop request ends the run. The worker takes the Data mutex for each unit of work and never
 // holds it while it sends a message.
 #include <functional>
 #include <optional>

@@ -54,8 +54,7 @@ std::optional<SYSTEMTIME> parsedDate(const std::wstring& text, const std::wstrin
     return date;
 }
 
-// Values that are no number or no date sort after all others and equal among themselves. Counting them as 0
-// would file empty and unreadable values among the real zeros, where the user cannot tell them apart.
+// Empty dates and inactive alarms sort after all others and equal among themselves.
 template <class T>
 bool lessWithMissingLast(const std::optional<T>& a, const std::optional<T>& b)
 {
@@ -75,12 +74,10 @@ std::uint64_t leadingBytes(const std::string& text)
     return word;
 }
 
-// Doubles in the order of their values (the two zeros as one); a missing value ranks last.
-std::uint64_t numberRank(const std::optional<double>& number)
+// Doubles in the order of their values (the two zeros as one).
+std::uint64_t numberRank(double number)
 {
-    if (!number)
-        return UINT64_MAX;
-    const double value = *number == 0.0 ? 0.0 : *number;
+    const double value = number == 0.0 ? 0.0 : number;
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return bits & 0x8000000000000000ULL ? ~bits : bits | 0x8000000000000000ULL;
@@ -209,7 +206,7 @@ std::wstring Field::getDisplayText() const
         break;
     }
     case TYPE_FILE:
-        text = FileFieldValue(value).getDisplayText();
+        text = FileFieldValue::shownValue(value).getDisplayText();
         break;
     default:
         text = value;
@@ -352,9 +349,9 @@ bool Field::matches(const SearchData& criteria) const
     else if (type() == TYPE_ALARM)
         text = Alarm(value).getSearchText();
     else if (type() == TYPE_FILE)
-        text = FileFieldValue(value).getDisplayText();
+        text = FileFieldValue::shownValue(value).getDisplayText();
     else if (type() == TYPE_DATE || type() == TYPE_DATETIME)
-        text = getValue(); // dates are searched as the user sees them
+        text = getValue(); // as shown: the stored form's two numbers would give hits no one sees and miss every date
     else
         text = value;
     if (criteria.whole_word_only)
@@ -382,47 +379,42 @@ void Field::sortKey(SortKey& key) const
     key.ticks.reset();
     switch (type()) {
     case TYPE_TEXT:
-        // A combo box sorts by the text it shows, not by the id it stores: ids follow the order the list's
-        // entries were made in, which the user never sees.
-        if (cache_built)
-            key.foldText(cachedText());
-        else
-            key.foldText(getDisplayText());
+        // The stored value: a combo box sorts by the id of its entry.
+        key.foldText(value);
         break;
     case TYPE_IMAGE:
         key.foldText(value);
         break;
     case TYPE_FILE:
-        key.foldText(FileFieldValue(value).getLastFileName());
+        key.foldText(FileFieldValue::shownValue(value).getLastFileName());
         break;
     case TYPE_INTEGER:
-        if (cache_built) {
-            if (cache_mask & CACHE_INTEGER)
-                key.number = m_Parsed->number;
-        } else if (const std::optional<int> integer = parseClampedInt(getDisplayText())) {
+        // A value that is no number is left out of the key and counts as 0.
+        if (cache_built && (cache_mask & CACHE_INTEGER))
+            key.number = m_Parsed->number;
+        else if (const std::optional<int> integer = parseClampedInt(value))
             key.number = *integer;
-        }
         break;
     case TYPE_FLOAT:
-        if (cache_built) {
-            if (cache_mask & CACHE_FLOAT)
-                key.number = m_Parsed->number;
-        } else if (double number = 0.0; tryParseFloat(getDisplayText(), getProperties().getDecimalPoint(), number)) {
+        if (cache_built && (cache_mask & CACHE_FLOAT))
+            key.number = m_Parsed->number;
+        else if (double number = 0.0; tryParseFloat(value, getProperties().getDecimalPoint(), number))
             key.number = number;
-        }
         break;
     case TYPE_DATE:
     case TYPE_DATETIME: {
+        // An empty date sorts last; one that does not read counts as the zero date, before all others.
+        if (value.empty())
+            break;
         const int bit = type() == TYPE_DATE ? CACHE_DATE : CACHE_DATETIME;
         std::optional<SYSTEMTIME> date;
         if (cache_built) {
             if (cache_mask & bit)
                 date = m_Parsed->date;
         } else {
-            date = parsedDate(getDisplayText(), shownDateMask(type()));
+            date = parsedDate(getValue(), shownDateMask(type()));
         }
-        if (date)
-            key.ticks = zrcommon::getSystemTimeTicks(*date);
+        key.ticks = date ? zrcommon::getSystemTimeTicks(*date) : 0;
         break;
     }
     case TYPE_ALARM: {
@@ -462,7 +454,7 @@ bool Field::SortKey::lessThan(const SortKey& other) const
         return foldedText < other.foldedText;
     case TYPE_INTEGER:
     case TYPE_FLOAT:
-        return lessWithMissingLast(number, other.number);
+        return number.value_or(0.0) < other.number.value_or(0.0);
     case TYPE_DATE:
     case TYPE_DATETIME:
     case TYPE_ALARM:
@@ -483,7 +475,7 @@ std::uint64_t Field::SortKey::rank() const
         return leadingBytes(foldedText);
     case TYPE_INTEGER:
     case TYPE_FLOAT:
-        return numberRank(number);
+        return numberRank(number.value_or(0.0));
     case TYPE_DATE:
     case TYPE_DATETIME:
     case TYPE_ALARM:

@@ -104,8 +104,9 @@ int File2::loadFromFile(const std::wstring& path)
     const uint64_t length = zrcommon::ZRFileUtils::getFileSize(path);
     if (length == 0)
         return 23;
+    // Refused as a file that cannot be read: its length would overflow the 32-bit sizes it is stored with.
     if (length > static_cast<uint64_t>(kMaxFileSize))
-        return RESULT_FILE_TOO_LARGE;
+        return 2;
     zrcommon::ZRByteBuffer bytes;
     int osError = 0;
     if (!readWholeFile(path, kMaxFileSize, bytes, &osError)) {

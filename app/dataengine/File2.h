@@ -16,8 +16,6 @@ class File2 : public zrdb::ZRSQLObject {
 
 public:
     enum FlagsEnum { FLAG_CONTENT = 1 };
-    // Result codes besides those of the loading of databases: a file whose packed form would not fit a row.
-    enum ResultEnum { RESULT_FILE_TOO_LARGE = 25 };
     // The largest file that is attached: its encrypted and packed form must still fit a row's 32-bit size.
     static constexpr int kMaxFileSize = 0x7FFFFFFF - (16 << 20);
 
@@ -26,7 +24,7 @@ public:
     File2& operator=(const File2& other);
     ~File2() override = default;
 
-    // 0 loaded; 1 no such file; 2 cannot be read; 16 in use; 23 empty; 25 too large.
+    // 0 loaded; 1 no such file; 2 cannot be read or too large; 16 in use; 23 empty.
     int loadFromFile(const std::wstring& path);
     // Writes the content as a new file inside the folder; the name is reduced to a plain file name and
     // gets "(n)" before its extension while the name is taken. 0 written; 2 cannot be written; 3 no content.

@@ -106,17 +106,21 @@ bool FileFieldValue::fromString(const std::wstring& stored)
     clear();
     if (stored.empty())
         return false;
-    std::wstring document;
-    try {
-        document = fromHexText(stored);
-    } catch (const zrcrypt::ZRCryptException&) {
-        return false;
-    }
-    if (!readDocument(document)) {
+    if (!readDocument(fromHexText(stored))) {
         clear();
         return false;
     }
     return true;
+}
+
+FileFieldValue FileFieldValue::shownValue(const std::wstring& stored)
+{
+    // A damaged stored value shows as no files: thrown out of a list's paint it would end the program.
+    try {
+        return FileFieldValue(stored);
+    } catch (const zrcrypt::ZRCryptException&) {
+        return FileFieldValue();
+    }
 }
 
 bool FileFieldValue::readDocument(const std::wstring& xml)

@@ -19,14 +19,17 @@ struct FileFieldEntry {
 class FileFieldValue {
 public:
     FileFieldValue() = default;
+    // Throws ZRCryptException, as fromString does.
     explicit FileFieldValue(const std::wstring& stored);
 
     void clear();
     // Empty when the hex conversion fails.
     std::wstring toString() const;
-    // False, with the record cleared, for an empty text, a text that is not hex, or a document that
-    // does not read.
+    // False, with the record cleared, for an empty text or a document that does not read. A text that is
+    // not hex throws ZRCryptException, the record cleared.
     bool fromString(const std::wstring& stored);
+    // The value of a stored text, empty for one that is not hex: what lists, searches and sorts show.
+    static FileFieldValue shownValue(const std::wstring& stored);
 
     std::wstring getDisplayText() const;
     std::wstring getLastFileName() const;

@@ -6,7 +6,6 @@
 #include "dataengine/File2.h"
 #include "platform/CFile.h"
 #include "platform/CFileException.h"
-#include "platform/Text.h"
 
 namespace dataengine {
 
@@ -15,8 +14,6 @@ ZR_IMPLEMENT_DYNCREATE(Image)
 int imageTypeOfPath(const std::wstring& path)
 {
     const std::wstring extension = zrcommon::ZRFileUtils::splitPath(4, path);
-    if (zrplatform::equalsNoCase(extension, L".jpeg") || zrplatform::equalsNoCase(extension, L".jpe"))
-        return Image::TYPE_JPG;
     return extension.empty() ? Image::TYPE_NONE : zrcommon::ZRFileUtils::getImageType(extension.substr(1));
 }
 

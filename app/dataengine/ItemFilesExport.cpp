@@ -5,8 +5,10 @@
 #include "common/crypt/ZRCryptException.h"
 #include "dataengine/Data.h"
 #include "dataengine/Entity.h"
+#include "dataengine/ExportJobRun.h"
 #include "dataengine/File2.h"
 #include "dataengine/FieldTypes.h"
+#include "zrdb/ZRDBException.h"
 #include "zrimex/exportengine/ZRFileExport.h"
 
 namespace dataengine {
@@ -35,36 +37,46 @@ unsigned ItemFilesExport::countFiles(const Entity& item, const exportengine::ZRF
     return count;
 }
 
-void ItemFilesExport::exportItem(const Entity& item)
+unsigned ItemFilesExport::exportItem(const Entity& item)
 {
+    unsigned state = EXPORT_STATE_RUNNING;
     for (const auto& [orderId, field] : item.userfields)
         if (const std::optional<int> id = wantedFileId(field, m_Files))
-            exportFile(*id, field);
+            exportFile(*id, field, state);
+    return state;
 }
 
-void ItemFilesExport::exportFile(int fileId, const Field& userField)
+void ItemFilesExport::exportFile(int fileId, const Field& userField, unsigned& state)
 {
-    // A file whose row is gone or does not decrypt counts as failed, like one that cannot be written.
+    // Content that cannot be decrypted or unpacked counts as a failed file; a database error ends the job.
     File2 file(File2::FLAG_CONTENT);
     try {
         m_Data.getFile(fileId, &file);
+    } catch (const zrdb::ZRDBException&) {
+        throw;
     } catch (const zrcommon::ZRException&) {
-        file = File2(File2::FLAG_CONTENT);
-    } catch (const zrcrypt::ZRCryptException&) {
-        file = File2(File2::FLAG_CONTENT);
-    }
-    std::wstring written;
-    if (file.getSize() > 0 && file.saveToFolder(m_Files.getTargetDirPath(), userField.name(), written) == 0)
-        m_Files.increaseFilesExported();
-    else
         m_Files.increaseFileExportFailures();
-    countDone();
+    } catch (const zrcrypt::ZRCryptException&) {
+        m_Files.increaseFileExportFailures();
+    }
+    if (file.getSize() > 0) {
+        std::wstring written;
+        state = static_cast<unsigned>(file.saveToFolder(m_Files.getTargetDirPath(), userField.name(), written));
+        if (state == EXPORT_STATE_SUCCESS)
+            m_Files.increaseFilesExported();
+        else
+            m_Files.increaseFileExportFailures();
+    }
+    countDone(state);
 }
 
-void ItemFilesExport::countDone()
+void ItemFilesExport::countDone(unsigned& state)
 {
     ++m_nCounter;
-    // The items may have gained attachments since the total was counted.
+    if (m_nCounter == m_nTotal)
+        state = EXPORT_STATE_SUCCESS;
+    // Held at 100: the items may have gained attachments since the total was counted, and a percentage past
+    // 100 would never be taken as the end.
     const unsigned percentage = m_nCounter >= m_nTotal ? 100 : m_nCounter * 100 / m_nTotal;
     if (percentage > m_nHighest) {
         m_nHighest = percentage;

@@ -229,7 +229,8 @@ bool OlderFormatReader::readOlderFormatHeader(const zrplatform::XMLNode& element
     return true;
 }
 
-// Counts were written as plain 4-byte integers, and by some writers as the archive's encrypted decimal text.
+// Counts were written as plain 4-byte integers, and by some writers as the archive's encrypted decimal text;
+// both are read, since a reader of one form refuses the other's files and their data with them.
 // The plain form holds when its first record opens with this file's key (or when it counts nothing): a
 // message that opens by chance does not occur, so the two forms are never mistaken for each other.
 std::optional<int> OlderFormatReader::readCount(zrcrypt::ZRArchive& archive)

@@ -22,6 +22,7 @@ bool startsWithNoCase(const std::wstring& text, const wchar_t* prefix)
     return text.size() >= p.size() && zrplatform::equalsNoCase(std::wstring_view(text).substr(0, p.size()), p);
 }
 
+// Only web and mail links are opened: a link in stored text must not open local files or run other schemes.
 std::optional<std::wstring> openableUrl(const std::wstring& url)
 {
     if (startsWithNoCase(url, L"http://") || startsWithNoCase(url, L"https://") || startsWithNoCase(url, L"mailto:"))
@@ -59,7 +60,8 @@ SYSTEMTIME storedDateToSystemTime(const std::wstring& stored)
         return none;
     const std::optional<int> high = parseClampedInt(stored.substr(0, separator));
     const std::optional<int> low = parseClampedInt(stored.substr(separator + 1));
-    if (!high || !low || (*high == 0 && *low == 0))
+    // A zero low half is kept: it is a real point in time (31250000&0 is 2026-04-27 14:13:20), not a lost date.
+    if (!high || !low || *high == 0)
         return none;
 
     FILETIME fileTime;

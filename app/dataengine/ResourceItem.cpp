@@ -95,14 +95,9 @@ bool ResourceItem::initialize()
         return true;
     zrplatform::XMLNode root;
     chunkToRootXML(data, root);
-    int storedType = 0;
-    // A description that is no XML, or of a type without a handler (written by a newer program), is kept
-    // as it is stored; the rest of the database loads.
-    if (root.isEmpty() || (zrcommon::xmlGetIntAttribute(root, L"type", storedType) && !makeHandler(storedType))) {
+    if (root.isEmpty()) {
+        // Written back as stored: rewriting it (a new password rewrites every record) would fail every save.
         m_bOpaque = true;
-        if (!root.isEmpty())
-            type = storedType;
-        m_pHandler.reset();
         return true;
     }
     return fromXML(root);

@@ -30,7 +30,6 @@ std::wstring resultCodeText(unsigned code)
     case 20: return L"This database looks like a template, it cannot be opened directly.";
     case 23: return L"The file is empty.";
     case 24: return L"The database is inconsistent.";
-    case 25: return L"The file is too large to be attached.";
     default: return std::wstring();
     }
 }

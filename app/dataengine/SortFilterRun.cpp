@@ -1,6 +1,6 @@
 #include "dataengine/SortFilterRun.h"
 
-#include "dataengine/Entity.h"
+#include "dataengine/UserEntity.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 
 #include <algorithm>
@@ -168,8 +168,9 @@ void SortFilterRun::keep(const SortFilterRequest& request, const zrdb::ZRSQLObje
 {
     if (!object)
         return;
-    const Entity& item = static_cast<const Entity&>(*object);
-    if (item.matches(request.searchData, request.includeUncategorised))
+    // An item whose form is missing has no form to show it with: it stays in the file, out of every list.
+    const auto& item = static_cast<const UserEntity&>(*object);
+    if (!item.isOrphaned() && item.matches(request.searchData, request.includeUncategorised))
         matching.add(item);
 }
 

@@ -43,14 +43,8 @@ void UndoHistory::push(const Entity& definition)
 
 void UndoHistory::reset(const Entity& definition)
 {
-    clear();
-    push(definition);
-}
-
-void UndoHistory::clear()
-{
     m_Snapshots.clear();
-    m_Cursor = m_Snapshots.end();
+    push(definition);
 }
 
 } // namespace dataengine

@@ -23,8 +23,6 @@ public:
     // Drops the snapshots after the cursor and appends a copy, cursor on it.
     void push(const Entity& definition);
     void reset(const Entity& definition);
-    // No snapshots at all: what a closed database leaves.
-    void clear();
 
 private:
     std::list<Entity> m_Snapshots;

@@ -7,12 +7,12 @@
 #include "dataengine/Alarm.h"
 #include "dataengine/FieldTypes.h"
 #include "dataengine/ProgramHelpers.h"
-#include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 
 namespace dataengine {
 
@@ -28,13 +28,9 @@ std::wstring withDecimalPoint(std::wstring text, wchar_t decimalPoint)
     return text;
 }
 
-bool parsesWithMask(const std::wstring& text, const std::wstring& mask, SYSTEMTIME* date = nullptr)
+bool parsesWithMask(const std::wstring& text, const std::wstring& mask)
 {
-    try {
-        return zrcommon::parseDateTime(text, mask, date);
-    } catch (const zrcommon::ZRException&) {
-        return false;
-    }
+    return zrcommon::parseDateTime(text, mask, nullptr);
 }
 
 std::wstring currentDateAndTimeText(const ConversionFormat& format)
@@ -42,36 +38,46 @@ std::wstring currentDateAndTimeText(const ConversionFormat& format)
     return getCurrentDateText() + format.separator + getCurrentTimeText();
 }
 
-std::wstring integerFromFloat(const std::wstring& text, wchar_t decimalPoint)
+// An empty value that is not required stays empty; anything else becomes the given current value.
+std::wstring emptyUnlessRequired(const std::wstring& text, int style, const std::wstring& current)
 {
-    double number = 0.0;
-    if (!tryParseFloat(text, decimalPoint, number))
-        return std::wstring();
-    const double whole = std::clamp(std::floor(number), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
-    return zrplatform::formatString(L"%d", static_cast<int>(whole));
+    return text.empty() && !(style & STYLE_REQUIRED) ? std::wstring() : current;
 }
 
-std::wstring convertFromText(const std::wstring& text, int toType, const ConversionFormat& format)
+std::wstring integerFromFloat(const std::wstring& text, wchar_t decimalPoint)
 {
-    int integer = 0;
-    double number = 0.0;
+    if (text.empty())
+        return text;
+    const double whole = std::floor(zrcommon::ZRNumbers::toFloat(text, decimalPoint));
+    // Held within the int range: a larger number would make the cast undefined and the value a wrong one.
+    return zrplatform::formatString(L"%d", static_cast<int>(std::clamp(whole, double(INT_MIN), double(INT_MAX))));
+}
+
+std::wstring convertFromText(const std::wstring& text, int toType, int style, const ConversionFormat& format)
+{
+    const bool required = (style & STYLE_REQUIRED) != 0;
     switch (toType) {
     case TYPE_TEXT:
         return text;
     case TYPE_INTEGER:
-        return tryParseInt(text, integer) ? text : L"1";
+        if (zrcommon::ZRNumbers::isInt(text, true))
+            return text;
+        return text.empty() ? (required ? L"0" : L"") : L"1";
     case TYPE_FLOAT:
-        return tryParseFloat(text, format.decimalPoint, number) ? text : L"1.0";
+        if (zrcommon::ZRNumbers::isFloat(text, format.decimalPoint, true))
+            return text;
+        return text.empty() ? (required ? L"0.0" : L"") : L"1.0";
     case TYPE_DATE:
-        return parsesWithMask(text, format.dateMask) ? text : getCurrentDateText();
+        return parsesWithMask(text, format.dateMask) ? text : emptyUnlessRequired(text, style, getCurrentDateText());
     case TYPE_DATETIME:
-        return parsesWithMask(text, format.dateTimeMask) ? text : currentDateAndTimeText(format);
+        return parsesWithMask(text, format.dateTimeMask) ? text
+                                                         : emptyUnlessRequired(text, style, currentDateAndTimeText(format));
     default:
         return std::wstring();
     }
 }
 
-std::wstring convertFromNumber(const std::wstring& text, int fromType, int toType, const ConversionFormat& format)
+std::wstring convertFromNumber(const std::wstring& text, int fromType, int toType, int style, const ConversionFormat& format)
 {
     switch (toType) {
     case TYPE_TEXT:
@@ -80,18 +86,27 @@ std::wstring convertFromNumber(const std::wstring& text, int fromType, int toTyp
     case TYPE_INTEGER:
         return fromType == TYPE_FLOAT ? integerFromFloat(text, format.decimalPoint) : text;
     case TYPE_DATE:
-        return getCurrentDateText();
+        return emptyUnlessRequired(text, style, getCurrentDateText());
     case TYPE_DATETIME:
-        return currentDateAndTimeText(format);
+        return emptyUnlessRequired(text, style, currentDateAndTimeText(format));
     default:
         return std::wstring();
     }
 }
 
+// The text read into a date that starts as all zeros, so that a text that does not parse gives that date.
 std::wstring reformatDate(const std::wstring& text, const std::wstring& fromMask, const std::wstring& toMask)
 {
     SYSTEMTIME date{};
-    return parsesWithMask(text, fromMask, &date) ? zrcommon::formatDateTime(toMask, date) : std::wstring();
+    zrcommon::parseDateTime(text, fromMask, &date);
+    return zrcommon::formatDateTime(toMask, date);
+}
+
+std::wstring valueTypeName(int valueType)
+{
+    const std::map<int, std::wstring> names = getValueTypeNames();
+    const auto name = names.find(valueType);
+    return name == names.end() ? std::wstring() : name->second;
 }
 
 } // namespace
@@ -127,18 +142,16 @@ std::wstring toDisplayValue(const std::wstring& storedText, int valueType)
 bool validateValue(const std::wstring& text, const int& valueType, std::wstring* message, const std::wstring* fieldName)
 {
     const wchar_t* refusal = nullptr;
-    int integer = 0;
-    double number = 0.0;
     switch (valueType) {
     case TYPE_TEXT:
     case TYPE_FILE:
         return true;
     case TYPE_INTEGER:
-        if (!tryParseInt(text, integer))
+        if (!zrcommon::ZRNumbers::isInt(text, true))
             refusal = L"Value '%s' in field '%s' is not an integer";
         break;
     case TYPE_FLOAT:
-        if (!tryParseFloat(text, getProperties().getDecimalPoint(), number))
+        if (!zrcommon::ZRNumbers::isFloat(text, getProperties().getDecimalPoint(), true))
             refusal = L"Value '%s' in field '%s' is not a floating point number.\n"
                       L"(Verify the value, make sure a proper decimal point character is used.)";
         break;
@@ -180,35 +193,36 @@ bool validateValue(const std::wstring& text, const int& valueType, std::wstring*
     return false;
 }
 
-std::wstring convertValue(const std::wstring& text, const int& fromType, const int& toType, const int& /*style*/,
+std::wstring convertValue(const std::wstring& text, const int& fromType, const int& toType, const int& style,
                           const ConversionFormat& format)
 {
-    // An empty value stays empty whatever the types: nothing is invented for it.
-    if (text.empty())
-        return text;
     switch (fromType) {
     case TYPE_TEXT:
-        return convertFromText(text, toType, format);
+        return convertFromText(text, toType, style, format);
     case TYPE_INTEGER:
-        return convertFromNumber(text, fromType, toType, format);
     case TYPE_FLOAT:
-        return convertFromNumber(withDecimalPoint(text, format.decimalPoint), fromType, toType, format);
+        return convertFromNumber(text, fromType, toType, style, format);
     case TYPE_DATE:
     case TYPE_DATETIME:
         return convertDateValue(text, fromType, toType, format);
-    default:
-        // Images, alarms, files and codes without a conversion keep their value only within their own type.
+    case TYPE_IMAGE:
+    case TYPE_ALARM:
+    case TYPE_FILE:
         return fromType == toType ? text : std::wstring();
+    default:
+        throw zrcommon::ZRException(zrplatform::formatString(L"Conversion from '%s' to '%s' is not supported!.",
+                                                             valueTypeName(fromType).c_str(),
+                                                             valueTypeName(toType).c_str()));
     }
 }
 
 std::wstring convertDateValue(const std::wstring& text, const int& fromType, const int& toType, const ConversionFormat& format)
 {
-    if (text.empty())
-        return text;
     switch (toType) {
     case TYPE_TEXT:
-        return text;
+        if (!text.empty())
+            return text;
+        return fromType == TYPE_DATE ? getCurrentDateText() : getCurrentTimeText();
     case TYPE_INTEGER:
         return L"0";
     case TYPE_FLOAT:

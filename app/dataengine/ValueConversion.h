@@ -15,7 +15,8 @@ std::wstring toDisplayValue(const std::wstring& storedText, int valueType);
 // and the field name.
 bool validateValue(const std::wstring& text, const int& valueType, std::wstring* message, const std::wstring* fieldName);
 
-// Converts a shown text from one value type to another. Never throws; an empty text stays empty.
+// Converts a shown text from one value type to another. Throws for a source type without a conversion
+// and for a float that is not a number converted to an integer.
 std::wstring convertValue(const std::wstring& text, const int& fromType, const int& toType, const int& style,
                           const ConversionFormat& format);
 std::wstring convertDateValue(const std::wstring& text, const int& fromType, const int& toType, const ConversionFormat& format);

@@ -1,5 +1,6 @@
 #include "edit_mode/ValuesCollectionDlg.h"
 
+#include "common/ZRException.h"
 #include "dataengine/FieldTypes.h"
 #include "dataengine/ProductNames.h"
 #include "dataengine/ValueConversion.h"
@@ -264,19 +265,23 @@ void ValuesCollectionDlg::onTypeChosen(int index)
         QMessageBox::critical(this, productName(), QStringLiteral("Cannot convert values due to uniquness rule."));
         return;
     }
-    if ((m_Field.style() & STYLE_REQUIRED) != 0) {
-        dataengine::ValueCollection converted = m_Values;
+    dataengine::ValueCollection converted = m_Values;
+    try {
         converted.convertValues(m_Field.type(), chosen, m_Field.style());
-        if (converted.hasEmptyValue())
-            QMessageBox::warning(this, productName(),
-                                 QStringLiteral("Convertion would produce empty values. This is now allowed by the "
-                                                "'required' rule."));
+    } catch (const zrcommon::ZRException& e) {
+        // A value the new type cannot take (a float that is no number) refuses the change.
+        QMessageBox::critical(this, productName(), QString::fromStdWString(e.message));
+        return;
     }
+    if ((m_Field.style() & STYLE_REQUIRED) != 0 && converted.hasEmptyValue())
+        QMessageBox::warning(this, productName(),
+                             QStringLiteral("Convertion would produce empty values. This is now allowed by the "
+                                            "'required' rule."));
     if (QMessageBox::warning(this, productName(),
                              QStringLiteral("All values will be converted to new type, Do you want to continue?"),
                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
-    m_Values.convertValues(m_Field.type(), chosen, m_Field.style());
+    m_Values = converted;
     m_Field.setType(chosen);
     m_Result.typeChanged = true;
     showTypeOf(chosen);

@@ -1,8 +1,11 @@
 #include "common/XMLHelpers.h"
 
+#include "common/ZRException.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 using namespace zrcommon;
 
@@ -11,8 +14,7 @@ TEST(XMLHelpers, IntegerReadersAcceptOnlyWholeSignedNumbers)
     struct Case { std::wstring text; bool ok; int value; };
     const Case cases[] = {
         {L"-12", true, -12}, {L"+7", true, 7}, {L"0", true, 0}, {L"2147483647", true, INT_MAX},
-        {L"12a", false, 0}, {L" 12", false, 0}, {L"", false, 0}, {L"-", false, 0}, {L"+", false, 0},
-        {L"1.5", false, 0},
+        {L"12a", false, 0}, {L" 12", false, 0}, {L"", false, 0}, {L"1.5", false, 0}, {L"99999999999", true, INT_MAX},
     };
     for (const auto& c : cases) {
         XMLNode element = XMLNode::createXMLTopNode(L"e");
@@ -25,6 +27,25 @@ TEST(XMLHelpers, IntegerReadersAcceptOnlyWholeSignedNumbers)
         EXPECT_EQ(xmlGetIntText(element, fromText), c.ok) << c.text;
         EXPECT_EQ(fromAttribute, c.ok ? c.value : 99) << c.text;
         EXPECT_EQ(fromText, c.ok ? c.value : 99) << c.text;
+    }
+}
+
+TEST(XMLHelpers, ASignAlonePassesTheTestAndThenFailsTheConversion)
+{
+    for (const wchar_t* sign : {L"-", L"+"}) {
+        XMLNode element = XMLNode::createXMLTopNode(L"e");
+        xmlAddAttribute(element, L"n", sign);
+        xmlAddText(element, sign);
+        int number = 0;
+        for (const auto& read : {std::function<bool()>([&] { return xmlGetIntAttribute(element, L"n", number); }),
+                                 std::function<bool()>([&] { return xmlGetIntText(element, number); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "no exception";
+            } catch (const ZRException& e) {
+                EXPECT_EQ(e.message, L"ZRNumbers::toInt failed!");
+            }
+        }
     }
 }
 

@@ -294,11 +294,10 @@ TEST_F(EditedTreeTest, StatisticsCheckAndRepair)
         {{{5, 2}}, {{5, 2}}, 0, L"Form = Contact, Stored count=2, Expected = 2\n", {{5, 2}}},
         {{{9, 4}}, {}, 1, L"Form =  [ERROR - no matching pair!!!]\n", {{9, 0}}},
         {{{9, 0}}, {}, 0, L"", {{9, 0}}},
-        {{}, {{5, 1}}, 1, L"Form = Contact, Stored count=0, Expected = 1 [ERROR]\n", {{5, 1}}},
-        {{{5, 1}, {9, 4}}, {{5, 1}, {6, 2}}, 2,
-         L"Form = Contact, Stored count=1, Expected = 1\nForm = , Stored count=0, Expected = 2 [ERROR]\n"
-         L"Form =  [ERROR - no matching pair!!!]\n",
-         {{5, 1}, {6, 2}, {9, 0}}},
+        // Entries that only the expected category has are neither reported nor added.
+        {{}, {{5, 1}}, 0, L"", {}},
+        {{{5, 1}, {9, 4}}, {{5, 1}, {6, 2}}, 1,
+         L"Form = Contact, Stored count=1, Expected = 1\nForm =  [ERROR - no matching pair!!!]\n", {{5, 1}, {9, 0}}},
     };
     for (const auto& c : cases) {
         tree.clear();

@@ -546,6 +546,21 @@ TEST_F(DataDatabaseTest, OpeningTwoFilesAtOnceIsRefusedAndClosingTwiceIsHarmless
     EXPECT_TRUE(data.getFilePath().empty());
 }
 
+TEST_F(DataDatabaseTest, TheDesignersHistorySurvivesClosingAndOpeningDatabases)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    Entity first(L"First");
+    Entity second(L"Second");
+    data.getUndoHistory().reset(first);
+    data.getUndoHistory().push(second);
+    data.closeDatabase();
+    ASSERT_EQ(data.openDatabase(path, false), 0);
+    data.closeDatabase();
+    ASSERT_TRUE(data.getUndoHistory().canUndo());
+    EXPECT_EQ(L"First", data.getUndoHistory().undo().name);
+}
+
 TEST_F(DataDatabaseTest, ConversionNeedsAClosedConnectionAndLeavesNothingWhenItFails)
 {
     const std::wstring path = createDatabase();

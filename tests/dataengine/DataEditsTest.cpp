@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "common/UTF8Conversion.h"
@@ -63,15 +64,16 @@ protected:
         data.saveEntityDef(form);
     }
 
-    // A new item of the form; values by field order: name, code, mail, photo, files.
-    UserEntity item(const std::wstring& name, const std::wstring& code = L"", const std::wstring& mail = L"",
-                    const std::wstring& categories = L"")
+    // A new item of the form; values by field order: name, code, mail, photo, files. Without a code the item
+    // gets one of its own, since two empty codes clash.
+    UserEntity item(const std::wstring& name, std::optional<std::wstring> code = std::nullopt,
+                    const std::wstring& mail = L"", const std::wstring& categories = L"")
     {
         UserEntity made;
         made.defid = form.defid;
         const DatabaseScope scope(*data.getConnection());
         made.updateFromDefinition(form, true);
-        const std::wstring values[] = {name, code, mail};
+        const std::wstring values[] = {name, code.value_or(L"code " + std::to_wstring(++m_nCodes)), mail};
         for (int orderId = 0; orderId < 3; ++orderId)
             made.fields.at(orderId).value = values[orderId];
         made.cats_mask = zrcommon::ZRBitMask(categories);
@@ -107,6 +109,7 @@ protected:
     Data data{true};
     Entity form;
     const HWND originator = reinterpret_cast<HWND>(0x51);
+    int m_nCodes = 0;
 };
 
 TEST_F(DataEditsTest, ANewItemTakesTheNextIdJoinsTheResultAndIsStoredOnce)
@@ -154,10 +157,15 @@ TEST_F(DataEditsTest, UniqueValuesClashWithinAFormIgnoringCase)
     // An item never clashes with itself.
     EXPECT_NO_THROW(data.saveUserItem(first, nullptr));
 
+    // Two empty values count as equal.
+    UserEntity blank = item(L"D", L"");
+    EXPECT_NO_THROW(data.saveUserItem(blank, nullptr));
+    UserEntity alsoBlank = item(L"E", L"");
+    EXPECT_THROW(data.saveUserItem(alsoBlank, nullptr), ValidationException);
+
     // Another form's item with the same value does not clash.
-    Entity other = form;
-    other.defid = -1;
-    other.name = L"Other";
+    Entity other(L"Other");
+    other.addField(L"Code", TYPE_TEXT, REP_EDITBOX, STYLE_UNIQUE, RECT{0, 0, 100, 20}, false);
     data.saveEntityDef(other);
     UserEntity elsewhere = item(L"C", L"abc");
     elsewhere.defid = other.defid;
@@ -231,9 +239,9 @@ TEST_F(DataEditsTest, RemovingAnItemTakesItsStatisticsPicturesAndFileRowsWithThe
     File2 attachment(1);
     ASSERT_EQ(attachment.loadFromFile(folder.writeFile("a.txt", "text")), 0);
     const int fileId = data.storeFile(attachment);
-    UserEntity kept = item(L"Kept", L"", L"", work.getValue().getMask());
+    UserEntity kept = item(L"Kept", std::nullopt, L"", work.getValue().getMask());
     data.saveUserItem(kept, nullptr);
-    UserEntity removed = item(L"Gone", L"", L"", work.getValue().getMask());
+    UserEntity removed = item(L"Gone", std::nullopt, L"", work.getValue().getMask());
     removed.fields.at(3).value = std::to_wstring(pictureId);
     removed.fields.at(4).value = std::to_wstring(fileId);
     data.saveUserItem(removed, nullptr);
@@ -303,7 +311,7 @@ TEST_F(DataEditsTest, RemovingACategoryClearsItsTreeFromItemsAndFormsAndIsSentOn
     const Category keep = categories.addRootCategory(L"Keep", 0);
     const zrcommon::ZRBitMask removedBits = parent.getValue() | childA.getValue() | childB.getValue();
 
-    UserEntity filed = item(L"Filed", L"", L"", (childA.getValue() | keep.getValue()).getMask());
+    UserEntity filed = item(L"Filed", std::nullopt, L"", (childA.getValue() | keep.getValue()).getMask());
     data.saveUserItem(filed, nullptr);
     form = data.getEntityDef(form.defid);
     // A default mask longer than the removed one keeps its higher bits.
@@ -342,7 +350,7 @@ TEST_F(DataEditsTest, StatisticsAreRebuiltFromTheItems)
     Categories& categories = data.getSerializator().getCategories();
     const Category a = categories.addRootCategory(L"A", 0);
     for (const wchar_t* name : {L"One", L"Two"}) {
-        UserEntity filed = item(name, L"", L"", a.getValue().getMask());
+        UserEntity filed = item(name, std::nullopt, L"", a.getValue().getMask());
         data.saveUserItem(filed, nullptr);
     }
     std::list<Category> rebuilt;
@@ -361,9 +369,9 @@ TEST_F(DataEditsTest, StatisticsAreRebuiltFromTheItems)
 TEST_F(DataEditsTest, LinksAndMailOfACategoryOrOfItems)
 {
     const Category a = data.getSerializator().getCategories().addRootCategory(L"A", 0);
-    UserEntity ann = item(L"Ann www.example.org", L"", L"ann@example.org", a.getValue().getMask());
-    UserEntity bob = item(L"Bob", L"", L"bob@example.com?bcc=eve@example.net https://b.example", a.getValue().getMask());
-    UserEntity cid = item(L"Cid", L"", L"cid@example.de");
+    UserEntity ann = item(L"Ann www.example.org", std::nullopt, L"ann@example.org", a.getValue().getMask());
+    UserEntity bob = item(L"Bob", std::nullopt, L"bob@example.com?bcc=eve@example.net https://b.example", a.getValue().getMask());
+    UserEntity cid = item(L"Cid", std::nullopt, L"cid@example.de");
     for (UserEntity* each : {&ann, &bob, &cid})
         data.saveUserItem(*each, nullptr);
 

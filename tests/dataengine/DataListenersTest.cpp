@@ -39,7 +39,7 @@ TEST(ResultCodesTest, TextsOfTheCodes)
         {20, L"This database looks like a template, it cannot be opened directly."},
         {23, L"The file is empty."},
         {24, L"The database is inconsistent."},
-        {25, L"The file is too large to be attached."},
+        {25, L""},
         {26, L""},
         {1000, L""},
     };

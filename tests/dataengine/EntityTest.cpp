@@ -431,7 +431,8 @@ TEST_F(EntityTest, UniqueValues)
     Field code = a.addField(L"Code", TYPE_TEXT, REP_EDITBOX, STYLE_UNIQUE, {}, false);
     Entity b = a;
     std::wstring name;
-    EXPECT_TRUE(a.isUniqueAgainst(b, name)); // both empty
+    EXPECT_FALSE(a.isUniqueAgainst(b, name)); // two empty values count as equal
+    EXPECT_EQ(L"Code", name);
     code.value = L"AB-1";
     a.updateField(code);
     EXPECT_TRUE(a.isUniqueAgainst(b, name));

@@ -122,14 +122,15 @@ TEST_F(ExportJobTest, EveryStartedJobEndsWithOneFinalMessage)
     data.getExportThread().m_bSingleForm = false;
     EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {0, 0}}));
 
-    // A column whose field the heading item does not have: a failure, reported once.
+    // A column whose field the heading item does not have: a failure, reported once so that the user learns
+    // of it.
     prepareCsv({{7, L"Gone"}});
     data.getExportThread().m_bSingleForm = false;
     EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {0, 1}}));
     EXPECT_TRUE(data.getExportThread().wasKilled());
 }
 
-TEST_F(ExportJobTest, AStopEndsTheJobWithOneFailureMessage)
+TEST_F(ExportJobTest, AStopEndsTheJobWithoutAFinalMessage)
 {
     for (int i = 0; i < 40; ++i)
         addItem(L"Item " + std::to_wstring(i), L"");
@@ -141,7 +142,7 @@ TEST_F(ExportJobTest, AStopEndsTheJobWithOneFailureMessage)
             data.getExportThread().requestStop();
     };
 
-    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {5, 0xFFFF}, {10, 0xFFFF}, {10, 1}}));
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {5, 0xFFFF}, {10, 0xFFFF}}));
     EXPECT_TRUE(data.getExportThread().wasKilled());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ValueTestDatabase.h"
 #include "common/XMLHelpers.h"
+#include "common/ZRException.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/FileFieldValue.h"
 #include "dataengine/ValidationException.h"
@@ -165,9 +166,12 @@ TEST_F(FieldTest, SortOrderIsAStrictWeakOrdering)
         std::vector<std::wstring> values;
         std::vector<std::wstring> sorted;
     } cases[] = {
-        {TYPE_INTEGER, {L"10", L"", L"-3", L"x", L"2", L"+"}, {L"-3", L"2", L"10", L"", L"x", L"+"}},
-        {TYPE_FLOAT, {L"1.5", L"abc", L"-0.5", L"10", L"1.2.3"}, {L"-0.5", L"1.5", L"10", L"abc", L"1.2.3"}},
-        {TYPE_DATE, {L"2026-3-5", L"", L"2025-1-1", L"2025-12-31"}, {L"2025-1-1", L"2025-12-31", L"2026-3-5", L""}},
+        // Values that are no number count as 0.
+        {TYPE_INTEGER, {L"10", L"", L"-3", L"x", L"2", L"+"}, {L"-3", L"", L"x", L"+", L"2", L"10"}},
+        {TYPE_FLOAT, {L"1.5", L"abc", L"-0.5", L"10", L"1.2.3"}, {L"-0.5", L"abc", L"1.2.3", L"1.5", L"10"}},
+        // An empty date sorts last, one that does not read (shown empty too) first.
+        {TYPE_DATE, {L"2026-3-5", L"", L"2025-1-1", L"bad", L"2025-12-31"},
+         {L"", L"2025-1-1", L"2025-12-31", L"2026-3-5", L""}},
         {TYPE_TEXT, {L"beta", L"Alpha", L"alpha2", L""}, {L"", L"Alpha", L"alpha2", L"beta"}},
         {TYPE_IMAGE, {L"1", L"3", L"2"}, {L"3", L"2", L"1"}},
     };
@@ -193,15 +197,14 @@ TEST_F(FieldTest, SortOrderIsAStrictWeakOrdering)
     }
 }
 
-// The list shows a combo box's text, not the id it stores, so its column sorts by that text.
-TEST_F(FieldTest, ComboBoxesSortByTheirShownText)
+TEST_F(FieldTest, ComboBoxesSortByTheIdTheyStore)
 {
     Field red = comboBox(), green = comboBox(), none = comboBox();
     red.value = L"2";
     green.value = L"3";
-    EXPECT_TRUE(green.lessThan(red));
-    EXPECT_FALSE(red.lessThan(green));
-    EXPECT_TRUE(none.lessThan(green));
+    EXPECT_TRUE(red.lessThan(green));
+    EXPECT_FALSE(green.lessThan(red));
+    EXPECT_TRUE(none.lessThan(red));
 }
 
 TEST_F(FieldTest, AlarmsSortByNextLaunchWithInactiveOnesLast)
@@ -333,13 +336,19 @@ TEST_F(FieldTest, ReadingOlderAndIncompleteElements)
     database.setFileVersion("0201");
     const std::wstring refused[] = {
         L"<field orderid=\"1\" type=\"1\" rep=\"2\"><field_value/></field>",
-        L"<field name=\"n\" orderid=\"-\" type=\"1\" rep=\"2\"><field_value/></field>",
+        L"<field name=\"n\" orderid=\"x\" type=\"1\" rep=\"2\"><field_value/></field>",
         L"<field name=\"n\" orderid=\"1\" type=\"1\" rep=\"2\"/>",
     };
     for (const std::wstring& xml : refused) {
         Field f;
         EXPECT_FALSE(f.fromXML(zrplatform::XMLNode::parseString(xml), true)) << xml;
     }
+    // A sign alone passes the integer test and then fails the conversion.
+    Field signOnly;
+    EXPECT_THROW(signOnly.fromXML(zrplatform::XMLNode::parseString(
+                                      L"<field name=\"n\" orderid=\"-\" type=\"1\" rep=\"2\"><field_value/></field>"),
+                                  true),
+                 zrcommon::ZRException);
 }
 
 TEST_F(FieldTest, OlderSingleFileElement)

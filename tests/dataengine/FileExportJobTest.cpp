@@ -103,20 +103,18 @@ TEST_F(FileExportJobTest, ListExportWritesEveryFileIntoTheFolderAndCountsTheFail
     const int escaping = attach("escaping bytes");
     const int absolute = attach("absolute bytes");
     const int damaged = attach("damaged bytes");
-    const int missing = 9999;
     listItems({addItemWithFiles(L"Ann", {{L"report.pdf", report}, {L"../../escape.txt", escaping}}),
                addItemWithFiles(L"Bob", {{L"report.pdf", sameName}, {L"broken.bin", damaged}}),
-               addItemWithFiles(L"Cid", {{L"/tmp/absolute.txt", absolute}, {L"gone.txt", missing}})});
+               addItemWithFiles(L"Cid", {{L"/tmp/absolute.txt", absolute}})});
     saveAndForgetFiles();
     damageStoredFile(damaged);
     const exportengine::ZRFileExport& files = prepareExport(EXPORT_SCOPE_LIST, target);
 
     // A percentage for every file but the last, whatever became of it, and one final success.
-    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {16, 0xFFFF}, {33, 0xFFFF}, {50, 0xFFFF}, {66, 0xFFFF},
-                                     {83, 0xFFFF}, {100, 0}}));
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {20, 0xFFFF}, {40, 0xFFFF}, {60, 0xFFFF}, {80, 0xFFFF}, {100, 0}}));
     EXPECT_FALSE(data.getExportThread().wasKilled());
     EXPECT_EQ(files.getFilesExported(), 4);
-    EXPECT_EQ(files.getFileExportFailures(), 2);
+    EXPECT_EQ(files.getFileExportFailures(), 1);
     EXPECT_EQ(filesBelow(exports), (std::map<std::string, std::string>{{"chosen/report.pdf", "report one"},
                                                                        {"chosen/report(1).pdf", "report two"},
                                                                        {"chosen/escape.txt", "escaping bytes"},
@@ -140,15 +138,36 @@ TEST_F(FileExportJobTest, ShownItemExportWritesTheChosenFilesOnly)
     EXPECT_EQ(files.getFileExportFailures(), 0);
 }
 
-TEST_F(FileExportJobTest, FilesThatCannotBeWrittenAreCountedAndTheJobStillEnds)
+TEST_F(FileExportJobTest, AnAttachmentWhoseRowIsGoneEndsTheJobWithAnError)
 {
-    const int id = addItemWithFiles(L"Ann", {{L"a.txt", attach("first")}, {L"b.txt", attach("second")}});
-    listItems({id});
+    const int report = attach("report");
+    listItems({addItemWithFiles(L"Ann", {{L"report.pdf", report}}), addItemWithFiles(L"Bob", {{L"gone.txt", 9999}}),
+               addItemWithFiles(L"Cid", {{L"later.txt", attach("later")}})});
+    saveAndForgetFiles();
+    prepareExport(EXPORT_SCOPE_LIST, target);
+
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {33, 0xFFFF}, {33, 1}}));
+    EXPECT_TRUE(data.getExportThread().wasKilled());
+    EXPECT_EQ(filesBelow(exports), (std::map<std::string, std::string>{{"chosen/report.pdf", "report"}}));
+}
+
+TEST_F(FileExportJobTest, AFileThatCannotBeWrittenEndsTheJobAfterItsItem)
+{
+    const int ann = addItemWithFiles(L"Ann", {{L"a.txt", attach("first")}, {L"b.txt", attach("second")}});
+    const int bob = addItemWithFiles(L"Bob", {{L"c.txt", attach("third")}});
+    listItems({ann, bob});
     const exportengine::ZRFileExport& files = prepareExport(EXPORT_SCOPE_LIST, exports / "no such folder");
 
-    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {50, 0xFFFF}, {100, 0}}));
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {33, 0xFFFF}, {66, 0xFFFF}, {66, 2}}));
+    EXPECT_TRUE(data.getExportThread().wasKilled());
     EXPECT_EQ(files.getFilesExported(), 0);
     EXPECT_EQ(files.getFileExportFailures(), 2);
+
+    // The last file of the whole export sets the state back to success: the failures are counted.
+    listItems({bob});
+    const exportengine::ZRFileExport& last = prepareExport(EXPORT_SCOPE_LIST, exports / "no such folder");
+    EXPECT_EQ(runJob(), (JobMessages{{0, 0xFFFF}, {100, 0}}));
+    EXPECT_EQ(last.getFileExportFailures(), 1);
     EXPECT_EQ(filesBelow(exports), (std::map<std::string, std::string>{}));
 }
 

@@ -1,6 +1,7 @@
 #include "dataengine/FileFieldValue.h"
 
 #include "ValueTestDatabase.h"
+#include "common/crypt/ZRCryptException.h"
 #include "dataengine/ProgramHelpers.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,6 @@ TEST_F(FileFieldValueTest, UnreadableTextsGiveAClearedRecord)
         std::wstring stored;
     } cases[] = {
         {"empty", L""},
-        {"not hex", L"XYZ"},
         {"hex of no XML", dataengine::toHexText(L"plain words")},
         {"another root", dataengine::toHexText(L"<files max_version=\"1\"/>")},
         {"max_version not a number", dataengine::toHexText(L"<file max_version=\"x\"/>")},
@@ -110,6 +110,15 @@ TEST_F(FileFieldValueTest, UnreadableTextsGiveAClearedRecord)
         EXPECT_EQ(1, value.max_version);
         EXPECT_TRUE(value.files.empty());
     }
+}
+
+TEST_F(FileFieldValueTest, TextThatIsNotHexIsRaisedToTheCaller)
+{
+    FileFieldValue value;
+    value.files.push_back(entry(L"x", L"y", 1, L"", SYSTEMTIME{}));
+    EXPECT_THROW(value.fromString(L"XYZ"), zrcrypt::ZRCryptException);
+    EXPECT_TRUE(value.files.empty());
+    EXPECT_THROW(FileFieldValue(L"XYZ"), zrcrypt::ZRCryptException);
 }
 
 TEST_F(FileFieldValueTest, RootNameIgnoresCaseAndChildNamesAreFree)

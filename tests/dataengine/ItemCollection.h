@@ -2,7 +2,7 @@
 // An item collection for the search tests: items of one or two small forms filed in a collection of their
 // own, with the search result over it guarded by a mutex as the open database guards it.
 #include "common/ZRMutex.h"
-#include "dataengine/Entity.h"
+#include "dataengine/UserEntity.h"
 #include "dataengine/SortedItemList.h"
 #include "tests/support/SystemTimes.h"
 #include "zrdb/ZRMaxIDDataSet.h"
@@ -21,9 +21,9 @@ struct ItemValues {
 };
 
 // Fields in tab order: 0 Title (text, description), 1 Count (integer), 2 Due (date).
-inline Entity makeItem(const ItemValues& values)
+inline UserEntity makeItem(const ItemValues& values)
 {
-    Entity item(values.type);
+    UserEntity item(values.type);
     item.defid = values.type == L"Note" ? 7 : 8;
     const RECT place{0, 0, 100, 20};
     Field title = item.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
@@ -49,7 +49,7 @@ public:
     }
 
     // Files the item as a new one under the mutex; answers its sql_id.
-    int add(const Entity& item)
+    int add(const UserEntity& item)
     {
         ZRMutexLocker locker(mutex);
         locker.lock();
@@ -61,7 +61,7 @@ public:
     void update(const Entity& item, bool erase) { result.update(item, erase, lookup); }
 
     zrdb::ZRMaxIDDataSet counters;
-    zrdb::ZRSQLObjectDataSet items{Entity::runtimeClass()};
+    zrdb::ZRSQLObjectDataSet items{UserEntity::runtimeClass()};
     ZRMutex mutex;
     SortedItemList result;
     const SortedItemList::ItemLookup lookup = [this](int sqlId) { return find(sqlId); };

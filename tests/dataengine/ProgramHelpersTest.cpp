@@ -31,16 +31,18 @@ TEST(StoredDate, StoredTextOfAPointInTimeAndBack)
     }
 }
 
-TEST(StoredDate, NoDateUnlessBothHalvesAreNumbersAndNotBothZero)
+TEST(StoredDate, NoDateUnlessBothHalvesAreNumbersAndTheHighHalfIsNotZero)
 {
     EXPECT_EQ(systemTimeToStoredDate(makeSystemTime(1601, 1, 1, 0, 0, 0)), L"0&0");
-    const wchar_t* const noDate[] = {L"", L"123", L"&5", L"5&", L"a&1", L"1&b", L"-&1", L"1&+", L"0&0", L"1 &2"};
+    const wchar_t* const noDate[] = {L"", L"123", L"&5", L"5&", L"a&1", L"1&b", L"-&1", L"1&+", L"0&0", L"0&5", L"1 &2"};
     for (const wchar_t* stored : noDate)
         EXPECT_EQ(storedDateToSystemTime(stored), SYSTEMTIME()) << zrcommon::toUTF8(stored);
+    EXPECT_EQ(storedDateToText(L"0&5", L"Y-M-D"), L"");
 
-    // One zero half is still a date: 5 ticks after the start of 1601.
-    EXPECT_EQ(timeText(storedDateToSystemTime(L"0&5")), "1601-01-01 00:00:00");
-    EXPECT_EQ(storedDateToText(L"0&5", L"Y-M-D"), L"1601-01-01");
+    // A point in time whose low half is zero is a date like any other.
+    const SYSTEMTIME exact = makeSystemTime(2026, 4, 27, 14, 13, 20);
+    EXPECT_EQ(systemTimeToStoredDate(exact), L"31250000&0");
+    EXPECT_EQ(timeText(storedDateToSystemTime(L"31250000&0")), timeText(exact));
 }
 
 TEST(StoredDate, FromAndToTextInAMask)

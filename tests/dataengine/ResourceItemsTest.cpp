@@ -78,24 +78,27 @@ TEST_F(ResourceItemsTest, HandlerErrors)
     EXPECT_FALSE(created.fromXML(zrplatform::XMLNode::parseString(L"<resource_item type=\"2\"/>")));
 }
 
-TEST_F(ResourceItemsTest, UnknownTypeIsKeptAsStored)
+TEST_F(ResourceItemsTest, AnUnknownTypeFailsTheLoad)
 {
-    const struct {
-        std::wstring text;
-        int type;
-    } rows[] = {{L"<resource_item type=\"5\"><picture bytes=\"00FF\"/></resource_item>", 5}, {L"not xml at all", 1}};
-    for (const auto& row : rows) {
-        const zrcommon::ZRByteBuffer stored = database.cipher->encrypt(row.text);
-        test::LoadedRow<ResourceItem> loadedRow(stored);
-        ResourceItem item;
-        ASSERT_TRUE(item.initialize(&loadedRow));
-        EXPECT_EQ(row.type, item.getType());
-        EXPECT_EQ(nullptr, item.getHandler());
-        item.setUpdated();
-        const zrcommon::ZRByteBuffer written = enginetest::storedData(item);
-        ASSERT_EQ(stored.length, written.length);
-        EXPECT_EQ(0, std::memcmp(stored.data, written.data, stored.length)) << "the bytes go back untouched";
-    }
+    const zrcommon::ZRByteBuffer stored =
+        database.cipher->encrypt(L"<resource_item type=\"5\"><picture bytes=\"00FF\"/></resource_item>");
+    test::LoadedRow<ResourceItem> loadedRow(stored);
+    ResourceItem item;
+    EXPECT_EQ(L"The resource handler is invalid.", messageOf([&] { item.initialize(&loadedRow); }));
+}
+
+TEST_F(ResourceItemsTest, ADescriptionThatIsNoXMLLoadsAndIsWrittenBackAsStored)
+{
+    const zrcommon::ZRByteBuffer stored = database.cipher->encrypt(L"not xml at all");
+    test::LoadedRow<ResourceItem> loadedRow(stored);
+    ResourceItem item;
+    ASSERT_TRUE(item.initialize(&loadedRow));
+    EXPECT_EQ(1, item.getType());
+    EXPECT_EQ(nullptr, item.getHandler());
+    item.setUpdated();
+    const zrcommon::ZRByteBuffer written = enginetest::storedData(item);
+    ASSERT_EQ(stored.length, written.length);
+    EXPECT_EQ(0, std::memcmp(stored.data, written.data, stored.length)) << "the bytes go back untouched";
 }
 
 } // namespace

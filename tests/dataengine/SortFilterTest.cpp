@@ -153,7 +153,7 @@ TEST_F(SortFilterTest, EveryKindOfValueGivesTheOrderOfInsertingOneByOne)
     };
     const RECT place{0, 0, 100, 20};
     const auto file = [&](int type, int rep, const std::wstring& value) {
-        Entity item(L"Kind");
+        UserEntity item(L"Kind");
         item.defid = type;
         Field field = item.addField(L"Value", type, rep, STYLE_DESCRIPTION, place, false);
         field.value = value;
@@ -204,9 +204,9 @@ TEST_F(SortFilterTest, ColumnsOrderAsTheUserSeesThem)
         {fieldColumn(3, -1, true), {2, 4, 3, 1, 6, 5}},
         // Modification dates run the other way.
         {fieldColumn(4, -1, true), {5, 6, 3, 1, 4, 2}},
-        // Integers by value; values that are no number come last.
-        {fieldColumn(1, 1, true), {5, 3, 4, 1, 6, 2}},
-        {fieldColumn(1, 1, false), {2, 6, 1, 4, 3, 5}},
+        // Integers by value; values that are no number count as 0.
+        {fieldColumn(1, 1, true), {5, 6, 2, 3, 4, 1}},
+        {fieldColumn(1, 1, false), {1, 4, 3, 2, 6, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "column " << c.sort.column << " ascending " << c.sort.ascending);

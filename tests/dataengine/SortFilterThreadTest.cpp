@@ -58,10 +58,10 @@ TEST(SortFilterThreadTest, RunsWhileItemsAreStoredAndChangedFromAnotherThread)
         for (int i = 0; i < 300; ++i) {
             ZRMutexLocker locker(collection.mutex);
             locker.lock();
-            const Entity item = makeItem({L"Note", L"new", L"", 2, L"1"});
+            const UserEntity item = makeItem({L"Note", L"new", L"", 2, L"1"});
             const int added = collection.items.set(&item);
             collection.update(*collection.find(added), false);
-            Entity changed = *collection.find(1 + i * 5);
+            UserEntity changed = static_cast<const UserEntity&>(*collection.find(1 + i * 5));
             changed.name = L"Changed";
             collection.items.set(&changed);
             collection.update(changed, false);

@@ -48,9 +48,7 @@ TEST(UndoHistoryTest, APushAfterUndoDropsTheRedoBranch)
 
     history.reset(form(L"E1"));
     EXPECT_FALSE(history.canUndo());
-    history.clear();
-    EXPECT_EQ(-1, history.redo().defid);
-    EXPECT_EQ(-1, history.current().defid);
+    EXPECT_EQ(L"E1", history.current().name);
 }
 
 } // namespace

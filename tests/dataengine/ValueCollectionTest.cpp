@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 #include "TestServices.h"
 #include "common/UTF8Conversion.h"
+#include "common/ZRException.h"
 #include "dataengine/FieldTypes.h"
 #include "dataengine/ValueCollection.h"
 
@@ -161,7 +162,6 @@ TEST_F(ValueCollectionTest, StoredElementsThatAreRefused)
     const wchar_t* const cases[] = {
         L"<value_collection><value id=\"2\">a</value></value_collection>",
         L"<value_collection max_id=\"x\"/>",
-        L"<value_collection max_id=\"-\"/>",
         L"<value_collection max_id=\"2\"><value>a</value></value_collection>",
         L"<Value_Collection max_id=\"2\"/>",
         L"",
@@ -170,6 +170,9 @@ TEST_F(ValueCollectionTest, StoredElementsThatAreRefused)
         ValueCollection read;
         EXPECT_FALSE(read.fromXML(XMLNode::parseString(xml))) << zrcommon::toUTF8(xml);
     }
+    ValueCollection signOnly;
+    EXPECT_THROW(signOnly.fromXML(XMLNode::parseString(L"<value_collection max_id=\"-\"/>")), zrcommon::ZRException)
+        << "a sign alone passes the integer test and then fails the conversion";
 }
 
 TEST_F(ValueCollectionTest, ACounterBehindTheIdsInUseIsRaised)

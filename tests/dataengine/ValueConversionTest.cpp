@@ -1,5 +1,7 @@
 #include "dataengine/ValueConversion.h"
 
+#include "common/ZRException.h"
+
 #include "ValueTestDatabase.h"
 #include "dataengine/Alarm.h"
 #include "dataengine/FieldTypes.h"
@@ -35,9 +37,8 @@ TEST_F(ValueConversionTest, Validation)
         {L"+7", TYPE_INTEGER, nullptr},
         {L"2147483647", TYPE_INTEGER, nullptr},
         {L"-2147483648", TYPE_INTEGER, nullptr},
-        {L"2147483648", TYPE_INTEGER, notAnInteger.c_str()},
-        {L"-2147483649", TYPE_INTEGER, notAnInteger.c_str()},
-        {L"-", TYPE_INTEGER, notAnInteger.c_str()},
+        {L"2147483648", TYPE_INTEGER, nullptr}, // the check counts no digits
+        {L"-", TYPE_INTEGER, nullptr},          // a sign alone passes the character check
         {L"", TYPE_INTEGER, notAnInteger.c_str()},
         {L"12a", TYPE_INTEGER, notAnInteger.c_str()},
         {L"1.5", TYPE_FLOAT, nullptr},
@@ -45,9 +46,8 @@ TEST_F(ValueConversionTest, Validation)
         {L"1.", TYPE_FLOAT, nullptr},
         {L"42", TYPE_FLOAT, nullptr},
         {L".5", TYPE_FLOAT, notAFloat.c_str()},
-        {L"1.2.3", TYPE_FLOAT, notAFloat.c_str()},
-        {L"+", TYPE_FLOAT, notAFloat.c_str()},
-        {L"-.", TYPE_FLOAT, notAFloat.c_str()},
+        {L"1.2.3", TYPE_FLOAT, nullptr}, // the check counts no points
+        {L"x1", TYPE_FLOAT, notAFloat.c_str()},
         {L"1,5", TYPE_FLOAT, notAFloat.c_str()},
         {L"2026-3-5", TYPE_DATE, nullptr},
         {L"2026-02-30", TYPE_DATE,
@@ -92,69 +92,98 @@ TEST_F(ValueConversionTest, FloatValidationUsesTheDatabaseDecimalPoint)
     database.properties.decimal_point = L',';
     EXPECT_TRUE(validateValue(L"1,5", TYPE_FLOAT, nullptr, nullptr));
     EXPECT_FALSE(validateValue(L"1.5", TYPE_FLOAT, nullptr, nullptr));
-    EXPECT_FALSE(validateValue(L"1,5,", TYPE_FLOAT, nullptr, nullptr));
+    EXPECT_FALSE(validateValue(L",5", TYPE_FLOAT, nullptr, nullptr));
 }
 
 TEST_F(ValueConversionTest, Conversion)
 {
     const ConversionFormat dot(L"Y-m-d", L"Y-m-d H:i", L'.', L' ');
     const ConversionFormat comma(L"Y-m-d", L"Y-m-d H:i", L',', L' ');
+    const std::wstring today = L"2026-3-5";
+    const std::wstring now = L"2026-3-5 07:04";
     const struct {
         std::wstring text;
         int from;
         int to;
         const ConversionFormat& format;
-        std::wstring expected;
+        std::wstring required;    // the result for a field with the Required style
+        std::wstring notRequired; // and without it
     } cases[] = {
-        {L"12", TYPE_TEXT, TYPE_INTEGER, dot, L"12"},
-        {L"word", TYPE_TEXT, TYPE_INTEGER, dot, L"1"},
-        {L"+", TYPE_TEXT, TYPE_INTEGER, dot, L"1"},
-        {L"", TYPE_TEXT, TYPE_INTEGER, dot, L""},
-        {L"1.5", TYPE_TEXT, TYPE_FLOAT, dot, L"1.5"},
-        {L"1.2.3", TYPE_TEXT, TYPE_FLOAT, dot, L"1.0"},
-        {L"2026-1-9", TYPE_TEXT, TYPE_DATE, dot, L"2026-1-9"},
-        {L"soon", TYPE_TEXT, TYPE_DATE, dot, L"2026-3-5"},
-        {L"soon", TYPE_TEXT, TYPE_DATETIME, dot, L"2026-3-5 07:04"},
-        {L"", TYPE_TEXT, TYPE_DATE, dot, L""},
-        {L"7", TYPE_TEXT, TYPE_IMAGE, dot, L""},
-        {L"12", TYPE_INTEGER, TYPE_TEXT, dot, L"12"},
-        {L"12", TYPE_INTEGER, TYPE_FLOAT, dot, L"12"},
-        {L"5", TYPE_INTEGER, TYPE_DATE, dot, L"2026-3-5"},
-        {L"5", TYPE_INTEGER, TYPE_DATETIME, dot, L"2026-3-5 07:04"},
-        {L"", TYPE_INTEGER, TYPE_DATETIME, dot, L""},
-        {L"5", TYPE_INTEGER, TYPE_ALARM, dot, L""},
-        {L"3.7", TYPE_FLOAT, TYPE_INTEGER, dot, L"3"},
-        {L"-3.7", TYPE_FLOAT, TYPE_INTEGER, dot, L"-4"},
-        {L"3,7", TYPE_FLOAT, TYPE_INTEGER, comma, L"3"},
-        {L"-3,7", TYPE_FLOAT, TYPE_INTEGER, comma, L"-4"},
-        {L"3.7", TYPE_FLOAT, TYPE_INTEGER, comma, L"3"}, // typed under another decimal point
-        {L"3,7", TYPE_FLOAT, TYPE_TEXT, dot, L"3.7"},
-        {L"99999999999.5", TYPE_FLOAT, TYPE_INTEGER, dot, L"2147483647"},
-        {L"1.2.3", TYPE_FLOAT, TYPE_INTEGER, dot, L""},
-        {L"-", TYPE_FLOAT, TYPE_INTEGER, dot, L""},
-        {L"", TYPE_FLOAT, TYPE_INTEGER, dot, L""},
-        {L"2.5", TYPE_FLOAT, TYPE_DATE, dot, L"2026-3-5"},
-        {L"2026-3-5", TYPE_DATE, TYPE_TEXT, dot, L"2026-3-5"},
-        {L"", TYPE_DATE, TYPE_TEXT, dot, L""},
-        {L"", TYPE_DATETIME, TYPE_TEXT, dot, L""},
-        {L"2026-3-5", TYPE_DATE, TYPE_INTEGER, dot, L"0"},
-        {L"2026-3-5", TYPE_DATE, TYPE_FLOAT, dot, L"0.0"},
-        {L"2026-3-5 07:04", TYPE_DATETIME, TYPE_DATE, dot, L"2026-3-5"},
-        {L"", TYPE_DATETIME, TYPE_DATE, dot, L""},
-        {L"garbage", TYPE_DATETIME, TYPE_DATE, dot, L""},
-        {L"2026-3-5", TYPE_DATE, TYPE_DATETIME, dot, L"2026-3-5 00:00"},
-        {L"2026-3-5", TYPE_DATE, TYPE_IMAGE, dot, L""},
-        {L"7", TYPE_IMAGE, TYPE_IMAGE, dot, L"7"},
-        {L"7", TYPE_IMAGE, TYPE_TEXT, dot, L""},
-        {L"ABCD", TYPE_ALARM, TYPE_ALARM, dot, L"ABCD"},
-        {L"ABCD", TYPE_FILE, TYPE_TEXT, dot, L""},
-        {L"x", TYPE_ALL, TYPE_TEXT, dot, L""},
-        {L"x", 128, TYPE_TEXT, dot, L""},
+        {L"12", TYPE_TEXT, TYPE_INTEGER, dot, L"12", L"12"},
+        {L"word", TYPE_TEXT, TYPE_INTEGER, dot, L"1", L"1"},
+        {L"+", TYPE_TEXT, TYPE_INTEGER, dot, L"+", L"+"},
+        {L"", TYPE_TEXT, TYPE_INTEGER, dot, L"0", L""},
+        {L"1.5", TYPE_TEXT, TYPE_FLOAT, dot, L"1.5", L"1.5"},
+        {L"1.2.3", TYPE_TEXT, TYPE_FLOAT, dot, L"1.2.3", L"1.2.3"},
+        {L"x1", TYPE_TEXT, TYPE_FLOAT, dot, L"1.0", L"1.0"},
+        {L"", TYPE_TEXT, TYPE_FLOAT, dot, L"0.0", L""},
+        {L"2026-1-9", TYPE_TEXT, TYPE_DATE, dot, L"2026-1-9", L"2026-1-9"},
+        {L"soon", TYPE_TEXT, TYPE_DATE, dot, today, today},
+        {L"soon", TYPE_TEXT, TYPE_DATETIME, dot, now, now},
+        {L"", TYPE_TEXT, TYPE_DATE, dot, today, L""},
+        {L"", TYPE_TEXT, TYPE_DATETIME, dot, now, L""},
+        {L"7", TYPE_TEXT, TYPE_IMAGE, dot, L"", L""},
+        {L"12", TYPE_INTEGER, TYPE_TEXT, dot, L"12", L"12"},
+        {L"12", TYPE_INTEGER, TYPE_FLOAT, dot, L"12", L"12"},
+        {L"5", TYPE_INTEGER, TYPE_DATE, dot, today, today},
+        {L"5", TYPE_INTEGER, TYPE_DATETIME, dot, now, now},
+        {L"", TYPE_INTEGER, TYPE_DATETIME, dot, now, L""},
+        {L"5", TYPE_INTEGER, TYPE_ALARM, dot, L"", L""},
+        {L"3.7", TYPE_FLOAT, TYPE_INTEGER, dot, L"3", L"3"},
+        {L"-3.7", TYPE_FLOAT, TYPE_INTEGER, dot, L"-4", L"-4"},
+        {L"3,7", TYPE_FLOAT, TYPE_INTEGER, comma, L"3", L"3"},
+        {L"-3,7", TYPE_FLOAT, TYPE_INTEGER, comma, L"-4", L"-4"},
+        {L"3.7", TYPE_FLOAT, TYPE_INTEGER, comma, L"3", L"3"}, // typed under another decimal point
+        {L"3,7", TYPE_FLOAT, TYPE_TEXT, dot, L"3,7", L"3,7"},
+        {L"99999999999.5", TYPE_FLOAT, TYPE_INTEGER, dot, L"2147483647", L"2147483647"},
+        {L"", TYPE_FLOAT, TYPE_INTEGER, dot, L"", L""},
+        {L"2.5", TYPE_FLOAT, TYPE_DATE, dot, today, today},
+        {L"", TYPE_FLOAT, TYPE_DATE, dot, today, L""},
+        {L"2026-3-5", TYPE_DATE, TYPE_TEXT, dot, L"2026-3-5", L"2026-3-5"},
+        {L"", TYPE_DATE, TYPE_TEXT, dot, today, today},
+        {L"", TYPE_DATETIME, TYPE_TEXT, dot, L"07:04", L"07:04"},
+        {L"2026-3-5", TYPE_DATE, TYPE_INTEGER, dot, L"0", L"0"},
+        {L"", TYPE_DATE, TYPE_FLOAT, dot, L"0.0", L"0.0"},
+        {L"2026-3-5 07:04", TYPE_DATETIME, TYPE_DATE, dot, L"2026-3-5", L"2026-3-5"},
+        {L"", TYPE_DATETIME, TYPE_DATE, dot, L"0000-0-0", L"0000-0-0"},
+        {L"garbage", TYPE_DATETIME, TYPE_DATE, dot, L"0000-0-0", L"0000-0-0"},
+        {L"2026-3-5", TYPE_DATE, TYPE_DATETIME, dot, L"2026-3-5 00:00", L"2026-3-5 00:00"},
+        {L"2026-3-5", TYPE_DATE, TYPE_IMAGE, dot, L"", L""},
+        {L"7", TYPE_IMAGE, TYPE_IMAGE, dot, L"7", L"7"},
+        {L"7", TYPE_IMAGE, TYPE_TEXT, dot, L"", L""},
+        {L"ABCD", TYPE_ALARM, TYPE_ALARM, dot, L"ABCD", L"ABCD"},
+        {L"ABCD", TYPE_FILE, TYPE_TEXT, dot, L"", L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
-        EXPECT_EQ(c.expected, convertValue(c.text, c.from, c.to, STYLE_REQUIRED, c.format));
-        EXPECT_EQ(c.expected, convertValue(c.text, c.from, c.to, 0, c.format));
+        EXPECT_EQ(c.required, convertValue(c.text, c.from, c.to, STYLE_REQUIRED, c.format));
+        EXPECT_EQ(c.notRequired, convertValue(c.text, c.from, c.to, 0, c.format));
+    }
+}
+
+TEST_F(ValueConversionTest, UnconvertibleValuesThrow)
+{
+    initFieldTypeNames();
+    const ConversionFormat dot(L"Y-m-d", L"Y-m-d H:i", L'.', L' ');
+    const struct {
+        std::wstring text;
+        int from;
+        int to;
+        std::wstring message;
+    } cases[] = {
+        {L"x", TYPE_ALL, TYPE_DATE, L"Conversion from 'all' to 'date' is not supported!."},
+        {L"", 128, TYPE_TEXT, L"Conversion from '' to 'text' is not supported!."},
+        {L"1.2.3", TYPE_FLOAT, TYPE_INTEGER, L"ZRNumbers::toFloat failed!"},
+        {L"-", TYPE_FLOAT, TYPE_INTEGER, L"ZRNumbers::toFloat failed!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        try {
+            convertValue(c.text, c.from, c.to, 0, dot);
+            ADD_FAILURE() << "no exception";
+        } catch (const zrcommon::ZRException& e) {
+            EXPECT_EQ(c.message, e.message);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "dataengine/FieldChange.h"
 #include "dataengine/FieldTypes.h"
+#include "platform/XMLNode.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
@@ -203,6 +204,7 @@ TEST_F(ValueListDialog, TypeChangeIsRefusedWarnedOrAsked)
 {
     struct Case {
         int style;
+        int chosenType;
         QMessageBox::StandardButton answer;
         QStringList boxes;
         QList<QMessageBox::Icon> icons;
@@ -212,36 +214,39 @@ TEST_F(ValueListDialog, TypeChangeIsRefusedWarnedOrAsked)
     const QString emptyWarning =
         QStringLiteral("Convertion would produce empty values. This is now allowed by the 'required' rule.");
     const Case cases[] = {
-        {STYLE_UNIQUE, QMessageBox::Yes, {QStringLiteral("Cannot convert values due to uniquness rule.")},
+        {STYLE_UNIQUE, TYPE_INTEGER, QMessageBox::Yes, {QStringLiteral("Cannot convert values due to uniquness rule.")},
          {QMessageBox::Critical}, false},
-        {STYLE_REQUIRED, QMessageBox::Yes, {emptyWarning, question}, {QMessageBox::Warning, QMessageBox::Warning}, true},
-        {0, QMessageBox::Yes, {question}, {QMessageBox::Warning}, true},
-        {0, QMessageBox::No, {question}, {QMessageBox::Warning}, false},
-        {0, QMessageBox::Cancel, {question}, {QMessageBox::Warning}, false},
+        // A required empty value becomes "0" as an integer, and stays empty as a text: only then is it warned of.
+        {STYLE_REQUIRED, TYPE_INTEGER, QMessageBox::Yes, {question}, {QMessageBox::Warning}, true},
+        {STYLE_REQUIRED, TYPE_TEXT, QMessageBox::Yes, {emptyWarning, question},
+         {QMessageBox::Warning, QMessageBox::Warning}, true},
+        {0, TYPE_INTEGER, QMessageBox::Yes, {question}, {QMessageBox::Warning}, true},
+        {0, TYPE_INTEGER, QMessageBox::No, {question}, {QMessageBox::Warning}, false},
+        {0, TYPE_INTEGER, QMessageBox::Cancel, {question}, {QMessageBox::Warning}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.style * 10 + (c.answer == QMessageBox::Yes ? 1 : 0));
+        SCOPED_TRACE(c.style * 100 + c.chosenType * 10 + (c.answer == QMessageBox::Yes ? 1 : 0));
         shownBoxes.clear();
-        // An empty value stays empty in any conversion: Required warns of it.
         FieldChange change = comboField({L"12", L"apple", L""}, c.style);
         ValueCollection expected = change.value_collection();
         if (c.converted)
-            expected.convertValues(TYPE_TEXT, TYPE_INTEGER, c.style);
+            expected.convertValues(TYPE_TEXT, c.chosenType, c.style);
         std::deque<QMessageBox::StandardButton> script;
         for (qsizetype i = 0; i + 1 < c.boxes.size(); ++i)
             script.push_back(QMessageBox::Ok);
         script.push_back(c.answer);
+        const int shownType = c.converted ? c.chosenType : TYPE_TEXT;
         run(change, [&] {
             QComboBox* types = dialog.getTypeList();
             EXPECT_EQ(types->currentData().toInt(), TYPE_TEXT);
-            const int integer = types->findData(TYPE_INTEGER);
-            ASSERT_GE(integer, 0);
-            types->setCurrentIndex(integer);
-            emit types->activated(integer);
-            EXPECT_EQ(types->currentData().toInt(), c.converted ? TYPE_INTEGER : TYPE_TEXT) << "the type shown";
+            const int chosen = types->findData(c.chosenType);
+            ASSERT_GE(chosen, 0);
+            types->setCurrentIndex(chosen);
+            emit types->activated(chosen);
+            EXPECT_EQ(types->currentData().toInt(), shownType) << "the type shown";
             QStringList shownValues;
             std::list<ValueCollectionItem> items;
-            expected.getItems(items, c.converted ? TYPE_INTEGER : TYPE_TEXT);
+            expected.getItems(items, shownType);
             for (const ValueCollectionItem& item : items)
                 shownValues << QString::fromStdWString(item.value);
             EXPECT_EQ(listed(), shownValues);
@@ -251,10 +256,32 @@ TEST_F(ValueListDialog, TypeChangeIsRefusedWarnedOrAsked)
         EXPECT_EQ(shownIcons, c.icons);
         const auto* given = static_cast<const FieldChange*>(dialog.getValue());
         EXPECT_EQ(given->typeChanged, c.converted);
-        EXPECT_EQ(given->type(), c.converted ? TYPE_INTEGER : TYPE_TEXT);
-        EXPECT_EQ(given->valueListChanged, c.converted);
+        EXPECT_EQ(given->type(), shownType);
+        EXPECT_EQ(given->valueListChanged, expected != change.value_collection());
         EXPECT_EQ(given->value_collection().getValues(), expected.getValues());
     }
+}
+
+TEST_F(ValueListDialog, AValueTheNewTypeCannotTakeRefusesTheChange)
+{
+    // A float list read from a file may hold a text that is no number; as an integer it cannot be converted.
+    FieldChange change = comboField({}, 0, TYPE_FLOAT);
+    ValueCollection stored;
+    ASSERT_TRUE(stored.fromXML(zrplatform::XMLNode::parseString(
+        L"<value_collection max_id=\"1\"><value id=\"1\">1.2.3</value></value_collection>")));
+    change.setValueCollection(stored);
+    run(change, [&] {
+        QComboBox* types = dialog.getTypeList();
+        const int integer = types->findData(TYPE_INTEGER);
+        types->setCurrentIndex(integer);
+        emit types->activated(integer);
+        EXPECT_EQ(types->currentData().toInt(), TYPE_FLOAT);
+        EXPECT_EQ(listed(), QStringList{QStringLiteral("1.2.3")});
+        accept();
+    }, {QMessageBox::Ok});
+    EXPECT_EQ(shownBoxes, QStringList{QStringLiteral("ZRNumbers::toFloat failed!")});
+    EXPECT_EQ(shownIcons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    EXPECT_FALSE(static_cast<const FieldChange*>(dialog.getValue())->typeChanged);
 }
 
 TEST_F(ValueListDialog, TheTypesOfferedAreThoseOfAComboBox)

@@ -2,12 +2,15 @@
 #include "preview_mode/UserItemsDropTarget.h"
 
 #include "common/ZRRegistry.h"
+#include "dataengine/Alarm.h"
 #include "platform/ProfileStore.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/TreeModes.h"
+#include "tests/dataengine/DatabaseSteps.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/SystemTimes.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrgui/ZRSortedListHeader.h"
 
@@ -143,7 +146,7 @@ TEST_F(UserDataListTest, WidthsAndSortOrderAreKeptPerDatabaseAndForm)
     QSignalSpy filled(list, &UserDataList::listFilled);
     list->getHeader()->sectionClicked(0);
     ASSERT_TRUE(filled.wait(5000));
-    EXPECT_EQ(column(0), (std::vector<std::string>{"Al", "Bea"}));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"Bea", "Al"})) << "nothing stored: descending";
     list->setColumnWidth(1, 123);
     list->saveColumnWidths();
 
@@ -183,6 +186,72 @@ TEST_F(UserDataListTest, TheProgressDialogHidesAndShowsWithTheMainWindow)
     EXPECT_TRUE(list->getProgressDlg()->isVisible());
     zrplatform::sendMessage(list->handle(), zrplatform::WM_APP_FILTER_PROGRESS, 100, 1);
     EXPECT_EQ(list->getProgressDlg(), nullptr) << "the finished run closes it";
+}
+
+// A database file from another writer may hold items whose form is gone from it.
+class ItemsOfAMissingFormTest : public fwktest::GuiTest {
+protected:
+    ItemsOfAMissingFormTest() { previewtest::installDispatcher(); }
+
+    // The file: a form with one item, and an item with a due alarm of a form that the file no longer holds.
+    void writeFile()
+    {
+        dataengine::Data writer(true);
+        dataengine::Entity contact = dataengine::test::makeForm(L"Contact");
+        dataengine::Entity gone = dataengine::test::makeForm(L"Gone");
+        const int alarmField =
+            gone.addField(L"Due", dataengine::TYPE_ALARM, dataengine::REP_ALARM, 0, zrplatform::RECT{0, 40, 100, 60}, false)
+                .orderid();
+        writer.saveEntityDef(contact);
+        writer.saveEntityDef(gone);
+        keptId = dataengine::test::storeTitle(writer, contact, -1, L"Kept");
+        orphanId = dataengine::test::storeTitle(writer, gone, -1, L"Orphan");
+        dataengine::UserEntity orphan;
+        static_cast<dataengine::Entity&>(orphan) = writer.getUserItem(orphanId);
+        orphan.fields.at(alarmField).value =
+            dataengine::Alarm(fwktest::makeSystemTime(2020, 1, 1, 8, 0), dataengine::Alarm::PERIOD_ONCE, 0, true).toString();
+        writer.saveUserItem(orphan, nullptr);
+        writer.getSerializator().getEntityDefs().erase(&gone);
+        ASSERT_EQ(writer.runUpdate(true, path), 0);
+    }
+
+    fwktest::TemporaryFolder folder;
+    const std::wstring path = folder.wide("Items.fwx");
+    int keptId = 0;
+    int orphanId = 0;
+};
+
+TEST_F(ItemsOfAMissingFormTest, AreNeverListedAndStayInTheFileAsTheyWere)
+{
+    writeFile();
+    dataengine::Data data(true);
+    ASSERT_EQ(dataengine::test::openAndLoad(data, path), 0);
+    QMainWindow window;
+    auto* list = new UserDataList(data, &window);
+    window.setCentralWidget(list);
+    list->setTreeModeQuery([] { return TREE_MODE_FILTER; });
+    data.addListener(list->handle(), dataengine::DATA_EVENT_PROPERTIES | dataengine::DATA_EVENT_ITEMS);
+    list->create();
+    window.show();
+    previewtest::settle(data);
+    QSignalSpy filled(list, &UserDataList::listFilled);
+    list->startSortFilter(3, 0);
+    ASSERT_TRUE(filled.wait(5000));
+    ASSERT_EQ(list->getRowCount(), 1);
+    EXPECT_EQ(list->getItemId(0), keptId);
+    EXPECT_EQ(list->getModel()->data(list->getModel()->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("Kept"));
+    EXPECT_TRUE(data.getDueAlarmItems(fwktest::makeSystemTime(2026, 3, 1, 8, 0)).empty()) << "nor among the due alarms";
+
+    // A save writes the item back as it was read.
+    dataengine::test::storeTitle(data, data.getEntityDefByName(L"Contact"), keptId, L"Kept again");
+    ASSERT_EQ(data.runUpdate(true, path), 0);
+    data.getSortFilterThread().terminate(true, true);
+    dataengine::Data reread(true);
+    ASSERT_EQ(dataengine::test::openAndLoad(reread, path), 0);
+    const dataengine::Entity orphan = reread.getUserItem(orphanId);
+    EXPECT_EQ(orphan.fields.at(dataengine::test::TITLE_FIELD).value, L"Orphan");
+    EXPECT_EQ(reread.getEntityDef(orphan.defid).defid, -1) << "its form is still missing";
+    EXPECT_EQ(reread.getUserItem(keptId).fields.at(dataengine::test::TITLE_FIELD).value, L"Kept again");
 }
 
 } // namespace

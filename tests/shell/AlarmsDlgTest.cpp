@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,9 +88,10 @@ protected:
         return alarm;
     }
 
-    // A stored item; the second alarm field and the code only when given.
+    // A stored item; the second alarm field only when given, and a code of its own unless one is given (two
+    // empty codes clash).
     dataengine::Entity storeItem(const std::wstring& name, const Alarm& first, const Alarm* second = nullptr,
-                                 const std::wstring& code = L"")
+                                 const std::optional<std::wstring>& code = std::nullopt)
     {
         dataengine::UserEntity item;
         item.defid = form.defid;
@@ -101,7 +103,7 @@ protected:
         item.fields.at(FIRST_ALARM).value = first.toString();
         item.fields.at(SECOND_ALARM).value = second ? second->toString() : notDueAlarm().toString();
         item.fields.at(NOT_DUE_ALARM).value = notDueAlarm().toString();
-        item.fields.at(CODE).value = code;
+        item.fields.at(CODE).value = code.value_or(L"code " + std::to_wstring(++m_nCodes));
         m_pTarget->saveUserItem(item, nullptr);
         return m_pTarget->getUserItem(item.id);
     }
@@ -123,6 +125,7 @@ protected:
     dataengine::Entity form;
     // The database that the items are stored in.
     dataengine::Data* m_pTarget = nullptr;
+    int m_nCodes = 0;
 };
 
 TEST_F(AlarmsDlgTest, EachActionWritesWhatItPromisesForEveryPeriodicity)

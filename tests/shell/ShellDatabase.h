@@ -38,7 +38,7 @@ inline void createDatabase(const std::wstring& path, const std::wstring& passwor
         writer.setPassword(password);
     for (const wchar_t* name : {L"Contact", L"Note"}) {
         dataengine::Entity form = makeForm(name);
-        writer.getSerializator().getEntityDefs().set(&form);
+        writer.saveEntityDef(form);
     }
     if (writer.runUpdate(true, path) != 0)
         throw std::runtime_error("the test database could not be written");

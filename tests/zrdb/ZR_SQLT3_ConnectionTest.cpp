@@ -512,14 +512,21 @@ TEST_F(Database, CountsAndRowQueries)
     connection.query(L"DROP TABLE t3;");
     EXPECT_EQ(0, connection.countItemsToLoad(tags));
 
-    ZRSQLRowDataSet ordered(L"Select 5 AS b, 7 AS a, 'x1' AS c, NULL AS d");
+    ZRSQLRowDataSet ordered(L"Select 5 AS b, 7 AS a, 'x1' AS c, NULL AS d, '-' AS e");
     connection.query(ordered);
     const ZRSQLRow& row = ordered.getRowList().front();
     EXPECT_EQ(7, row.getValueAsInt(0));
     EXPECT_EQ(5, row.getValueAsInt(1));
-    EXPECT_EQ(L"Index 4 is out of range.", failureOf([&] { row.getValueAsInt(4); }).message);
+    EXPECT_EQ(L"Index 5 is out of range.", failureOf([&] { row.getValueAsInt(5); }).message);
     EXPECT_EQ(L"Cannot convert x1 to integer.", failureOf([&] { row.getValueAsInt(L"c"); }).message);
     EXPECT_EQ(L"Cannot convert  to integer.", failureOf([&] { row.getValueAsInt(L"d"); }).message);
+    // A sign alone passes the integer test and then fails the conversion.
+    try {
+        row.getValueAsInt(L"e");
+        ADD_FAILURE() << "no exception";
+    } catch (const zrcommon::ZRException& e) {
+        EXPECT_EQ(L"ZRNumbers::toInt failed!", e.message);
+    }
 }
 
 TEST_F(Database, ToolkitDeleteTextRemovesTheRowsTogether)

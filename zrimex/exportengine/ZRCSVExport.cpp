@@ -14,7 +14,7 @@ namespace exportengine {
 namespace {
 
 // Quoted when it holds the separator, a double quote or a line break, so that a reader splits the line back
-// into the same values; a double quote inside is doubled.
+// into the same values; a double quote inside is doubled, where dropping quotes and apostrophes lost text.
 void appendCsvValue(std::string& line, const std::wstring& value, wchar_t separator)
 {
     const wchar_t special[] = {separator, L'"', L'\r', L'\n'};
