@@ -11,17 +11,15 @@
 #include "dataengine/UserEntity.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
-#include "platform/qt/QtMessageDispatcher.h"
 #include "preview_mode/UserDataList.h"
 #include "zrgui/ZRSortedListHeader.h"
+#include "bench/OffscreenGui.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QMainWindow>
-#include <QStyleFactory>
 
 #include <memory>
 #include <random>
@@ -33,24 +31,8 @@ using namespace dataengine;
 
 constexpr int ITEMS = 100000;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = [] {
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-        return made;
-    }();
-    static zrplatform::QtMessageDispatcher dispatcher;
-    return *app;
-}
-
 struct Browser {
-    Browser() : applicationMade((application(), true)), data(true)
+    Browser() : data(true)
     {
         const RECT place{0, 0, 100, 20};
         Entity form(L"Contact");
@@ -110,17 +92,20 @@ struct Browser {
         return static_cast<double>(timer.nsecsElapsed()) / 1e9;
     }
 
-    bool applicationMade; // the application exists before the window
     Data data;
     SearchData criteria;
     QMainWindow window;
     preview_mode::UserDataList* list;
 };
 
+// Made by the first benchmark that needs it; main destroys it before the application.
+std::unique_ptr<Browser> g_pBrowser;
+
 Browser& browser()
 {
-    static std::unique_ptr<Browser> instance = std::make_unique<Browser>();
-    return *instance;
+    if (!g_pBrowser)
+        g_pBrowser = std::make_unique<Browser>();
+    return *g_pBrowser;
 }
 
 void BM_FinishedRunToFirstFrameOnFirstShow(benchmark::State& state)
@@ -158,4 +143,14 @@ BENCHMARK(BM_FinishedRunToFirstFrameAfterHeaderClick)->UseManualTime()->Unit(ben
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The application, the window messages and the item browser all live inside main and go in reverse order:
+    // a window destroyed with the program's static objects at exit outlived Qt's own and crashed there.
+    const OffscreenGui gui(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_pBrowser.reset();
+    benchmark::Shutdown();
+    return 0;
+}

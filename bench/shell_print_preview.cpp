@@ -18,22 +18,20 @@
 #include "dataengine/UserEntity.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
-#include "platform/qt/QtMessageDispatcher.h"
 #include "shell/PrinterPrintout.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrimex/ZRIMEXLog.h"
 #include "zrimex/printview/ZRPreviewCtrl.h"
 #include "zrimex/printview/ZRPrintViewDlg.h"
+#include "bench/OffscreenGui.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <algorithm>
@@ -128,7 +126,7 @@ long long waitedForProcessor()
 }
 
 struct Round {
-    double jobDone = 0, firstPage = 0, longestStall = 0, longestOwnStall = 0, probeStall = 0;
+    double jobDone = 0, firstPage = 0, longestStall = 0, longestOwnStall = 0, longestOwnStallEnd = 0, probeStall = 0;
     int pages = 0;
     bool singleForm = false;
 };
@@ -172,7 +170,6 @@ Round previewOnce(ItemList& list, const QString& pdfPath, bool singleForm)
     QElapsedTimer clock;
     QPointer<printview::ZRPrintViewDlg> preview;
     printengine::ZRPrintout* printout = nullptr;
-    QObject paintWatch;
     list.listener.onDone = [&] {
         round.jobDone = clock.nsecsElapsed() / 1e9;
         ExportThread& job = list.data.getExportThread();
@@ -192,7 +189,7 @@ Round previewOnce(ItemList& list, const QString& pdfPath, bool singleForm)
     job.m_nJobKind = EXPORT_JOB_PRINT;
     job.m_pPrintout = std::make_unique<PrinterPrintout>(printer);
 
-    qint64 lastTick = 0, longest = 0, longestOwn = 0;
+    qint64 lastTick = 0, longest = 0, longestOwn = 0, longestOwnEnd = 0;
     long long lastWait = waitedForProcessor();
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
@@ -201,7 +198,10 @@ Round previewOnce(ItemList& list, const QString& pdfPath, bool singleForm)
         const qint64 now = clock.nsecsElapsed();
         const long long wait = waitedForProcessor();
         longest = std::max(longest, now - lastTick);
-        longestOwn = std::max(longestOwn, now - lastTick - (wait - lastWait));
+        if (now - lastTick - (wait - lastWait) > longestOwn) {
+            longestOwn = now - lastTick - (wait - lastWait);
+            longestOwnEnd = now;
+        }
         lastTick = now;
         lastWait = wait;
         // The first page is shown once the preview has painted a prepared printout.
@@ -215,15 +215,12 @@ Round previewOnce(ItemList& list, const QString& pdfPath, bool singleForm)
     ProbeThread beside;
     clock.start();
     probe.start();
-    if (!job.start(exportThreadProc, &list.data)) {
-        round.firstPage = -1;
-        return round;
-    }
     QTimer::singleShot(600000, [] { QCoreApplication::exit(1); });
-    const int result = QCoreApplication::exec();
+    const int result = job.start(exportThreadProc, &list.data) ? QCoreApplication::exec() : 1;
     probe.stop();
     round.longestStall = longest / 1e9;
     round.longestOwnStall = longestOwn / 1e9;
+    round.longestOwnStallEnd = longestOwnEnd / 1e9;
     round.probeStall = beside.stop();
     while (job.isRunning())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -255,7 +252,12 @@ void BM_PrintPreviewOfTheItemListToFirstPage(benchmark::State& state)
         state.SetIterationTime(round.firstPage);
     }
 }
-BENCHMARK(BM_PrintPreviewOfTheItemListToFirstPage)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(ROUNDS);
+BENCHMARK(BM_PrintPreviewOfTheItemListToFirstPage)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(ROUNDS);
 
 } // namespace
 
@@ -263,11 +265,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     // The application, the window messages and the database live inside main and go in reverse order.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    zrplatform::QtMessageDispatcher dispatcher;
+    const OffscreenGui gui(argc, argv);
     // The program's logger, with the print engine's lines unrouted as in the program.
     ZRIMEXSetLogPointer(ZRLogCreate());
     auto list = std::make_unique<ItemList>();
@@ -279,9 +277,9 @@ int main(int argc, char** argv)
     ZRLogDestroy();
     for (const Round& r : g_Rounds)
         std::printf("round, %s: %d pages; job done after %.3f s, first page shown after %.3f s (goal < 2 s); longest "
-                    "stall of the event loop %.0f ms, %.0f ms less its waits for a processor (goal < 50 ms); a thread "
-                    "waking beside it stalled up to %.0f ms\n",
+                    "stall of the event loop %.0f ms, %.0f ms less its waits for a processor (goal < 50 ms; it ended "
+                    "at %.3f s); a thread waking beside it stalled up to %.0f ms\n",
                     r.singleForm ? "three columns" : "one column", r.pages, r.jobDone, r.firstPage,
-                    r.longestStall * 1000.0, r.longestOwnStall * 1000.0, r.probeStall * 1000.0);
+                    r.longestStall * 1000.0, r.longestOwnStall * 1000.0, r.longestOwnStallEnd, r.probeStall * 1000.0);
     return 0;
 }

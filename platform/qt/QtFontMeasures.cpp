@@ -52,12 +52,8 @@ int QtFontMeasures::charWidth(wchar_t character)
 
 void QtFontMeasures::charWidths(wchar_t first, wchar_t last, int* widths)
 {
-    for (auto code = static_cast<unsigned>(first); code <= static_cast<unsigned>(last); ++code) {
-        if (code < m_CharWidths.size() && m_bCharWidthsMeasured)
-            *widths++ = m_CharWidths[code];
-        else
-            *widths++ = charWidth(static_cast<wchar_t>(code));
-    }
+    for (auto code = static_cast<unsigned>(first); code <= static_cast<unsigned>(last); ++code)
+        *widths++ = charWidth(static_cast<wchar_t>(code));
 }
 
 SIZE QtFontMeasures::textExtent(std::wstring_view text)

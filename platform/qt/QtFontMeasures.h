@@ -10,11 +10,11 @@
 
 #include <array>
 #include <cmath>
-#include <string>
 #include <functional>
-#include <unordered_map>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 class QPaintDevice;
 
@@ -52,8 +52,9 @@ private:
     QFont m_Font;
     QFontMetricsF m_Metrics;
     std::optional<TEXTMETRICW> m_TextMetrics;
-    std::array<int, 256> m_CharWidths;
+    std::array<int, 256> m_CharWidths{};
     bool m_bCharWidthsMeasured = false;
+    // Texts are looked up by view, without a copy.
     struct TextHash {
         using is_transparent = void;
         size_t operator()(std::wstring_view text) const { return std::hash<std::wstring_view>()(text); }
