@@ -70,8 +70,9 @@ int QtFontMeasures::tabbedWidthOf(std::wstring_view text, int tabDistance)
 
 SIZE QtFontMeasures::tabbedTextExtent(std::wstring_view text, int tabDistance)
 {
-    // Enough for the distinct values of a long list; beyond that the oldest go all at once.
-    constexpr size_t kTextsKept = 65536;
+    // Enough for the texts a page repeats (column values, blanks, tabs); beyond that they all go at once, a
+    // short pause: a long list is mostly texts measured once, and freeing tens of thousands would stall the window.
+    constexpr size_t kTextsKept = 4096;
     if (m_TabbedWidthsKept >= kTextsKept) {
         m_TabbedWidths.clear();
         m_TabbedWidthsKept = 0;
