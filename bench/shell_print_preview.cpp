@@ -1,10 +1,10 @@
 // Print preview of the item list over 100,000 items, offscreen: the print job fills the printout on the export
 // worker, and at its final message the preview window is made as the main frame makes it. Timed from the start
-// of the job to the first page painted in the preview; meanwhile a timer of the user interface's event loop
-// wakes every millisecond, and its longest wait is the longest stall of the window, given also less the time
-// the thread waited, runnable, for a processor (the machine's share). A thread beside it wakes as often: its
-// longest wait is the machine's floor for such a stall in the same run. Lists of one form print three columns,
-// others one.
+// of the job to the first page painted in the preview (and on to the pages counted); meanwhile a timer of the
+// user interface's event loop wakes every millisecond, and its longest wait is the longest stall of the window,
+// given also less the time the thread waited, runnable, for a processor (the machine's share). A thread beside it
+// wakes as often: its longest wait is the machine's floor for such a stall in the same run. Lists of one form
+// print three columns, others one.
 // Goal: first page under 2 s, no stall above 50 ms.
 #include "common/ZRLog.h"
 #include "common/ZRMutex.h"
@@ -126,7 +126,7 @@ long long waitedForProcessor()
 }
 
 struct Round {
-    double jobDone = 0, firstPage = 0, longestStall = 0, longestOwnStall = 0, longestOwnStallEnd = 0, probeStall = 0;
+    double jobDone = 0, firstPage = 0, counted = 0, longestStall = 0, longestOwnStall = 0, longestOwnStallEnd = 0, probeStall = 0;
     int pages = 0;
     bool singleForm = false;
 };
@@ -204,10 +204,15 @@ Round previewOnce(ItemList& list, const QString& pdfPath, bool singleForm)
         }
         lastTick = now;
         lastWait = wait;
-        // The first page is shown once the preview has painted a prepared printout.
-        if (preview && printout && printout->isPrepared() && round.firstPage == 0 && preview->isVisible()) {
+        if (!preview || !preview->isVisible())
+            return;
+        // The first page is shown once the preview has painted it.
+        if (round.firstPage == 0 && preview->previewCtrl()->canDraw()) {
             preview->previewCtrl()->viewport()->repaint();
             round.firstPage = clock.nsecsElapsed() / 1e9;
+        }
+        if (round.firstPage != 0 && printout->isPrepared()) {
+            round.counted = clock.nsecsElapsed() / 1e9;
             round.pages = printout->getTotalPagesCount();
             QCoreApplication::exit(0);
         }
@@ -276,10 +281,10 @@ int main(int argc, char** argv)
     list.reset();
     ZRLogDestroy();
     for (const Round& r : g_Rounds)
-        std::printf("round, %s: %d pages; job done after %.3f s, first page shown after %.3f s (goal < 2 s); longest "
-                    "stall of the event loop %.0f ms, %.0f ms less its waits for a processor (goal < 50 ms; it ended "
-                    "at %.3f s); a thread waking beside it stalled up to %.0f ms\n",
-                    r.singleForm ? "three columns" : "one column", r.pages, r.jobDone, r.firstPage,
+        std::printf("round, %s: %d pages; job done after %.3f s, first page shown after %.3f s (goal < 2 s), pages "
+                    "counted after %.3f s; longest stall of the event loop %.0f ms, %.0f ms less its waits for a "
+                    "processor (goal < 50 ms; it ended at %.3f s); a thread waking beside it stalled up to %.0f ms\n",
+                    r.singleForm ? "three columns" : "one column", r.pages, r.jobDone, r.firstPage, r.counted,
                     r.longestStall * 1000.0, r.longestOwnStall * 1000.0, r.longestOwnStallEnd, r.probeStall * 1000.0);
     return 0;
 }

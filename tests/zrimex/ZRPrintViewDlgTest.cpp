@@ -314,7 +314,7 @@ public:
 
 } // namespace
 
-TEST_F(ZRPrintViewDlgTest, LongLayoutLetsTheWindowsEventsRunAndThenShowsPageOne)
+TEST_F(ZRPrintViewDlgTest, LongLayoutLetsTheWindowsEventsRunAndShowsPageOneBeforeThePagesAreCounted)
 {
     bool deleted = false;
     auto* slow = new TrackedPrintout(&device, &deleted);
@@ -330,12 +330,28 @@ TEST_F(ZRPrintViewDlgTest, LongLayoutLetsTheWindowsEventsRunAndThenShowsPageOne)
     events.setInterval(0);
     QObject::connect(&events, &QTimer::timeout, [&] { ticks += slow->isPrepared() ? 0 : 1; });
     events.start();
+    QImage early;
+    QString countWhileEarly = "(not shown early)";
+    // Grabbed once the window has taken in the page's scroll bars, while the layout goes on.
+    QObject::connect(preview->previewCtrl(), &ZRPreviewCtrl::firstPageLaidOut, [&] {
+        QTimer::singleShot(0, [&] {
+            if (slow->isPrepared())
+                return;
+            early = preview->previewCtrl()->viewport()->grab().toImage();
+            countWhileEarly = preview->pageCountLabel()->text();
+        });
+    });
     preview->prepare();
     EXPECT_FALSE(slow->isPrepared());
     ASSERT_TRUE(QTest::qWaitFor([&] { return slow->isPrepared(); }, 10000));
     EXPECT_GE(ticks, 2) << "the layout returned to the event loop between its slices";
+    EXPECT_EQ(countWhileEarly, "") << "page 1 showed while the pages were still being counted";
     EXPECT_EQ(preview->pageEdit()->text(), "1");
     EXPECT_EQ(preview->pageCountLabel()->text(), "/3");
+    QApplication::processEvents();
+    const QImage counted = preview->previewCtrl()->viewport()->grab().toImage();
+    EXPECT_TRUE(counted.pixelColor(counted.width() / 2, counted.height() / 2) == QColor(Qt::white)) << "page 1 shows";
+    EXPECT_TRUE(early == counted) << "page 1 looks the same before and after the count";
     delete preview.data();
     EXPECT_TRUE(deleted);
 }
@@ -489,7 +505,13 @@ protected:
             dlg->prepare();
             EXPECT_TRUE(QTest::qWaitFor([&] { return printout->isPrepared(); }, 5000));
         }
-        dlg->zoomCombo()->setCurrentIndex(dlg->zoomCombo()->findText(zoom));
+        // Chosen with the keys: the first zoom, then down to the one asked for.
+        QComboBox* zoomBox = dlg->zoomCombo();
+        zoomBox->setFocus();
+        QTest::keyClick(zoomBox, Qt::Key_Home);
+        for (int i = 0; i < zoomBox->findText(zoom); ++i)
+            QTest::keyClick(zoomBox, Qt::Key_Down);
+        EXPECT_EQ(zoomBox->currentText(), zoom);
         return fwktest::grabWidget(*dlg->previewCtrl()->viewport(), grabName + "_" + zoom.chopped(1));
     }
 

@@ -153,11 +153,18 @@ ZRPrintInfo ZRPrintout::preparePrintInfo(int page, bool forPrinter) const
     return info;
 }
 
+bool ZRPrintout::isPageLaidOut(int page) const
+{
+    if (pagination)
+        return page >= 1 && static_cast<size_t>(page) < firstRowOfPage.size();
+    return prepared && page >= 1 && page <= totalPages;
+}
+
 ZRPrintInfo ZRPrintout::getPrintInfo(int page, bool forPrinter) const
 {
     if (page < 1)
         throw ZRPrintException(L"Critical error during printout generation. Please contact technical support.");
-    if (page > totalPages)
+    if (page > totalPages && !isPageLaidOut(page))
         throw ZRPrintException(formatString(
             L"Critial error: page %d is out of range (%d-%d). Please contact technical support.", page, 1,
             totalPages));
@@ -289,8 +296,10 @@ std::pair<size_t, size_t> ZRPrintout::bodyRowsOfPage(int page) const
     if (page < 1 || static_cast<size_t>(page) > firstRowOfPage.size())
         return {0, bodyRows.size()};
     const int pageEnd = page * pageHeight();
+    // During a layout the rows after those laid out have no place yet.
+    const size_t laidOut = pagination ? pagination->nextRow : bodyRows.size();
     size_t end = firstRowOfPage[static_cast<size_t>(page - 1)];
-    while (end < bodyRows.size()) {
+    while (end < laidOut) {
         const RECT rect = bodyRows[end].getRect();
         if (!isRectEmpty(rect) && rect.top >= pageEnd)
             break;

@@ -45,6 +45,9 @@ public:
     void startPreparing(bool forPrinter);
     bool prepareBodyRows(size_t count);
     bool isPrepared() const { return prepared; }
+    // Whether every row that reaches a page is laid out: the pages of a prepared printout, and during a layout
+    // the pages above the one it has reached.
+    bool isPageLaidOut(int page) const;
     int getTotalPagesCount() const { return totalPages; }
     int getCurrentPage() const { return currentPage; }
     void setCurrentPage(int page);

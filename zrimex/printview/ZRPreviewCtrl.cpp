@@ -56,6 +56,7 @@ ZRPreviewCtrl::ZRPreviewCtrl(printengine::ZRPrintout* printout, QWidget* parent)
 void ZRPreviewCtrl::prepare()
 {
     m_bStarted = false;
+    m_bFirstPageLaidOut = false;
     m_Preparing.start();
 }
 
@@ -75,8 +76,10 @@ void ZRPreviewCtrl::prepareSlice(int budgetMs)
             m_pPrintout->startPreparing(false);
         }
         while (!m_pPrintout->prepareBodyRows(kRowsBetweenClockChecks))
-            if (budgetMs >= 0 && slice.elapsed() >= budgetMs)
+            if (budgetMs >= 0 && slice.elapsed() >= budgetMs) {
+                showFirstPageOnceLaidOut();
                 return;
+            }
     } catch (const zrcommon::ZRException& e) {
         m_Preparing.stop();
         emit preparationFailed(QString::fromStdWString(e.message));
@@ -86,6 +89,15 @@ void ZRPreviewCtrl::prepareSlice(int budgetMs)
     emit prepared();
 }
 
+void ZRPreviewCtrl::showFirstPageOnceLaidOut()
+{
+    if (m_bFirstPageLaidOut || !m_pPrintout->isPageLaidOut(1))
+        return;
+    m_bFirstPageLaidOut = true;
+    updateScrollBars();
+    emit firstPageLaidOut();
+}
+
 void ZRPreviewCtrl::setScale(int percent)
 {
     m_pPrintout->setCurrentPreviewScale(percent);
@@ -93,7 +105,7 @@ void ZRPreviewCtrl::setScale(int percent)
 
 bool ZRPreviewCtrl::canDraw() const
 {
-    return m_pPrintout != nullptr && m_pPrintout->isPrepared();
+    return m_pPrintout != nullptr && m_pPrintout->isPageLaidOut(m_pPrintout->getCurrentPage());
 }
 
 SIZE ZRPreviewCtrl::pageSizeInPixels(DeviceContext& dc) const

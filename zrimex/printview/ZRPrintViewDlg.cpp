@@ -149,6 +149,9 @@ void ZRPrintViewDlg::updateControls()
 
 void ZRPrintViewDlg::updatePagesInfo()
 {
+    // Page 1 shows while the pages are still being counted; the boxes wait for the count.
+    if (!m_pPrintout->isPrepared())
+        return;
     m_pPageEdit->setText(QString::number(m_pPrintout->getCurrentPage()));
     m_pPageCountLabel->setText(QStringLiteral("/%1").arg(m_pPrintout->getTotalPagesCount()));
 }
