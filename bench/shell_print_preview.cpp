@@ -126,7 +126,8 @@ long long waitedForProcessor()
 }
 
 struct Round {
-    double jobDone = 0, firstPage = 0, counted = 0, longestStall = 0, longestOwnStall = 0, longestOwnStallEnd = 0, probeStall = 0;
+    double jobDone = 0, firstPage = 0, counted = 0;
+    double longestStall = 0, longestOwnStall = 0, longestOwnStallEnd = 0, probeStall = 0;
     int pages = 0;
     bool singleForm = false;
 };
