@@ -202,6 +202,8 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     // The album is the database last opened: the start opens it and asks for its password.
     fs::remove(fs::path(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
+    // The saves are the test's own: attaching would start automatic ones between its steps.
+    app.getSettings().autosave = false;
     app.getSettings().database_paths = {path};
     app.saveSettings();
     ASSERT_TRUE(openDatabase([&] { ASSERT_TRUE(app.initInstance()); }));
