@@ -2,17 +2,12 @@
 // worker's finished message to the first painted frame (the reset of the rows, the selection put back and
 // the paint), with the rows in the order of the items and after a header click sorted by a text column.
 // Goal: under 100 ms each.
-#include "common/ZRMutex.h"
-#include "dataengine/Categories.h"
 #include "dataengine/Data.h"
-#include "dataengine/FieldTypes.h"
-#include "dataengine/OpenDatabase.h"
-#include "dataengine/UserDataSet.h"
-#include "dataengine/UserEntity.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/UserDataList.h"
 #include "zrgui/ZRSortedListHeader.h"
+#include "bench/ContactItems.h"
 #include "bench/OffscreenGui.h"
 
 #include <benchmark/benchmark.h>
@@ -34,35 +29,9 @@ constexpr int ITEMS = 100000;
 struct Browser {
     Browser() : data(true)
     {
-        const RECT place{0, 0, 100, 20};
-        Entity form(L"Contact");
-        form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        form.addField(L"Mail", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        form.addField(L"Code", TYPE_INTEGER, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        data.saveEntityDef(form);
-        data.addRootCategory(L"People");
-        std::mt19937 random(11);
-        {
-            const DatabaseScope scope(*data.getConnection());
-            ZRMutexLocker locker(data.getMutex());
-            locker.lock();
-            Categories& categories = data.getSerializator().getCategories();
-            const Category people = categories.getRootCategories().front();
-            UserDataSet& items = data.getSerializator().getUserDataSet();
-            for (int i = 0; i < ITEMS; ++i) {
-                UserEntity item;
-                item.defid = form.defid;
-                item.updateFromDefinition(form, true);
-                item.fields.at(0).value = L"Person " + std::to_wstring(random() % 90000);
-                item.fields.at(1).value = L"p" + std::to_wstring(i) + L"@example.org";
-                item.fields.at(2).value = std::to_wstring(random() % 100000);
-                item.cats_mask = people.getValue();
-                item.id = data.nextId();
-                item.refreshCaches(true);
-                items.set(&item);
-            }
-            criteria.cats_mask = people.getValue();
-        }
+        criteria = benchdata::addContacts(data, ITEMS, {L"Code", TYPE_INTEGER, [](int, std::mt19937& random) {
+                                                            return std::to_wstring(random() % 100000);
+                                                        }});
         data.setSearchData(criteria, 0);
         window.resize(1000, 700);
         list = new preview_mode::UserDataList(data, &window);

@@ -7,15 +7,9 @@
 // print three columns, others one.
 // Goal: first page under 2 s, no stall above 50 ms.
 #include "common/ZRLog.h"
-#include "common/ZRMutex.h"
-#include "dataengine/Categories.h"
 #include "dataengine/Data.h"
 #include "dataengine/ExportThread.h"
-#include "dataengine/FieldTypes.h"
 #include "dataengine/ItemPrintRows.h"
-#include "dataengine/OpenDatabase.h"
-#include "dataengine/UserDataSet.h"
-#include "dataengine/UserEntity.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
 #include "shell/PrinterPrintout.h"
@@ -23,6 +17,7 @@
 #include "zrimex/ZRIMEXLog.h"
 #include "zrimex/printview/ZRPreviewCtrl.h"
 #include "zrimex/printview/ZRPrintViewDlg.h"
+#include "bench/ContactItems.h"
 #include "bench/OffscreenGui.h"
 
 #include <benchmark/benchmark.h>
@@ -68,38 +63,13 @@ public:
 struct ItemList {
     ItemList() : data(true)
     {
-        const zrplatform::RECT place{0, 0, 100, 20};
-        Entity form(L"Contact");
-        form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        form.addField(L"Mail", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        form.addField(L"Note", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        data.saveEntityDef(form);
-        data.addRootCategory(L"People");
-        std::mt19937 random(11);
-        SearchData criteria;
-        {
-            const DatabaseScope scope(*data.getConnection());
-            ZRMutexLocker locker(data.getMutex());
-            locker.lock();
-            const Category people = data.getSerializator().getCategories().getRootCategories().front();
-            UserDataSet& items = data.getSerializator().getUserDataSet();
-            for (int i = 0; i < ITEMS; ++i) {
-                UserEntity item;
-                item.defid = form.defid;
-                item.updateFromDefinition(form, true);
-                item.fields.at(0).value = L"Person " + std::to_wstring(random() % 90000);
-                item.fields.at(1).value = L"p" + std::to_wstring(i) + L"@example.org";
-                // Every tenth note runs over several lines of its column.
-                item.fields.at(2).value = i % 10 == 0 ? L"Met at the spring fair; wants the catalogue, a call back "
-                                                        L"in May and the invoice of March sent again"
-                                                      : L"Customer since " + std::to_wstring(1990 + i % 30);
-                item.cats_mask = people.getValue();
-                item.id = data.nextId();
-                item.refreshCaches(true);
-                items.set(&item);
-            }
-            criteria.cats_mask = people.getValue();
-        }
+        // Every tenth note runs over several lines of its column.
+        const SearchData criteria = benchdata::addContacts(
+            data, ITEMS, {L"Note", TYPE_TEXT, [](int i, std::mt19937&) {
+                              return i % 10 == 0 ? std::wstring(L"Met at the spring fair; wants the catalogue, a call "
+                                                                L"back in May and the invoice of March sent again")
+                                                 : L"Customer since " + std::to_wstring(1990 + i % 30);
+                          }});
         data.setSearchData(criteria, 0);
         Data::SortFilterThread& sorting = data.getSortFilterThread();
         sorting.request.searchData = criteria;
