@@ -89,6 +89,12 @@ void ZRLog::write(int category, const std::string& message)
     }
 }
 
+bool ZRLog::isRouted(int category)
+{
+    ZRMutexLocker locker(m_Mutex);
+    return locker.lock() && m_Routes.count(category) != 0;
+}
+
 void ZRLog::closeAllFiles()
 {
     ZRMutexLocker locker(m_Mutex);

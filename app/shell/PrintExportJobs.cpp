@@ -394,14 +394,18 @@ void PrintExportJobs::showPreview()
         new printview::ZRPrintViewDlg(job.m_pPrintout.release(), WM_APP_PREVIEW_CLOSED, true, m_Frame.handle(), &m_Frame);
     job.resetJob(false);
     m_pPreviewDialog = preview;
-    try {
-        preview->showMaximized();
-        preview->prepare();
-    } catch (const zrcommon::ZRException& e) {
-        // A preview that cannot lay its pages out goes, with its printout; printing may be tried again.
-        delete preview;
-        showMessage(QMessageBox::Critical, formatString(L"Print preview failed (%s).", e.message.c_str()));
-    }
+    const auto failed = [this, preview](const QString& message) {
+        // A preview that cannot lay its pages out goes, with its printout, once its layout step has returned;
+        // printing may be tried again.
+        m_pPreviewDialog.clear();
+        preview->hide();
+        preview->deleteLater();
+        showMessage(QMessageBox::Critical, formatString(L"Print preview failed (%s).", message.toStdWString().c_str()));
+        m_Frame.updateCommandStates();
+    };
+    QObject::connect(preview, &printview::ZRPrintViewDlg::preparationFailed, &m_Frame, failed);
+    preview->showMaximized();
+    preview->prepare();
     m_Frame.updateCommandStates();
 }
 

@@ -206,6 +206,7 @@ TEST_F(PrintExportDriveTest, ItemListPreviewedPagedZoomedAndPrintedToPdf)
     ASSERT_TRUE(QTest::qWaitFor([&] { return jobs().getPreviewDialog() != nullptr; }, 20000));
     printview::ZRPrintViewDlg& preview = *jobs().getPreviewDialog();
     EXPECT_TRUE(preview.isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.pageCountLabel()->text().isEmpty(); }, 20000));
     frame->updateCommandStates();
     EXPECT_FALSE(menuAction("Print preview")->isEnabled()) << "one preview at a time";
     const int pages = preview.pageCountLabel()->text().mid(1).toInt();
