@@ -10,13 +10,16 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace benchdriver {
@@ -39,10 +42,14 @@ inline preview_mode::UserDataList* itemList(MainFrame* frame)
     return splitter && splitter->getLeftPane() ? splitter->getLeftPane()->getList() : nullptr;
 }
 
-// Notes the first time a widget is painted after it was armed, in a clock's milliseconds.
+// Notes the first time a widget is painted after it was armed, in a clock's milliseconds, and tells `painted`.
 class RepaintWatch : public QObject {
 public:
-    RepaintWatch(QWidget& widget, const QElapsedTimer& clock) : m_Clock(clock) { widget.installEventFilter(this); }
+    RepaintWatch(QWidget& widget, const QElapsedTimer& clock, std::function<void()> painted = {})
+        : m_Clock(clock), m_Painted(std::move(painted))
+    {
+        widget.installEventFilter(this);
+    }
 
     void arm()
     {
@@ -58,35 +65,39 @@ protected:
         if (m_bArmed && event->type() == QEvent::Paint) {
             m_nPainted = m_Clock.elapsed();
             m_bArmed = false;
+            if (m_Painted)
+                m_Painted();
         }
         return false;
     }
 
 private:
     const QElapsedTimer& m_Clock;
+    std::function<void()> m_Painted;
     bool m_bArmed = false;
     qint64 m_nPainted = -1;
 };
 
 // A mouse click on the header of a column of the list; the seconds until the list has been repainted with
 // the rows of the run the click started, or a negative number when that did not happen within the timeout.
+// The wait is a plain event loop, as the program's own: a loop that sleeps between passes would add its
+// sleeps to every message the run posts.
 inline double clickHeaderToRepaintedList(preview_mode::UserDataList& list, int column, int timeoutMs = 30000)
 {
     QElapsedTimer clock;
-    RepaintWatch watch(*list.viewport(), clock);
-    bool filled = false;
+    QEventLoop loop;
+    RepaintWatch watch(*list.viewport(), clock, [&loop] { loop.quit(); });
     const QMetaObject::Connection connection =
-        QObject::connect(&list, &preview_mode::UserDataList::listFilled, [&] {
-            filled = true;
-            watch.arm();
-        });
+        QObject::connect(&list, &preview_mode::UserDataList::listFilled, [&watch] { watch.arm(); });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     zrgui::ZRSortedListHeader* header = list.getHeader();
     const QPoint inside(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
     clock.start();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, inside);
-    const bool repainted = QTest::qWaitFor([&] { return filled && watch.painted() >= 0; }, timeoutMs);
+    if (watch.painted() < 0)
+        loop.exec();
     QObject::disconnect(connection);
-    return repainted ? static_cast<double>(watch.painted()) / 1000.0 : -1.0;
+    return watch.painted() >= 0 ? static_cast<double>(watch.painted()) / 1000.0 : -1.0;
 }
 
 // A thread that wakes every millisecond, as an idle event loop's timer would: the longest it waited between

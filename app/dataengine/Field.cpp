@@ -211,7 +211,7 @@ std::wstring Field::getDisplayText() const
     default:
         text = value;
     }
-    return replaceLineBreaks(text);
+    return replaceLineBreaks(std::move(text));
 }
 
 int Field::checkImageValue() const
