@@ -3,17 +3,20 @@
 #   ./test.sh            the normal build
 #   ./test.sh --sanitize the same tests under the address and undefined-behaviour sanitizers
 #   ./test.sh --tsan     the same tests under the thread sanitizer
+#   ./test.sh --extra-fonts  installs more fonts (URW, Noto) and runs the GUI tests again: they must not see them
 set -euo pipefail
 cd "$(dirname "$0")"
-./scripts/install-deps.sh
+extra_fonts=()
+[ "${1:-}" = --extra-fonts ] && extra_fonts=(fonts-urw-base35 fonts-noto-core)
+./scripts/install-deps.sh "${extra_fonts[@]}"
 
 build=build
 flags=()
 case "${1:-}" in
   --sanitize) build=build-asan; flags=(-DFWK_SANITIZE=ON -DFWK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
   --tsan)     build=build-tsan; flags=(-DFWK_TSAN=ON -DFWK_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug) ;;
-  "") ;;
-  *) echo "usage: $0 [--sanitize|--tsan]" >&2; exit 2 ;;
+  --extra-fonts|"") ;;
+  *) echo "usage: $0 [--sanitize|--tsan|--extra-fonts]" >&2; exit 2 ;;
 esac
 
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
@@ -41,4 +44,9 @@ if [ "$build" = build-tsan ]; then
 fi
 
 cmake --build "$build" -j "$(nproc)"
+if [ ${#extra_fonts[@]} -gt 0 ]; then
+  # The test programs read only their own font configuration: with more fonts on the machine, they still pass.
+  ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -L gui
+  exit 0
+fi
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -44,6 +45,27 @@ char toWindows1252(wchar_t c)
 const char* passwordOrNull(const std::string& password)
 {
     return password.empty() ? nullptr : password.c_str();
+}
+
+// Reads the whole entry into `bytes`, which grow with what inflates and never past the stated size: a size
+// claimed by damaged data costs nothing until the data is there. What is wrong with the entry, else empty.
+std::string readEntry(zip_file_t* file, zip_uint64_t stated, std::vector<unsigned char>& bytes)
+{
+    unsigned char chunk[16384];
+    for (;;) {
+        // Reading on to the end lets the library check the CRC.
+        const zip_int64_t read = zip_fread(file, chunk, sizeof chunk);
+        if (read < 0)
+            return std::string("the entry is damaged: ") + zip_error_strerror(zip_file_get_error(file));
+        if (read == 0)
+            return bytes.size() == stated ? std::string() : "the entry is shorter than stated";
+        const auto count = static_cast<zip_uint64_t>(read);
+        if (count > stated - bytes.size())
+            return "the entry is longer than stated";
+        if (bytes.size() + count > bytes.capacity())
+            bytes.reserve(static_cast<size_t>(std::min<zip_uint64_t>(stated, std::max<zip_uint64_t>(bytes.capacity() * 2, bytes.size() + count))));
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    }
 }
 
 } // namespace
@@ -137,24 +159,19 @@ std::optional<std::vector<unsigned char>> ZipArchive::extract(const void* data, 
     zip_file_t* file = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(index), 0, passwordOrNull(password));
     if (!file)
         fail("cannot open the entry", archive);
-    std::vector<unsigned char> bytes(stat.size);
-    zip_uint64_t done = 0;
-    while (done < bytes.size()) {
-        const zip_int64_t read = zip_fread(file, bytes.data() + done, bytes.size() - done);
-        if (read <= 0)
-            break;
-        done += static_cast<zip_uint64_t>(read);
+    std::vector<unsigned char> bytes;
+    std::string problem;
+    try {
+        problem = readEntry(file, stat.size, bytes);
+    } catch (...) {
+        zip_fclose(file);
+        zip_discard(archive);
+        throw;
     }
-    // One more read finds data beyond the stated size, and lets the library check the CRC at the end.
-    unsigned char probe = 0;
-    const zip_int64_t beyond = done == bytes.size() ? zip_fread(file, &probe, 1) : -1;
-    std::string fileError = beyond != 0 ? zip_error_strerror(zip_file_get_error(file)) : std::string();
     zip_fclose(file);
     zip_discard(archive);
-    if (done != bytes.size())
-        throw ZipException("the entry is shorter than stated: " + fileError);
-    if (beyond != 0)
-        throw ZipException(beyond > 0 ? std::string("the entry is longer than stated") : "the entry is damaged: " + fileError);
+    if (!problem.empty())
+        throw ZipException(problem);
     return bytes;
 }
 

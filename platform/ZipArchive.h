@@ -22,7 +22,7 @@ public:
     static std::vector<unsigned char> pack(const std::string& entryName, const void* data, size_t size,
                                            const std::string& password, int level = -1);
     // The entry's bytes; nothing when the archive has no entry of that name. The entry may state a size of
-    // at most maxSize and must inflate to exactly what it states.
+    // at most maxSize and must inflate to exactly what it states; memory is taken as its data arrives.
     static std::optional<std::vector<unsigned char>> extract(const void* archive, size_t size, const std::string& entryName,
                                                              const std::string& password, uint64_t maxSize);
     // The password as ZIP tools of the Windows ANSI code page (1252) take it: one byte a character, '?' for a

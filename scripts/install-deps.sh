@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package Fernwick needs to build, test and run. Idempotent and quiet when all is there.
+# Installs every Debian package Fernwick needs to build, test and run, and the packages named as arguments.
+# Idempotent and quiet when all is there.
 set -euo pipefail
 
 PACKAGES=(
@@ -12,6 +13,7 @@ PACKAGES=(
   qt6-base-dev qt6-image-formats-plugins
   breeze-icon-theme libqt6svg6 fonts-dejavu-core
   python3-cryptography locales poppler-utils zip unzip
+  "$@"
 )
 
 missing=()

@@ -258,12 +258,11 @@ void ZRSortedListBase::restoreSortInfo()
 {
     const zrcommon::RegKeyPath key(getProfileSection());
     int column = -1;
-    int order = 1;
+    int order = 0;
     if (!zrcommon::regReadInt(zrcommon::RegValueName(L"SortCol"), column, key, *m_pProfile))
         column = -1;
-    // Nothing stored: the header starts ascending, so the first click sorts from the top.
     if (!zrcommon::regReadInt(zrcommon::RegValueName(L"SortOrder"), order, key, *m_pProfile))
-        order = 1;
+        order = 0;
     if (column < 0 || column >= getColumnCount())
         column = -1;
     m_pHeader->SetSortImage(column, order);

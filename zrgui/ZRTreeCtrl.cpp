@@ -456,7 +456,7 @@ void ZRTreeCtrl::mouseReleaseEvent(QMouseEvent* event)
     QTreeWidget::mouseReleaseEvent(event);
     m_pDragPressItem = nullptr;
     if (m_bDragging && event->button() == Qt::LeftButton)
-        endDrag(event->position().toPoint());
+        endDrag();
 }
 
 void ZRTreeCtrl::keyPressEvent(QKeyEvent* event)
@@ -484,17 +484,16 @@ void ZRTreeCtrl::beginDrag(const QPoint& point)
     m_pDragImage->show();
 }
 
-void ZRTreeCtrl::endDrag(const QPoint& point)
+void ZRTreeCtrl::endDrag()
 {
     m_bDragging = false;
     if (m_pDragImage != nullptr)
         m_pDragImage->hide();
+    // The target is the last item passed over, still highlighted wherever the button is let go.
+    QTreeWidgetItem* target = m_pDropTarget;
     setDropHighlight(nullptr);
     QTreeWidgetItem* dragged = m_pDraggedItem;
     m_pDraggedItem = nullptr;
-    // The target is what lies under the release point: a release on empty space never files the node under
-    // an item it merely crossed on the way.
-    QTreeWidgetItem* target = itemAt(point);
     ZRTreeNode* draggedNode = getNodeByRawHandle(dragged);
     if (draggedNode == nullptr || (target != nullptr && isSelfOrBelow(target, dragged)))
         return;

@@ -104,7 +104,7 @@ private:
     void onItemExpansion(QTreeWidgetItem* item, bool expanded);
     void finishLabelEdit(bool cancel);
     void beginDrag(const QPoint& point);
-    void endDrag(const QPoint& point);
+    void endDrag();
     void setDropHighlight(QTreeWidgetItem* item);
     bool isSelfOrBelow(QTreeWidgetItem* item, QTreeWidgetItem* ancestor) const;
     void collectNodes(QTreeWidgetItem* parent, std::list<ZRTreeNode*>& nodes) const;

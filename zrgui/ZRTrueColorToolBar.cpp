@@ -6,8 +6,13 @@
 #include <QActionEvent>
 #include <QIcon>
 #include <QImage>
+#include <QLayout>
+#include <QStyle>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <algorithm>
+#include <iterator>
 
 namespace zrgui {
 
@@ -32,6 +37,12 @@ std::vector<QPixmap> cutStrip(const QImage& strip, int buttonWidth)
     for (int i = 0; i < strip.width() / buttonWidth; ++i)
         images.push_back(QPixmap::fromImage(masked.copy(i * buttonWidth, 0, buttonWidth, strip.height())));
     return images;
+}
+
+// A button's size on the toolbar: what it asks for, within the limits it was given (initTexts fixes them).
+QSize placedSize(const QWidget& button)
+{
+    return button.sizeHint().expandedTo(button.minimumSize()).boundedTo(button.maximumSize());
 }
 
 } // namespace
@@ -70,6 +81,149 @@ void ZRTrueColorToolBar::actionEvent(QActionEvent* event)
     QToolBar::actionEvent(event);
     if (event->type() == QEvent::ActionAdded)
         applyImages();
+    if (m_bWrapable) {
+        updateGeometry();
+        layoutWrapped();
+    }
+}
+
+void ZRTrueColorToolBar::setWrapable(bool wrapable)
+{
+    m_bWrapable = wrapable;
+    // The toolbar's own layout keeps one row and folds the rest behind its extension button: a wrapable
+    // toolbar places its buttons itself.
+    layout()->setEnabled(!wrapable);
+    updateGeometry();
+    if (wrapable)
+        layoutWrapped();
+    else
+        layout()->activate();
+}
+
+int ZRTrueColorToolBar::itemMargin() const
+{
+    return style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this) +
+           style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this);
+}
+
+std::vector<QRect> ZRTrueColorToolBar::wrappedPlaces(int width) const
+{
+    const QList<QAction*> items = actions();
+    const int margin = itemMargin();
+    const int spacing = style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, this);
+    const int available = width - 2 * margin;
+    const auto sizeOf = [&](qsizetype index) { return placedSize(*widgetForAction(items[index])); };
+
+    const auto widthOf = [&](const std::vector<qsizetype>& row) {
+        int total = -spacing;
+        for (qsizetype index : row)
+            total += spacing + sizeOf(index).width();
+        return total;
+    };
+
+    // Each row holds indexes of items; no row starts with a separator.
+    std::vector<std::vector<qsizetype>> rows(1);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!items[i]->isVisible() || widgetForAction(items[i]) == nullptr)
+            continue;
+        std::vector<qsizetype>& row = rows.back();
+        const bool separator = items[i]->isSeparator();
+        if (row.empty() && separator)
+            continue;
+        if (!row.empty() && !separator && widthOf(row) + spacing + sizeOf(i).width() > available) {
+            // The buttons after the rightmost separator go on with this one; the separator itself goes.
+            std::vector<qsizetype> carried;
+            const auto lastSeparator = std::find_if(row.rbegin(), row.rend(),
+                                                    [&](qsizetype index) { return items[index]->isSeparator(); });
+            if (lastSeparator != row.rend()) {
+                const auto at = std::prev(lastSeparator.base());
+                carried.assign(std::next(at), row.end());
+                row.erase(at, row.end());
+            }
+            rows.push_back(std::move(carried));
+            --i;
+            continue;
+        }
+        row.push_back(i);
+    }
+
+    std::vector<QRect> places(static_cast<size_t>(items.size()));
+    int y = margin;
+    for (const std::vector<qsizetype>& row : rows) {
+        int height = 0;
+        for (qsizetype index : row)
+            height = std::max(height, sizeOf(index).height());
+        int x = margin;
+        for (qsizetype index : row) {
+            const QSize size = sizeOf(index);
+            const int placedHeight = items[index]->isSeparator() ? height : size.height();
+            places[static_cast<size_t>(index)] = QRect(x, y, size.width(), placedHeight);
+            x += size.width() + spacing;
+        }
+        y += height;
+    }
+    return places;
+}
+
+void ZRTrueColorToolBar::layoutWrapped()
+{
+    const QList<QAction*> items = actions();
+    const std::vector<QRect> places = wrappedPlaces(width());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QWidget* widget = widgetForAction(items[i]);
+        if (widget == nullptr)
+            continue;
+        const QRect& place = places[static_cast<size_t>(i)];
+        if (!place.isEmpty())
+            widget->setGeometry(place);
+        widget->setVisible(!place.isEmpty());
+    }
+}
+
+QSize ZRTrueColorToolBar::wrappedSize(int width) const
+{
+    QRect bounds;
+    for (const QRect& place : wrappedPlaces(width))
+        bounds |= place;
+    const int margin = itemMargin();
+    return {bounds.right() + 1 + margin, bounds.bottom() + 1 + margin};
+}
+
+QSize ZRTrueColorToolBar::sizeHint() const
+{
+    // Every button on one row.
+    return m_bWrapable ? wrappedSize(QWIDGETSIZE_MAX) : QToolBar::sizeHint();
+}
+
+QSize ZRTrueColorToolBar::minimumSizeHint() const
+{
+    // As narrow as the widest button.
+    return m_bWrapable ? QSize(wrappedSize(0).width(), sizeHint().height()) : QToolBar::minimumSizeHint();
+}
+
+bool ZRTrueColorToolBar::hasHeightForWidth() const
+{
+    return m_bWrapable || QToolBar::hasHeightForWidth();
+}
+
+int ZRTrueColorToolBar::heightForWidth(int width) const
+{
+    return m_bWrapable ? wrappedSize(width).height() : QToolBar::heightForWidth(width);
+}
+
+bool ZRTrueColorToolBar::event(QEvent* event)
+{
+    const bool handled = QToolBar::event(event);
+    if (m_bWrapable && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+        layoutWrapped();
+    return handled;
+}
+
+void ZRTrueColorToolBar::resizeEvent(QResizeEvent* event)
+{
+    QToolBar::resizeEvent(event);
+    if (m_bWrapable)
+        layoutWrapped();
 }
 
 void ZRTrueColorToolBar::applyImages()
@@ -130,7 +284,7 @@ QSize ZRTrueColorToolBar::getSize() const
         const QWidget* button = widgetForAction(action);
         if (button == nullptr)
             continue;
-        const QSize size = button->sizeHint().expandedTo(button->minimumSize()).boundedTo(button->maximumSize());
+        const QSize size = placedSize(*button);
         width += size.width();
         height = qMax(height, size.height());
     }

@@ -19,7 +19,8 @@ public:
 
     // An AES PHM message of the bytes, and back (ZRCryptException when it does not decrypt).
     void encrypt(const zrcommon::ZRByteBuffer& in, zrcommon::ZRByteBuffer& out) const { out = m_EncDec.encrypt(in.data, in.length); }
-    void decrypt(const zrcommon::ZRByteBuffer& in, zrcommon::ZRByteBuffer& out) const { out = m_EncDec.decrypt(in.data, in.length); }
+    void decrypt(const zrcommon::ZRByteBuffer& in, zrcommon::ZRByteBuffer& out) const { decrypt(in.data, in.length, out); }
+    void decrypt(const unsigned char* in, int length, zrcommon::ZRByteBuffer& out) const { out = m_EncDec.decrypt(in, length); }
     zrcommon::ZRByteBuffer encryptText(const std::wstring& text) const { return m_EncDec.encryptText(text); }
     std::wstring decryptText(const zrcommon::ZRByteBuffer& in) const { return m_EncDec.decryptText(in); }
     // The password's bytes in the Windows ANSI code page, as ZIP archives carry them.

@@ -50,18 +50,18 @@ zrcommon::ZRByteBuffer packAttachment(const zrcommon::ZRByteBuffer& plain)
 zrcommon::ZRByteBuffer unpackAttachment(const zrcommon::ZRByteBuffer& packed)
 {
     const std::shared_ptr<const AttachmentCipher> cipher = attachmentKeys();
-    zrcommon::ZRByteBuffer extracted;
+    const size_t rowSize = static_cast<size_t>(std::max(packed.length, 0));
+    std::optional<std::vector<unsigned char>> entry;
     try {
-        const std::optional<std::vector<unsigned char>> entry = zrplatform::ZipArchive::extract(
-            packed.data, static_cast<size_t>(std::max(packed.length, 0)), kEntryName, cipher->getZipPassword(), INT32_MAX);
-        if (entry)
-            extracted = zrcommon::ZRByteBuffer(entry->data(), static_cast<int32_t>(entry->size()));
+        // The entry holds an encrypted message, which deflate cannot shrink: it never inflates past its row,
+        // so an entry that claims or inflates to more is damaged and refused before it takes the memory.
+        entry = zrplatform::ZipArchive::extract(packed.data, rowSize, kEntryName, cipher->getZipPassword(), rowSize);
     } catch (const zrplatform::ZipException& e) {
         throw zrcrypt::ZRCryptException(e.what());
     }
     // A missing entry leaves nothing to decrypt, which fails as a message that is too short.
     zrcommon::ZRByteBuffer plain;
-    cipher->decrypt(extracted, plain);
+    cipher->decrypt(entry ? entry->data() : nullptr, entry ? static_cast<int>(entry->size()) : 0, plain);
     return plain;
 }
 

@@ -169,7 +169,7 @@ zrdb::ZR_SQLT3_Connection* DBSerializator::openConnection()
     return connection;
 }
 
-void DBSerializator::serialize(bool store)
+void DBSerializator::serialize(bool store, const std::function<void()>& committed)
 {
     m_bStore = store;
     m_nProgressTotal = 0;
@@ -187,14 +187,17 @@ void DBSerializator::serialize(bool store)
             if (isLoadedWithTheDatabase(*set))
                 count += connection->countItemsToLoad(*set);
     }
-    if (count < 1)
+    if (count < 1) {
+        if (store && committed)
+            committed();
         return;
+    }
 
     auto* progressListener = static_cast<zrdb::ZR_SQLT3_Connection_Listener*>(this);
     connection->addListener(progressListener);
     try {
         m_pListener->setTotal(count);
-        runPass(*connection, store);
+        runPass(*connection, store, committed);
     } catch (...) {
         connection->removeListener(progressListener);
         throw;
@@ -203,7 +206,7 @@ void DBSerializator::serialize(bool store)
     ZRLogPrint(LOG_INFO, "{DBSerializator::serialize} Serializaton completed.");
 }
 
-void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
+void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, const std::function<void()>& committed)
 {
     if (!store) {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
@@ -226,17 +229,20 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
         return;
     }
 
-    // A save counts only once it has committed: the checks run inside the transaction, and the collections
-    // forget what they wrote only after COMMIT, so a failed save keeps every pending change.
+    // A save counts only once it has committed and the file the user opened holds it: the checks run inside
+    // the transaction, and the collections forget what they wrote only after COMMIT and `committed`, so a
+    // failed save keeps every pending change.
     // The user edits while a save runs: what a collection writes is taken under the mutex, and written,
     // with progress sent, after it is released; an edit made meanwhile is written by the next save.
     ZRMutexLocker lock(m_ListenersMutex);
+    bool headerWritten = false;
     connection.beginTransaction();
     try {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
             lock.lock();
             const std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes = connection.takePendingWrites(*set);
             lock.unlock();
+            headerWritten = headerWritten || (set == &m_FileHeaderSet && !writes.empty());
             m_nProgressTotal += connection.storePending(writes);
             m_pListener->onProgress(m_nProgressTotal, store);
         }
@@ -254,9 +260,14 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store)
         }
         throw;
     }
+    if (committed)
+        committed();
     lock.lock();
     for (zrdb::ZRSQLObjectDataSet* set : m_DataSets)
         set->markSaved();
+    // A header written carries the program's version now.
+    if (headerWritten)
+        refreshHeader();
 }
 
 bool DBSerializator::isLoadedWithTheDatabase(const zrdb::ZRSQLObjectDataSet& set) const

@@ -4,6 +4,7 @@
 // reads every table back except pictures and attached files, which are read on demand. Keeps the cached
 // copy of the properties and the consistency checks that make a file unusable.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +59,9 @@ public:
     void setListener(DBSerializatorListener* listener);
 
     // One load or save pass. Throws ZRException, ZRDBException (after rollback) and DatabaseException 19-22.
-    void serialize(bool store);
+    // A save runs `committed` once its transaction has committed (or found nothing to write) and before
+    // anything counts as saved: what it throws fails the save with every change still pending.
+    void serialize(bool store, const std::function<void()>& committed = {});
     int countItemsToSave();
 
     // The header of the database, as its records read it (a default header while there is none).
@@ -115,7 +118,7 @@ private:
     void checkNotTemplate();
     void loadObjectsById(zrdb::ZRSQLObjectDataSet& set, const std::vector<int>& ids);
     zrdb::ZR_SQLT3_Connection* openConnection();
-    void runPass(zrdb::ZR_SQLT3_Connection& connection, bool store);
+    void runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, const std::function<void()>& committed);
     void loadSet(zrdb::ZR_SQLT3_Connection& connection, zrdb::ZRSQLObjectDataSet& set);
     bool isLoadedWithTheDatabase(const zrdb::ZRSQLObjectDataSet& set) const;
 

@@ -1,6 +1,7 @@
 #include "dataengine/Data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/ZRMutex.h"
 #include "dataengine/AppServices.h"
@@ -74,16 +75,24 @@ std::wstring Data::getPassword()
 
 void Data::setAutosavePaused(bool paused)
 {
-    ZRMutexLocker lock(getMutex());
-    lock.lock();
-    if (paused)
-        ++m_nAutosavePauses;
-    else if (m_nAutosavePauses > 0)
-        --m_nAutosavePauses;
-    if (m_nAutosavePauses > 0)
-        m_nFlags |= DATA_FLAG_AUTOSAVE_PAUSED;
-    else
-        m_nFlags &= ~DATA_FLAG_AUTOSAVE_PAUSED;
+    bool modifiedWhilePaused = false;
+    {
+        ZRMutexLocker lock(getMutex());
+        lock.lock();
+        if (paused)
+            ++m_nAutosavePauses;
+        else if (m_nAutosavePauses > 0)
+            --m_nAutosavePauses;
+        if (m_nAutosavePauses > 0)
+            m_nFlags |= DATA_FLAG_AUTOSAVE_PAUSED;
+        else {
+            m_nFlags &= ~DATA_FLAG_AUTOSAVE_PAUSED;
+            modifiedWhilePaused = std::exchange(m_bModifiedWhilePaused, false);
+        }
+    }
+    // What changed during the pause is told once, when it ends.
+    if (modifiedWhilePaused)
+        notify(DATA_EVENT_STORAGE, zrplatform::WM_APP_DATA_MODIFIED, 0, 0, false);
 }
 
 int Data::getFlags()
@@ -232,16 +241,30 @@ void Data::setTotal(int total)
     m_nLastPercentage = -1;
 }
 
+bool Data::holdBackForAutosavePause()
+{
+    if (!getSettings().autosave)
+        return false;
+    ZRMutexLocker lock(getMutex());
+    lock.lock();
+    if (!(m_nFlags & DATA_FLAG_AUTOSAVE_PAUSED))
+        return false;
+    m_bModifiedWhilePaused = true;
+    return true;
+}
+
 void Data::onDataSetChanged()
 {
-    if (getSettings().autosave && (getFlags() & DATA_FLAG_AUTOSAVE_PAUSED))
-        return;
-    notify(DATA_EVENT_STORAGE, zrplatform::WM_APP_DATA_MODIFIED, 0, 0, false);
+    if (!holdBackForAutosavePause())
+        notify(DATA_EVENT_STORAGE, zrplatform::WM_APP_DATA_MODIFIED, 0, 0, false);
 }
 
 void Data::onChangesResumed()
 {
-    notify(DATA_EVENT_STORAGE, zrplatform::WM_APP_DATA_MODIFIED, 0, 0, false);
+    // Held back under a paused autosave too: each message starts a save, so a command that changes many
+    // items under a pause would start one save per item.
+    if (!holdBackForAutosavePause())
+        notify(DATA_EVENT_STORAGE, zrplatform::WM_APP_DATA_MODIFIED, 0, 0, false);
 }
 
 // ---- Properties and search criteria ----

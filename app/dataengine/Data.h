@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "common/ZRBitMask.h"
@@ -212,6 +213,10 @@ public:
     ExportThread& getExportThread() { return m_ExportThread; }
     bool runExportJob();
 
+protected:
+    // The last step of a conversion: the database written beside the target takes the target's place.
+    virtual std::error_code replaceFile(const std::wstring& replacement, const std::wstring& target);
+
 private:
     struct Listener {
         int eventMask;
@@ -220,6 +225,8 @@ private:
 
     // Takes the connection lock; a window thread handles what workers send it while it waits.
     std::unique_lock<std::recursive_mutex> lockConnection();
+    // With autosave on and paused, a change notice waits for the pause's end: true when it was held back.
+    bool holdBackForAutosavePause();
     int runUpdatePass(bool store, const std::wstring& path);
     // Renames the database written beside the target over it, then lets go of the original.
     void finishConversion(const std::wstring& path);
@@ -249,6 +256,8 @@ private:
     // Changed and read under the mutex only: a worker's message never meets a batch's quiet moment halfway.
     int m_nFlags = DATA_FLAG_NOTIFY;
     int m_nAutosavePauses = 0;
+    // A change notice was held back by a paused autosave; sent once the outermost pause ends.
+    bool m_bModifiedWhilePaused = false;
     // One pass, query or read of a picture or file at a time on the connection.
     std::recursive_mutex m_ConnectionLock;
     // The database file a conversion writes before it replaces the target; empty when none is written.

@@ -162,8 +162,7 @@ void Data::finishConversion(const std::wstring& path)
     // The backup is of the original, so it is made before the database file takes the original's place.
     if (m_pArchiveFile)
         createBackup(path);
-    std::error_code error;
-    std::filesystem::rename(filePath(m_sConversionPath), filePath(path), error);
+    const std::error_code error = replaceFile(m_sConversionPath, path);
     if (error) {
         abandonConversion();
         throw DatabaseException(m_pArchiveFile ? 18 : 17, zrcommon::fromUTF8(error.message().c_str()));
@@ -172,6 +171,13 @@ void Data::finishConversion(const std::wstring& path)
     // Only now that the database file stands in its place is the original let go.
     m_pArchiveFile.reset();
     m_Connection.openConnection(path);
+}
+
+std::error_code Data::replaceFile(const std::wstring& replacement, const std::wstring& target)
+{
+    std::error_code error;
+    std::filesystem::rename(filePath(replacement), filePath(target), error);
+    return error;
 }
 
 void Data::abandonConversion()
@@ -283,15 +289,15 @@ int Data::serializeDatabase(bool store)
             header.setUpdated();
             m_Serializator.setFileHeader(header);
         }
+        // A conversion's objects count as saved only once its file stands in the original's place.
+        const std::function<void()> replaceOriginal = [&] { finishConversion(path); };
         try {
-            m_Serializator.serialize(store);
+            m_Serializator.serialize(store, converting ? replaceOriginal : std::function<void()>());
         } catch (...) {
             if (converting)
                 abandonConversion();
             throw;
         }
-        if (converting)
-            finishConversion(path);
     } catch (const DatabaseException& e) {
         if (!e.message.empty())
             ZRLogPrint(LOG_ERROR, "%s", zrcommon::toUTF8(e.message).c_str());

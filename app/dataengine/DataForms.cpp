@@ -105,6 +105,7 @@ void Data::removeEntityDef(int defid)
 {
     const DatabaseScope scope(m_Connection);
     EntityDefsDataSet& definitions = m_Serializator.getEntityDefs();
+    const auto connectionLock = lockConnection();
     SetChange change(*this);
     const Entity* definition = definitions.findByDefId(defid);
     if (!definition)

@@ -135,12 +135,15 @@ bool Data::checkUniqueValues(const UserEntity& item, std::wstring& fieldName)
 void Data::removeUserItem(int id)
 {
     const DatabaseScope scope(m_Connection);
+    // The connection before the mutex, as a save takes them: the files are read while a save may run.
+    const auto connectionLock = lockConnection();
     SetChange change(*this);
     removeUserItemLocked(id);
 }
 
 // Everything that can fail is checked and read first, so a failure leaves the database as it was.
 // The attached files' rows go with the next save, in its transaction, like the item itself.
+// Called with the connection locked and under the mutex.
 void Data::removeUserItemLocked(int id)
 {
     UserDataSet& items = m_Serializator.getUserDataSet();

@@ -2,12 +2,14 @@
 
 #include "common/XMLHelpers.h"
 #include "common/ZRNumbers.h"
+#include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace dataengine {
@@ -52,6 +54,17 @@ void setField(LOGFONTW& font, const NumericField& field, int value)
         font.*field.narrow = static_cast<uint8_t>(value & 0xFF);
 }
 
+bool readInteger(const zrplatform::XMLNode& element, const wchar_t* name, RecordFormat format, int& value)
+{
+    if (format == RecordFormat::database)
+        return zrcommon::xmlGetIntAttribute(element, name, value);
+    const std::optional<std::wstring> text = element.getAttribute(name);
+    const std::optional<int> number = text ? parseLeadingInt(*text) : std::nullopt;
+    if (number)
+        value = *number;
+    return number.has_value();
+}
+
 } // namespace
 
 void FontSetting::setFaceName(const std::wstring& name)
@@ -93,7 +106,7 @@ void FontSetting::toUnicodeXML(zrplatform::XMLNode& element) const
         zrcommon::xmlAddIntAttribute(element, field.name, getField(*this, field));
 }
 
-bool FontSetting::fromUnicodeXML(const zrplatform::XMLNode& element)
+bool FontSetting::fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat format)
 {
     static_cast<LOGFONTW&>(*this) = LOGFONTW{};
     std::wstring faceName;
@@ -102,7 +115,7 @@ bool FontSetting::fromUnicodeXML(const zrplatform::XMLNode& element)
     setFaceName(faceName);
     for (const NumericField& field : NUMERIC_FIELDS) {
         int value = 0;
-        if (!zrcommon::xmlGetIntAttribute(element, field.name, value))
+        if (!readInteger(element, field.name, format, value))
             return false;
         setField(*this, field, value);
     }

@@ -3,6 +3,7 @@
 // that describes it to the user.
 #include <string>
 
+#include "dataengine/RecordFormat.h"
 #include "platform/LogFont.h"
 #include "platform/XMLNode.h"
 
@@ -25,8 +26,8 @@ struct FontSetting : LOGFONTW {
     // Adds the font's attributes to the element.
     void toUnicodeXML(zrplatform::XMLNode& element) const;
     // Reads the attributes; false at the first one missing or not an integer (fields not reached stay 0). The
-    // older single-file format's element is the same.
-    bool fromUnicodeXML(const zrplatform::XMLNode& element);
+    // older single-file format's element is the same, its integers the decimal number at the start of a text.
+    bool fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database);
 };
 
 void copyLogFont(LOGFONTW& destination, const LOGFONTW& source);

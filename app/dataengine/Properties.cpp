@@ -69,10 +69,10 @@ std::optional<unsigned int> childCounter(const zrplatform::XMLNode& parent, cons
     return value ? std::optional<unsigned int>(static_cast<unsigned int>(*value)) : std::nullopt;
 }
 
-bool readFontChild(const zrplatform::XMLNode& parent, const wchar_t* name, FontSetting& font)
+bool readFontChild(const zrplatform::XMLNode& parent, const wchar_t* name, RecordFormat format, FontSetting& font)
 {
     const zrplatform::XMLNode child = parent.getChildNode(name);
-    return !child.isEmpty() && font.fromUnicodeXML(child);
+    return !child.isEmpty() && font.fromUnicodeXML(child, format);
 }
 
 // A stored count of the older single-file format: digits only.
@@ -206,10 +206,10 @@ bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat
 
     const FileHeader& header = getFileHeader();
     if (header.isFileVersionAtLeast(2, 1)) {
-        if (!readFontChild(element, L"controls_font", controls_font) ||
-            !readFontChild(element, L"lists_font", lists_font) ||
-            !readFontChild(element, L"labels_font", labels_font) ||
-            !readFontChild(element, L"trees_font", trees_font))
+        if (!readFontChild(element, L"controls_font", format, controls_font) ||
+            !readFontChild(element, L"lists_font", format, lists_font) ||
+            !readFontChild(element, L"labels_font", format, labels_font) ||
+            !readFontChild(element, L"trees_font", format, trees_font))
             return false;
     }
     if (header.isFileVersionAtLeast(3, 0)) {

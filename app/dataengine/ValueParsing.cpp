@@ -36,6 +36,17 @@ bool tryParseCount(const std::wstring& text, int& out)
     return value.has_value();
 }
 
+std::optional<int> parseLeadingInt(const std::wstring& text)
+{
+    const size_t start = text.find_first_not_of(L" \t\n\v\f\r");
+    if (start == std::wstring::npos)
+        return std::nullopt;
+    size_t end = start + ((text[start] == L'-' || text[start] == L'+') ? 1 : 0);
+    while (end < text.size() && ZRNumbers::isDigit(text[end]))
+        ++end;
+    return parseClampedInt(text.substr(start, end - start));
+}
+
 bool tryParseFloat(const std::wstring& text, wchar_t decimalPoint, double& out)
 {
     if (!ZRNumbers::isFloat(text, decimalPoint, true))

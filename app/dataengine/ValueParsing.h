@@ -24,6 +24,11 @@ std::optional<int> parseClampedInt(const std::wstring& text);
 // Digits only (no sign): a stored count or id, held above the 32-bit range at INT32_MAX.
 bool tryParseCount(const std::wstring& text, int& out);
 
+// The decimal number at the start of a text, as the older single-file format's integer attributes are read:
+// white space before it is skipped and whatever follows it ignored; held at the 32-bit range's ends like a
+// stored integer. Nothing when the text does not start with one.
+std::optional<int> parseLeadingInt(const std::wstring& text);
+
 // An optional sign, digits and at most one decimal point (at least one digit), giving a finite number.
 // The text must not start with the decimal point.
 bool tryParseFloat(const std::wstring& text, wchar_t decimalPoint, double& out);

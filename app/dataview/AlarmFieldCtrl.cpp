@@ -6,14 +6,14 @@
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/Properties.h"
 #include "dataengine/ValidationException.h"
+#include "dataview/DDButton.h"
+#include "dataview/DDComboBox.h"
+#include "dataview/DDDateTimeCtrl.h"
+#include "dataview/DDToggleButton.h"
 #include "dataview/DataDialog.h"
 #include "platform/Format.h"
 #include "zrgui/ZRCtrlDrawingTools.h"
-#include "zrgui/ZRDateTimeCtrl.h"
-#include "zrgui/ZRToggleButton.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -62,35 +62,24 @@ AlarmFieldCtrl::AlarmFieldCtrl(const dataengine::Field& field, DataDialog* paren
 void AlarmFieldCtrl::createWindows()
 {
     QWidget* parent = m_pParent->getClientWindow();
-    m_pPeriodicity = new QComboBox(parent);
+    m_pPeriodicity = new DDComboBox(this, parent);
     m_pPeriodicity->setEditable(false);
     for (const std::wstring& name : dataengine::Alarm::getPeriodicityNames())
         m_pPeriodicity->addItem(QString::fromStdWString(name));
     prepareWindow(m_pPeriodicity);
-    QObject::connect(m_pPeriodicity, &QComboBox::activated, &m_Receiver,
-                     [this] { onSelectionChanged(m_pPeriodicity); });
 
     const dataengine::Properties& properties = dataengine::getProperties();
-    m_pStart = new zrgui::ZRDateTimeCtrl(properties.getDateMask(), properties.getTimeMask(), L' ',
-                                         zrgui::ZRDateTimeCtrl::DATE_PART | zrgui::ZRDateTimeCtrl::TIME_PART);
+    m_pStart = new DDDateTimeCtrl(this, properties.getDateMask(), properties.getTimeMask(), L' ');
     m_pStart->create(parent, QRect());
-    const auto startChanged = [this] { onDateTimeChanged(m_pStart); };
-    QObject::connect(m_pStart, &zrgui::ZRDateTimeCtrl::dateEditChanged, &m_Receiver, startChanged);
-    QObject::connect(m_pStart, &zrgui::ZRDateTimeCtrl::timeEditChanged, &m_Receiver, startChanged);
-    // A choice in the time list counts once the list has closed.
-    QObject::connect(m_pStart, &zrgui::ZRDateTimeCtrl::timeListClosed, &m_Receiver, startChanged,
-                     Qt::QueuedConnection);
 
     for (int day = 0; day < WEEK_DAYS; ++day) {
-        auto* button = new zrgui::ZRToggleButton(parent);
+        auto* button = new DDToggleButton(this, parent);
         button->create(weekDayCaption(day), parent, NO_CONTROL_ID);
-        QObject::connect(button, &QAbstractButton::clicked, &m_Receiver, [this, button] { onButtonClicked(button); });
         m_WeekDays.at(std::size_t(day)) = button;
     }
 
-    m_pActive = new QCheckBox(activeCaption, parent);
+    m_pActive = new DDButton(this, activeCaption, parent);
     prepareWindow(m_pActive);
-    QObject::connect(m_pActive, &QAbstractButton::clicked, &m_Receiver, [this] { onButtonClicked(m_pActive); });
 
     m_pNextLaunch = new QLineEdit(parent);
     m_pNextLaunch->setAlignment(Qt::AlignRight);
@@ -116,15 +105,18 @@ void AlarmFieldCtrl::layoutWindows()
 
 void AlarmFieldCtrl::destroyWindows()
 {
-    for (QObject* window : std::initializer_list<QObject*>{m_pPeriodicity, m_pStart, m_pActive})
-        if (window != nullptr)
-            window->disconnect(&m_Receiver);
-    for (zrgui::ZRToggleButton* button : m_WeekDays)
-        if (button != nullptr)
-            button->disconnect(&m_Receiver);
+    // The windows go later; whatever they still report must not reach this control.
+    if (m_pPeriodicity != nullptr)
+        m_pPeriodicity->detach();
+    if (m_pStart != nullptr)
+        m_pStart->detach();
+    if (m_pActive != nullptr)
+        m_pActive->detach();
     destroyWindow(m_pPeriodicity);
     destroyWindow(m_pStart);
-    for (zrgui::ZRToggleButton*& button : m_WeekDays) {
+    for (DDToggleButton*& button : m_WeekDays) {
+        if (button != nullptr)
+            button->detach();
         destroyWindow(button);
         button = nullptr;
     }
@@ -192,7 +184,7 @@ void AlarmFieldCtrl::loadValue()
     m_pPeriodicity->setCurrentIndex(alarm.periodicity);
     if (alarm.active) {
         const bool days = alarm.periodicity == dataengine::Alarm::PERIOD_WEEKDAYS;
-        for (zrgui::ZRToggleButton* button : m_WeekDays) {
+        for (DDToggleButton* button : m_WeekDays) {
             button->setEnabled(days);
             if (!days)
                 button->setCheck(false);
@@ -217,7 +209,7 @@ void AlarmFieldCtrl::refresh()
     m_pStart->setEnabled(active);
     m_pPeriodicity->setEnabled(active);
     const bool days = active && alarm.periodicity == dataengine::Alarm::PERIOD_WEEKDAYS;
-    for (zrgui::ZRToggleButton* button : m_WeekDays) {
+    for (DDToggleButton* button : m_WeekDays) {
         button->setEnabled(days);
         if (!days)
             button->setCheck(false);

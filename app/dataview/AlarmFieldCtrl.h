@@ -4,21 +4,18 @@
 #include "dataengine/Alarm.h"
 #include "dataview/FieldCtrl.h"
 
-#include <QObject>
 #include <QRect>
 
 #include <array>
 
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
 
-namespace zrgui {
-class ZRDateTimeCtrl;
-class ZRToggleButton;
-} // namespace zrgui
-
 namespace dataview {
+
+class DDButton;
+class DDComboBox;
+class DDDateTimeCtrl;
+class DDToggleButton;
 
 class AlarmFieldCtrl : public FieldCtrl {
 public:
@@ -55,13 +52,11 @@ public:
 private:
     void refresh();
 
-    QComboBox* m_pPeriodicity = nullptr;
-    zrgui::ZRDateTimeCtrl* m_pStart = nullptr;
-    std::array<zrgui::ZRToggleButton*, WEEK_DAYS> m_WeekDays{};
-    QCheckBox* m_pActive = nullptr;
+    DDComboBox* m_pPeriodicity = nullptr;
+    DDDateTimeCtrl* m_pStart = nullptr;
+    std::array<DDToggleButton*, WEEK_DAYS> m_WeekDays{};
+    DDButton* m_pActive = nullptr;
     QLineEdit* m_pNextLaunch = nullptr;
-    // Receives the windows' notifications, so that none reaches a control that has gone.
-    QObject m_Receiver;
 };
 
 } // namespace dataview

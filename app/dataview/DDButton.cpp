@@ -6,7 +6,10 @@ namespace dataview {
 
 DDButton::DDButton(FieldCtrl* owner, const QString& text, QWidget* parent) : QCheckBox(text, parent), m_pOwner(owner)
 {
-    connect(this, &QAbstractButton::clicked, this, [this] { m_pOwner->onButtonClicked(this); });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_pOwner != nullptr)
+            m_pOwner->onButtonClicked(this);
+    });
 }
 
 } // namespace dataview

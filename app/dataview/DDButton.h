@@ -10,6 +10,8 @@ class DDButton : public QCheckBox {
     Q_OBJECT
 public:
     DDButton(FieldCtrl* owner, const QString& text, QWidget* parent);
+    // The field control's windows go: nothing reaches it any more.
+    void detach() { m_pOwner = nullptr; }
 
 private:
     FieldCtrl* m_pOwner;

@@ -10,6 +10,8 @@ class DDComboBox : public QComboBox {
     Q_OBJECT
 public:
     DDComboBox(FieldCtrl* owner, QWidget* parent);
+    // The field control's windows go: nothing reaches it any more.
+    void detach() { m_pOwner = nullptr; }
 
 private:
     FieldCtrl* m_pOwner;

@@ -19,7 +19,8 @@ DDDateTimeCtrl::DDDateTimeCtrl(FieldCtrl* owner, const std::wstring& dateMask, c
 
 void DDDateTimeCtrl::notifyOwner()
 {
-    m_pOwner->onDateTimeChanged(this);
+    if (m_pOwner != nullptr)
+        m_pOwner->onDateTimeChanged(this);
 }
 
 zrplatform::LRESULT DDDateTimeCtrl::handleMessage(zrplatform::UINT message, zrplatform::WPARAM, zrplatform::LPARAM)

@@ -16,6 +16,8 @@ public:
                    const wchar_t& separator);
 
     zrplatform::HWND handle() const { return m_Registration.handle(); }
+    // The field control's windows go: nothing reaches it any more, a change still posted included.
+    void detach() { m_pOwner = nullptr; }
 
     zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM wParam,
                                       zrplatform::LPARAM lParam) override;

@@ -1,6 +1,7 @@
 #include "dataview/DDImage.h"
 
 #include "common/UTF8Conversion.h"
+#include "common/ZRFileUtils.h"
 #include "common/ZRTempFiles.h"
 #include "dataengine/Image.h"
 #include "dataengine/ProductNames.h"
@@ -196,14 +197,22 @@ void DDImage::dragPictureOut()
 {
     if (m_pOwner == nullptr)
         return;
-    if (!m_sDragFile.empty())
-        ::unlink(zrcommon::toUTF8(m_sDragFile).c_str());
-    m_sDragFile = m_pOwner->saveToTempFolder();
-    if (m_sDragFile.empty())
-        return;
-    // Whatever the drag's end, the copy goes at exit at the latest.
-    zrcommon::ZRTempFiles::getInstance().add(m_sDragFile);
+    if (m_sDragFile.empty()) {
+        m_sDragFile = m_pOwner->saveToTempFolder();
+        if (m_sDragFile.empty())
+            return;
+        // Whatever the drag's end, the copy goes at exit at the latest.
+        zrcommon::ZRTempFiles::getInstance().add(m_sDragFile);
+    }
     m_DropSource.startDragging({m_sDragFile});
+}
+
+void DDImage::onAfterDragAndDrop()
+{
+    if (m_sDragFile.empty() || !zrcommon::ZRFileUtils::fileExists(m_sDragFile))
+        return;
+    ::unlink(zrcommon::toUTF8(m_sDragFile).c_str());
+    m_sDragFile.clear();
 }
 
 void DDImage::showContextMenu(const QPoint& globalPoint)

@@ -55,6 +55,8 @@ public:
     QWidget* getTargetWindow() override { return this; }
     bool onDrop(const QMimeData* data, const QPoint& point) override;
     QWidget* getSourceWindow() override { return this; }
+    // The copy written for the drag goes once it has ended.
+    void onAfterDragAndDrop() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -78,7 +80,7 @@ private:
     zrgui::ZRDropSource m_DropSource;
     // Where the left button went down, while a drag may start from there.
     std::optional<QPoint> m_DragStart;
-    // The copy of the last drag stays after it (a file manager may still be copying it) until the next drag.
+    // The copy offered by the drag that runs; empty when none.
     std::wstring m_sDragFile;
     std::optional<zrplatform::WindowRegistration> m_Registration;
 };

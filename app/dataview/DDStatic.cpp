@@ -1,11 +1,13 @@
 #include "dataview/DDStatic.h"
 
+#include "dataview/DataDialog.h"
 #include "dataview/FieldCtrl.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 
 namespace dataview {
@@ -14,6 +16,21 @@ DDStatic::DDStatic(FieldCtrl* owner, QWidget* parent) : QLabel(parent), m_pOwner
 {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void DDStatic::paintEvent(QPaintEvent* event)
+{
+    const DataDialog* form = m_pOwner != nullptr ? m_pOwner->getFormWindow() : nullptr;
+    if (form != nullptr) {
+        const DataDialog::ControlColors colours = form->getCaptionColors(m_pOwner);
+        QPainter(this).fillRect(rect(), colours.background);
+        if (palette().color(foregroundRole()) != colours.text) {
+            QPalette textColour = palette();
+            textColour.setColor(foregroundRole(), colours.text);
+            setPalette(textColour);
+        }
+    }
+    QLabel::paintEvent(event);
 }
 
 void DDStatic::forwardLeftPress(const QMouseEvent& event)

@@ -1,7 +1,7 @@
 #pragma once
-// The caption of a file field. It draws no background of its own (the form window's shows through); a
-// press on it selects the field as a press on the form window would, and a right press then opens the
-// field control's menu.
+// The caption of a file field, in the colours the form window gives it: a selected field's caption shows
+// the selection. A press on it selects the field as a press on the form window would, and a right press
+// then opens the field control's menu.
 #include <QLabel>
 
 namespace dataview {
@@ -16,6 +16,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void forwardLeftPress(const QMouseEvent& event);

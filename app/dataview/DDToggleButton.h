@@ -10,6 +10,8 @@ class DDToggleButton : public zrgui::ZRToggleButton {
     Q_OBJECT
 public:
     DDToggleButton(FieldCtrl* owner, QWidget* parent);
+    // The field control's windows go: nothing reaches it any more.
+    void detach() { m_pOwner = nullptr; }
 
 private:
     FieldCtrl* m_pOwner;

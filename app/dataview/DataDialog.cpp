@@ -249,6 +249,13 @@ QColor DataDialog::getFormsColor() const
     return QColor(colour.red, colour.green, colour.blue);
 }
 
+DataDialog::ControlColors DataDialog::getCaptionColors(const FieldCtrl* field) const
+{
+    if (isSelected(field, false))
+        return ControlColors{QColor(10, 10, 133), palette().color(QPalette::Active, QPalette::HighlightedText)};
+    return ControlColors{getFormsColor(), palette().color(QPalette::Active, QPalette::WindowText)};
+}
+
 QStyle* DataDialog::getTheme() const
 {
     return style();
@@ -901,6 +908,11 @@ void DataDialog::writeDragOutCopies()
         m_DragOutFiles.push_back(path);
         zrcommon::ZRTempFiles::getInstance().add(path);
     }
+}
+
+void DataDialog::onAfterDragAndDrop()
+{
+    zrcommon::ZRTempFiles::getInstance().deleteAll();
 }
 
 bool DataDialog::startsDragOut(const POINT& point)

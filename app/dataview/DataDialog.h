@@ -123,6 +123,13 @@ public:
     QWidget* getClientWindow() const { return viewport(); }
     const std::vector<FieldCtrl*>& getFieldControls() const { return m_FieldControls; }
     QColor getFormsColor() const;
+    // What the caption of a file field paints with (the form window's control-colour answer): the
+    // selection's background and text while its field is selected, else the form's background.
+    struct ControlColors {
+        QColor background;
+        QColor text;
+    };
+    ControlColors getCaptionColors(const FieldCtrl* field) const;
 
     zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM wParam,
                                       zrplatform::LPARAM lParam) override;
@@ -132,9 +139,8 @@ public:
     QWidget* getTargetWindow() override { return viewport(); }
     bool onDrop(const QMimeData* data, const QPoint& point) override;
     QWidget* getSourceWindow() override { return viewport(); }
-    // The copies written for a drag stay after it: a file manager may still be copying them. They go when
-    // the next drag starts and at exit.
-    void onAfterDragAndDrop() override {}
+    // The copies written for the drag go once it has ended.
+    void onAfterDragAndDrop() override;
 
 protected:
     FieldCtrl* createFieldControl(dataengine::Field field);

@@ -69,6 +69,7 @@ public:
     virtual void onItemSaved() {}
 
     const dataengine::Field& getField() const { return m_Field; }
+    DataDialog* getFormWindow() const { return m_pParent; }
     bool isResizable() const { return (m_nFlags & FLAG_RESIZABLE) != 0; }
     void setDragStartRect(const RECT& rect) { m_DragStartRect = rect; }
     void setTabOrder(int taborder) { m_Field.setTabOrder(taborder); }

@@ -206,6 +206,7 @@ void EditView::buildToolBars()
     m_pFormsToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_pFormsToolBar->loadTrueColorToolBar(BUTTON_WIDTH, FORMS_BITMAP);
     m_pDesignerToolBar->loadTrueColorToolBar(BUTTON_WIDTH, DESIGNER_BITMAP);
+    m_pDesignerToolBar->setWrapable(true);
     m_pToolGroup->setExclusive(true);
     for (int id : TOOL_IDS) {
         QAction* action = getToolBarAction(m_pDesignerToolBar, static_cast<unsigned>(id));
@@ -494,7 +495,8 @@ void EditView::layoutFaces()
     const int h1 = m_pFormsToolBar->sizeHint().height();
     m_pFormsToolBar->setGeometry(0, 0, cx, h1);
     m_pFormsList->setGeometry(0, h1, cx, std::max(0, cy - h1));
-    const int h2 = m_pDesignerToolBar->sizeHint().height();
+    // The designer's buttons wrap onto as many rows as the width needs.
+    const int h2 = m_pDesignerToolBar->heightForWidth(cx);
     const int ht = m_pTitleBar->getHeight();
     m_pDesignerToolBar->setGeometry(0, 0, cx, h2);
     m_pTitleBar->setGeometry(0, h2, cx, ht);

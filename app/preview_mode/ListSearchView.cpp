@@ -237,8 +237,7 @@ void ListSearchView::showItem(const dataengine::Entity& item)
     m_pForm->layoutFields();
     if (m_pTreePane != nullptr)
         m_pTreePane->showItem(item);
-    m_pTitleBar->setEntity(item);
-    m_pForm->setFocus();
+    m_pTitleBar->setEntity(m_pForm->getWorkingEntity());
     QApplication::restoreOverrideCursor();
 }
 

@@ -106,7 +106,7 @@ void AlarmsDlg::applyToCurrent(Action action)
         }
         dataengine::UserEntity updated = item;
         updated.setFields(changed);
-        m_Data.saveUserItem(updated, nullptr);
+        m_Data.saveUserItem(updated, handle());
     } catch (const zrcommon::ZRException& error) {
         // One item that cannot be saved must not cost the user the others, nor end the program.
         QMessageBox::critical(this, QString::fromStdWString(dataengine::getProductName()),

@@ -2,6 +2,7 @@
 // Shows the items whose alarms are due, one page at a time, and lets the user confirm, switch off or postpone
 // their due alarms; every action saves the item and moves on, and only the six buttons end the dialog.
 #include "dataengine/UserEntity.h"
+#include "platform/MessageWindow.h"
 #include "platform/SystemTime.h"
 
 #include <QDialog>
@@ -19,7 +20,8 @@ namespace zrgui {
 class SimpleBrowser;
 }
 
-class AlarmsDlg : public QDialog {
+// A message window so that its saves name it as their origin.
+class AlarmsDlg : public QDialog, public zrplatform::MessageWindow {
     Q_OBJECT
 public:
     enum Action { ACTION_CONFIRM, ACTION_TURN_OFF, ACTION_LATER };
@@ -33,6 +35,8 @@ public:
     QPushButton* button(Action action, bool all) const;
     zrgui::SimpleBrowser* browser() const { return m_pBrowser; }
     int getCurrent() const { return static_cast<int>(m_nCurrent); }
+
+    zrplatform::LRESULT handleMessage(zrplatform::UINT, zrplatform::WPARAM, zrplatform::LPARAM) override { return 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

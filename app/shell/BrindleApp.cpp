@@ -25,6 +25,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "platform/qt/QtMessageDispatcher.h"
+#include "shell/CAboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DataFrameData.h"
 #include "shell/DatabaseLifeCycle.h"
@@ -318,11 +319,16 @@ void BrindleApp::openUrl(const std::wstring& url) { QDesktopServices::openUrl(QU
 
 bool BrindleApp::onUpdateCommand(zrplatform::UINT id, zrplatform::CommandState&)
 {
-    return id == shellcmd::ID_APP_EXIT;
+    return id == shellcmd::ID_APP_EXIT || id == shellcmd::ID_APP_ABOUT;
 }
 
 bool BrindleApp::onCommand(zrplatform::UINT id)
 {
+    if (id == shellcmd::ID_APP_ABOUT) {
+        CAboutDlg about(m_pMainFrame);
+        about.exec();
+        return true;
+    }
     if (id != shellcmd::ID_APP_EXIT)
         return false;
     if (m_pMainFrame && !m_pMainFrame->confirmExit())

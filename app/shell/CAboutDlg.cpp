@@ -1,6 +1,7 @@
 #include "shell/CAboutDlg.h"
 
 #include "common/ZRFileVersion.h"
+#include "dataengine/ProductNames.h"
 #include "zrgui/ZRHyperLink.h"
 
 #include <QLabel>
@@ -10,33 +11,35 @@
 
 namespace {
 
-const QString kProductName = QStringLiteral("Fernwick");
 const QString kNotice = QStringLiteral("Copyright \u00a9 Varnel Software. All rights reserved.");
-const QString kSiteAddress = QStringLiteral("https://www.varnel.com");
 const QString kCredits = QStringLiteral(
     "Some of the icons of this program come from free icon sets; we thank their authors for them.");
 
-constexpr int kPictureWidth = 360;
+constexpr int kColumnWidth = 360;
 constexpr int kPictureHeight = 120;
 constexpr int kMargin = 10;
+
+QString productName() { return QString::fromStdWString(dataengine::getProductName()); }
+
+QString siteAddress() { return QString::fromStdWString(dataengine::getCompanyWebAddress()); }
 
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("About %1").arg(kProductName));
+    setWindowTitle(QStringLiteral("About %1").arg(productName()));
     // Left half: the picture's area, then the texts and buttons; right half: the credits.
-    const int half = kPictureWidth + 2 * kMargin;
+    const int half = kColumnWidth + 2 * kMargin;
     int y = kPictureHeight + kMargin;
     auto place = [&](QWidget* widget, int height) {
-        widget->setGeometry(kMargin, y, kPictureWidth, height);
+        widget->setGeometry(kMargin, y, kColumnWidth, height);
         y += height + 4;
     };
     m_pVersionLabel = new QLabel(this);
     place(m_pVersionLabel, 20);
     m_pNoticeLabel = new QLabel(kNotice, this);
     place(m_pNoticeLabel, 20);
-    m_pSiteLink = new zrgui::ZRHyperLink(kSiteAddress, this);
+    m_pSiteLink = new zrgui::ZRHyperLink(siteAddress(), this);
     place(m_pSiteLink, 20);
     m_pBuildLabel = new QLabel(QStringLiteral("Build date/time:"), this);
     place(m_pBuildLabel, 20);
@@ -46,10 +49,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     m_pMoreButton = new QPushButton(QStringLiteral("More..."), this);
     m_pMoreButton->setGeometry(half - (90 + kMargin), y + 6, 90, 26);
     auto* creditsLabel = new QLabel(QStringLiteral("Credits:"), this);
-    creditsLabel->setGeometry(half + kMargin, kMargin, kPictureWidth, 20);
+    creditsLabel->setGeometry(half + kMargin, kMargin, kColumnWidth, 20);
     m_pCreditsEdit = new QPlainTextEdit(this);
     m_pCreditsEdit->setReadOnly(true);
-    m_pCreditsEdit->setGeometry(half + kMargin, kMargin + 24, kPictureWidth, y + 32 - 24 - kMargin);
+    m_pCreditsEdit->setGeometry(half + kMargin, kMargin + 24, kColumnWidth, y + 32 - 24 - kMargin);
     m_pCreditsEdit->hide();
     setFixedSize(2 * half, y + 32 + kMargin);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -88,14 +91,14 @@ bool CAboutDlg::initDialog()
 {
     const zrcommon::ZRFileVersion version(L"");
     m_pVersionLabel->setText(QStringLiteral("%1 Version %2.%3.%4")
-                                 .arg(kProductName)
+                                 .arg(productName())
                                  .arg(version.productMajor)
                                  .arg(version.productMinor)
                                  .arg(version.productRevision));
     m_pBuildLabel->setText(QStringLiteral("Build date/time: %1").arg(buildTimeText()));
     if (!m_Picture.Load(154))
         return false;
-    m_pSiteLink->SetURL(kSiteAddress);
+    m_pSiteLink->SetURL(siteAddress());
     m_pSiteLink->SetColours(Qt::blue, Qt::blue, Qt::red);
     const int width = this->width();
     setFixedSize(width - width / 2, height());
@@ -127,10 +130,11 @@ void CAboutDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QColor face = palette().color(QPalette::Button);
-    painter.fillRect(rect(), face);
-    const QSize picture(kPictureWidth + 2 * kMargin, kPictureHeight);
+    const QRect picture(0, 0, m_Picture.getWidth(), m_Picture.getHeight());
+    painter.fillRect(QRect(0, picture.bottom() + 1, width(), height() - picture.height()), face);
+    // Expanded, the white band ends where the collapsed box ended: the credits stand on the button face.
     const int whiteRight = m_bExpanded ? m_CollapsedRect.width() : width();
-    painter.fillRect(QRect(0, 0, whiteRight, picture.height()), Qt::white);
-    if (m_Picture.isImageLoaded())
-        m_Picture.Show(&painter, QRect(QPoint(0, 0), picture));
+    painter.fillRect(QRect(picture.right() + 1, 0, whiteRight - picture.width(), picture.height()), Qt::white);
+    painter.fillRect(QRect(whiteRight, 0, width() - whiteRight, picture.height()), face);
+    m_Picture.Show(&painter, picture.topLeft(), QPoint(0, 0), 1, 1);
 }

@@ -20,6 +20,8 @@ bool DataFrameData::isSortFilterRunning() { return m_Data.getSortFilterThread().
 
 bool DataFrameData::isSortFilterStopping() { return m_Data.getSortFilterThread().isStopping(); }
 
+bool DataFrameData::isExportRunning() { return m_Data.getExportThread().isRunning(); }
+
 std::vector<dataengine::Entity> DataFrameData::getDueAlarmItems(const SYSTEMTIME& now)
 {
     return m_Data.getDueAlarmItems(now);

@@ -17,6 +17,7 @@ public:
     void stopUpdate() override;
     bool isSortFilterRunning() override;
     bool isSortFilterStopping() override;
+    bool isExportRunning() override;
     std::vector<dataengine::Entity> getDueAlarmItems(const SYSTEMTIME& now) override;
     dataengine::Data* getEngine() override { return &m_Data; }
     void addListener(zrplatform::HWND window, int eventMask) override;

@@ -28,6 +28,7 @@ public:
     virtual bool isSortFilterRunning() = 0;
     // The sort/filter worker was asked to stop and has not stopped yet.
     virtual bool isSortFilterStopping() = 0;
+    virtual bool isExportRunning() = 0;
 
     virtual std::vector<dataengine::Entity> getDueAlarmItems(const SYSTEMTIME& now) = 0;
 

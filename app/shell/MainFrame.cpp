@@ -46,6 +46,7 @@
 #include "shell/WindowPlacement.h"
 #include "zrgui/ZRMenuHelpers.h"
 #include "zrgui/ZRResources.h"
+#include "zrgui/ZRTrueColorToolBar.h"
 
 using namespace shellcmd;
 using namespace zrplatform;
@@ -53,6 +54,10 @@ using namespace zrplatform;
 namespace {
 
 constexpr unsigned IDR_MAINFRAME = 128;
+// The toolbar's 24-bit pictures: normal and disabled, 32 pixels per button.
+constexpr unsigned IDB_TOOLBAR = 142;
+constexpr unsigned IDB_TOOLBAR_DISABLED = 147;
+constexpr int TOOLBAR_BUTTON_WIDTH = 32;
 constexpr int ALARM_TIMER = 1;
 constexpr int STATE_TIMER = 3;
 constexpr int TIMER_PERIOD_MS = 1000;
@@ -143,6 +148,23 @@ bool isEditor(QObject* object)
         return combo->isEditable();
     return qobject_cast<QLineEdit*>(object) || qobject_cast<QTextEdit*>(object) ||
            qobject_cast<QPlainTextEdit*>(object) || qobject_cast<QAbstractSpinBox*>(object);
+}
+
+// The command strings of the toolbar's buttons: the prompt, then the button's name after the line break.
+const std::map<unsigned, QString>& toolBarStrings()
+{
+    static const std::map<unsigned, QString> strings = {
+        {ID_FILE_NEW, QStringLiteral("Create a new database\nNew")},
+        {ID_FILE_OPEN, QStringLiteral("Open an existing database\nOpen")},
+        {ID_PREVIEW_VIEW, QStringLiteral("Switch to the preview view\nPreview")},
+        {ID_DESIGN_VIEW, QStringLiteral("Switch to the design view\nDesign")},
+        {ID_SAVE, QStringLiteral("Save the database\nSave")},
+        {ID_DATABASE_PROPERTIES, QStringLiteral("Edit the properties of the database\nDatabase")},
+        {ID_SETTINGS, QStringLiteral("Edit the application settings\nSettings")},
+        {ID_HELP, QStringLiteral("Open the help\nHelp")},
+        {ID_APP_EXIT, QStringLiteral("Quit the application\nExit")},
+    };
+    return strings;
 }
 
 std::wstring placementKey()
@@ -271,41 +293,28 @@ bool MainFrame::buildMenu()
 
 bool MainFrame::buildToolBar()
 {
-    struct Button {
-        UINT id;
-        const char* text;
-        const char* themeIcon;
-    };
-    static const Button buttons[] = {
-        {ID_FILE_NEW, "New", "document-new"},
-        {ID_FILE_OPEN, "Open", "document-open"},
-        {0, nullptr, nullptr},
-        {ID_PREVIEW_VIEW, "Preview", "document-preview"},
-        {ID_DESIGN_VIEW, "Design", "document-edit"},
-        {0, nullptr, nullptr},
-        {ID_SAVE, "Save", "document-save"},
-        {0, nullptr, nullptr},
-        {ID_DATABASE_PROPERTIES, "Database", "document-properties"},
-        {ID_SETTINGS, "Settings", "configure"},
-        {ID_HELP, "Help", "help-contents"},
-        {0, nullptr, nullptr},
-        {ID_APP_EXIT, "Exit", "application-exit"},
-    };
-    m_pToolBar = addToolBar(QStringLiteral("Standard"));
+    // 0 stands for a separator.
+    static const UINT buttons[] = {ID_FILE_NEW, ID_FILE_OPEN, 0, ID_PREVIEW_VIEW, ID_DESIGN_VIEW, 0, ID_SAVE, 0,
+                                   ID_DATABASE_PROPERTIES, ID_SETTINGS, ID_HELP, 0, ID_APP_EXIT};
+    zrgui::ZRResources::addHostStrings(toolBarStrings());
+    m_pToolBar = new zrgui::ZRTrueColorToolBar(this);
     m_pToolBar->setObjectName(QStringLiteral("standardToolBar"));
-    m_pToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (const Button& button : buttons) {
-        if (!button.text) {
+    m_pToolBar->setWindowTitle(QStringLiteral("Standard"));
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    for (const UINT id : buttons) {
+        if (id == 0) {
             m_pToolBar->addSeparator();
             continue;
         }
-        QAction* action = m_pToolBar->addAction(QIcon::fromTheme(QString::fromLatin1(button.themeIcon)),
-                                                QString::fromLatin1(button.text));
-        action->setData(button.id);
-        const UINT id = button.id;
+        // The button's name comes from its command string (initTexts).
+        QAction* action = m_pToolBar->addAction(QString());
+        action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { executeCommand(id); });
         m_Actions.emplace(id, action);
     }
+    if (!m_pToolBar->loadTrueColorToolBar(TOOLBAR_BUTTON_WIDTH, IDB_TOOLBAR, 0, IDB_TOOLBAR_DISABLED))
+        return false;
+    m_pToolBar->initTexts();
     return true;
 }
 
@@ -747,7 +756,10 @@ void MainFrame::onTimer(int timerId)
     m_bAlarmsDialogOpen = false;
 }
 
-bool MainFrame::isBusy() { return m_Data.isUpdateRunning() || m_Data.isSortFilterStopping(); }
+bool MainFrame::isBusy()
+{
+    return m_Data.isUpdateRunning() || m_Data.isSortFilterStopping() || m_Data.isExportRunning();
+}
 
 LRESULT MainFrame::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {

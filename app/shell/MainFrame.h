@@ -23,11 +23,13 @@ class FrameData;
 class PrintExportJobs;
 class QAction;
 class QMenu;
-class QToolBar;
 class TrayIcon;
 
 namespace zrplatform {
 class ProfileStore;
+}
+namespace zrgui {
+class ZRTrueColorToolBar;
 }
 
 class MainFrame : public QMainWindow, public zrplatform::MessageWindow, public zrplatform::CommandTarget {
@@ -138,7 +140,7 @@ private:
 
     QPointer<ModeView> m_pModeView;
     QPointer<BlankView> m_pBlankView;
-    QToolBar* m_pToolBar = nullptr;
+    zrgui::ZRTrueColorToolBar* m_pToolBar = nullptr;
     std::multimap<zrplatform::UINT, QAction*> m_Actions;
     QTimer m_AlarmTimer;
     QTimer m_StateTimer;

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 
+#include <utility>
+
 using namespace zrplatform;
 
 namespace {
@@ -60,7 +62,10 @@ StatusBar::StatusBar(dataengine::Data& data, QWidget* parent) : QStatusBar(paren
 StatusBar::~StatusBar()
 {
     m_Data.removeListener(handle());
-    closeCalendar();
+    if (m_pCalendar) {
+        m_pCalendar->destroy();
+        delete m_pCalendar;
+    }
 }
 
 QLabel* StatusBar::addPane(const QString& sizingText)
@@ -214,7 +219,8 @@ void StatusBar::mouseDoubleClickEvent(QMouseEvent* event)
 
 void StatusBar::openCalendar()
 {
-    closeCalendar();
+    if (m_pCalendar)
+        onCalendarClicked(false);
     const QPoint corner = mapToGlobal(m_Panes[PANE_DATE_TIME]->geometry().topLeft());
     m_pCalendar = new zrgui::ZRDateTimeCtrlCalendar(this);
     m_pCalendar->create(this, corner, zrcommon::getCurrentTime(), zrgui::ZRDateTimeCtrlCalendar::ORIGIN_BOTTOM_LEFT);
@@ -222,15 +228,10 @@ void StatusBar::openCalendar()
 
 void StatusBar::onCalendarClicked(bool picked)
 {
-    if (!picked)
-        closeCalendar();
-}
-
-void StatusBar::closeCalendar()
-{
-    if (m_pCalendar == nullptr)
+    if (picked || !m_pCalendar)
         return;
-    m_pCalendar->destroy();
-    delete m_pCalendar;
-    m_pCalendar = nullptr;
+    // The popup may be the sender of this call (its hide event on Escape): it goes once its event is done.
+    zrgui::ZRDateTimeCtrlCalendar* calendar = std::exchange(m_pCalendar, nullptr);
+    calendar->destroy();
+    calendar->deleteLater();
 }

@@ -53,7 +53,6 @@ private:
     void onFilterProgress(int percentage);
     void onJobProgress(int percentage, int kind);
     void openCalendar();
-    void closeCalendar();
 
     dataengine::Data& m_Data;
     QLabel* m_Panes[3] = {};

@@ -12,6 +12,8 @@
 #include "dataengine/OpenDatabase.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
+#include "platform/ZipArchive.h"
+#include "tests/support/HeapLimit.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrdb/ZRMaxIDDataSet.h"
 #include "zrdb/ZRRecordCipher.h"
@@ -21,10 +23,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 using namespace dataengine;
 using enginetest::makeSystemTime;
@@ -266,6 +270,24 @@ TEST_F(AttachmentsTest, DamagedOrWronglyKeyedRowsRaiseCryptErrors)
     LoadedFile partial(packed, database.attachments->encryptText(L"<file creationdate=\"1&amp;2\" filesize=\"3\"/>"));
     File2 file(File2::FLAG_CONTENT);
     EXPECT_FALSE(file.initialize(&partial));
+}
+
+TEST_F(AttachmentsTest, AnEntryThatInflatesPastItsRowIsRefusedWithinTheRowsMemory)
+{
+    // A row of some 130 KB whose entry inflates to 32 MB, as a damaged or hostile file may hold.
+    Bytes bomb(100000);
+    std::mt19937 random(7);
+    std::generate(bomb.begin(), bomb.end(), [&] { return static_cast<unsigned char>(random()); });
+    bomb.resize(32u << 20, 0);
+    const Bytes packed = zrplatform::ZipArchive::pack("CompressedFile", bomb.data(), bomb.size(),
+                                                      database.attachments->getZipPassword());
+    bomb = Bytes();
+    const int id = storeFile(sample(3000));
+    LoadedFile row(packed, bufferOf(column("t9", "data2", id)));
+    File2 file(File2::FLAG_CONTENT);
+    // The row is in memory already: with what reading it takes, less than four times the row in all.
+    const fwktest::HeapLimit limit(3 * static_cast<long long>(packed.size()));
+    EXPECT_THROW(file.initialize(&row), zrcrypt::ZRCryptException);
 }
 
 TEST_F(AttachmentsTest, LoadFromFileResults)

@@ -140,6 +140,14 @@ TEST_F(DataDatabaseTest, ANewDatabaseFileHasTheNineTablesAsWritten)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
+TEST_F(DataDatabaseTest, TheHeaderAfterTheFirstSaveIsTheOneTheFileHolds)
+{
+    Data data(true);
+    EXPECT_EQ(data.getSerializator().getFileHeader().getFileVersionText(), L"-1.-1");
+    ASSERT_EQ(data.runUpdate(true, folder.wide("New.fwx")), 0);
+    EXPECT_EQ(data.getSerializator().getFileHeader().getFileVersionText(), L"4.0");
+}
+
 TEST_F(DataDatabaseTest, CreatedDatabaseReopensWithItsPasswordAndContent)
 {
     const std::wstring path = createDatabase(L"s\u00e9same");

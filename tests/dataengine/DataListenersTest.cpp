@@ -3,6 +3,7 @@
 #include "dataengine/Data.h"
 #include "dataengine/ResultCodes.h"
 #include "platform/WindowMessages.h"
+#include "tests/dataengine/DatabaseSteps.h"
 #include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
 
@@ -95,7 +96,7 @@ TEST_F(DataListenersTest, RemovedAndDestroyedWindowsHearNothingAndStopNoOne)
     EXPECT_EQ(first.window.messages.size(), 1u);
 }
 
-TEST_F(DataListenersTest, PausedAutosaveSilencesChangeNoticesOnlyWhenAutosaveIsOn)
+TEST_F(DataListenersTest, PausedAutosaveHoldsChangeNoticesBackUntilThePauseEnds)
 {
     TestServices services;
     data.addListener(first.handle(), DATA_EVENT_STORAGE);
@@ -104,11 +105,21 @@ TEST_F(DataListenersTest, PausedAutosaveSilencesChangeNoticesOnlyWhenAutosaveIsO
 
     services.settings.autosave = 1;
     data.onDataSetChanged();
+    data.onChangesResumed();
     EXPECT_TRUE(first.window.messages.empty());
-    data.onChangesResumed(); // unconditional
+    data.setAutosavePaused(false);
+    EXPECT_EQ(first.window.of(WM_APP_DATA_MODIFIED).size(), 1u) << "once, when the pause ends";
+    data.setAutosavePaused(true);
+    data.setAutosavePaused(false);
+    EXPECT_EQ(first.window.of(WM_APP_DATA_MODIFIED).size(), 1u) << "a pause without changes tells nothing";
+
+    // Without autosave a pause holds nothing back.
     services.settings.autosave = 0;
+    data.setAutosavePaused(true);
     data.onDataSetChanged();
-    EXPECT_EQ(first.window.of(WM_APP_DATA_MODIFIED).size(), 2u);
+    data.onChangesResumed();
+    data.setAutosavePaused(false);
+    EXPECT_EQ(first.window.of(WM_APP_DATA_MODIFIED).size(), 3u);
 }
 
 TEST_F(DataListenersTest, AutosavePausesNestAndAutosaveResumesAfterTheOutermost)
@@ -122,7 +133,6 @@ TEST_F(DataListenersTest, AutosavePausesNestAndAutosaveResumesAfterTheOutermost)
     data.onDataSetChanged();
     EXPECT_TRUE(first.window.messages.empty()) << "the outer pause still holds";
     data.setAutosavePaused(false);
-    data.onDataSetChanged();
     EXPECT_EQ(first.window.of(WM_APP_DATA_MODIFIED).size(), 1u);
     // An end without a pause does not leave a debt for the next pause.
     data.setAutosavePaused(false);
@@ -130,6 +140,25 @@ TEST_F(DataListenersTest, AutosavePausesNestAndAutosaveResumesAfterTheOutermost)
     EXPECT_EQ(data.getFlags() & DATA_FLAG_AUTOSAVE_PAUSED, DATA_FLAG_AUTOSAVE_PAUSED);
     data.setAutosavePaused(false);
     EXPECT_EQ(data.getFlags(), DATA_FLAG_NOTIFY);
+}
+
+TEST_F(DataListenersTest, ItemsRemovedUnderAPauseAskForOneSave)
+{
+    TestServices services;
+    services.settings.autosave = 1;
+    Entity form = makeForm(L"Note");
+    data.saveEntityDef(form);
+    std::vector<int> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(storeTitle(data, form, -1, L"note"));
+    data.addListener(first.handle(), DATA_EVENT_STORAGE);
+
+    data.setAutosavePaused(true);
+    for (int id : ids)
+        data.removeUserItem(id);
+    EXPECT_TRUE(first.window.messages.empty());
+    data.setAutosavePaused(false);
+    EXPECT_EQ(first.window.of(WM_APP_DATA_MODIFIED).size(), 1u);
 }
 
 // The progress reports of one run: (percentage, bar state) in the order sent.

@@ -51,6 +51,28 @@ TEST(FontSetting, OlderFormatElementReadsTheSame)
     EXPECT_EQ(read, labelsFont());
 }
 
+TEST(FontSetting, OlderFormatIntegersAreTheDecimalNumberAtTheStartOfTheText)
+{
+    const struct {
+        const wchar_t* height;
+        bool read;
+        int value;
+    } cases[] = {
+        {L"-12px", true, -12}, {L" +12", true, 12}, {L"12.9", true, 12}, {L"-12 -3", true, -12},
+        {L"px", false, 0}, {L"- 12", false, 0}, {L"", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::wstring xml = kLabelsFontXml;
+        xml.replace(xml.find(L"\"-11\""), 5, L"\"" + std::wstring(c.height) + L"\"");
+        const std::optional<XMLNode> root = parseOlderRecord(xml);
+        ASSERT_TRUE(root);
+        FontSetting read;
+        EXPECT_EQ(read.fromUnicodeXML(*root, RecordFormat::olderFile), c.read) << c.height;
+        EXPECT_EQ(read.lfHeight, c.value) << c.height;
+        EXPECT_FALSE(read.fromUnicodeXML(*root)) << "a database's record holds integers only: " << c.height;
+    }
+}
+
 TEST(FontSetting, ReadingStopsAtTheFirstMissingOrMalformedAttribute)
 {
     struct Case {

@@ -428,6 +428,46 @@ TEST_F(OlderFormatReaderTest, AConversionThatFailsHalfwayLeavesTheOriginalAndThe
     EXPECT_EQ(reopened.getProperties().database_guid, L"{G}");
 }
 
+// A database whose conversions cannot put the new file in the original's place, as often as asked.
+class DataWithFailingRename : public Data {
+public:
+    DataWithFailingRename() : Data(true) {}
+
+    int failures = 1;
+
+protected:
+    std::error_code replaceFile(const std::wstring& replacement, const std::wstring& target) override
+    {
+        if (failures-- > 0)
+            return std::make_error_code(std::errc::permission_denied);
+        return Data::replaceFile(replacement, target);
+    }
+};
+
+TEST_F(OlderFormatReaderTest, AConversionWhoseRenameFailsKeepsEveryChangeForTheNextSave)
+{
+    sampleFile("0201").write(path);
+    const std::string original = bytesOf(path);
+    DataWithFailingRename data;
+    ASSERT_EQ(openAndLoad(data), 0);
+
+    EXPECT_EQ(runOnWorker(data, true), 18);
+    EXPECT_EQ(bytesOf(path), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_TRUE(data.isOpen());
+    EXPECT_TRUE(data.isModified());
+    EXPECT_EQ(data.getSerializator().getFileHeader().getFileVersionText(), L"2.1");
+
+    EXPECT_EQ(runOnWorker(data, true), 0);
+    EXPECT_FALSE(data.isModified());
+    EXPECT_EQ(data.getSerializator().getFileHeader().getFileVersionText(), L"4.0");
+    Data reopened(true);
+    ASSERT_EQ(openAndLoad(reopened), 0);
+    EXPECT_TRUE(reopened.isOpen());
+    EXPECT_EQ(formNames(reopened), (std::vector<std::wstring>{L"Contact", L"Note"}));
+    EXPECT_TRUE(itemsOf(reopened) == kItems);
+}
+
 TEST_F(OlderFormatReaderTest, TheBackupOfAConvertedFileHoldsTheOriginal)
 {
     services.settings.make_backup_copies_of_db = true;

@@ -309,8 +309,8 @@ TEST_F(PropertiesTest, OlderFormatElement)
         "<time_mask>H:i</time_mask><decimal_point>,</decimal_point>"
         "<search_data><data_type>0</data_type><match_case>0</match_case><value/><whole_word_only>0</whole_word_only>"
         "<cats_mask>1</cats_mask></search_data>"
-        + font("controls_font", "-12", "400") + font("lists_font", "-12", "400") + font("labels_font", "-11", "700")
-        + font("trees_font", "-11", "700")
+        + font("controls_font", "-12px", "400") + font("lists_font", "-12", "400")
+        + font("labels_font", " -11", "700.0") + font("trees_font", "-11", "700")
         + "<max_id>12</max_id><creation_date>29990240&amp;-1894158336</creation_date>"
           "<database_guid>{G}</database_guid></properties>";
     const auto olderRecord = [](const std::string& text) { return *parseOlderRecord(zrcommon::fromUTF8(text)); };
@@ -322,6 +322,8 @@ TEST_F(PropertiesTest, OlderFormatElement)
     EXPECT_EQ(read.decimal_point, L',');
     EXPECT_EQ(read.labels_font.getFaceName(), L"Tahoma");
     EXPECT_EQ(read.labels_font.lfWeight, 700);
+    EXPECT_EQ(read.labels_font.lfHeight, -11);
+    EXPECT_EQ(read.controls_font.lfHeight, -12); // its numbers are the decimal number at the start of the text
     EXPECT_EQ(read.max_id, 12u);
     EXPECT_EQ(read.database_guid, L"{G}");
     EXPECT_EQ(read.search_data.cats_mask.getMask(), L"1");

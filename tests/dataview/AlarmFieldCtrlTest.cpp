@@ -6,13 +6,18 @@
 #include "dataengine/Alarm.h"
 #include "dataengine/Properties.h"
 #include "dataview/AlarmFieldCtrl.h"
+#include "dataview/DDButton.h"
+#include "dataview/DDComboBox.h"
+#include "dataview/DDDateTimeCtrl.h"
+#include "dataview/DDToggleButton.h"
 #include "zrgui/ZRDateTimeCtrl.h"
 #include "zrgui/ZRToggleButton.h"
 
-#include <QCheckBox>
-#include <QComboBox>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QTest>
+
+#include <stdexcept>
 
 namespace formtest {
 namespace {
@@ -96,19 +101,28 @@ protected:
     }
 
     AlarmFieldCtrl& alarmCtrl() { return *dynamic_cast<AlarmFieldCtrl*>(dialog.getFieldControls().at(0)); }
-    QComboBox& periodicity() { return *dialog.getClientWindow()->findChild<QComboBox*>(QString(), Qt::FindDirectChildrenOnly); }
-    zrgui::ZRDateTimeCtrl& start() { return *dialog.getClientWindow()->findChild<zrgui::ZRDateTimeCtrl*>(); }
-    QCheckBox& active() { return *dialog.getClientWindow()->findChild<QCheckBox*>(); }
+    // The field's windows, the program's own kinds; a test that finds none fails here rather than crashes.
+    template <class Window>
+    Window& window()
+    {
+        Window* found = dialog.getClientWindow()->findChild<Window*>(QString(), Qt::FindDirectChildrenOnly);
+        if (found == nullptr)
+            throw std::runtime_error(std::string("the field has no ") + Window::staticMetaObject.className());
+        return *found;
+    }
+    dataview::DDComboBox& periodicity() { return window<dataview::DDComboBox>(); }
+    dataview::DDDateTimeCtrl& start() { return window<dataview::DDDateTimeCtrl>(); }
+    dataview::DDButton& active() { return window<dataview::DDButton>(); }
     QLineEdit& nextLaunch()
     {
         return *dialog.getClientWindow()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
     }
-    QList<zrgui::ZRToggleButton*> weekDays() { return dialog.getClientWindow()->findChildren<zrgui::ZRToggleButton*>(); }
+    QList<dataview::DDToggleButton*> weekDays() { return dialog.getClientWindow()->findChildren<dataview::DDToggleButton*>(); }
 
     int checkedDays()
     {
         int mask = 0;
-        const QList<zrgui::ZRToggleButton*> buttons = weekDays();
+        const QList<dataview::DDToggleButton*> buttons = weekDays();
         for (qsizetype day = 0; day < buttons.size(); ++day)
             mask |= buttons[day]->getCheck() ? 1 << day : 0;
         return mask;
@@ -116,7 +130,7 @@ protected:
     bool daysEnabled()
     {
         bool all = true;
-        for (zrgui::ZRToggleButton* button : weekDays())
+        for (dataview::DDToggleButton* button : weekDays())
             all = all && button->isEnabled();
         return all;
     }
@@ -239,6 +253,24 @@ TEST_F(AlarmFieldCtrlTest, TheUsersChangesSwitchTheDaysAndTheNextLaunchAtOnce)
     EXPECT_FALSE(before.isEmpty());
     start().setWindowText(shown(L"2032-01-02 09:15"));
     EXPECT_NE(nextLaunch().text(), before) << "a new start moves the next launch";
+}
+
+TEST_F(AlarmFieldCtrlTest, ATimeChosenFromTheStartsListMovesTheNextLaunchOnceTheListHasClosed)
+{
+    load(storedAlarm(true, Alarm::PERIOD_DAILY, 0));
+    EXPECT_EQ(weekDays().size(), AlarmFieldCtrl::WEEK_DAYS);
+    const QString before = nextLaunch().text();
+    ASSERT_FALSE(before.isEmpty());
+    auto* times = start().findChild<QComboBox*>();
+    ASSERT_NE(times, nullptr);
+    times->showPopup();
+    QAbstractItemView* list = times->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 10000));
+    const QModelIndex tenOClock = list->model()->index(40, 0);
+    list->scrollTo(tenOClock);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(tenOClock).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nextLaunch().text() != before; }, 10000));
+    EXPECT_TRUE(nextLaunch().text().contains(QStringLiteral(" 10:00"))) << nextLaunch().text().toStdString();
 }
 
 TEST_F(AlarmFieldCtrlTest, ASaveRefusesABadStartAndAWeeklyAlarmWithoutDaysWithTheFocusOnTheStart)

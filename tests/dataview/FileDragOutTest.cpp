@@ -1,11 +1,12 @@
 // Files dragged out of the form window: a private copy of each attachment, written inside the program's
-// private folder whatever the field is called, never through a link, and gone when the next drag starts.
+// private folder whatever the field is called, never through a link, and gone once the drag has ended.
 #include "tests/dataview/FormTestSupport.h"
 
 #include "common/ZRAppUtils.h"
 #include "dataengine/File2.h"
 #include "dataview/DDFile.h"
 #include "dataview/FileFieldCtrl.h"
+#include "tests/support/DragStartWatch.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QDrag>
@@ -176,24 +177,25 @@ TEST_F(FileDragOutTest, AClickWritesNoCopyAndADragOffersTheCopiesOfTheSelectedFi
     EXPECT_EQ(filesIn(privateFolder), before);
     EXPECT_TRUE(dialog.getDragOutFiles().empty());
 
-    // Dragged: both copies written, in selection order, and the drag carries them.
+    // Dragged: both copies written before the drag began, in selection order, the drag carries them, and
+    // they are gone once it has ended.
+    const fwktest::DragStartWatch watch(*dialog.viewport(), privateFolder);
     QTest::mousePress(terms, Qt::LeftButton, {}, centre);
     QTest::mouseMove(terms, centre + QPoint(QApplication::startDragDistance() + 5, 0));
-    const std::list<std::wstring> copies = dialog.getDragOutFiles();
-    ASSERT_EQ(copies.size(), 2u);
-    EXPECT_EQ(readAll(copies.front()), "the offer");
-    EXPECT_EQ(readAll(copies.back()), "the terms");
-    for (const std::wstring& copy : copies)
-        EXPECT_EQ(std::filesystem::path(copy).parent_path(), privateFolder);
     const QList<QDrag*> drags = dialog.viewport()->findChildren<QDrag*>();
     ASSERT_EQ(drags.size(), 1);
     const QList<QUrl> urls = drags.front()->mimeData()->urls();
     ASSERT_EQ(urls.size(), 2);
-    EXPECT_EQ(urls[0], QUrl::fromLocalFile(QString::fromStdWString(copies.front())));
-    EXPECT_EQ(urls[1], QUrl::fromLocalFile(QString::fromStdWString(copies.back())));
+    const std::filesystem::path offerCopy(urls[0].toLocalFile().toStdString());
+    const std::filesystem::path termsCopy(urls[1].toLocalFile().toStdString());
+    EXPECT_EQ(offerCopy.parent_path(), privateFolder);
+    EXPECT_EQ(termsCopy.parent_path(), privateFolder);
+    const std::map<std::filesystem::path, std::string>& atStart = watch.filesAtStart();
+    EXPECT_EQ(atStart.count(offerCopy) ? atStart.at(offerCopy) : "<none>", "the offer");
+    EXPECT_EQ(atStart.count(termsCopy) ? atStart.at(termsCopy) : "<none>", "the terms");
+    EXPECT_FALSE(std::filesystem::exists(offerCopy));
+    EXPECT_FALSE(std::filesystem::exists(termsCopy));
     QTest::mouseRelease(terms, Qt::LeftButton);
-    for (const std::wstring& copy : copies)
-        std::filesystem::remove(copy);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 
 #include "dataengine/File2.h"
 #include "dataview/DDFile.h"
+#include "dataview/DDStatic.h"
 #include "dataview/FileFieldCtrl.h"
+#include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QTest>
@@ -157,6 +159,41 @@ TEST_F(FilePreviewMouseTest, TheRubberBandSelectsTheEnclosedFileFieldsOnly)
     QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(180, 300));
     ASSERT_EQ(dialog.getSelection().size(), 1u);
     EXPECT_EQ(dialog.getSelection().front(), files[0]);
+}
+
+// How many pixels of the picture have that colour.
+int countOf(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+TEST_F(FilePreviewMouseTest, TheCaptionOfASelectedFileShowsTheSelection)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QColor selection(10, 10, 133);
+    const QColor highlightText = dialog.palette().color(QPalette::Active, QPalette::HighlightedText);
+    const QColor formBackground = dialog.getFormsColor();
+    QWidget* chosen = files[1]->getCaptionWindow();
+    QWidget* other = files[0]->getCaptionWindow();
+
+    QTest::mouseClick(chosen, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(dialog.getSelection(), std::vector<FieldCtrl*>{files[1]});
+    fwktest::grabWidget(dialog, QStringLiteral("file_field_selected"));
+    const QImage selected = chosen->grab().toImage();
+    EXPECT_GT(countOf(selected, selection), selected.width() * selected.height() / 2) << "the selection's background";
+    EXPECT_GT(countOf(selected, highlightText), 0) << "the name in the selection's text colour";
+    const QImage unselected = other->grab().toImage();
+    EXPECT_EQ(countOf(unselected, selection), 0);
+    EXPECT_GT(countOf(unselected, formBackground), unselected.width() * unselected.height() / 2);
+
+    // A click beside the fields: nothing selected, nothing shown as selected.
+    QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(450, 320));
+    ASSERT_TRUE(dialog.getSelection().empty());
+    EXPECT_EQ(countOf(chosen->grab().toImage(), selection), 0);
 }
 
 } // namespace

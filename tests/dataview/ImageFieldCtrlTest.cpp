@@ -13,6 +13,7 @@
 #include "dataview/DDImage.h"
 #include "dataview/ImageFieldCtrl.h"
 #include "tests/dataview/LoaderLatch.h"
+#include "tests/support/DragStartWatch.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -466,38 +467,33 @@ QStringList draggedFiles(QWidget& source)
     return files;
 }
 
-TEST_F(ImageFieldCtrlTest, ThePictureIsDraggedOutAsAPrivateCopyNamedAfterTheTime)
+TEST_F(ImageFieldCtrlTest, ThePictureIsDraggedOutAsAPrivateCopyNamedAfterTheTimeThatGoesWithTheDrag)
 {
     const int red = storePicture(redPng, "red.png");
     showItem(std::to_wstring(red));
     ASSERT_TRUE(waitUntilLoaded());
     const QString privateFolder = QString::fromStdWString(zrcommon::ZRAppUtils::getTempDirectory());
     ASSERT_FALSE(privateFolder.isEmpty());
+    const fwktest::DragStartWatch watch(*box(), privateFolder.toStdString());
 
     QTest::mouseClick(box(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(draggedFiles(*box()), QStringList()) << "a click drags nothing";
 
-    QTest::mousePress(box(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseMove(box(), QPoint(60, 20));
-    const QStringList first = draggedFiles(*box());
-    ASSERT_EQ(first.size(), 1);
-    const QRegularExpression name(QStringLiteral("^image\\d{14}\\.PNG$"));
-    EXPECT_TRUE(name.match(QFileInfo(first[0]).fileName()).hasMatch()) << first[0].toStdString();
-    EXPECT_EQ(QFileInfo(first[0]).absolutePath(), privateFolder);
-    EXPECT_EQ(fwktest::contentOf(first[0].toStdString()), redPng);
-    QTest::mouseRelease(box(), Qt::LeftButton, {}, QPoint(60, 20));
-
-    // The next drag takes the place of the last one's copy.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::mousePress(box(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseMove(box(), QPoint(20, 60));
-    const QStringList second = draggedFiles(*box());
-    ASSERT_EQ(second.size(), 1);
-    EXPECT_EQ(fwktest::contentOf(second[0].toStdString()), redPng);
-    if (second[0] != first[0]) {
-        EXPECT_FALSE(QFileInfo::exists(first[0]));
+    for (const QPoint to : {QPoint(60, 20), QPoint(20, 60)}) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::mousePress(box(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseMove(box(), to);
+        const QStringList offered = draggedFiles(*box());
+        ASSERT_EQ(offered.size(), 1);
+        const QRegularExpression name(QStringLiteral("^image\\d{14}(\\(\\d+\\))?\\.PNG$"));
+        EXPECT_TRUE(name.match(QFileInfo(offered[0]).fileName()).hasMatch()) << offered[0].toStdString();
+        EXPECT_EQ(QFileInfo(offered[0]).absolutePath(), privateFolder);
+        const auto copy = watch.filesAtStart().find(offered[0].toStdString());
+        ASSERT_NE(copy, watch.filesAtStart().end()) << "written before the drag began";
+        EXPECT_EQ(copy->second, redPng);
+        EXPECT_FALSE(QFileInfo::exists(offered[0])) << "gone once the drag has ended";
+        QTest::mouseRelease(box(), Qt::LeftButton, {}, to);
     }
-    QTest::mouseRelease(box(), Qt::LeftButton, {}, QPoint(20, 60));
 }
 
 TEST_F(ImageFieldCtrlTest, ACopyWhoseNameIsTakenGetsANumberAndABoxWithoutPictureDragsNothing)

@@ -30,6 +30,9 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 using namespace formtest;
@@ -238,58 +241,77 @@ TEST_F(EditViewTest, TheFieldPaneShowsTheSurfaceSelectionAndItsEditsChangeTheFie
     EXPECT_EQ(shown(edit_mode::FieldListCtrl::ROW_NAME), QStringLiteral("Name")) << "the undone selection shown";
 }
 
-TEST_F(EditViewTest, EveryDesignerCommandIsReachableFromTheToolbar)
+TEST_F(EditViewTest, TheDesignerToolbarWrapsSoThatEveryButtonShowsAndWorks)
 {
     openContact();
     zrgui::ZRTrueColorToolBar* toolBar = view()->getDesignerToolBar();
-    auto* extension = toolBar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-    ASSERT_NE(extension, nullptr);
-    const auto hiddenButtons = [&] {
-        QStringList hidden;
-        for (QAction* action : toolBar->actions()) {
-            QWidget* button = toolBar->widgetForAction(action);
-            if (!action->isSeparator() && (button == nullptr || !button->isVisible()))
-                hidden << action->text();
+    const auto buttons = [&] {
+        std::vector<QWidget*> shown;
+        for (QAction* action : toolBar->actions())
+            if (!action->isSeparator())
+                shown.push_back(toolBar->widgetForAction(action));
+        return shown;
+    };
+    // The rows by their tops; every button shows, inside the toolbar and clear of the others.
+    const auto rowTops = [&] {
+        std::set<int> tops;
+        const std::vector<QWidget*> shown = buttons();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(shown[i]->isVisible()) << i;
+            EXPECT_TRUE(toolBar->rect().contains(shown[i]->geometry())) << i;
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry())) << i << " " << j;
+            tops.insert(shown[i]->y());
         }
-        return hidden;
+        return tops;
+    };
+    const auto extensionShown = [&] {
+        const QList<QToolButton*> all = toolBar->findChildren<QToolButton*>();
+        return std::any_of(all.begin(), all.end(), [&](QToolButton* button) {
+            return button->isVisible() && std::find(buttons().begin(), buttons().end(), button) == buttons().end();
+        });
+    };
+    const auto resizeView = [&](int width) {
+        splitter->resize(splitter->width() - view()->width() + width, 420);
+        return QTest::qWaitFor([&] { return view()->width() == width; }, 5000);
     };
 
-    // Wide enough: every button shows its picture, no name, and nothing is folded away.
-    EXPECT_TRUE(hiddenButtons().isEmpty()) << hiddenButtons().join(QStringLiteral(", ")).toStdString();
-    EXPECT_FALSE(extension->isVisible());
+    // Wide enough: one row of pictures without names.
+    ASSERT_TRUE(resizeView(toolBar->sizeHint().width() + 20));
+    EXPECT_EQ(rowTops().size(), 1u);
+    EXPECT_FALSE(extensionShown());
     auto* exitButton = qobject_cast<QToolButton*>(toolBar->widgetForAction(view()->getToolBarAction(toolBar, ID_EXIT)));
     ASSERT_NE(exitButton, nullptr);
     EXPECT_FALSE(exitButton->icon().isNull());
     EXPECT_EQ(exitButton->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const int oneRow = toolBar->height();
     fwktest::grabWidget(*toolBar, QStringLiteral("designer_toolbar"));
 
-    // Narrow: the buttons that do not fit are entries of the extension's menu, and work from there.
-    splitter->resize(560, 420);
-    QTest::qWait(30);
-    const QStringList hidden = hiddenButtons();
-    ASSERT_TRUE(hidden.contains(QStringLiteral("Align right")));
-    ASSERT_TRUE(extension->isVisible());
-    fwktest::grabWidget(*splitter, QStringLiteral("designer_narrow"));
+    // The design mode 700 pixels wide, the field pane beside the form: the buttons that do not fit go on to a
+    // second row, and the title bar and the form move down.
+    splitter->resize(700, 420);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->width() == 700; }, 5000));
+    const std::set<int> tops = rowTops();
+    EXPECT_EQ(tops.size(), 2u);
+    EXPECT_FALSE(extensionShown());
+    EXPECT_EQ(toolBar->width(), view()->width());
+    EXPECT_GT(toolBar->height(), oneRow + oneRow / 2);
+    EXPECT_EQ(view()->getTitleBar()->y(), toolBar->geometry().bottom() + 1);
+    EXPECT_GT(form()->y(), view()->getTitleBar()->y());
+    fwktest::grabWidget(*splitter, QStringLiteral("designer_toolbar_wrapped_700"));
+
+    // A button of the second row works.
+    QWidget* evenWidths = toolBar->widgetForAction(view()->getToolBarAction(toolBar, ID_EVEN_WIDTHS));
+    ASSERT_EQ(evenWidths->y(), *tops.rbegin()) << "the wrap moved Even widths to the second row";
+    const auto widthOf = [&](int orderId) {
+        const RECT r = control(*form(), orderId)->getRect();
+        return r.right - r.left;
+    };
     selectFields({NAME, BORN});
-    ASSERT_NE(control(*form(), BORN)->getRect().right, control(*form(), NAME)->getRect().right);
+    ASSERT_NE(widthOf(BORN), widthOf(NAME));
     view()->updateCommandUI();
-    QStringList entries;
-    QTimer::singleShot(50, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            entries << action->text();
-            if (action->text() == QStringLiteral("Align right"))
-                menu->setActiveAction(action);
-        }
-        QTest::keyClick(menu, Qt::Key_Return);
-    });
-    QTest::mouseClick(extension, Qt::LeftButton);
-    QTest::qWait(50);
-    EXPECT_EQ(entries, hidden);
-    EXPECT_EQ(control(*form(), BORN)->getRect().right, control(*form(), NAME)->getRect().right) << "aligned right";
+    QTest::mouseClick(evenWidths, Qt::LeftButton);
+    EXPECT_EQ(widthOf(BORN), widthOf(NAME)) << "Born takes the width of Name, the first selected";
 }
 
 TEST_F(EditViewTest, EachToolShowsItsCursorOverTheForm)

@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 
+#include "tests/support/HeapLimit.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,17 @@ Bytes extracted(const Bytes& archive, const std::string& password, uint64_t maxS
     if (!entry)
         throw std::runtime_error("no entry");
     return *entry;
+}
+
+// The archive with the entry's stated size changed: the local header and the central directory both carry it.
+Bytes claiming(Bytes archive, uint32_t stated, uint32_t claim)
+{
+    for (size_t i = 0; i + 4 <= archive.size(); ++i)
+        if (archive[i] == (stated & 0xFF) && archive[i + 1] == ((stated >> 8) & 0xFF)
+            && archive[i + 2] == ((stated >> 16) & 0xFF) && archive[i + 3] == (stated >> 24))
+            for (int b = 0; b < 4; ++b)
+                archive[i + static_cast<size_t>(b)] = static_cast<unsigned char>(claim >> (8 * b));
+    return archive;
 }
 
 TEST(ZipArchiveTest, RoundTripWithAndWithoutPassword)
@@ -107,16 +119,20 @@ TEST(ZipArchiveTest, DamagedArchivesAreRefused)
         EXPECT_THROW(extracted(altered, "pw"), ZipException) << at;
     }
     // An entry that states a smaller size than it inflates to.
-    Bytes lying = archive;
-    // Local header and central directory both carry the size; shrink both.
-    const uint32_t stated = static_cast<uint32_t>(plain.size());
-    const uint32_t smaller = stated - 100;
-    for (size_t i = 0; i + 4 <= lying.size(); ++i)
-        if (lying[i] == (stated & 0xFF) && lying[i + 1] == ((stated >> 8) & 0xFF) && lying[i + 2] == ((stated >> 16) & 0xFF)
-            && lying[i + 3] == (stated >> 24))
-            for (int b = 0; b < 4; ++b)
-                lying[i + static_cast<size_t>(b)] = static_cast<unsigned char>(smaller >> (8 * b));
-    EXPECT_THROW(extracted(lying, "pw"), ZipException);
+    EXPECT_THROW(extracted(claiming(archive, plain.size(), plain.size() - 100), "pw"), ZipException);
+}
+
+TEST(ZipArchiveTest, WhatIsReadFollowsTheDataNotTheSizeAnEntryClaims)
+{
+    const Bytes plain = sample(20000);
+    const Bytes archive = ZipArchive::pack("CompressedFile", plain.data(), plain.size(), "pw");
+    const uint64_t noLimit = uint64_t{1} << 40;
+    // Some 2 GiB claimed, 20,000 bytes there; and an entry that inflates past what it claims.
+    for (const uint32_t claim : {uint32_t{0x7FFFFFF0}, uint32_t{1000}}) {
+        const Bytes damaged = claiming(archive, plain.size(), claim);
+        const fwktest::HeapLimit limit(256 * 1024);
+        EXPECT_THROW(extracted(damaged, "pw", noLimit), ZipException) << claim;
+    }
 }
 
 } // namespace

@@ -146,7 +146,7 @@ TEST_F(UserDataListTest, WidthsAndSortOrderAreKeptPerDatabaseAndForm)
     QSignalSpy filled(list, &UserDataList::listFilled);
     list->getHeader()->sectionClicked(0);
     ASSERT_TRUE(filled.wait(5000));
-    EXPECT_EQ(column(0), (std::vector<std::string>{"Al", "Bea"}));
+    EXPECT_EQ(column(0), (std::vector<std::string>{"Bea", "Al"})) << "nothing stored: descending";
     list->setColumnWidth(1, 123);
     list->saveColumnWidths();
 

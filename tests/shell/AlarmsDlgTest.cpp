@@ -15,6 +15,8 @@
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
 #include "platform/Clock.h"
+#include "platform/MessageWindow.h"
+#include "platform/WindowMessages.h"
 #include "platform/ProfileStore.h"
 #include "shell/AlarmsDlg.h"
 #include "shell/BrindleApp.h"
@@ -168,6 +170,32 @@ TEST_F(AlarmsDlgTest, EachActionWritesWhatItPromisesForEveryPeriodicity)
             EXPECT_EQ(minutes(stored.start), L"2026-03-16 08:00");
         }
     }
+}
+
+TEST_F(AlarmsDlgTest, TheItemChangedMessageNamesTheDialogAsItsOrigin)
+{
+    // The views learn of the save from the engine; the message says the dialog saved it.
+    class Listener : public zrplatform::MessageWindow {
+    public:
+        zrplatform::LRESULT handleMessage(zrplatform::UINT message, zrplatform::WPARAM wParam,
+                                          zrplatform::LPARAM lParam) override
+        {
+            if (message == zrplatform::WM_APP_ITEM_CHANGED)
+                changes.emplace_back(static_cast<int>(wParam), reinterpret_cast<zrplatform::HWND>(lParam));
+            return 1;
+        }
+        std::vector<std::pair<int, zrplatform::HWND>> changes;
+    } listener;
+    const dataengine::Entity item = storeItem(L"Dentist", dueAlarm(Alarm::PERIOD_ONCE));
+    data.addListener(listener.handle(), dataengine::DATA_EVENT_ITEMS);
+    AlarmsDlg dialog({item}, now, data);
+    open(dialog);
+    QTest::mouseClick(dialog.button(AlarmsDlg::ACTION_CONFIRM, false), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.changes.empty(); }, 5000));
+    data.removeListener(listener.handle());
+    EXPECT_EQ(listener.changes.front().first, item.id);
+    ASSERT_NE(dialog.handle(), nullptr);
+    EXPECT_EQ(listener.changes.front().second, dialog.handle());
 }
 
 TEST_F(AlarmsDlgTest, OnlyTheDueAlarmsOfTheItemChange)

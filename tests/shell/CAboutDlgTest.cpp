@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+// At global scope, as the resource macro needs.
+static void initProgramResources() { Q_INIT_RESOURCE(fwk); }
+
 namespace {
 
 TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
 {
     fwktest::guiTestApp();
-    // Should the program's picture be missing, a box says so; it is answered, and the dialog opens.
+    initProgramResources();
     fwktest::ScriptedAnswerer boxes;
     CAboutDlg dialog;
     dialog.show();
@@ -27,7 +30,12 @@ TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
                     .match(dialog.buildLabel()->text())
                     .hasMatch());
     const QRect first = dialog.geometry();
-    fwktest::grabWidget(dialog, QStringLiteral("about_collapsed"));
+    // The button face below the picture.
+    const int pictureHeight = zrgui::ZRResources::loadBitmap(154).height();
+    ASSERT_GT(pictureHeight, 0);
+    const QImage collapsed = fwktest::grabWidget(dialog, QStringLiteral("about_collapsed"));
+    EXPECT_EQ(collapsed.pixelColor(2, pictureHeight + 2), dialog.palette().color(QPalette::Button));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << "the picture loads";
 
     QTest::mouseClick(dialog.moreButton(), Qt::LeftButton);
     EXPECT_TRUE(dialog.isExpanded());
@@ -35,7 +43,9 @@ TEST(CAboutDlg, MoreShowsTheCreditsAndLessRestoresTheFirstRectangle)
     EXPECT_TRUE(dialog.creditsEdit()->isVisible());
     EXPECT_EQ(dialog.width(), 2 * first.width());
     EXPECT_EQ(dialog.geometry().topLeft(), first.topLeft());
-    fwktest::grabWidget(dialog, QStringLiteral("about_expanded"));
+    const QImage expanded = fwktest::grabWidget(dialog, QStringLiteral("about_expanded"));
+    EXPECT_EQ(expanded.pixelColor(first.width() + 2, 5), dialog.palette().color(QPalette::Button))
+        << "the credits' half stands on the button face";
 
     QTest::mouseClick(dialog.moreButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isExpanded());

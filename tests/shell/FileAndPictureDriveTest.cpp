@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QDialogButtonBox>
 #include <QDrag>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +17,7 @@
 
 #include <filesystem>
 
+#include "common/ZRAppUtils.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/Categories.h"
 #include "dataengine/Category.h"
@@ -40,6 +40,9 @@
 #include "shell/PasswordDlg.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
+#include "tests/support/DragStartWatch.h"
+#include "tests/support/FieldControlOf.h"
+#include "tests/support/FileDrop.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
@@ -169,13 +172,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return browser().getLeftPane()->isFormShown(); }, 5000));
     }
 
-    FileFieldCtrl* fileField()
-    {
-        for (dataview::FieldCtrl* control : form().getFieldControls())
-            if (auto* file = dynamic_cast<FileFieldCtrl*>(control))
-                return file;
-        return nullptr;
-    }
+    FileFieldCtrl* fileField() { return fwktest::fieldControlOf<FileFieldCtrl>(form()); }
     DDImage* pictureBox() { return form().viewport()->findChild<DDImage*>(); }
 
     QAction* menuAction(const QString& text)
@@ -205,6 +202,8 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     // The album is the database last opened: the start opens it and asks for its password.
     fs::remove(fs::path(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
+    // The saves are the test's own: attaching would start automatic ones between its steps.
+    app.getSettings().autosave = false;
     app.getSettings().database_paths = {path};
     app.saveSettings();
     ASSERT_TRUE(openDatabase([&] { ASSERT_TRUE(app.initInstance()); }));
@@ -220,14 +219,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     openHoliday();
 
     // A file dropped on the form beside the photo.
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QString::fromStdWString(attachmentPath))});
-    const QPoint dropPoint(220, 60);
-    QDragEnterEvent enter(dropPoint, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().viewport(), &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(dropPoint), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form().viewport(), &drop);
+    ASSERT_TRUE(fwktest::dropFiles(*form().viewport(), {attachmentPath}, QPoint(220, 60)));
     ASSERT_NE(fileField(), nullptr);
 
     // A picture uploaded through the box's menu and the file dialog.
@@ -273,17 +265,24 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     EXPECT_EQ(boxImage.pixelColor(box->pictureRect().topLeft() + QPoint(1, 1)), kPictureColour) << "stretched";
     EXPECT_EQ(boxImage.pixelColor(box->pictureRect().bottomRight() - QPoint(1, 1)), kPictureColour);
 
-    // Both dragged out: private copies with the stored bytes.
+    // Both dragged out: private copies with the stored bytes while the drag runs, gone after it.
+    const fs::path privateFolder(zrcommon::ZRAppUtils::getTempDirectory());
+    const fwktest::DragStartWatch fileDrag(*form().viewport(), privateFolder);
     dragOut(file->getIconWindow());
     const std::vector<fs::path> fileCopies = draggedFiles(*form().viewport());
     ASSERT_EQ(fileCopies.size(), 1u);
     EXPECT_EQ(fileCopies[0].filename(), "notes.bin");
-    EXPECT_EQ(fwktest::contentOf(fileCopies[0]), attachment);
+    ASSERT_EQ(fileDrag.filesAtStart().count(fileCopies[0]), 1u);
+    EXPECT_EQ(fileDrag.filesAtStart().at(fileCopies[0]), attachment);
+    EXPECT_FALSE(fs::exists(fileCopies[0]));
+    const fwktest::DragStartWatch pictureDrag(*box, privateFolder);
     dragOut(box);
     const std::vector<fs::path> pictureCopies = draggedFiles(*box);
     ASSERT_EQ(pictureCopies.size(), 1u);
     EXPECT_EQ(pictureCopies[0].extension(), ".PNG");
-    EXPECT_EQ(fwktest::contentOf(pictureCopies[0]), picture);
+    ASSERT_EQ(pictureDrag.filesAtStart().count(pictureCopies[0]), 1u);
+    EXPECT_EQ(pictureDrag.filesAtStart().at(pictureCopies[0]), picture);
+    EXPECT_FALSE(fs::exists(pictureCopies[0]));
 
     // "Save file(s)" on the attachment: the frame's File(s) export writes it into the chosen folder.
     const fs::path exports = folder.path() / "exports";

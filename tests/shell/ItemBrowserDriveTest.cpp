@@ -167,12 +167,13 @@ TEST_F(ItemBrowserDriveTest, AUserFiltersSortsSearchesEditsDeletesAndAssigns)
     EXPECT_EQ(listed.size(), clients.size());
     EXPECT_EQ(list().getModel()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Name"));
 
-    // A header click: the order of a reference sort of the names.
-    waitForList([&] {
-        zrgui::ZRSortedListHeader* header = list().getHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(0) + 30, header->height() / 2));
-    });
+    // Two header clicks (the first sorts descending): the order of a reference sort of the names.
+    for (int click = 0; click < 2; ++click)
+        waitForList([&] {
+            zrgui::ZRSortedListHeader* header = list().getHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(0) + 30, header->height() / 2));
+        });
     std::vector<std::wstring> names;
     for (int id : listedIds())
         names.push_back(db.item(id).fields.at(0).value);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <sys/stat.h>
 
@@ -25,6 +26,8 @@
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
+#include "zrgui/ZRResources.h"
+#include "zrgui/ZRTrueColorToolBar.h"
 
 using namespace shellcmd;
 using namespace shelltest;
@@ -159,15 +162,47 @@ TEST_F(MainFrameTest, MenuBarHoldsTheCommandsTextsAndSeparators)
     EXPECT_EQ(describeMenu(frame().menuBar()->actions(), QString()), expected);
 }
 
-TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirTexts)
+TEST_F(MainFrameTest, ToolbarButtonsInOrderWithTheirNamesUnderTheProgramsOwnPictures)
 {
-    auto* toolBar = frame().findChild<QToolBar*>(QStringLiteral("standardToolBar"));
+    auto* toolBar = frame().findChild<zrgui::ZRTrueColorToolBar*>(QStringLiteral("standardToolBar"));
     ASSERT_NE(toolBar, nullptr);
     const QStringList expected = {"New=57600",      "Open=57601", "---",           "Preview=32778",
                                   "Design=32777",   "---",        "Save=33906",    "---",
                                   "Database=33904", "Settings=33901", "Help=57670", "---", "Exit=57665"};
     EXPECT_EQ(describeMenu(toolBar->actions(), QString()), expected);
-    EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+
+    // Each button shows its own 32-pixel picture of the normal strip, and of the greyed strip when disabled;
+    // the colour of a strip's bottom-left pixel is transparent.
+    const auto strip = [](unsigned id) {
+        QImage image = zrgui::ZRResources::loadBitmap(id).convertToFormat(QImage::Format_ARGB32);
+        const QRgb transparent = image.pixel(0, image.height() - 1) & RGB_MASK;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & RGB_MASK) == transparent)
+                    image.setPixel(x, y, 0);
+        return image;
+    };
+    const QImage normal = strip(142);
+    const QImage disabled = strip(147);
+    ASSERT_EQ(normal.size(), QSize(9 * 32, 32));
+    ASSERT_EQ(disabled.size(), normal.size());
+    int index = 0;
+    for (QAction* action : toolBar->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QRect picture(index++ * 32, 0, 32, 32);
+        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon) << index;
+        EXPECT_EQ(button->iconSize(), QSize(32, 32)) << index;
+        const auto shown = [&](QIcon::Mode mode) {
+            return button->icon().pixmap(QSize(32, 32), 1.0, mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        EXPECT_EQ(shown(QIcon::Normal), normal.copy(picture)) << index;
+        EXPECT_EQ(shown(QIcon::Disabled), disabled.copy(picture)) << index;
+        EXPECT_NE(shown(QIcon::Normal), shown(QIcon::Disabled)) << index;
+    }
+    EXPECT_EQ(index, 9);
 }
 
 TEST_F(MainFrameTest, TitleNamesTheDatabaseAndModeAndTheTrayTipIsCut)
@@ -212,7 +247,7 @@ TEST_F(MainFrameTest, RecentMenuShowsADisabledEmptyItemOrThePathsNewestFirst)
 // The commands whose handlers come with later work stay disabled in every state.
 const UINT LATER_COMMANDS[] = {ID_FILE_NEW,        ID_FILE_OPEN,         ID_FILE_CLOSE,   ID_SAVE,
                                ID_PRINT_PREVIEW,   ID_PRINTER_SETTINGS,  ID_EXPORT_CSV,   ID_EXPORT_FILES,
-                               ID_APP_ABOUT,       ID_RECENT_EMPTY,
+                               ID_RECENT_EMPTY,
                                ID_EDIT_UNDO,       ID_EDIT_REDO};
 
 TEST_F(MainFrameTest, CommandStatesFollowTheDatabaseTheWorkerAndTheMode)
@@ -267,6 +302,32 @@ TEST_F(MainFrameTest, CommandStatesFollowTheDatabaseTheWorkerAndTheMode)
     }
     EXPECT_TRUE(checkedAnyExit);
     delete frame().getModeView();
+}
+
+TEST_F(MainFrameTest, TheWindowShowsTheWaitCursorWhileAWorkerHoldsTheDatabase)
+{
+    frame().onStartup();
+    struct Case {
+        const char* name;
+        bool FakeFrameData::*state;
+        Qt::CursorShape cursor;
+    };
+    const Case cases[] = {
+        {"idle", nullptr, Qt::ArrowCursor},
+        {"loading", &FakeFrameData::loading, Qt::WaitCursor},
+        {"saving", &FakeFrameData::saving, Qt::WaitCursor},
+        {"sort/filter asked to stop", &FakeFrameData::sortFilterStopping, Qt::WaitCursor},
+        {"sort/filter running", &FakeFrameData::sortFilterRunning, Qt::ArrowCursor},
+        {"exporting", &FakeFrameData::exportRunning, Qt::WaitCursor},
+    };
+    for (const Case& c : cases) {
+        if (c.state)
+            m_Data.*c.state = true;
+        // The window's cursor follows on its next tick.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame().cursor().shape() == c.cursor; }, 3000)) << c.name;
+        if (c.state)
+            m_Data.*c.state = false;
+    }
 }
 
 TEST_F(MainFrameTest, MenuActionsShowTheStatesAfterTheMenuOpens)

@@ -260,8 +260,9 @@ TEST_F(PrintExportDriveTest, CsvExportThroughTheWizardWritesTheCheckedColumnsUnd
         zrlistctrl::ZRListCtrl& grid = *wizard->grid();
         const auto cell = [&](int row, int column) { return grid.visualRect(grid.model()->index(row, column)); };
         // Name, Mail, Code, Creation date, Modification date: Code unchecked, Mail renamed.
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
-                          zrlistctrl::ZRCellCheckBox::boxRect(cell(2, 0)).center());
+        QWidget* codeBox = grid.viewport()->childAt(zrlistctrl::ZRCellCheckBox::boxRect(cell(2, 0)).center());
+        ASSERT_NE(codeBox, nullptr);
+        QTest::mouseClick(codeBox, Qt::LeftButton);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell(1, 2).center());
         if (auto* editor = grid.viewport()->findChild<zrlistctrl::ZRListEditCtrl*>()) {
             editor->selectAll();

@@ -23,7 +23,8 @@ public:
     bool isSaving() override { return saving; }
     void stopUpdate() override { loading = false; }
     bool isSortFilterRunning() override { return sortFilterRunning; }
-    bool isSortFilterStopping() override { return false; }
+    bool isSortFilterStopping() override { return sortFilterStopping; }
+    bool isExportRunning() override { return exportRunning; }
     std::vector<dataengine::Entity> getDueAlarmItems(const SYSTEMTIME& now) override
     {
         askedAt.push_back(now);
@@ -36,6 +37,8 @@ public:
     bool loading = false;
     bool saving = false;
     bool sortFilterRunning = false;
+    bool sortFilterStopping = false;
+    bool exportRunning = false;
     std::wstring path;
     std::vector<dataengine::Entity> dueItems;
     std::vector<SYSTEMTIME> askedAt;

@@ -1,5 +1,6 @@
-// The shell's tests run in the program's own application object, offscreen, with DejaVu Sans and private
-// home, configuration and state folders, so nothing of the user's is read or written.
+// The shell's tests run in the program's own application object, offscreen, with the project's DejaVu fonts
+// alone, DejaVu Sans and private home, configuration and state folders, so nothing of the user's is read or
+// written.
 // Started as "test_shell --guard-probe <kind>" it instead starts the program and lets a handler throw an
 // exception of that kind (the guard test runs it as a process).
 #include <gtest/gtest.h>
@@ -82,6 +83,7 @@ int runGuardProbe(char* program, const std::string& kind)
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    fwktest::pinTestFonts();
     if (argc == 3 && std::string(argv[1]) == "--guard-probe")
         return runGuardProbe(argv[0], argv[2]);
 

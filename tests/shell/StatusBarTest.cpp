@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTest>
@@ -138,11 +140,39 @@ TEST_F(StatusBarTest, DoubleClickOpensTheCalendarOnTheDatePaneOnly)
     QTest::mouseDClick(panes[0], Qt::LeftButton);
     ASSERT_NE(bar.calendar(), nullptr);
     EXPECT_TRUE(bar.calendar()->isVisible());
-    // A click outside the popup closes it.
-    bar.onCalendarClicked(true);
-    EXPECT_NE(bar.calendar(), nullptr);
-    bar.onCalendarClicked(false);
-    EXPECT_EQ(bar.calendar(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), bar.calendar());
+}
+
+TEST_F(StatusBarTest, TheCalendarStaysForADayAndGoesForEscapeOrAClickOutside)
+{
+    auto* datePane = bar.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).at(0);
+    const auto openCalendar = [&] {
+        QTest::mouseDClick(datePane, Qt::LeftButton);
+        return QPointer<zrgui::ZRDateTimeCtrlCalendar>(bar.calendar());
+    };
+    const auto gone = [&](const QPointer<zrgui::ZRDateTimeCtrlCalendar>& calendar) {
+        return QTest::qWaitFor([&] { return calendar.isNull(); }, 5000) && bar.calendar() == nullptr &&
+               QApplication::activePopupWidget() == nullptr;
+    };
+
+    // A day picked with the keyboard leaves the popup open; Escape closes it and the popup goes.
+    QPointer<zrgui::ZRDateTimeCtrlCalendar> calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    QTest::keyClick(calendar->windowHandle(), Qt::Key_Right);
+    QTest::keyClick(calendar->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(bar.calendar(), calendar.data());
+    EXPECT_TRUE(calendar->isVisible());
+    QTest::keyClick(calendar->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(gone(calendar)) << "Escape closes the calendar";
+
+    // A press outside the popup closes it too, and the bar can open a new one.
+    calendar = openCalendar();
+    ASSERT_TRUE(calendar);
+    const QPoint outside(-20, calendar->height() + 20);
+    QTest::mousePress(calendar->windowHandle(), Qt::LeftButton, Qt::NoModifier, outside);
+    EXPECT_TRUE(gone(calendar)) << "a click outside closes the calendar";
+    calendar = openCalendar();
+    EXPECT_TRUE(calendar && calendar->isVisible());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The application object of a GUI test program, made once on first use: the offscreen platform, the
-// Fusion style and DejaVu Sans, so that sizes and grabs do not depend on the machine. Grabs go below the
-// test program's folder in the build tree.
+// Fusion style, the project's DejaVu fonts alone and DejaVu Sans, so that sizes and grabs do not depend on
+// the machine. Grabs go below the test program's folder in the build tree.
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/TestFonts.h"
 
 // Fontconfig keeps its configuration for the life of the process; the leak checker is told so. Inline
 // with C linkage and always emitted: one definition however many test files include this.
@@ -27,6 +29,7 @@ inline QApplication* guiTestApp()
         return existing;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    pinTestFonts();
     static int argc = 1;
     static char name[] = "fwktest";
     static char* argv[] = {name, nullptr};

@@ -6,12 +6,14 @@
 #include "zrgui/listctrl/ZRCellEditBtn.h"
 #include "zrgui/listctrl/ZRCellLabel.h"
 #include "zrgui/listctrl/ZRListButton.h"
+#include "zrgui/listctrl/ZRListCheckBox.h"
 #include "zrgui/listctrl/ZRListCheckComboBoxCtrl.h"
 #include "zrgui/listctrl/ZRListComboCtrl.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
 #include "zrgui/listctrl/ZRListEditCtrl.h"
 #include "zrgui/listctrl/ZRListEditWithButtonCtrl.h"
 
+#include "tests/support/ColumnBorderDrag.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/WhenModal.h"
 
@@ -19,6 +21,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -113,6 +116,11 @@ protected:
     }
 
     QString shown(int rowIndex, int column) const { return list->model()->index(rowIndex, column).data().toString(); }
+
+    QRect cellRect(int rowIndex, int column) const { return list->visualRect(list->model()->index(rowIndex, column)); }
+    // The check box windows, in row order.
+    QList<ZRListCheckBox*> boxes() const { return list->viewport()->findChildren<ZRListCheckBox*>(); }
+    void clickBox(int rowIndex) { QTest::mouseClick(boxes().at(rowIndex), Qt::LeftButton); }
 
     // A closed editor may wait for its deletion; it is hidden at once.
     template <class Editor>
@@ -369,19 +377,68 @@ TEST_F(ListCtrl, CheckBoxClickTogglesWithoutTellingTheOwnerUnlessDisabled)
     list->setValue(1, 1, 1);
     list->enable(1, 1, false);
     show();
-    click(0, 1);
+    ASSERT_EQ(boxes().size(), 2);
+    EXPECT_EQ(boxes()[0]->geometry(), ZRCellCheckBox::boxRect(cellRect(0, 1)));
+    EXPECT_TRUE(boxes()[1]->isChecked());
+    clickBox(0);
     EXPECT_EQ(list->getValueStr(0, 1), QStringLiteral("1"));
     EXPECT_EQ(list->getValueInt(0, 1), 1);
+    EXPECT_TRUE(boxes()[0]->isChecked());
     fwktest::grabWidget(*list, QStringLiteral("listctrl_checkboxes"));
-    click(0, 1);
+    clickBox(0);
     EXPECT_EQ(list->getValueStr(0, 1), QStringLiteral("0"));
-    click(1, 1);
-    EXPECT_EQ(list->getValueInt(1, 1), 1);
-    // A click beside the box does nothing.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualRect(list->model()->index(0, 1)).topLeft() + QPoint(3, 3));
-    EXPECT_EQ(list->getValueInt(0, 1), 0);
+    EXPECT_FALSE(boxes()[0]->isChecked());
+    clickBox(1);
+    EXPECT_EQ(list->getValueInt(1, 1), 1) << "a disabled cell keeps its value";
+    EXPECT_TRUE(boxes()[1]->isChecked());
+    list->setValue(1, 0, 1);
+    EXPECT_TRUE(boxes()[0]->isChecked()) << "a value set by the owner shows";
     EXPECT_TRUE(list->changes.empty());
+}
+
+TEST_F(ListCtrl, AlwaysOpenCheckBoxesFollowTheirColumnAndHideWhileNotWhollyVisible)
+{
+    // Check boxes in column 0, labels in column 1; more rows than the list shows.
+    for (int id = 0; id < 20; ++id) {
+        list->addValue(QStringLiteral("row %1").arg(id), id, 1);
+        list->addCellHandler(id, 0, new ZRCellCheckBox);
+    }
+    show();
+    ASSERT_EQ(boxes().size(), 20);
+    const auto placedInTheirCells = [&] {
+        for (int row = 0; row < 20; ++row) {
+            const QRect cell = cellRect(row, 0);
+            const bool whole = list->viewport()->rect().contains(cell);
+            const QRect expected = whole ? ZRCellCheckBox::boxRect(cell) : QRect();
+            if (whole && boxes()[row]->geometry() != expected)
+                return false;
+        }
+        return true;
+    };
+
+    // The border of column 0 dragged from 100 to 160 pixels: its boxes move into the wider cells.
+    fwktest::dragColumnBorder(*list->horizontalHeader(), 0, 60);
+    ASSERT_EQ(list->columnWidth(0), 160);
+    EXPECT_EQ(boxes()[0]->geometry(), ZRCellCheckBox::boxRect(cellRect(0, 0)));
+    EXPECT_GT(boxes()[0]->geometry().left(), 60) << "centred in the wider column";
+    EXPECT_TRUE(placedInTheirCells());
+
+    // Scrolled down with the wheel: the boxes go with their rows; a row cut off at the bottom shows none.
+    const QPoint inside = list->viewport()->rect().center();
+    QWheelEvent wheel(inside, list->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &wheel);
+    ASSERT_GT(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(placedInTheirCells());
+    int cutOff = -1;
+    for (int row = 0; row < 20; ++row) {
+        const QRect cell = cellRect(row, 0);
+        if (cell.intersects(list->viewport()->rect()) && !list->viewport()->rect().contains(cell))
+            cutOff = row;
+    }
+    ASSERT_GE(cutOff, 0) << "the list shows a row only in part";
+    EXPECT_TRUE(boxes()[cutOff]->geometry().isEmpty());
+    fwktest::grabWidget(*list, QStringLiteral("listctrl_checkboxes_scrolled"));
 }
 
 TEST_F(ListCtrl, DisabledCellIsGreyAndOpensNoEditor)

@@ -5,6 +5,7 @@
 
 #include "common/ZRRegistry.h"
 #include "platform/ProfileStore.h"
+#include "tests/support/ColumnBorderDrag.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -118,6 +119,7 @@ protected:
 TEST_F(ZRSortedListTest, HeaderClicksFlipOrKeepTheOrderAndStoreIt)
 {
     auto list = makeList();
+    list->restoreSortInfo();
     list->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
     list->setItems(people);
@@ -125,20 +127,21 @@ TEST_F(ZRSortedListTest, HeaderClicksFlipOrKeepTheOrderAndStoreIt)
 
     clickHeader(*list, 0);
     EXPECT_EQ(list->getHeader()->getSortColumn(), 0);
-    EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Alice", "Bob", "Carol"})) << "a fresh header starts ascending";
+    EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Carol", "Bob", "Alice"}))
+        << "nothing stored: the order is descending";
     EXPECT_EQ(stored(L"SortCol"), 0);
-    EXPECT_EQ(stored(L"SortOrder"), 1);
+    EXPECT_EQ(stored(L"SortOrder"), 0);
 
     clickHeader(*list, 0);
-    EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Carol", "Bob", "Alice"}));
-    EXPECT_EQ(stored(L"SortOrder"), 0);
+    EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Alice", "Bob", "Carol"}));
+    EXPECT_EQ(stored(L"SortOrder"), 1);
 
     clickHeader(*list, 2);
-    EXPECT_EQ(column(*list, 2), (std::vector<std::string>{"3", "2", "1"})) << "another column keeps the order";
+    EXPECT_EQ(column(*list, 2), (std::vector<std::string>{"1", "2", "3"})) << "another column keeps the order";
     EXPECT_EQ(stored(L"SortCol"), 2);
-    EXPECT_EQ(stored(L"SortOrder"), 0);
+    EXPECT_EQ(stored(L"SortOrder"), 1);
     EXPECT_EQ(list->getHeader()->sortIndicatorSection(), 2);
-    EXPECT_EQ(list->getHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(list->getHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
     EXPECT_EQ(list->refreshes, 3);
 }
 
@@ -167,14 +170,8 @@ TEST_F(ZRSortedListTest, DraggedWidthsComeBackAfterARestart)
         auto list = makeList();
         list->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
-        ZRSortedListHeader* header = list->getHeader();
         // Drag the right border of column 0 from 100 to 140 pixels.
-        const QPoint border(header->sectionViewportPosition(0) + header->sectionSize(0) - 1, header->height() / 2);
-        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, border);
-        QMouseEvent move(QEvent::MouseMove, border + QPoint(40, 0), header->viewport()->mapToGlobal(border + QPoint(40, 0)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(header->viewport(), &move);
-        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, border + QPoint(40, 0));
+        fwktest::dragColumnBorder(*list->getHeader(), 0, 40);
         EXPECT_EQ(list->getColumnWidth(0), 140);
         EXPECT_EQ(stored(L"Column 0"), 140);
         EXPECT_EQ(stored(L"Column 1"), 220);

@@ -43,12 +43,27 @@ private:
     QString m_sName;
 };
 
+// As a derived tree does, a drop onto a node first files the dragged one under it in the data.
+class FilingTree : public ZRTreeCtrl {
+public:
+    FilingTree() : ZRTreeCtrl(136, 137) {}
+    void onNodeDrop(ZRTreeNode* dragged, ZRTreeNode* target) override
+    {
+        if (target != nullptr) {
+            for (auto& [parent, children] : g_Children)
+                children.removeAll(dragged->getName());
+            g_Children[target->getName()].append(dragged->getName());
+        }
+        ZRTreeCtrl::onNodeDrop(dragged, target);
+    }
+};
+
 class ZRTreeCtrlTest : public fwktest::GuiTest {
 protected:
     ZRTreeCtrlTest()
     {
         g_Children = {{"A", {"A1", "A2"}}, {"A1", {"A11"}}, {"B", {}}};
-        tree = std::make_unique<ZRTreeCtrl>(136, 137);
+        tree = std::make_unique<FilingTree>();
         tree->setCheckBoxes(true);
         tree->init();
         tree->resize(240, 300);
@@ -75,11 +90,20 @@ protected:
                               Qt::NoModifier);
             QApplication::sendEvent(viewport, &event);
         };
-        move(from + QPoint(0, 12));
         for (QPoint point : via)
             move(point);
         move(to);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    }
+    // The nodes A and B shown; a point of the tree below every item.
+    QPoint showAAndB()
+    {
+        tree->addNode(new CountedNode("A", nullptr), nullptr, true);
+        tree->addNode(new CountedNode("B", nullptr), nullptr, true);
+        showTree();
+        const QPoint empty(20, tree->viewport()->height() - 10);
+        EXPECT_EQ(tree->itemAt(empty), nullptr);
+        return empty;
     }
     static QStringList names(const std::list<ZRTreeNode*>& nodes)
     {
@@ -153,14 +177,21 @@ TEST_F(ZRTreeCtrlTest, DropOnTheOwnGrandchildIsIgnored)
     EXPECT_EQ(g_LiveNodes, 5);
 }
 
-TEST_F(ZRTreeCtrlTest, ReleaseOnEmptySpaceAfterCrossingANodeMovesACloneToTheTop)
+TEST_F(ZRTreeCtrlTest, TheDropTargetIsTheLastNodePassedOverWhereverTheButtonIsLetGo)
 {
-    tree->addNode(new CountedNode("A", nullptr), nullptr, true);
-    tree->addNode(new CountedNode("B", nullptr), nullptr, true);
-    showTree();
-    const QPoint empty(20, tree->viewport()->height() - 10);
-    ASSERT_EQ(tree->itemAt(empty), nullptr);
-    drag(centre("A1"), {centre("B")}, empty);
+    const QPoint empty = showAAndB();
+    drag(centre("A1"), {centre("A2"), centre("B")}, empty);
+    EXPECT_FALSE(tree->isDragging());
+    EXPECT_EQ(names(tree->getChildren(node("B"))), (QStringList{"A1"})) << "B was passed over last";
+    EXPECT_EQ(names(tree->getChildren(node("A"))), (QStringList{"A2"}));
+    EXPECT_NE(node("A11"), nullptr);
+    EXPECT_EQ(g_LiveNodes, 5);
+}
+
+TEST_F(ZRTreeCtrlTest, ADropWhereNoNodeWasPassedOverMovesACloneToTheTop)
+{
+    const QPoint empty = showAAndB();
+    drag(centre("A1"), {empty + QPoint(0, -4)}, empty);
     // A1 (with its subtree) left A; its clone stands at the top level, last; B got nothing.
     EXPECT_EQ(names(tree->getChildren(nullptr)), (QStringList{"A", "B", "A1"}));
     EXPECT_EQ(names(tree->getChildren(node("A"))), (QStringList{"A2"}));

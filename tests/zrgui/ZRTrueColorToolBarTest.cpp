@@ -9,6 +9,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +177,50 @@ TEST_F(ZRTrueColorToolBarTest, ButtonTextsAreTheShortNamesOfTheCommandStrings)
     const QSize size = toolbar.getSize();
     EXPECT_EQ(size.height(), newButton->height() + 4);
     EXPECT_EQ(size.width(), 2 * newButton->width() + separator->sizeHint().width());
+}
+
+TEST_F(ZRTrueColorToolBarTest, AWrapableToolbarBreaksAtItsRightmostSeparatorElseBeforeTheButtonThatDoesNotFit)
+{
+    struct Case {
+        bool separator;  // one between the second and the third button
+        std::vector<int> rows;  // the row of each of the five buttons
+    };
+    for (const Case& c : {Case{false, {0, 0, 0, 0, 1}}, Case{true, {0, 0, 1, 1, 1}}}) {
+        ZRTrueColorToolBar bar;
+        std::vector<QAction*> buttons;
+        for (int i = 0; i < 5; ++i) {
+            if (c.separator && i == 2)
+                bar.addSeparator();
+            buttons.push_back(bar.addAction(QString::number(i)));
+        }
+        ASSERT_TRUE(bar.loadTrueColorToolBar(16, normalStrip));
+        bar.setWrapable(true);
+        const int oneRow = bar.sizeHint().height();
+        bar.resize(bar.sizeHint());
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        // Room for the first four buttons, not the fifth.
+        const int margin = bar.widgetForAction(buttons[0])->x();
+        const int width = bar.widgetForAction(buttons[3])->geometry().right() + 1 + margin;
+        bar.resize(width, bar.heightForWidth(width));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.width() == width; }, 5000));
+        int rowBottom[2] = {0, 0};
+        std::set<int> rowTops[2];
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const QWidget* button = bar.widgetForAction(buttons[i]);
+            EXPECT_TRUE(button->isVisible()) << i;
+            EXPECT_TRUE(bar.rect().contains(button->geometry())) << i;
+            rowTops[c.rows[i]].insert(button->y());
+            rowBottom[c.rows[i]] = std::max(rowBottom[c.rows[i]], button->geometry().bottom());
+        }
+        const std::string where = c.separator ? "with a separator" : "without separators";
+        ASSERT_EQ(rowTops[0].size(), 1u) << where;
+        ASSERT_EQ(rowTops[1].size(), 1u) << where;
+        EXPECT_EQ(*rowTops[0].begin(), margin) << where;
+        EXPECT_EQ(*rowTops[1].begin(), rowBottom[0] + 1) << where;
+        EXPECT_GT(bar.height(), oneRow) << where;
+        EXPECT_EQ(bar.height(), bar.heightForWidth(width)) << where;
+    }
 }
 
 } // namespace

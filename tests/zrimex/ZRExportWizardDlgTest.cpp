@@ -59,10 +59,12 @@ protected:
 
     zrlistctrl::ZRListCtrl& grid() const { return *dlg->grid(); }
     QRect cellRect(int row, int column) const { return grid().visualRect(grid().model()->index(row, column)); }
+    // The box window in the middle of the cell's box, as the user sees it there.
     void clickCheckBox(int row)
     {
-        QTest::mouseClick(grid().viewport(), Qt::LeftButton, {},
-                          zrlistctrl::ZRCellCheckBox::boxRect(cellRect(row, 0)).center());
+        QWidget* box = grid().viewport()->childAt(zrlistctrl::ZRCellCheckBox::boxRect(cellRect(row, 0)).center());
+        ASSERT_NE(box, nullptr) << "no box shown in row " << row;
+        QTest::mouseClick(box, Qt::LeftButton);
     }
     // Opens the target name's editor of the row; null when none opened.
     zrlistctrl::ZRListEditCtrl* editTarget(int row)

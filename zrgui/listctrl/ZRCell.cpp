@@ -52,6 +52,10 @@ QColor ZRCell::getBkgndColor() const
     return QColor();
 }
 
+void ZRCell::forceDestroy() {}
+
+void ZRCell::onColumnResized(const QRect&) {}
+
 void ZRCell::enable(bool enabled)
 {
     if (enabled)

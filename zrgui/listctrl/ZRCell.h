@@ -34,6 +34,11 @@ public:
     virtual QColor getTextColor() const;
     virtual QColor getBkgndColor() const;
 
+    // Kinds whose editor is always alive destroy it here, and move it into the cell's new rectangle (an
+    // empty one hides it); the others do nothing.
+    virtual void forceDestroy();
+    virtual void onColumnResized(const QRect& rect);
+
     void enable(bool enabled);
     bool isEnabled() const;
     void setAlwaysAlive();

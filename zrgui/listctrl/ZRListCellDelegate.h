@@ -1,6 +1,5 @@
 #pragma once
-// Paints the cells of a ZRListCtrl in their handlers' colours, paints check box cells and toggles them on
-// a click into the box.
+// Paints the cells of a ZRListCtrl in their handlers' colours.
 #include <QStyledItemDelegate>
 
 namespace zrlistctrl {
@@ -11,10 +10,6 @@ class ZRListCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     explicit ZRListCellDelegate(ZRListCtrl* list);
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

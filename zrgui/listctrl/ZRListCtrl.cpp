@@ -33,11 +33,18 @@ ZRListCtrl::ZRListCtrl(QWidget* parent) : QTableView(parent), m_pModel(new QStan
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column) { onColumnResized(column); });
+    verticalScrollBar()->installEventFilter(this);
 }
 
 ZRListCtrl::~ZRListCtrl()
 {
     // Handlers go first, and their open editors with them, while the list is still whole.
+    for (auto& [index, record] : m_Rows)
+        for (auto& [column, cell] : record.cells)
+            if (cell->getAlwaysAlive())
+                cell->forceDestroy();
     m_Rows.clear();
 }
 
@@ -213,6 +220,47 @@ void ZRListCtrl::onClick(const QModelIndex& index)
     rect.setRight(std::min(rect.left() + columnWidth(index.column()) - 1, client.right()));
     rect.setBottom(rect.bottom() + 4);
     cell->create(this, rect, index.row(), index.column());
+}
+
+void ZRListCtrl::resizeCellControls(int rowIndex, int column)
+{
+    if (ZRCell* cell = getCellHandler(rowIndex, column))
+        cell->onColumnResized(visualRect(m_pModel->index(rowIndex, column)));
+}
+
+void ZRListCtrl::resizeAllControls()
+{
+    const QRect visible = viewport()->rect();
+    setUpdatesEnabled(false);
+    for (auto& [rowIndex, record] : m_Rows) {
+        for (auto& [column, cell] : record.cells) {
+            const QRect rect = visualRect(m_pModel->index(rowIndex, column));
+            const QRect shown = rect.intersected(visible);
+            cell->onColumnResized(shown.width() < rect.width() || shown.height() < rect.height() ? QRect() : rect);
+        }
+    }
+    setUpdatesEnabled(true);
+}
+
+void ZRListCtrl::onColumnResized(int column)
+{
+    for (int rowIndex = 0; rowIndex < getRowCount(); ++rowIndex)
+        resizeCellControls(rowIndex, column);
+    viewport()->update();
+}
+
+void ZRListCtrl::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    resizeAllControls();
+}
+
+bool ZRListCtrl::eventFilter(QObject* watched, QEvent* event)
+{
+    // A press on the vertical scroll bar takes the focus first: an open editor commits.
+    if (watched == verticalScrollBar() && event->type() == QEvent::MouseButtonPress)
+        setFocus(Qt::MouseFocusReason);
+    return QTableView::eventFilter(watched, event);
 }
 
 void ZRListCtrl::showText(int rowIndex, int column, const QString& text)

@@ -1,8 +1,8 @@
 #pragma once
 // A report list whose cells can be edited in place. Every cell may carry a ZRCell handler that knows its
 // value, its text and its editor. Rows are named by an identifier given when they are appended (rows are
-// never removed, so a row's index stays). Owners derive from it and override onValueChange to react to
-// edits.
+// never removed, so a row's index stays). Editors that are always open follow their cells when a column is
+// resized or the list scrolls. Owners derive from it and override onValueChange to react to edits.
 #include <QString>
 #include <QTableView>
 
@@ -54,8 +54,15 @@ protected:
     int getRowIndex(int row) const;
     // The default shows the value through the cell's handler.
     virtual void onValueChange(const QString& text, int row, int column);
+    // The handler of the cell moves its editor into the cell's rectangle.
+    void resizeCellControls(int rowIndex, int column);
+    // Every handler moves its editor into its cell's rectangle, or hides it while the cell is not wholly
+    // visible.
+    void resizeAllControls();
 
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct RowRecord {
@@ -64,6 +71,7 @@ private:
     };
 
     void onClick(const QModelIndex& index);
+    void onColumnResized(int column);
     void showText(int rowIndex, int column, const QString& text);
     ZRCell* handlerOf(int row, int column) const;
 

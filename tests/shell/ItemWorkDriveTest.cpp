@@ -1,0 +1,272 @@
+// A user's work on the items of a database file in the real main window: sorting the list, opening items by
+// double-click, Enter and Ctrl+N and typing at once, an attached file selected and dragged out, the alarm's
+// windows, and a category dragged onto another in the tree.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+
+#include "common/DateTimeMasks.h"
+#include "common/SystemTimes.h"
+#include "common/ZRAppUtils.h"
+#include "dataengine/AppServices.h"
+#include "dataengine/Categories.h"
+#include "dataengine/Category.h"
+#include "dataengine/Data.h"
+#include "dataengine/FieldTypes.h"
+#include "dataengine/OpenDatabase.h"
+#include "dataengine/Properties.h"
+#include "dataview/DDButton.h"
+#include "dataview/DDComboBox.h"
+#include "dataview/DDFile.h"
+#include "dataview/DDStatic.h"
+#include "dataview/DataDialog.h"
+#include "dataview/FileFieldCtrl.h"
+#include "dataview/TitleBar.h"
+#include "preview_mode/CatsTreeCtrl.h"
+#include "preview_mode/CatsTreeNode.h"
+#include "preview_mode/ItemTypesView.h"
+#include "preview_mode/ListSearchView.h"
+#include "preview_mode/ListTreeSplitter.h"
+#include "preview_mode/UserDataList.h"
+#include "shell/BrindleApp.h"
+#include "shell/MainFrame.h"
+#include "tests/preview_mode/PreviewTestDatabase.h"
+#include "tests/shell/ShellDatabase.h"
+#include "tests/support/DragStartWatch.h"
+#include "tests/support/FieldControlOf.h"
+#include "tests/support/FileDrop.h"
+#include "tests/support/GuiTestApp.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WhenModal.h"
+#include "zrgui/ZRRichEditCtrl.h"
+#include "zrgui/ZRSortedListHeader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using preview_mode::ListTreeSplitter;
+
+// A Memo form made long ago (a title and an alarm), the categories Work and Home, two memos under Work.
+void createMemos(const std::wstring& path)
+{
+    dataengine::Data writer(true);
+    dataengine::Entity form = shelltest::makeForm(L"Memo");
+    form.addField(L"Reminder", dataengine::TYPE_ALARM, dataengine::REP_ALARM, 0, zrplatform::RECT{10, 40, 290, 140},
+                  false);
+    writer.saveEntityDef(form);
+    {
+        const dataengine::DatabaseScope scope(*writer.getConnection());
+        SYSTEMTIME longAgo{};
+        longAgo.wYear = 2001, longAgo.wMonth = 2, longAgo.wDay = 3, longAgo.wHour = 4, longAgo.wMinute = 5;
+        form.setCreationDate(longAgo);
+    }
+    writer.saveEntityDef(form);
+    dataengine::Categories& categories = writer.getSerializator().getCategories();
+    const dataengine::Category work = categories.addRootCategory(L"Work", 0);
+    categories.addRootCategory(L"Home", 0);
+    shelltest::addItem(writer, L"Memo", L"Alpha", work.getValue().getMask());
+    shelltest::addItem(writer, L"Memo", L"Beta", work.getValue().getMask());
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+}
+
+class ItemWorkDrive : public ::testing::Test {
+protected:
+    ListTreeSplitter& browser() { return *static_cast<ListTreeSplitter*>(frame->getModeView()); }
+    preview_mode::ListSearchView& left() { return *browser().getLeftPane(); }
+    dataview::DataDialog& form() { return *left().getForm(); }
+    preview_mode::UserDataList& list() { return *left().getList(); }
+    preview_mode::CatsTreeCtrl& tree() { return *browser().getRightPane()->getTree(); }
+    QTreeWidgetItem* category(const char* name) { return tree().getNodeByName(QString::fromLatin1(name))->getRawNode(); }
+
+    QString listedTitle(int row)
+    {
+        if (row >= list().getRowCount())
+            return QString();
+        return QString::fromStdWString(data.getUserItem(list().getItemId(row)).fields.at(1).value);
+    }
+    zrgui::ZRRichEditCtrl* titleEdit() { return form().viewport()->findChild<zrgui::ZRRichEditCtrl*>(); }
+    bool activateFrame()
+    {
+        return QTest::qWaitFor([&] {
+            frame->activateWindow();
+            return frame->isActiveWindow();
+        }, 10000);
+    }
+    // Keys as the user types them: to whatever has the focus.
+    static void typeIntoFocus(const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+    bool waitForForm(bool shown)
+    {
+        const bool reached = QTest::qWaitFor([&] { return left().isFormShown() == shown; }, 10000);
+        previewtest::settle(data);
+        return reached;
+    }
+    bool stored(const std::wstring& title)
+    {
+        for (const auto& [id, storedTitle] : shelltest::itemTitles(data))
+            if (storedTitle == title)
+                return true;
+        return false;
+    }
+
+    BrindleApp& app = *BrindleApp::instance();
+    dataengine::Data& data = app.getData();
+    fwktest::TemporaryFolder folder;
+    QPointer<MainFrame> frame;
+};
+
+TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACategory)
+{
+    const std::wstring path = folder.wide("Memos.fwx");
+    createMemos(path);
+    fs::remove(fs::path(app.getSettingsPath()));
+    app.getSettings() = dataengine::AppSettings();
+    app.getSettings().database_paths = {path};
+    app.saveSettings();
+    ASSERT_TRUE(app.initInstance());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data.isOpen() && !data.getUpdateThread().isRunning(); }, 20000));
+    frame = app.getMainWindow();
+    ASSERT_TRUE(frame);
+    frame->resize(1000, 640);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible() && frame->getModeView() != nullptr; }, 5000));
+    ASSERT_TRUE(activateFrame());
+
+    // Work checked: both memos; one header click sorts them descending, as nothing was stored before.
+    previewtest::settle(data);
+    tree().setFocus();
+    tree().setCurrentItem(category("Work"));
+    QTest::keyClick(&tree(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == 2; }, 5000));
+    previewtest::settle(data);
+    zrgui::ZRSortedListHeader* header = list().getHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listedTitle(0) == QStringLiteral("Beta"); }, 5000));
+    EXPECT_EQ(listedTitle(1), QStringLiteral("Alpha"));
+
+    // A double-click on Alpha: the typing goes into its title, Tab stays in the form, Ctrl+S stores it.
+    const QRect alphaRow = list().visualRect(list().getModel()->index(1, 0));
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, alphaRow.center());
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, alphaRow.center());
+    ASSERT_TRUE(waitForForm(true));
+    ASSERT_EQ(QApplication::focusWidget(), titleEdit());
+    press(Qt::Key_End);
+    typeIntoFocus(QStringLiteral(" one"));
+    EXPECT_EQ(titleEdit()->toPlainText(), QStringLiteral("Alpha one"));
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(form().isAncestorOf(QApplication::focusWidget())) << "the next field, not the category tree";
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(L"Alpha one"); }, 10000));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitForForm(false));
+
+    // Enter on the selected row opens it with the focus in its title as well.
+    ASSERT_TRUE(activateFrame());
+    previewtest::settle(data);
+    list().setFocus();
+    list().clearSelection();
+    list().selectRow(0, false);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitForForm(true));
+    EXPECT_EQ(QApplication::focusWidget(), titleEdit());
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitForForm(false));
+
+    // Ctrl+N: a new memo with its own dates; the typing goes into its title.
+    ASSERT_TRUE(activateFrame());
+    list().setFocus();
+    press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(waitForForm(true));
+    QString today;
+    {
+        const dataengine::DatabaseScope scope(*data.getConnection());
+        today = QString::fromStdWString(
+            zrcommon::formatDateTime(dataengine::getProperties().getDateMask(), zrcommon::getCurrentTime()));
+    }
+    const QString title = left().getTitleBar()->text();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Memo, created: ") + today)) << title.toStdString();
+    EXPECT_FALSE(title.contains(QStringLiteral("2001"))) << title.toStdString();
+    typeIntoFocus(QStringLiteral("Gamma"));
+    EXPECT_EQ(titleEdit()->toPlainText(), QStringLiteral("Gamma"));
+
+    // Its alarm: the program's own windows, "Is active" switches the periodicity on and off again (an alarm due
+    // now would come up at once).
+    auto* activeBox = form().viewport()->findChild<dataview::DDButton*>();
+    auto* periodicity = form().viewport()->findChild<dataview::DDComboBox*>();
+    ASSERT_NE(activeBox, nullptr);
+    ASSERT_NE(periodicity, nullptr);
+    EXPECT_FALSE(periodicity->isEnabled());
+    QTest::mouseClick(activeBox, Qt::LeftButton, {}, QPoint(5, activeBox->height() / 2));
+    EXPECT_TRUE(periodicity->isEnabled());
+    QTest::mouseClick(activeBox, Qt::LeftButton, {}, QPoint(5, activeBox->height() / 2));
+    EXPECT_FALSE(periodicity->isEnabled());
+
+    // A file dropped on the memo, then selected by a click on its name: the name shows the selection.
+    ASSERT_TRUE(fwktest::dropFiles(*form().viewport(), {folder.writeFile("note.txt", "dragged bytes")}, QPoint(320, 40)));
+    auto* file = fwktest::fieldControlOf<dataview::FileFieldCtrl>(form());
+    ASSERT_NE(file, nullptr);
+    QWidget* caption = file->getCaptionWindow();
+    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(3, 3));
+    ASSERT_EQ(form().getSelection(), std::vector<dataview::FieldCtrl*>{file});
+    fwktest::grabWidget(*frame, QStringLiteral("item-work-file-selected"));
+    const QImage shownName = caption->grab().toImage();
+    EXPECT_EQ(shownName.pixelColor(1, 1), QColor(10, 10, 133));
+
+    // Dragged out: the copy holds the file's bytes while the drag runs and is gone after it.
+    const fwktest::DragStartWatch watch(*form().viewport(), fs::path(zrcommon::ZRAppUtils::getTempDirectory()));
+    QWidget* icon = file->getIconWindow();
+    QTest::mousePress(icon, Qt::LeftButton, {}, icon->rect().center());
+    QTest::mouseMove(icon, icon->rect().center() + QPoint(QApplication::startDragDistance() + 5, 0));
+    QTest::mouseRelease(icon, Qt::LeftButton, {}, icon->rect().center());
+    const std::list<std::wstring> copies = form().getDragOutFiles();
+    ASSERT_EQ(copies.size(), 1u);
+    const fs::path copy(copies.front());
+    ASSERT_EQ(watch.filesAtStart().count(copy), 1u);
+    EXPECT_EQ(watch.filesAtStart().at(copy), "dragged bytes");
+    EXPECT_FALSE(fs::exists(copy));
+
+    // Filed under Work in the tree, stored with Ctrl+S and closed.
+    ASSERT_TRUE(activateFrame());
+    tree().setFocus();
+    tree().setCurrentItem(category("Work"));
+    QTest::keyClick(&tree(), Qt::Key_Space);
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(L"Gamma"); }, 10000));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitForForm(false));
+
+    // Home dragged over Work and let go below the last category: filed under Work, the last passed over.
+    tree().expandAll(true);
+    QWidget* treeSurface = tree().viewport();
+    const QPoint from = tree().visualItemRect(category("Home")).center();
+    const QPoint over = tree().visualItemRect(category("Work")).center();
+    const QPoint below(over.x(), treeSurface->height() - 5);
+    ASSERT_EQ(tree().itemAt(below), nullptr);
+    // Categories move with Ctrl held.
+    QTest::mousePress(treeSurface, Qt::LeftButton, Qt::ControlModifier, from);
+    for (const QPoint& at : {over, below}) {
+        QMouseEvent move(QEvent::MouseMove, at, treeSurface->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::ControlModifier);
+        QApplication::sendEvent(treeSurface, &move);
+    }
+    QTest::mouseRelease(treeSurface, Qt::LeftButton, Qt::ControlModifier, below);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return category("Home")->parent() == category("Work"); }, 5000));
+
+    // Exit, Yes, once the database has been saved: the window goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !data.getUpdateThread().isRunning(); }, 20000));
+    auto leave = fwktest::answerNextBox(QMessageBox::Yes);
+    frame->executeCommand(57665);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 20000));
+    EXPECT_FALSE(data.isOpen());
+}
+
+} // namespace
