@@ -1,12 +1,15 @@
 #pragma once
-// The large database the benchmarks open: items of about 1 KiB each under a few forms and two categories.
+// The large database the benchmarks open: items of about 1 KiB each under a few forms and two categories, both
+// checked, so that the program's item list shows every item.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "dataengine/Categories.h"
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
+#include "dataengine/SearchData.h"
 #include "dataengine/UserEntity.h"
 #include "platform/Format.h"
 
@@ -32,8 +35,10 @@ inline Entity makeForm(int number)
     return form;
 }
 
-// A database file of `count` items of about 1 KiB each, spread over the forms and two categories.
-inline void writeDatabase(const std::wstring& path, int count, const std::wstring& password)
+// A database file of `count` items of about 1 KiB each, spread over `forms` forms and two categories; the
+// stored search criteria check both categories, and the categories count their items per form as the
+// program's own stores do (with one form, the list and the export show that form's fields).
+inline void writeDatabase(const std::wstring& path, int count, const std::wstring& password, int forms = FORMS)
 {
     Data writer(true);
     if (!password.empty())
@@ -41,14 +46,17 @@ inline void writeDatabase(const std::wstring& path, int count, const std::wstrin
     DBSerializator& sets = writer.getSerializator();
     const Category home = sets.getCategories().addRootCategory(L"Home", 0);
     const Category work = sets.getCategories().addRootCategory(L"Work", 0);
-    std::vector<Entity> forms;
-    for (int f = 0; f < FORMS; ++f) {
-        forms.push_back(makeForm(f));
-        sets.getEntityDefs().set(&forms.back());
+    SearchData everyCategory;
+    everyCategory.cats_mask = home.getValue() | work.getValue();
+    sets.setSearchData(everyCategory);
+    std::vector<Entity> definitions;
+    for (int f = 0; f < forms; ++f) {
+        definitions.push_back(makeForm(f));
+        sets.getEntityDefs().set(&definitions.back());
     }
     const DatabaseScope scope(*writer.getConnection());
     for (int i = 0; i < count; ++i) {
-        const Entity& form = forms[static_cast<size_t>(i % FORMS)];
+        const Entity& form = definitions[static_cast<size_t>(i % forms)];
         UserEntity item;
         item.defid = form.defid;
         item.updateFromDefinition(form, false);
@@ -58,6 +66,7 @@ inline void writeDatabase(const std::wstring& path, int count, const std::wstrin
             if (field.rep() == 2)
                 field.value = zrplatform::formatString(L"Item %06d, field %d: some typed text of a record", i, orderId);
         sets.getUserDataSet().set(&item);
+        sets.getCategories().updateStatistics(item, zrcommon::ZRBitMask());
     }
     if (writer.runUpdate(true, path) != 0)
         std::fprintf(stderr, "writing the database failed\n");

@@ -1,8 +1,8 @@
-// Opening a database of 100,000 items end to end (header test, connection, load of every record) beside the
-// floor of reading the same item records with plain SQLite, decrypting them and parsing their XML on one
-// thread; and saving one changed item in a database of 10 items and of 100,000. After the run it prints the
-// open's cost over the floor, the memory the loaded database holds per byte of decrypted record, and the
-// cost of saving one item at both sizes.
+// Opening a database of 100,000 items end to end (header test, connection, load of every record) beside two
+// floors on one thread: the project's (plain SQLite, the record cipher's text, the project's XML nodes) and a
+// bare one (plain SQLite, decryption to bytes, one TinyXML parse of those bytes); and saving one changed item
+// in a database of 10 items and of 100,000. After the run it prints the open's cost over each floor, the
+// memory the loaded database holds per byte of decrypted record, and the cost of saving one item at both sizes.
 // The memory is counted by this program's own operator new over every thread (the loaders allocate in
 // arenas of their own, which the allocator's statistics of the main arena never see), in a pass of its own
 // so that the count never slows a timed open.
@@ -15,12 +15,14 @@
 #include "platform/Text.h"
 #include "platform/XMLNode.h"
 #include "bench/BigDatabase.h"
+#include "common/crypt/ZRPasswordKey.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrdb/ZRRecordCipher.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <atomic>
@@ -98,30 +100,49 @@ std::wstring bigDatabase()
 }
 
 long long g_DecryptedBytes = 0;
-double g_OpenSeconds = 0, g_FloorSeconds = 0, g_HeapRatio = 0;
+double g_OpenSeconds = 0, g_FloorSeconds = 0, g_BareFloorSeconds = 0, g_HeapRatio = 0;
 
-// The item records as the floor reads them: plain SQLite, decrypt, parse; nothing kept.
-double floorPass(const std::wstring& path, bool countBytes)
+// Every item record of the file, read with plain SQLite on this thread; `record` gets each stored chunk.
+template <typename Record> double forEachItemRecord(const std::wstring& path, Record record)
 {
-    const zrdb::ZRRecordCipher cipher(PASSWORD);
     sqlite3* db = nullptr;
     sqlite3_open_v2(zrcommon::toUTF8(path).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     const auto start = std::chrono::steady_clock::now();
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db, "Select data,sql_id FROM t1", -1, &statement, nullptr);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const zrcommon::ZRByteBuffer chunk(static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0)),
-                                           sqlite3_column_bytes(statement, 0));
-        const std::wstring text = cipher.decryptToString(chunk);
-        const zrplatform::XMLNode root = zrplatform::XMLNode::parseString(text);
-        benchmark::DoNotOptimize(root.nChildNode());
-        if (countBytes)
-            g_DecryptedBytes += static_cast<long long>(zrcommon::toUTF8(text).size());
-    }
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        record(static_cast<const unsigned char*>(sqlite3_column_blob(statement, 0)),
+               sqlite3_column_bytes(statement, 0));
     sqlite3_finalize(statement);
     const double took = secondsSince(start);
     sqlite3_close_v2(db);
     return took;
+}
+
+// The item records as the project's floor reads them: the record cipher's text, the project's XML nodes.
+double floorPass(const std::wstring& path, bool countBytes)
+{
+    const zrdb::ZRRecordCipher cipher(PASSWORD);
+    return forEachItemRecord(path, [&](const unsigned char* bytes, int length) {
+        const std::wstring text = cipher.decryptToString(zrcommon::ZRByteBuffer(bytes, length));
+        const zrplatform::XMLNode root = zrplatform::XMLNode::parseString(text);
+        benchmark::DoNotOptimize(root.nChildNode());
+        if (countBytes)
+            g_DecryptedBytes += static_cast<long long>(zrcommon::toUTF8(text).size());
+    });
+}
+
+// The bare floor: the decrypted bytes and one TinyXML parse of them, nothing converted or copied.
+double bareFloorPass(const std::wstring& path)
+{
+    const zrcrypt::ZRAESEncDec decryption = zrcrypt::keyedWithPassword(PASSWORD);
+    return forEachItemRecord(path, [&](const unsigned char* bytes, int length) {
+        const zrcommon::ZRByteBuffer plain = decryption.decrypt(bytes, length);
+        TiXmlDocument document;
+        document.Parse(std::string(reinterpret_cast<const char*>(plain.data), static_cast<size_t>(plain.length)).c_str(),
+                       nullptr, TIXML_ENCODING_UTF8);
+        benchmark::DoNotOptimize(document.RootElement());
+    });
 }
 
 // One open end to end, as the shell does it; the loaded database is dropped outside the measured time.
@@ -153,20 +174,23 @@ void Open_DatabaseBesideFloor(benchmark::State& state)
         openPass(path, state, true);
         g_HeapRatio = static_cast<double>(g_LiveBytes) / static_cast<double>(g_DecryptedBytes);
     }
-    g_FloorSeconds = g_OpenSeconds = 1e9;
+    g_FloorSeconds = g_BareFloorSeconds = g_OpenSeconds = 1e9;
     for (auto _ : state) {
         g_FloorSeconds = std::min(g_FloorSeconds, floorPass(path, false));
+        g_BareFloorSeconds = std::min(g_BareFloorSeconds, bareFloorPass(path));
         const double open = openPass(path, state, false);
         g_OpenSeconds = std::min(g_OpenSeconds, open);
         state.SetIterationTime(open);
     }
     state.counters["floor_s"] = g_FloorSeconds;
     state.counters["open_s"] = g_OpenSeconds;
+    state.counters["bare_floor_s"] = g_BareFloorSeconds;
     state.counters["open_over_floor"] = g_OpenSeconds / g_FloorSeconds;
+    state.counters["open_over_bare_floor"] = g_OpenSeconds / g_BareFloorSeconds;
     state.counters["heap_per_decrypted_byte"] = g_HeapRatio;
     state.counters["decrypted_MiB"] = static_cast<double>(g_DecryptedBytes) / (1 << 20);
 }
-BENCHMARK(Open_DatabaseBesideFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(Open_DatabaseBesideFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 double g_SaveSeconds[2] = {0, 0};
 
@@ -219,8 +243,10 @@ int main(int argc, char** argv)
     getloadavg(load, 3);
     std::printf("load average %.2f, %.2f, %.2f\n", load[0], load[1], load[2]);
     if (g_FloorSeconds > 0) {
-        std::printf("open 100,000 items: %.3f s, floor %.3f s, open/floor = %.2f (goal <= 0.5 on 8 cores)\n",
-                    g_OpenSeconds, g_FloorSeconds, g_OpenSeconds / g_FloorSeconds);
+        std::printf("open 100,000 items, best of 5: %.3f s; the project's floor %.3f s, open/floor = %.2f (goal <= 0.5 "
+                    "on 8 cores); the bare floor %.3f s, open/bare floor = %.2f (goal <= 0.4)\n",
+                    g_OpenSeconds, g_FloorSeconds, g_OpenSeconds / g_FloorSeconds, g_BareFloorSeconds,
+                    g_OpenSeconds / g_BareFloorSeconds);
         std::printf("memory of the loaded database: %.1f MiB for %.1f MiB decrypted, memory/decrypted = %.2f (goal <= 2)\n",
                     g_HeapRatio * static_cast<double>(g_DecryptedBytes) / (1 << 20),
                     static_cast<double>(g_DecryptedBytes) / (1 << 20), g_HeapRatio);

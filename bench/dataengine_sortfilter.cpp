@@ -1,17 +1,27 @@
 // Sorting and filtering the item list of a database of 100,000 items (a dozen fields each, filed under one
 // of eight categories): a full run of the sort/filter worker sorted by a text, a number and a date column,
 // and one filtered by a category. Each run reads the items under the mutex in turns, as the worker does.
+// Then the path of a click on a column header of the program's item list: the engine's part (a re-check of
+// the listed items sorted by description), and the click end to end, from the mouse on the header of the
+// running program to the repainted list of a database of 100,000 items.
+#include "bench/BigDatabase.h"
+#include "bench/ItemListDriver.h"
 #include "common/ZRMutex.h"
 #include "common/ZRStopWatch.h"
 #include "common/ZRThread.h"
 #include "dataengine/Entity.h"
 #include "dataengine/ProgramHelpers.h"
 #include "dataengine/SortFilterRun.h"
+#include "platform/FilePath.h"
+#include "shell/BrindleApp.h"
+#include "tests/support/TemporaryFolder.h"
 #include "zrdb/ZRMaxIDDataSet.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -137,12 +147,99 @@ void BM_FilterByCategorySortedByText(benchmark::State& state)
     runRequest(state, request, -1);
 }
 
+// The engine's part of a header click on the description column: the listed items checked again and sorted,
+// ascending and descending in turn.
+void BM_RecheckSortedByDescription(benchmark::State& state)
+{
+    Database& db = database();
+    SortFilterRun run(db.mutex, db.items, db.result, db.stopWatch, [](int, int) {});
+    SortFilterRequest request = everyItemSortedBy(-1);
+    request.sortCriteria.fieldColumns = 0;
+    request.sortCriteria.fieldKey = -1;
+    request.sortCriteria.columnCount = 4;
+    run.run(request, db.thread);
+    request.flags = 0;
+    request.sortCriteria.column = 0;
+    for (auto _ : state) {
+        request.sortCriteria.ascending = request.sortCriteria.ascending ? 0 : 1;
+        run.run(request, db.thread);
+    }
+    if (db.result.getCount() != ITEMS)
+        state.SkipWithError("unexpected number of rows");
+}
+
+// The program started on a database file of 100,000 items, in folders of its own, with every item listed.
+struct RunningProgram {
+    RunningProgram()
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        benchdriver::useFoldersUnder(folder.path());
+        database = folder.path() / "big.fwx";
+        benchdata::writeDatabase(zrplatform::fromFilePath(database), ITEMS, std::wstring());
+        arguments = {std::string("fwk"), database.string()};
+        argv = {arguments[0].data(), arguments[1].data(), nullptr};
+        app = std::make_unique<BrindleApp>(argc, argv.data());
+        if (!app->initInstance())
+            return;
+        if (!QTest::qWaitFor([this] { return (list = shownList()) != nullptr; }, 120000))
+            list = nullptr;
+    }
+    // The list once it shows every item.
+    preview_mode::UserDataList* shownList() const
+    {
+        preview_mode::UserDataList* shown = benchdriver::itemList(app->getMainWindow());
+        return shown && shown->getRowCount() == ITEMS ? shown : nullptr;
+    }
+
+    fwktest::TemporaryFolder folder;
+    std::filesystem::path database;
+    std::vector<std::string> arguments;
+    std::vector<char*> argv;
+    int argc = 2;
+    std::unique_ptr<BrindleApp> app;
+    preview_mode::UserDataList* list = nullptr;
+};
+std::unique_ptr<RunningProgram> g_Program;
+
+// A click on the description column's header, ascending and descending in turn, to the repainted list.
+void BM_HeaderClickToRepaintedList(benchmark::State& state)
+{
+    if (!g_Program)
+        g_Program = std::make_unique<RunningProgram>();
+    if (!g_Program->list) {
+        state.SkipWithError("the program did not list the items");
+        return;
+    }
+    double engine = 0, longest = 0;
+    for (auto _ : state) {
+        const double took = benchdriver::clickHeaderToRepaintedList(*g_Program->list, 0);
+        if (took < 0 || g_Program->list->getRowCount() != ITEMS) {
+            state.SkipWithError("the list was not repainted with every item");
+            return;
+        }
+        engine = std::max(engine, g_Program->app->getData()->getSortStopWatch().getElapsedSeconds());
+        longest = std::max(longest, took);
+        state.SetIterationTime(took);
+    }
+    state.counters["longest_click_ms"] = longest * 1000.0;
+    state.counters["longest_engine_sort_ms"] = engine * 1000.0;
+}
+
 BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByCategorySortedByText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecheckSortedByDescription)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderClickToRepaintedList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_Program.reset(); // the program goes while its application object still runs
+    return 0;
+}

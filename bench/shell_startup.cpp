@@ -1,11 +1,13 @@
 // The program started on a database of 100,000 items, driven as main starts it: the time until the main
-// window is shown, the time until the load has ended beside an open by the engine alone, and the longest the
-// user interface's event loop stood still while the worker loaded. Each start and each engine open runs in a
-// fresh process of this program, the two taking turns, so that both meet the same machine, a cold heap and
-// the same file cache.
+// window is shown and until the item list shows every item, repainted, beside an open by the engine alone;
+// the longest the user interface's event loop stood still meanwhile, beside the longest wait of a probe
+// thread in the same process; then clicks on a column header, each timed to the repainted list, beside the
+// engine's own sort of that run. Each start and each engine open runs in a fresh process of this program,
+// the two taking turns, so that both meet the same machine, a cold heap and the same file cache.
 #include "bench/BigDatabase.h"
 #include "bench/SelfSpawn.h"
 #include "platform/FilePath.h"
+#include "bench/ItemListDriver.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TemporaryFolder.h"
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,7 @@ namespace {
 
 constexpr int ITEMS = 100000;
 constexpr int ROUNDS = 3;
+constexpr int CLICKS = 6;
 const char* const OPEN_ALONE = "--open-alone";
 const char* const START_PROGRAM = "--start-program";
 
@@ -49,17 +53,6 @@ std::string bigDatabase()
         return zrplatform::toFilePath(file).string();
     }();
     return path;
-}
-
-// The program's settings, log and handshake go to folders of this round, so that every start is a first one.
-void useFoldersOfRound(int round)
-{
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const std::filesystem::path place = folder().path() / ("round" + std::to_string(round)) / name;
-        std::filesystem::create_directories(place);
-        std::filesystem::permissions(place, std::filesystem::perms::owner_all);
-        ::setenv(name, place.c_str(), 1);
-    }
 }
 
 // Runs this program again with the arguments and returns what it printed; empty when it failed. Meanwhile
@@ -91,6 +84,12 @@ std::string runChild(const std::vector<std::string>& arguments, double& longestG
     return printed;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Child: the engine alone opens and loads the database; prints the seconds.
 int openAlone(const char* path)
 {
@@ -116,9 +115,11 @@ long long waitedForProcessor()
     return stats ? waited : 0;
 }
 
-// Child: the program started on the database; prints the seconds to the shown window and to the end of the
-// load, the longest stall of the event loop after the window was shown, how much of that stall the thread
-// waited for a processor (the machine's share), and the longest stall less that wait (the program's share).
+// Child: the program started on the database; prints the seconds to the shown window and to the item list
+// showing every item, repainted; the longest stall of the event loop after the window was shown, how much of
+// that stall the thread waited for a processor (the machine's share), the longest stall less that wait (the
+// program's share) and the longest wait of a probe thread over the same time; then the median and the
+// longest of the header clicks to the repainted list, and the median of the engine's sorts they ran.
 int startProgram(const char* path)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -126,22 +127,24 @@ int startProgram(const char* path)
     std::string program = "fwk";
     std::string database = path;
     char* argv[] = {program.data(), database.data(), nullptr};
+    benchdriver::ProbeThread probe;
     QElapsedTimer clock;
     clock.start();
     BrindleApp app(argc, argv);
     if (!app.initInstance())
         return 1;
-    dataengine::Data& data = *app.getData();
-    const std::wstring wanted = zrplatform::fromFilePath(path);
     qint64 shown = 0, loaded = 0, lastTick = clock.elapsed(), longestStall = 0;
     long long lastWait = waitedForProcessor(), longestStallWait = 0, longestOwnStall = 0;
+    std::unique_ptr<benchdriver::RepaintWatch> repainted;
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         MainFrame* frame = app.getMainWindow();
-        if (shown == 0 && frame && frame->isVisible())
+        if (shown == 0 && frame && frame->isVisible()) {
             shown = now;
+            probe.measure(true);
+        }
         const long long wait = waitedForProcessor();
         if (shown != 0) {
             const long long stall = (now - lastTick) * 1000000LL, waited = wait - lastWait;
@@ -153,12 +156,16 @@ int startProgram(const char* path)
         }
         lastTick = now;
         lastWait = wait;
-        // Loaded once the frame has taken the result: the database is first in the recent list. The worker is
-        // asked first, so that the probe takes no lock of the engine while it loads.
-        const auto& recent = app.getSettings().database_paths;
-        if (shown != 0 && !data.getUpdateThread().isRunning() && !recent.empty() && recent.front() == wanted &&
-            data.isOpen()) {
-            loaded = now;
+        // Loaded once the list shows every item of a finished run and has been painted since.
+        preview_mode::UserDataList* list = benchdriver::itemList(frame);
+        if (!repainted && list && list->getRowCount() == ITEMS) {
+            repainted = std::make_unique<benchdriver::RepaintWatch>(*list->viewport(), clock);
+            repainted->arm();
+            list->viewport()->update();
+        }
+        if (repainted && repainted->painted() >= 0) {
+            loaded = repainted->painted();
+            probe.measure(false);
             QCoreApplication::exit(0);
         }
     });
@@ -166,13 +173,25 @@ int startProgram(const char* path)
     QTimer::singleShot(120000, [] { QCoreApplication::exit(1); });
     if (app.exec() != 0)
         return 1;
-    std::printf("%.6f %.6f %.6f %.6f %.6f\n", shown / 1000.0, loaded / 1000.0, longestStall / 1000.0,
-                longestStallWait / 1e9, longestOwnStall / 1e9);
+    watch.stop();
+    preview_mode::UserDataList& list = *benchdriver::itemList(app.getMainWindow());
+    std::vector<double> clicks, sorts;
+    for (int click = 0; click < CLICKS; ++click) {
+        const double took = benchdriver::clickHeaderToRepaintedList(list, 0);
+        if (took < 0 || list.getRowCount() != ITEMS)
+            return 1;
+        clicks.push_back(took);
+        sorts.push_back(app.getData()->getSortStopWatch().getElapsedSeconds());
+    }
+    std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", shown / 1000.0, loaded / 1000.0,
+                longestStall / 1000.0, longestStallWait / 1e9, longestOwnStall / 1e9, probe.longestSeconds(),
+                median(clicks), *std::max_element(clicks.begin(), clicks.end()), median(sorts));
     return 0;
 }
 
 struct Round {
-    double open = 0, openGap = 0, shown = 0, loaded = 0, stall = 0, stallWait = 0, ownStall = 0, startGap = 0;
+    double open = 0, openGap = 0, shown = 0, loaded = 0, stall = 0, stallWait = 0, ownStall = 0, probe = 0,
+           startGap = 0, click = 0, longestClick = 0, sort = 0;
 };
 std::vector<Round> g_Rounds;
 
@@ -182,13 +201,13 @@ void Start_ProgramBesideEngineOpen(benchmark::State& state)
     g_Rounds.clear();
     int round = 0;
     for (auto _ : state) {
-        useFoldersOfRound(round++);
+        benchdriver::useFoldersUnder(folder().path() / ("round" + std::to_string(round++)));
         Round r;
         const std::string alone = runChild({OPEN_ALONE, path}, r.openGap);
         const std::string started = runChild({START_PROGRAM, path}, r.startGap);
         if (std::sscanf(alone.c_str(), "%lf", &r.open) != 1 ||
-            std::sscanf(started.c_str(), "%lf %lf %lf %lf %lf", &r.shown, &r.loaded, &r.stall, &r.stallWait,
-                        &r.ownStall) != 5) {
+            std::sscanf(started.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &r.shown, &r.loaded, &r.stall,
+                        &r.stallWait, &r.ownStall, &r.probe, &r.click, &r.longestClick, &r.sort) != 9) {
             state.SkipWithError("a run failed");
             return;
         }
@@ -197,12 +216,6 @@ void Start_ProgramBesideEngineOpen(benchmark::State& state)
     }
 }
 BENCHMARK(Start_ProgramBesideEngineOpen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(ROUNDS);
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 } // namespace
 
@@ -217,27 +230,33 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (g_Rounds.empty())
         return 0;
-    std::vector<double> open, shown, loaded, stall, ownStall, floor;
+    std::vector<double> open, shown, loaded, stall, ownStall, probe, ratio;
+    double longestClick = 0;
     for (const Round& r : g_Rounds) {
-        std::printf("round: engine open %.3f s; program: window shown %.3f s, load ended %.3f s (%.2fx), longest "
-                    "stall %.0f ms (%.0f ms of it waiting for a processor), longest stall less that wait %.0f ms; an "
-                    "idle waker beside them stalled up to %.0f and %.0f ms\n",
+        std::printf("round: engine open %.3f s; program: window shown %.3f s, list filled %.3f s (%.2fx), longest "
+                    "stall %.0f ms (%.0f ms of it waiting for a processor; %.0f ms less the waits), probe thread "
+                    "%.0f ms; header click to repainted list: median %.0f ms, longest %.0f ms, the engine's sort "
+                    "%.0f ms; idle wakers beside the processes %.0f and %.0f ms\n",
                     r.open, r.shown, r.loaded, r.loaded / r.open, r.stall * 1000.0, r.stallWait * 1000.0,
-                    r.ownStall * 1000.0, r.openGap * 1000.0, r.startGap * 1000.0);
+                    r.ownStall * 1000.0, r.probe * 1000.0, r.click * 1000.0, r.longestClick * 1000.0,
+                    r.sort * 1000.0, r.openGap * 1000.0, r.startGap * 1000.0);
         open.push_back(r.open);
         shown.push_back(r.shown);
         loaded.push_back(r.loaded);
+        ratio.push_back(r.loaded / r.open);
         stall.push_back(r.stall);
         ownStall.push_back(r.ownStall);
-        floor.push_back(r.openGap);
+        probe.push_back(r.probe);
+        longestClick = std::max(longestClick, r.longestClick);
     }
-    const double bestOpen = *std::min_element(open.begin(), open.end());
-    const double bestLoaded = *std::min_element(loaded.begin(), loaded.end());
-    std::printf("\nfwk on %d items, medians of %zu rounds: window shown after %.3f s (goal < 0.5 s); longest stall of "
-                "the event loop %.0f ms (goal < 50 ms; this machine's floor beside the engine's open: %.0f ms), %.0f ms "
-                "less the waits for a processor. Best load ended after %.3f s, %.2fx the engine's own best open of "
-                "%.3f s (goal <= 1.2x)\n",
-                ITEMS, g_Rounds.size(), median(shown), median(stall) * 1000.0, median(floor) * 1000.0,
-                median(ownStall) * 1000.0, bestLoaded, bestLoaded / bestOpen, bestOpen);
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("\nfwk on %d items, medians of %zu rounds, load average %.2f: window shown after %.3f s (goal < 0.5 s); "
+                "list filled after %.3f s, %.2fx the engine's open of %.3f s in the same round (goal <= 1.2x); "
+                "longest stall of the event loop %.0f ms beside the probe thread's %.0f ms (goal < 50 ms), %.0f ms "
+                "less the waits for a processor; the longest header click to the repainted list of any round "
+                "%.0f ms (goal < 100 ms)\n",
+                ITEMS, g_Rounds.size(), load[0], median(shown), median(loaded), median(ratio), median(open),
+                median(stall) * 1000.0, median(probe) * 1000.0, median(ownStall) * 1000.0, longestClick * 1000.0);
     return 0;
 }

@@ -290,6 +290,7 @@ bool Entity::matches(const SearchData& criteria, bool includeUncategorised) cons
 
 std::wstring Entity::getDescription() const
 {
+    // Built in place: the sort of a list by its descriptions makes one per item.
     std::wstring description;
     for (const auto& [orderId, field] : fields) {
         if (!(field.style() & STYLE_DESCRIPTION))
@@ -297,9 +298,9 @@ std::wstring Entity::getDescription() const
         if (description.empty())
             description = field.getDisplayText();
         else
-            description += L" " + field.getDisplayText();
+            description.append(1, L' ').append(field.getDisplayText());
     }
-    return replaceLineBreaks(description);
+    return replaceLineBreaks(std::move(description));
 }
 
 std::list<zrcommon::TextSegment> Entity::getTextSegments()

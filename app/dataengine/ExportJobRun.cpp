@@ -210,8 +210,9 @@ bool ExportJobRun::stepUnderMutex(int id, const ItemStep& step)
     if (!lock.lock())
         return false;
     try {
+        // The mutex is held for the whole step, so the stored item keeps one state without a copy of it.
         if (const UserEntity* stored = m_Data.getSerializator().getUserDataSet().getUserEntity(id))
-            step(UserEntity(*stored)); // one state of the item for the whole step
+            step(*stored);
     } catch (const std::exception&) {
         return false;
     }

@@ -15,10 +15,10 @@ namespace {
 
 // Quoted when it holds the separator, a double quote or a line break, so that a reader splits the line back
 // into the same values; a double quote inside is doubled, where dropping quotes and apostrophes lost text.
-void appendCsvValue(std::string& line, const std::wstring& value, wchar_t separator)
+void appendCsvValue(std::string& line, std::wstring_view value, wchar_t separator)
 {
     const wchar_t special[] = {separator, L'"', L'\r', L'\n'};
-    if (value.find_first_of(special, 0, 4) == std::wstring::npos) {
+    if (value.find_first_of(special, 0, 4) == std::wstring_view::npos) {
         line += zrcommon::toUTF8(value);
         return;
     }
@@ -41,7 +41,7 @@ std::wstring ZRCSVExportItem::getItemAsString() const
     return zrcommon::fromUTF8(lineUtf8);
 }
 
-void ZRCSVExportItem::addValue(const std::wstring& value, wchar_t separatorStart, const std::string& separatorUtf8)
+void ZRCSVExportItem::addValue(std::wstring_view value, wchar_t separatorStart, const std::string& separatorUtf8)
 {
     if (hasValues)
         lineUtf8 += separatorUtf8;
@@ -66,9 +66,10 @@ void ZRCSVExport::addValueToCurrentRow(const std::wstring& value)
     ZRCSVExportItem* row = getLastCSVExportItem();
     if (!row)
         throw ZRExportException(L"Critical error (there is no current row to add any value).");
+    // A view of the value without its trailing line breaks: no copy per value.
     const size_t end = value.find_last_not_of(L"\r\n");
-    row->addValue(end == std::wstring::npos ? std::wstring() : value.substr(0, end + 1), separatorWithBlank.front(),
-                  separatorUtf8);
+    row->addValue(std::wstring_view(value).substr(0, end == std::wstring::npos ? 0 : end + 1),
+                  separatorWithBlank.front(), separatorUtf8);
 }
 
 void ZRCSVExport::endItem()

@@ -2,6 +2,7 @@
 #include "zrimex/exportengine/ZRExportItem.h"
 
 #include <string>
+#include <string_view>
 
 namespace exportengine {
 
@@ -12,7 +13,7 @@ public:
     // The values joined by the owner's separator and one blank, each quoted where it must be.
     std::wstring getItemAsString() const override;
     // Appends the value to the line; the separator is the owner's.
-    void addValue(const std::wstring& value, wchar_t separatorStart, const std::string& separatorUtf8);
+    void addValue(std::wstring_view value, wchar_t separatorStart, const std::string& separatorUtf8);
     const std::string& getLineUtf8() const { return lineUtf8; }
 
 private:
