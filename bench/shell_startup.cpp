@@ -53,12 +53,7 @@ std::string bigDatabase()
 // The program's settings, log and handshake go to folders of this round, so that every start is a first one.
 void useFoldersOfRound(int round)
 {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const std::filesystem::path place = folder().path() / ("round" + std::to_string(round)) / name;
-        std::filesystem::create_directories(place);
-        std::filesystem::permissions(place, std::filesystem::perms::owner_all);
-        ::setenv(name, place.c_str(), 1);
-    }
+    benchdata::useProgramFolders(folder().path() / ("round" + std::to_string(round)));
 }
 
 // Runs this program again with the arguments and returns what it printed; empty when it failed. Meanwhile
