@@ -2,26 +2,19 @@
 // worker's finished message to the first painted frame (the reset of the rows, the selection put back and
 // the paint), with the rows in the order of the items and after a header click sorted by a text column.
 // Goal: under 100 ms each.
-#include "common/ZRMutex.h"
-#include "dataengine/Categories.h"
 #include "dataengine/Data.h"
-#include "dataengine/FieldTypes.h"
-#include "dataengine/OpenDatabase.h"
-#include "dataengine/UserDataSet.h"
-#include "dataengine/UserEntity.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
-#include "platform/qt/QtMessageDispatcher.h"
 #include "preview_mode/UserDataList.h"
 #include "zrgui/ZRSortedListHeader.h"
+#include "bench/ContactItems.h"
+#include "bench/OffscreenGui.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QMainWindow>
-#include <QStyleFactory>
 
 #include <memory>
 #include <random>
@@ -33,54 +26,12 @@ using namespace dataengine;
 
 constexpr int ITEMS = 100000;
 
-QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* app = [] {
-        auto* made = new QApplication(argc, argv);
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-        return made;
-    }();
-    static zrplatform::QtMessageDispatcher dispatcher;
-    return *app;
-}
-
 struct Browser {
-    Browser() : applicationMade((application(), true)), data(true)
+    Browser() : data(true)
     {
-        const RECT place{0, 0, 100, 20};
-        Entity form(L"Contact");
-        form.addField(L"Name", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        form.addField(L"Mail", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        form.addField(L"Code", TYPE_INTEGER, REP_EDITBOX, STYLE_DESCRIPTION, place, false);
-        data.saveEntityDef(form);
-        data.addRootCategory(L"People");
-        std::mt19937 random(11);
-        {
-            const DatabaseScope scope(*data.getConnection());
-            ZRMutexLocker locker(data.getMutex());
-            locker.lock();
-            Categories& categories = data.getSerializator().getCategories();
-            const Category people = categories.getRootCategories().front();
-            UserDataSet& items = data.getSerializator().getUserDataSet();
-            for (int i = 0; i < ITEMS; ++i) {
-                UserEntity item;
-                item.defid = form.defid;
-                item.updateFromDefinition(form, true);
-                item.fields.at(0).value = L"Person " + std::to_wstring(random() % 90000);
-                item.fields.at(1).value = L"p" + std::to_wstring(i) + L"@example.org";
-                item.fields.at(2).value = std::to_wstring(random() % 100000);
-                item.cats_mask = people.getValue();
-                item.id = data.nextId();
-                item.refreshCaches(true);
-                items.set(&item);
-            }
-            criteria.cats_mask = people.getValue();
-        }
+        criteria = benchdata::addContacts(data, ITEMS, {L"Code", TYPE_INTEGER, [](int, std::mt19937& random) {
+                                                            return std::to_wstring(random() % 100000);
+                                                        }});
         data.setSearchData(criteria, 0);
         window.resize(1000, 700);
         list = new preview_mode::UserDataList(data, &window);
@@ -110,17 +61,20 @@ struct Browser {
         return static_cast<double>(timer.nsecsElapsed()) / 1e9;
     }
 
-    bool applicationMade; // the application exists before the window
     Data data;
     SearchData criteria;
     QMainWindow window;
     preview_mode::UserDataList* list;
 };
 
+// Made by the first benchmark that needs it; main destroys it before the application.
+std::unique_ptr<Browser> g_pBrowser;
+
 Browser& browser()
 {
-    static std::unique_ptr<Browser> instance = std::make_unique<Browser>();
-    return *instance;
+    if (!g_pBrowser)
+        g_pBrowser = std::make_unique<Browser>();
+    return *g_pBrowser;
 }
 
 void BM_FinishedRunToFirstFrameOnFirstShow(benchmark::State& state)
@@ -158,4 +112,14 @@ BENCHMARK(BM_FinishedRunToFirstFrameAfterHeaderClick)->UseManualTime()->Unit(ben
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The application, the window messages and the item browser all live inside main and go in reverse order:
+    // a window destroyed with the program's static objects at exit outlived Qt's own and crashed there.
+    const OffscreenGui gui(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_pBrowser.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,6 +6,7 @@
 // memory is also given over that of the same database with a value of one character, per byte of the value.
 #include "bench/CostlyDatabases.h"
 #include "bench/SelfSpawn.h"
+#include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/UserDataList.h"
 #include "shell/BrindleApp.h"
@@ -51,7 +52,7 @@ std::string database(const char* name, const std::function<void(const std::wstri
     const std::wstring file = folder().wide(name);
     if (!std::filesystem::exists(file))
         write(file);
-    return std::filesystem::path(file).string();
+    return zrplatform::toFilePath(file).string();
 }
 
 std::string wideFormDatabase()
@@ -103,7 +104,7 @@ std::string runChild(const std::vector<std::string>& arguments)
 // Child: the engine alone opens and loads the database; prints the seconds and the peak memory.
 int openAlone(const char* path)
 {
-    const std::wstring file = std::filesystem::path(path).wstring();
+    const std::wstring file = zrplatform::fromFilePath(path);
     dataengine::Data data(true);
     const auto start = std::chrono::steady_clock::now();
     int result = data.openDatabase(file, false);
@@ -138,7 +139,7 @@ int startProgram(const char* path)
     if (!app.initInstance())
         return 1;
     dataengine::Data& data = app.getData();
-    const std::wstring wanted = std::filesystem::path(path).wstring();
+    const std::wstring wanted = zrplatform::fromFilePath(path);
     qint64 loaded = 0;
     int treeRows = 0, listRows = 0;
     QTimer watch;
@@ -251,7 +252,7 @@ BENCHMARK(Open_FieldValueOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()
 // Writes one of the databases to a path, for a profiler to open.
 int writeDatabase(const char* kind, const char* path)
 {
-    const std::wstring file = std::filesystem::path(path).wstring();
+    const std::wstring file = zrplatform::fromFilePath(path);
     if (std::strcmp(kind, "wide") == 0)
         benchdata::writeWideFormDatabase(file, FIELDS);
     else if (std::strcmp(kind, "deep") == 0)

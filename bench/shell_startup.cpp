@@ -5,6 +5,7 @@
 // the same file cache.
 #include "bench/BigDatabase.h"
 #include "bench/SelfSpawn.h"
+#include "platform/FilePath.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TemporaryFolder.h"
@@ -45,7 +46,7 @@ std::string bigDatabase()
     static const std::string path = [] {
         const std::wstring file = folder().wide("big.fwx");
         benchdata::writeDatabase(file, ITEMS, std::wstring());
-        return std::filesystem::path(file).string();
+        return zrplatform::toFilePath(file).string();
     }();
     return path;
 }
@@ -88,7 +89,7 @@ std::string runChild(const std::vector<std::string>& arguments, double& longestG
 // Child: the engine alone opens and loads the database; prints the seconds.
 int openAlone(const char* path)
 {
-    const std::wstring file = std::filesystem::path(path).wstring();
+    const std::wstring file = zrplatform::fromFilePath(path);
     dataengine::Data data(true);
     const auto start = std::chrono::steady_clock::now();
     int result = data.openDatabase(file, false);
@@ -125,8 +126,8 @@ int startProgram(const char* path)
     BrindleApp app(argc, argv);
     if (!app.initInstance())
         return 1;
-    dataengine::Data& data = app.getData();
-    const std::wstring wanted = std::filesystem::path(path).wstring();
+    dataengine::Data& data = *app.getData();
+    const std::wstring wanted = zrplatform::fromFilePath(path);
     qint64 shown = 0, loaded = 0, lastTick = clock.elapsed(), longestStall = 0;
     long long lastWait = waitedForProcessor(), longestStallWait = 0, longestOwnStall = 0;
     QTimer watch;

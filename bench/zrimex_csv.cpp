@@ -1,4 +1,5 @@
 // CSV export of 100,000 items of six values each, from the first row to the flushed file.
+#include "platform/FilePath.h"
 #include "zrimex/exportengine/ZRCSVExport.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,7 @@ static void BM_CsvExport100kItems(benchmark::State& state)
     const auto path = std::filesystem::temp_directory_path() / "fwk_bench_export.csv";
     std::uintmax_t bytes = 0;
     for (auto _ : state) {
-        exportengine::ZRCSVExport csv(path.wstring(), L";", exportengine::FILE_ENCODING_UTF8, true);
+        exportengine::ZRCSVExport csv(zrplatform::fromFilePath(path), L";", exportengine::FILE_ENCODING_UTF8, true);
         for (int i = 0; i < 100000; ++i) {
             csv.addNewRow();
             csv.addValueToCurrentRow(std::to_wstring(i));

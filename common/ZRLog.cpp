@@ -1,6 +1,7 @@
 #include "common/ZRLog.h"
 
 #include "platform/Format.h"
+#include "platform/PosixFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -27,7 +28,8 @@ bool ZRLog::addFile(int id, const std::string& path, int mode)
     ZRMutexLocker locker(m_Mutex);
     if (!locker.lock() || path.empty() || m_Files.count(id) || (mode != 1 && mode != 2))
         return false;
-    FILE* file = std::fopen(path.c_str(), mode == 1 ? "a+" : "w+");
+    // Mode 2 empties the file as "w+" does, but not while another instance writes to it: its lines stay.
+    FILE* file = zrplatform::openSharedLog(path, mode == 2);
     if (!file)
         return false;
     ZRLogFile& entry = m_Files[id];
@@ -85,6 +87,12 @@ void ZRLog::write(int category, const std::string& message)
         if (file != m_Files.end())
             file->second.append(file->second.makeLine(message, categoryName, now));
     }
+}
+
+bool ZRLog::isRouted(int category)
+{
+    ZRMutexLocker locker(m_Mutex);
+    return locker.lock() && m_Routes.count(category) != 0;
 }
 
 void ZRLog::closeAllFiles()

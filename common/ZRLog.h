@@ -24,6 +24,8 @@ public:
     bool routeCategory(int categoryId, int fileId);
     // Writes the message to every file the category is routed to; lines of unrouted categories are dropped.
     void write(int category, const std::string& message);
+    // Whether a line of the category would reach a file: a caller can skip formatting one that would not.
+    bool isRouted(int category);
     void closeAllFiles();
 
 private:

@@ -60,6 +60,8 @@ std::wstring AppFolders::executablePath()
 
 std::wstring AppFolders::configDirectory() { return xdgDirectory("XDG_CONFIG_HOME", L".config"); }
 
+std::wstring AppFolders::dataDirectory() { return xdgDirectory("XDG_DATA_HOME", L".local/share"); }
+
 std::wstring AppFolders::stateDirectory() { return xdgDirectory("XDG_STATE_HOME", L".local/state"); }
 
 std::wstring AppFolders::cacheDirectory() { return xdgDirectory("XDG_CACHE_HOME", L".cache"); }

@@ -11,6 +11,8 @@ public:
 
     // $XDG_CONFIG_HOME, else ~/.config (the stand-in for APPDATA).
     static std::wstring configDirectory();
+    // $XDG_DATA_HOME, else ~/.local/share.
+    static std::wstring dataDirectory();
     // $XDG_STATE_HOME, else ~/.local/state.
     static std::wstring stateDirectory();
     // $XDG_CACHE_HOME, else ~/.cache.

@@ -74,7 +74,8 @@ public:
     virtual SIZE getTextExtent(std::wstring_view text) const = 0;
     // Tabs expanded to multiples of tabDistance (0: eight average character widths).
     virtual SIZE getTabbedTextExtent(std::wstring_view text, int tabDistance) const = 0;
-    virtual int getCharWidth(wchar_t character) const = 0;
+    // The widths of the characters first to last, into widths[0] to widths[last - first].
+    virtual void getCharWidths(wchar_t first, wchar_t last, int* widths) const = 0;
 
     // Drawing in logical units. Text is drawn literally: no character is a mnemonic prefix. With DT_CALCRECT
     // nothing is drawn and the rectangle's bottom (and right) is set to what the text needs. Returns the text

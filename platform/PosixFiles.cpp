@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace zrplatform {
@@ -41,6 +43,27 @@ ReplaceFileResult replaceFile(const std::wstring& path, const std::string& bytes
     ::unlink(temporary.c_str());
     errno = reason;
     return ReplaceFileResult::WriteFailed;
+}
+
+bool mayWrite(const std::wstring& path)
+{
+    return ::faccessat(AT_FDCWD, encodeUtf8(path).c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+FILE* openSharedLog(const std::string& path, bool fresh)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    // Every process that writes the log holds a shared lock on it while it is open, so an exclusive one is
+    // granted only when nobody else writes it.
+    if (fresh && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        (void)::ftruncate(fd, 0);
+    ::flock(fd, LOCK_SH);
+    FILE* file = ::fdopen(fd, "a+");
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 } // namespace zrplatform

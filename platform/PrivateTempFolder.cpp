@@ -1,6 +1,7 @@
 #include "platform/PrivateTempFolder.h"
 
 #include "platform/AppFolders.h"
+#include "platform/FilePath.h"
 #include "platform/PosixFiles.h"
 #include "platform/Text.h"
 
@@ -57,7 +58,7 @@ std::wstring PrivateTempFolder::path()
         // A folder of our own process id can only be left from an earlier process that had the same id.
         if (errno != EEXIST)
             return std::wstring();
-        removeTree(narrow);
+        removeTree(toFilePath(own));
         if (::mkdir(narrow.c_str(), 0700) != 0)
             return std::wstring();
     }
@@ -70,7 +71,7 @@ void PrivateTempFolder::remove()
     std::lock_guard<std::mutex> lock(m_Mutex);
     if (m_sPath.empty())
         return;
-    removeTree(encodeUtf8(m_sPath));
+    removeTree(toFilePath(m_sPath));
     m_sPath.clear();
 }
 
@@ -85,7 +86,7 @@ void PrivateTempFolder::removeFoldersOfEndedProcesses() const
 {
     std::vector<std::filesystem::path> ended;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(encodeUtf8(m_sParentFolder), error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(toFilePath(m_sParentFolder), error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (!isProcessId(name))

@@ -59,7 +59,7 @@ public:
     const ZRSQLObject* getNextObject();
 
     // Drops every live object and every pending removal (a reload starts from the file alone).
-    void clear();
+    virtual void clear();
     int getMaxIDUsed() const;
     void forceFullUpdate();
 

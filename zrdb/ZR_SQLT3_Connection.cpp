@@ -2,6 +2,7 @@
 
 #include "common/UTF8Conversion.h"
 #include "common/crypt/ZRCryptException.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "zrdb/ZRDBException.h"
 #include "zrdb/ZRLoaderThreads.h"
@@ -64,19 +65,12 @@ private:
     sqlite3_stmt* m_pStatement = nullptr;
 };
 
-// File names are UTF-8 bytes: a path made from wide text would be converted by the process locale,
-// which fails for any name beyond ASCII under the C locale.
-std::filesystem::path filePathOf(const std::wstring& path)
-{
-    return std::filesystem::path(toUTF8(path));
-}
-
 // SQLite takes file names as UTF-8, and a relative name would follow the process's working folder.
 // An absolute name also never starts with "file:", which the library would read as a URI.
 std::string sqlitePath(const std::wstring& path)
 {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(filePathOf(path), error);
+    const std::filesystem::path absolute = std::filesystem::absolute(zrplatform::toFilePath(path), error);
     return error ? toUTF8(path) : absolute.string();
 }
 
@@ -99,12 +93,7 @@ ZR_SQLT3_Connection::~ZR_SQLT3_Connection()
 // A failed open leaves SQLite's handle in place, so isOpen stays true until closeConnection.
 bool ZR_SQLT3_Connection::openHandle(const std::wstring& filePath, int flags)
 {
-    if (sqlite3_open_v2(sqlitePath(filePath).c_str(), &handle, flags, nullptr) != SQLITE_OK)
-        return false;
-    // A write-protected file opens read-only without complaint; say so now, not at the first save.
-    if (sqlite3_db_readonly(handle, "main") == 1)
-        throw ZRDBException(SQLITE_READONLY, fromUTF8(sqlite3_errstr(SQLITE_READONLY)));
-    return true;
+    return sqlite3_open_v2(sqlitePath(filePath).c_str(), &handle, flags, nullptr) == SQLITE_OK;
 }
 
 void ZR_SQLT3_Connection::openConnection(const std::wstring& filePath)
@@ -112,9 +101,10 @@ void ZR_SQLT3_Connection::openConnection(const std::wstring& filePath)
     if (handle)
         throw ZRDBException(kAlreadyOpen);
     std::error_code error;
-    const auto status = std::filesystem::status(filePathOf(filePath), error);
+    const auto status = std::filesystem::status(zrplatform::toFilePath(filePath), error);
     if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
         throw ZRDBException(zrplatform::formatString(L"File %s not found", filePath.c_str()));
+    // A file that may not be written opens read-only: it reads, and its first write fails with the reason.
     if (!openHandle(filePath, SQLITE_OPEN_READWRITE))
         throw ZRDBException(L"Failed to open database.");
     path = filePath;

@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <utility>
 
 namespace zrgui {
@@ -37,13 +38,16 @@ bool parses(const std::wstring& text, const std::wstring& mask, SYSTEMTIME* time
 
 } // namespace
 
-ZRDateTimeCtrl::Layout ZRDateTimeCtrl::computeLayout(int parts, int width, int height)
+ZRDateTimeCtrl::Layout ZRDateTimeCtrl::computeLayout(int parts, int width, int height, int timeWidth)
 {
     Layout layout;
     const bool date = (parts & DATE_PART) != 0;
     const bool time = (parts & TIME_PART) != 0;
     if (date && time) {
-        const int dateWidth = (width - height) * 50 / 100;
+        // The time gives up no digit to an even split: the date is cut first (at 150 pixels "14:30:00" read
+        // "4:30:00").
+        const int share = std::max((width - height) * 50 / 100, 0);
+        const int dateWidth = std::clamp(width - height - timeWidth, 0, share);
         layout.dateEdit = QRect(0, 0, dateWidth, height);
         layout.timeCombo = QRect(dateWidth, 0, width - dateWidth - height, height);
     } else if (date) {
@@ -121,13 +125,23 @@ void ZRDateTimeCtrl::create(QWidget* parent, const QRect& rect)
 
 void ZRDateTimeCtrl::placeChildren()
 {
-    const Layout layout = computeLayout(m_nParts, width(), height());
+    // The combo's own measure of its widest time, in its font.
+    const int timeWidth = m_pTimeCombo ? m_pTimeCombo->sizeHint().width() : 0;
+    const Layout layout = computeLayout(m_nParts, width(), height(), timeWidth);
     if (m_pDateEdit)
         m_pDateEdit->setGeometry(layout.dateEdit);
     if (m_pTimeCombo)
         m_pTimeCombo->setGeometry(layout.timeCombo);
     if (m_pButton)
         m_pButton->setGeometry(layout.button);
+}
+
+void ZRDateTimeCtrl::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The database's controls font comes after the control was placed, and with it the time's width.
+    if (event->type() == QEvent::FontChange)
+        placeChildren();
 }
 
 void ZRDateTimeCtrl::focusInEvent(QFocusEvent* event)

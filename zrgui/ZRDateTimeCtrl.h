@@ -35,13 +35,15 @@ public:
         void paintEvent(QPaintEvent* event) override;
     };
 
-    // Where the children go in a client area of the given size (empty for a part not shown).
+    // Where the children go in a client area of the given size (empty for a part not shown). Date and time
+    // share the width left of the button equally, but the time takes the width it needs to show its mask
+    // from the date's share.
     struct Layout {
         QRect dateEdit;
         QRect timeCombo;
         QRect button;
     };
-    static Layout computeLayout(int parts, int width, int height);
+    static Layout computeLayout(int parts, int width, int height, int timeWidth);
 
     // The 96 times of day from midnight to 23:45 in the time mask's form, on today's date. Counted on the
     // clock face, not on elapsed time, so that a day with a daylight-saving change lists the same times.
@@ -71,6 +73,7 @@ protected:
     void fillTimeCombo();
     void onButtonClicked();
 
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -177,13 +177,21 @@ bool ZRPropertySheet::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::Wheel:
     case QEvent::InputMethod:
-        if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() == this)
+        if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && isOwnWindow(widget->window()))
             m_IdleTimer.start();
         break;
     default:
         break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool ZRPropertySheet::isOwnWindow(const QWidget* window) const
+{
+    for (; window != nullptr; window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+        if (window == this)
+            return true;
+    return false;
 }
 
 QPushButton* ZRPropertySheet::okButton() const

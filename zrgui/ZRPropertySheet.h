@@ -64,6 +64,9 @@ protected:
 
 private:
     void onCurrentChanged(int index);
+    // The sheet or a window it opened (a font dialog, a message box): input there can change the sheet's data,
+    // which the idle moment after it takes up.
+    bool isOwnWindow(const QWidget* window) const;
     // Makes the refusing page of the last save active.
     void stayOnRefusingPage();
 

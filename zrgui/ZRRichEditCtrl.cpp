@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace zrgui {
 
 namespace {
@@ -44,6 +46,33 @@ void ZRRichEditCtrl::setMultiLine(bool multiLine)
     setLineWrapMode(multiLine ? WidgetWidth : NoWrap);
     setVerticalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    fitLineIntoView();
+}
+
+void ZRRichEditCtrl::fitLineIntoView()
+{
+    // Qt's margin around the text, kept where the line fits with it.
+    constexpr int DOCUMENT_MARGIN = 4;
+    if (m_bMultiLine) {
+        document()->setDocumentMargin(DOCUMENT_MARGIN);
+        return;
+    }
+    // The line stands in the middle of a low field, not on its bottom edge until the first key scrolls it up.
+    const int spare = viewport()->height() - fontMetrics().height();
+    document()->setDocumentMargin(std::clamp(spare / 2, 0, DOCUMENT_MARGIN));
+}
+
+void ZRRichEditCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    fitLineIntoView();
+}
+
+void ZRRichEditCtrl::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitLineIntoView();
 }
 
 QString ZRRichEditCtrl::acceptedText(QString text) const

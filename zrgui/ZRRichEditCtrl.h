@@ -35,8 +35,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // A one-line control gives up as much of the text's margin as its line needs to fit in the field's height.
+    void fitLineIntoView();
     QString acceptedText(QString text) const;
     void openLink(const QString& link);
 

@@ -43,6 +43,12 @@ QVariant ZRSortedListModel::data(const QModelIndex& index, int role) const
     return cell.text;
 }
 
+Qt::ItemFlags ZRSortedListModel::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+}
+
 QVariant ZRSortedListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(m_Columns.size()))

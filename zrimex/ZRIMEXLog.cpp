@@ -23,7 +23,8 @@ namespace zrimex {
 void imexLog(int category, const char* format, ...)
 {
     ZRLog* log = g_Log.load();
-    if (!log)
+    // The print engine logs every row it lays out; unrouted lines are not even formatted.
+    if (!log || !log->isRouted(category))
         return;
     va_list args;
     va_start(args, format);

@@ -24,7 +24,7 @@ namespace {
 // Alarm dates keep only what the database's date/time mask shows; stored files rely on it.
 std::wstring toStoredAlarmDate(const SYSTEMTIME& time)
 {
-    const std::wstring mask = getProperties().getDateTimeMask();
+    const std::wstring mask = getProperties()->getDateTimeMask();
     return storedDateFromText(zrcommon::formatDateTime(mask, time), mask);
 }
 
@@ -144,10 +144,18 @@ bool Alarm::validate(std::wstring* message) const
 
 bool Alarm::isDue(const SYSTEMTIME& now) const
 {
+    const std::optional<std::uint64_t> due = getDueTicks();
+    return due && *due <= zrcommon::getSystemTimeTicks(now);
+}
+
+std::optional<std::uint64_t> Alarm::getDueTicks() const
+{
     if (!active)
-        return false;
+        return std::nullopt;
     const SYSTEMTIME& when = zrcommon::isValidSystemTime(remind) ? remind : next_launch;
-    return zrcommon::isValidSystemTime(when) && zrcommon::compareSystemTimes(when, now) <= 0;
+    if (!zrcommon::isValidSystemTime(when))
+        return std::nullopt;
+    return zrcommon::getSystemTimeTicks(when);
 }
 
 bool Alarm::hasNextLaunch() const
@@ -272,22 +280,22 @@ bool Alarm::fromString(const std::wstring& stored)
 
 std::wstring Alarm::getStartDateText() const
 {
-    return zrcommon::formatDateTime(getProperties().getDateMask(), start);
+    return zrcommon::formatDateTime(getProperties()->getDateMask(), start);
 }
 
 std::wstring Alarm::getStartTimeText() const
 {
-    return zrcommon::formatDateTime(getProperties().getTimeMask(), start);
+    return zrcommon::formatDateTime(getProperties()->getTimeMask(), start);
 }
 
 std::wstring Alarm::getNextLaunchText() const
 {
-    return zrcommon::formatDateTime(getProperties().getDateTimeMask(), next_launch);
+    return zrcommon::formatDateTime(getProperties()->getDateTimeMask(), next_launch);
 }
 
 std::wstring Alarm::getSearchText() const
 {
-    const std::wstring mask = getProperties().getDateTimeMask();
+    const std::wstring mask = getProperties()->getDateTimeMask();
     return zrplatform::formatString(L"%s %s", zrcommon::formatDateTime(mask, start).c_str(),
                                     zrcommon::formatDateTime(mask, next_launch).c_str());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The value of an alarm field: when the reminder starts, how it repeats, when it fires next.
 // It lives in the field's value text as the hex text of a small XML document.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ public:
     void reset();
     bool validate(std::wstring* message) const;
     bool isDue(const SYSTEMTIME& now) const;
+    // From when the alarm is due (getSystemTimeTicks): its reminder when it has one, else its next launch;
+    // none when it is off or that time is no calendar time.
+    std::optional<std::uint64_t> getDueTicks() const;
     // Active with a next launch that is a calendar time.
     bool hasNextLaunch() const;
     void computeNextLaunch();

@@ -14,6 +14,7 @@
 #include "zrdb/ZR_SQLT3_Connection.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace dataengine {
 
@@ -104,7 +105,8 @@ const std::wstring& DBSerializator::getFilesTableSQL()
 }
 
 DBSerializator::DBSerializator(bool noDefaults)
-    : m_MaxIDs(L"t5"), m_FileHeaderSet(FileHeader::runtimeClass()), m_PropertiesSet(Properties::runtimeClass())
+    : m_MaxIDs(L"t5"), m_FileHeaderSet(FileHeader::runtimeClass()), m_PropertiesSet(Properties::runtimeClass()),
+      m_pRecordProperties(std::make_shared<const Properties>())
 {
     if (!m_ListenersMutex.create())
         throw zrcommon::ZRException(L"Creation of listeners mutex failed.");
@@ -149,8 +151,14 @@ void DBSerializator::attachRecords()
     if (!connection)
         return;
     const EntityDefsDataSet& forms = m_EntityDefs;
+    std::shared_ptr<const Properties> properties;
+    {
+        ZRMutexLocker lock(m_ListenersMutex);
+        lock.lock();
+        properties = m_pRecordProperties;
+    }
     attachDatabase(
-        *connection, m_Header, m_Properties,
+        *connection, m_Header, std::move(properties),
         [&forms](int defid) { return forms.findByDefId(defid); },
         m_pAttachments);
 }
@@ -217,7 +225,7 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, 
             if (set == &m_FileHeaderSet)
                 refreshHeader();
             else if (set == &m_PropertiesSet) {
-                refreshRecordProperties();
+                publishRecordProperties(getProperties());
                 initializeAttachments();
             }
             m_pListener->onProgress(m_nProgressTotal, store);
@@ -380,16 +388,28 @@ Properties DBSerializator::getProperties()
     if (lock.lock() && m_PropertiesSet.initIterator())
         if (const auto* stored = dynamic_cast<const Properties*>(m_PropertiesSet.getNextObject()))
             return *stored;
-    return m_Properties;
+    return *m_pRecordProperties;
 }
 
-void DBSerializator::refreshRecordProperties()
+void DBSerializator::publishRecordProperties(const Properties& properties)
 {
-    // Records of other threads read this copy without the mutex: it changes only when the properties do.
-    const Properties stored = getProperties();
-    ZRMutexLocker lock(m_ListenersMutex);
-    lock.lock();
-    m_Properties = stored;
+    auto published = std::make_shared<const Properties>(properties);
+    {
+        ZRMutexLocker lock(m_ListenersMutex);
+        lock.lock();
+        m_pRecordProperties = std::move(published);
+    }
+    attachRecords();
+}
+
+void DBSerializator::refreshItemTexts()
+{
+    // Opened after the new copy is attached, so that the texts are this database's new ones.
+    const zrdb::ZR_SQLT3_Connection* connection = m_pListener ? m_pListener->getConnection() : nullptr;
+    std::optional<DatabaseScope> scope;
+    if (connection != nullptr)
+        scope.emplace(*connection);
+    m_UserData.refreshAll(true, false);
 }
 
 void DBSerializator::setProperties(const Properties& properties)
@@ -406,10 +426,10 @@ void DBSerializator::setProperties(const Properties& properties)
         else
             copy.setNew();
         m_PropertiesSet.set(&copy);
-        m_Properties = properties;
     }
+    publishRecordProperties(properties);
     if (previous.getDateTimeMask() != properties.getDateTimeMask())
-        m_UserData.refreshAll(true, false);
+        refreshItemTexts();
     if (previous.files_pass != properties.files_pass && m_pAttachments)
         initializeAttachments();
 }
@@ -444,13 +464,8 @@ void DBSerializator::clearAll(bool all)
         if (all || set != &m_FileHeaderSet)
             set->clear();
     refreshHeader();
-    {
-        ZRMutexLocker lock(m_ListenersMutex);
-        lock.lock();
-        m_Properties = Properties();
-    }
     m_pAttachments.reset();
-    attachRecords();
+    publishRecordProperties(Properties());
 }
 
 void DBSerializator::suspendChangeNotices(bool suspend)

@@ -66,8 +66,6 @@ public:
 
     // The header of the database, as its records read it (a default header while there is none).
     const FileHeader& getFileHeader() const { return m_Header; }
-    // The copy of the properties the records read; replaced by setProperties and by a load.
-    Properties& getRecordProperties() { return m_Properties; }
     // Files the header as the one to write.
     void setFileHeader(const FileHeader& header);
     int readFileHeader(const std::wstring& path);
@@ -110,8 +108,10 @@ public:
 private:
     // The copy of the stored header that records read; after every change of the header set.
     void refreshHeader();
-    // The copy of the properties that records read, from the properties just loaded.
-    void refreshRecordProperties();
+    // Attaches a new copy of the properties for the records to read; the one they read before stays as it is.
+    void publishRecordProperties(const Properties& properties);
+    // The items' cached texts in the masks of the properties just attached.
+    void refreshItemTexts();
     // Lends header, properties, forms and attachment keys to the records of the owner's connection.
     void attachRecords();
     void checkIdCounters();
@@ -133,7 +133,8 @@ private:
     zrdb::ZRSQLObjectDataSet m_FileHeaderSet;
     zrdb::ZRSQLObjectDataSet m_PropertiesSet;
     ResourceItems m_ResourceItems;
-    Properties m_Properties;
+    // Replaced, never changed: the records of other threads and the views read it without the mutex.
+    std::shared_ptr<const Properties> m_pRecordProperties;
     FileHeader m_Header;
     std::shared_ptr<const AttachmentCipher> m_pAttachments;
     ZRMutex m_ListenersMutex;

@@ -228,6 +228,8 @@ private:
     // With autosave on and paused, a change notice waits for the pause's end: true when it was held back.
     bool holdBackForAutosavePause();
     int runUpdatePass(bool store, const std::wstring& path);
+    // A database of an older layout gets the tables of pictures and files it lacks before it is read.
+    void addMissingTables();
     // Renames the database written beside the target over it, then lets go of the original.
     void finishConversion(const std::wstring& path);
     // Closes and deletes the database a failed conversion was writing; the original stays as it was.

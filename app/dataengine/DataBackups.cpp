@@ -14,6 +14,7 @@
 #include "common/ZRLog.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/ProgramHelpers.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "zrdb/ZRDBException.h"
 
@@ -71,11 +72,6 @@ std::vector<Backup> listBackups(const std::wstring& folder, const std::wstring& 
     return backups;
 }
 
-std::filesystem::path filePath(const std::wstring& path)
-{
-    return std::filesystem::path(zrcommon::toUTF8(path));
-}
-
 bool hasEmptyPassword(const FileHeader& header)
 {
     return header.getPasswordHash().verify(zrcommon::ZRByteBuffer());
@@ -93,13 +89,14 @@ std::wstring Data::createBackup(const std::wstring& path)
         const std::vector<Backup> backups = listBackups(folder, stem);
         for (size_t i = kBackupsKept; i < backups.size(); ++i) {
             std::error_code error;
-            std::filesystem::remove(filePath(backups[i].path), error);
+            std::filesystem::remove(zrplatform::toFilePath(backups[i].path), error);
         }
         const std::wstring backup = zrplatform::formatString(
             L"%s_%s.%s", (folder + stem).c_str(),
             zrcommon::formatDateTime(kBackupTimeMask, zrcommon::getCurrentTime()).c_str(), kBackupExtension);
         std::error_code error;
-        if (!std::filesystem::copy_file(filePath(path), filePath(backup), std::filesystem::copy_options::none, error)) {
+        if (!std::filesystem::copy_file(zrplatform::toFilePath(path), zrplatform::toFilePath(backup),
+                                        std::filesystem::copy_options::none, error)) {
             ZRLogPrint(LOG_ERROR, "Backup copy of %s could not be made: %s", zrcommon::toUTF8(path).c_str(),
                        error.message().c_str());
             return std::wstring();

@@ -13,6 +13,7 @@
 #include "dataengine/ProgramHelpers.h"
 #include "common/SystemTimes.h"
 #include "platform/CFile.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/MessageDispatcher.h"
 #include "platform/WindowMessages.h"
@@ -25,15 +26,10 @@ namespace {
 constexpr int LOG_ERROR = 10002;
 constexpr auto kSentMessageSlice = std::chrono::milliseconds(10);
 
-std::filesystem::path filePath(const std::wstring& path)
-{
-    return std::filesystem::path(zrcommon::toUTF8(path));
-}
-
 bool removeFile(const std::wstring& path)
 {
     std::error_code error;
-    return std::filesystem::remove(filePath(path), error);
+    return std::filesystem::remove(zrplatform::toFilePath(path), error);
 }
 
 // A name beside the target that no file has, for writing a database before it replaces the target.
@@ -42,7 +38,7 @@ std::wstring temporaryPathBeside(const std::wstring& path)
     for (;;) {
         const std::wstring candidate = path + L"." + zrcommon::ZRAppUtils::randomString(8) + L".tmp";
         std::error_code error;
-        if (!std::filesystem::exists(filePath(candidate), error) && !error)
+        if (!std::filesystem::exists(zrplatform::toFilePath(candidate), error) && !error)
             return candidate;
     }
 }
@@ -176,7 +172,7 @@ void Data::finishConversion(const std::wstring& path)
 std::error_code Data::replaceFile(const std::wstring& replacement, const std::wstring& target)
 {
     std::error_code error;
-    std::filesystem::rename(filePath(replacement), filePath(target), error);
+    std::filesystem::rename(zrplatform::toFilePath(replacement), zrplatform::toFilePath(target), error);
     return error;
 }
 
@@ -250,15 +246,28 @@ int Data::runUpdatePass(bool store, const std::wstring& path)
     if (store)
         result = serializeDatabase(true);
     else if (m_Connection.isOpen()) {
-        if (!m_Connection.tableExists("t8"))
-            m_Connection.query(DBSerializator::getPicturesTableSQL());
-        if (!m_Connection.tableExists("t9"))
-            m_Connection.query(DBSerializator::getFilesTableSQL());
+        addMissingTables();
         result = serializeDatabase(false);
     } else
         result = serializeArchive(false);
     watch.stop();
     return result;
+}
+
+void Data::addMissingTables()
+{
+    for (const auto& [table, sql] : {std::pair{"t8", DBSerializator::getPicturesTableSQL()},
+                                     std::pair{"t9", DBSerializator::getFilesTableSQL()}}) {
+        if (m_Connection.tableExists(table))
+            continue;
+        try {
+            m_Connection.query(sql);
+        } catch (const zrdb::ZRDBException&) {
+            // A file or folder that may not be written would not open at all: the table stands empty in memory,
+            // for this connection only, so that the load writes nothing.
+            m_Connection.query(L"CREATE TEMP TABLE" + sql.substr(std::wstring_view(L"CREATE TABLE").size()));
+        }
+    }
 }
 
 int Data::serializeDatabase(bool store)

@@ -70,7 +70,9 @@ void Data::saveEntityDef(Entity& definition)
     EntityDefsDataSet& definitions = m_Serializator.getEntityDefs();
     const bool isNew = definition.defid == -1;
     if (isNew) {
-        definition.setCreationDate(now);
+        // A form begun in the designer keeps the creation date it was shown with, not its first save's time.
+        if (definition.creationdate.empty())
+            definition.setCreationDate(now);
         definition.defid = nextId();
     }
     {

@@ -104,6 +104,8 @@ void Data::saveUserItems(std::list<UserEntity>& items, HWND originator)
         for (UserEntity& item : items)
             saveUserItem(item, originator);
     }
+    // Announced once, as a single store is: the quiet batch dropped its own notice, and autosave never wrote it.
+    onChangesResumed();
     if (items.size() == 1)
         notify(DATA_EVENT_ITEMS, zrplatform::WM_APP_ITEM_CHANGED, static_cast<WPARAM>(items.front().id),
                originatorParam(originator), true);
@@ -185,17 +187,15 @@ int Data::nextId()
     return static_cast<int>(properties.max_id);
 }
 
+// The collection keeps its items ordered by their next due alarm: the timer asks once a second, and a walk
+// of every item would stall the window for longer the bigger the database.
 std::vector<Entity> Data::getDueAlarmItems(const SYSTEMTIME& now)
 {
-    const DatabaseScope scope(m_Connection);
     ZRMutexLocker lock(getMutex());
     lock.lock();
     std::vector<Entity> due;
-    UserDataSet& items = m_Serializator.getUserDataSet();
-    if (items.initIterator())
-        while (const auto* item = static_cast<const UserEntity*>(items.getNextObject()))
-            if (!item->isOrphaned() && item->hasDueAlarm(now))
-                due.push_back(*item);
+    for (const UserEntity* item : m_Serializator.getUserDataSet().getItemsWithDueAlarm(now))
+        due.push_back(*item);
     return due;
 }
 

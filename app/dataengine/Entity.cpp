@@ -35,7 +35,7 @@ void refreshDateCache(ValueCache& cache, const std::wstring& stored)
 {
     cache.reset();
     cache.setDate(storedDateToSystemTime(stored));
-    cache.setText(storedDateToText(stored, getProperties().getDateTimeMask()));
+    cache.setText(storedDateToText(stored, getProperties()->getDateTimeMask()));
 }
 
 // Counters and tab orders stop at the largest int rather than overflow.
@@ -410,11 +410,19 @@ void Entity::keepMaxIntegerValues(const Entity& item)
     }
 }
 
-bool Entity::hasDueAlarm(const SYSTEMTIME& now) const
+std::optional<std::uint64_t> Entity::getAlarmDueTicks() const
 {
-    return std::any_of(fields.begin(), fields.end(), [&](const auto& entry) {
-        return entry.second.type() == TYPE_ALARM && Alarm(entry.second.getValue()).isDue(now);
-    });
+    std::optional<std::uint64_t> first;
+    for (const auto& [orderId, field] : fields) {
+        if (field.type() != TYPE_ALARM)
+            continue;
+        const std::wstring value = field.getValue();
+        // An empty value is the reset alarm, which is off: nothing to read.
+        const std::optional<std::uint64_t> due = value.empty() ? std::nullopt : Alarm(value).getDueTicks();
+        if (due && (!first || *due < *first))
+            first = due;
+    }
+    return first;
 }
 
 void Entity::initializeNew(Entity& object, bool definition, const Entity& highestValues)

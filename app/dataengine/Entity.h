@@ -1,7 +1,9 @@
 #pragma once
 // A form definition: the name of an item type, its ordered fields with their layout, the categories new
 // items are filed under, and its dates. Items derive from it and carry their values in the same fields.
+#include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,7 +85,8 @@ public:
     // False, with the field's name, when a Unique field holds the same non-empty value in both items.
     bool isUniqueAgainst(const Entity& other, std::wstring& fieldName) const;
     void keepMaxIntegerValues(const Entity& item);
-    bool hasDueAlarm(const SYSTEMTIME& now) const;
+    // From when one of the item's alarms is due (getSystemTimeTicks); none when none of them can be.
+    std::optional<std::uint64_t> getAlarmDueTicks() const;
     // Stamps a new form or item with the current date; a new item's Initialize fields get their first
     // values, integers from the highest values of the form's items.
     static void initializeNew(Entity& object, bool definition, const Entity& highestValues);

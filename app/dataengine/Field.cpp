@@ -86,7 +86,7 @@ std::uint64_t numberRank(double number)
 // The mask a date or date-and-time value is shown in.
 std::wstring shownDateMask(int type)
 {
-    return type == TYPE_DATE ? getProperties().getDateMask() : getProperties().getDateTimeMask();
+    return type == TYPE_DATE ? getProperties()->getDateMask() : getProperties()->getDateTimeMask();
 }
 
 } // namespace
@@ -301,7 +301,7 @@ void Field::updateSearchCache()
     case TYPE_FLOAT: {
         cache_mask = CACHE_TEXT;
         double number = 0.0;
-        if (tryParseFloat(shown, getProperties().getDecimalPoint(), number)) {
+        if (tryParseFloat(shown, getProperties()->getDecimalPoint(), number)) {
             newParsedValue().number = number;
             cache_mask |= CACHE_FLOAT;
         }
@@ -406,7 +406,7 @@ void Field::sortKey(SortKey& key) const
     case TYPE_FLOAT:
         if (cache_built && (cache_mask & CACHE_FLOAT))
             key.number = m_Parsed->number;
-        else if (double number = 0.0; tryParseFloat(value, getProperties().getDecimalPoint(), number))
+        else if (double number = 0.0; tryParseFloat(value, getProperties()->getDecimalPoint(), number))
             key.number = number;
         break;
     case TYPE_DATE:

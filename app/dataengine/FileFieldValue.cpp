@@ -20,7 +20,7 @@ constexpr const wchar_t* ZERO_STORED_DATE = L"0&0";
 // The stored date keeps only what the database's date/time mask shows.
 std::wstring toStoredDateAdded(const SYSTEMTIME& date)
 {
-    const std::wstring mask = getProperties().getDateTimeMask();
+    const std::wstring mask = getProperties()->getDateTimeMask();
     const std::wstring stored = storedDateFromText(zrcommon::formatDateTime(mask, date), mask);
     return stored.empty() ? std::wstring(ZERO_STORED_DATE) : stored;
 }
@@ -139,7 +139,7 @@ bool FileFieldValue::readDocument(const std::wstring& xml)
 
 std::wstring FileFieldValue::getDisplayText() const
 {
-    const std::wstring mask = getProperties().getDateTimeMask();
+    const std::wstring mask = getProperties()->getDateTimeMask();
     std::wstring text;
     for (const FileFieldEntry& entry : files) {
         if (!text.empty())

@@ -79,12 +79,12 @@ std::wstring storedDateToText(const std::wstring& stored, const std::wstring& ma
 
 std::wstring getCurrentDateText()
 {
-    return zrcommon::formatDateTime(getProperties().getDateMask(), zrcommon::getCurrentTime());
+    return zrcommon::formatDateTime(getProperties()->getDateMask(), zrcommon::getCurrentTime());
 }
 
 std::wstring getCurrentTimeText()
 {
-    return zrcommon::formatDateTime(getProperties().getTimeMask(), zrcommon::getCurrentTime());
+    return zrcommon::formatDateTime(getProperties()->getTimeMask(), zrcommon::getCurrentTime());
 }
 
 bool getSystemDateTimeMasks(std::wstring* dateMask, std::wstring* timeMask)

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "zrdb/ZRSQLObject.h"
+
 namespace dataengine {
 
 bool UndoHistory::canUndo() const
@@ -45,6 +47,18 @@ void UndoHistory::reset(const Entity& definition)
 {
     m_Snapshots.clear();
     push(definition);
+}
+
+void UndoHistory::adoptStoredForm(const Entity& stored)
+{
+    for (Entity& snapshot : m_Snapshots) {
+        if (snapshot.defid != -1)
+            continue;
+        snapshot.defid = stored.defid;
+        // The base's copy takes the row alone: its sql id and state.
+        static_cast<zrdb::ZRSQLObject&>(snapshot) = stored;
+        snapshot.setCreationDate(stored.getCreationDate());
+    }
 }
 
 } // namespace dataengine

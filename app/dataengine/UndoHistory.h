@@ -23,6 +23,9 @@ public:
     // Drops the snapshots after the cursor and appends a copy, cursor on it.
     void push(const Entity& definition);
     void reset(const Entity& definition);
+    // The snapshots of the form taken before its first save (id -1) take the id, row and creation date the
+    // save gave it.
+    void adoptStoredForm(const Entity& stored);
 
 private:
     std::list<Entity> m_Snapshots;

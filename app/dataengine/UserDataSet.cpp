@@ -1,6 +1,9 @@
 #include "dataengine/UserDataSet.h"
 
+#include "common/SystemTimes.h"
 #include "dataengine/UserEntity.h"
+
+#include <utility>
 
 namespace dataengine {
 
@@ -18,8 +21,13 @@ void UserDataSet::forEach(F&& visit) const
 
 UserEntity* UserDataSet::getUserEntity(int sqlId)
 {
+    return const_cast<UserEntity*>(std::as_const(*this).getUserEntity(sqlId));
+}
+
+const UserEntity* UserDataSet::getUserEntity(int sqlId) const
+{
     const auto found = objects.find(sqlId);
-    return found == objects.end() ? nullptr : dynamic_cast<UserEntity*>(found->second.get());
+    return found == objects.end() ? nullptr : dynamic_cast<const UserEntity*>(found->second.get());
 }
 
 const UserEntity* UserDataSet::findById(const int& id) const
@@ -38,8 +46,7 @@ const UserEntity* UserDataSet::indexed(int id) const
     const auto entry = m_SqlIdsById.find(id);
     if (entry == m_SqlIdsById.end())
         return nullptr;
-    const auto object = objects.find(entry->second);
-    const auto* item = object == objects.end() ? nullptr : dynamic_cast<const UserEntity*>(object->second.get());
+    const UserEntity* item = getUserEntity(entry->second);
     return item && item->id == id ? item : nullptr;
 }
 
@@ -63,15 +70,46 @@ void UserDataSet::rebuildIndex() const
 int UserDataSet::set(const zrdb::ZRSQLObject* object, zrdb::ZRSQLObject::StateEnum state)
 {
     const int sqlId = ZRSQLObjectDataSet::set(object, state);
-    const auto filed = objects.find(sqlId);
-    const auto* item = filed == objects.end() ? nullptr : dynamic_cast<const UserEntity*>(filed->second.get());
-    if (item) {
+    if (state == zrdb::ZRSQLObject::STATE_DELETE) {
+        m_Alarms.remove(object->getSQLID());
+        return sqlId;
+    }
+    if (const UserEntity* item = getUserEntity(sqlId)) {
         // Another item with that id and a lower sql_id keeps its entry.
         const UserEntity* indexedItem = indexed(item->id);
         if (!indexedItem || indexedItem->getSQLID() > sqlId)
             m_SqlIdsById[item->id] = sqlId;
+        scheduleAlarms(*item);
     }
     return sqlId;
+}
+
+int UserDataSet::setLoaded(std::unique_ptr<zrdb::ZRSQLObject> copy)
+{
+    const int sqlId = ZRSQLObjectDataSet::setLoaded(std::move(copy));
+    if (const UserEntity* item = getUserEntity(sqlId))
+        scheduleAlarms(*item);
+    return sqlId;
+}
+
+void UserDataSet::clear()
+{
+    ZRSQLObjectDataSet::clear();
+    m_Alarms.clear();
+}
+
+void UserDataSet::scheduleAlarms(const UserEntity& item)
+{
+    m_Alarms.set(item.getSQLID(), item.isOrphaned() ? std::nullopt : item.getAlarmDueTicks());
+}
+
+std::vector<const UserEntity*> UserDataSet::getItemsWithDueAlarm(const SYSTEMTIME& now) const
+{
+    std::vector<const UserEntity*> due;
+    for (int sqlId : m_Alarms.dueAt(zrcommon::getSystemTimeTicks(now)))
+        if (const UserEntity* item = getUserEntity(sqlId); item && !item->isDeleted())
+            due.push_back(item);
+    return due;
 }
 
 int UserDataSet::countByDefinition(const int& defid) const

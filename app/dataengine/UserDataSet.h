@@ -1,9 +1,12 @@
 #pragma once
 // All items of the open database (table t1), with the lookups and bulk changes the engine needs.
 #include "common/ZRBitMask.h"
+#include "dataengine/AlarmSchedule.h"
+#include "platform/SystemTime.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace dataengine {
 
@@ -18,6 +21,7 @@ public:
 
     // Null when absent.
     UserEntity* getUserEntity(int sqlId);
+    const UserEntity* getUserEntity(int sqlId) const;
     // The first item, in sql_id order, with that item id; the empty item when none has it.
     const UserEntity* findById(const int& id) const;
     // -1 counts every item.
@@ -26,11 +30,17 @@ public:
     int countInCategories(const zrcommon::ZRBitMask& mask) const;
     void removeCategories(const zrcommon::ZRBitMask& mask);
     void refreshAll(bool refreshFieldCaches, bool markUpdated);
+    // The items with at least one alarm due at `now`, in sql_id order; items of a missing form never are.
+    std::vector<const UserEntity*> getItemsWithDueAlarm(const SYSTEMTIME& now) const;
+
+    int setLoaded(std::unique_ptr<zrdb::ZRSQLObject> copy) override;
+    void clear() override;
 
 protected:
     int set(const zrdb::ZRSQLObject* object, zrdb::ZRSQLObject::StateEnum state) override;
 
 private:
+    void scheduleAlarms(const UserEntity& item);
     // The indexed item when the index still holds for it, else null.
     const UserEntity* indexed(int id) const;
     const UserEntity* findByScan(int id) const;
@@ -43,6 +53,8 @@ private:
     // load are not indexed one by one: every hit is checked against the item, and a lookup the index cannot
     // answer walks the collection and builds the index again. Read and changed under the owner's mutex.
     mutable std::unordered_map<int, int> m_SqlIdsById;
+    // Kept up by every item filed, loaded or removed here, so that the alarm tick never walks the collection.
+    AlarmSchedule m_Alarms;
 };
 
 } // namespace dataengine

@@ -23,8 +23,8 @@ constexpr int LOG_WARNING = 10003;
 
 ConversionFormat conversionFormatOfDatabase()
 {
-    const Properties& properties = getProperties();
-    return ConversionFormat(properties.getDateMask(), properties.getDateTimeMask(), properties.getDecimalPoint(), L' ');
+    const std::shared_ptr<const Properties> properties = getProperties();
+    return ConversionFormat(properties->getDateMask(), properties->getDateTimeMask(), properties->getDecimalPoint(), L' ');
 }
 
 } // namespace

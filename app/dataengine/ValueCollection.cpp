@@ -126,8 +126,8 @@ void ValueCollection::getItems(std::list<ValueCollectionItem>& out, int valueTyp
 
 void ValueCollection::convertValues(int oldValueType, int newValueType, int style)
 {
-    const Properties& properties = getProperties();
-    const ConversionFormat format(properties.getDateMask(), properties.getDateTimeMask(), properties.getDecimalPoint(),
+    const std::shared_ptr<const Properties> properties = getProperties();
+    const ConversionFormat format(properties->getDateMask(), properties->getDateTimeMask(), properties->getDecimalPoint(),
                                   L' ');
     for (ValueCollectionItem& v : m_Values) {
         const std::wstring converted =

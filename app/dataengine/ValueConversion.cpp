@@ -115,9 +115,9 @@ std::wstring toStoredValue(const std::wstring& displayText, int valueType)
 {
     switch (valueType) {
     case TYPE_DATE:
-        return storedDateFromText(displayText, getProperties().getDateMask());
+        return storedDateFromText(displayText, getProperties()->getDateMask());
     case TYPE_DATETIME:
-        return storedDateFromText(displayText, getProperties().getDateTimeMask());
+        return storedDateFromText(displayText, getProperties()->getDateTimeMask());
     default:
         return displayText;
     }
@@ -129,11 +129,11 @@ std::wstring toDisplayValue(const std::wstring& storedText, int valueType)
     case TYPE_ALL:
         return std::wstring();
     case TYPE_FLOAT:
-        return withDecimalPoint(storedText, getProperties().getDecimalPoint());
+        return withDecimalPoint(storedText, getProperties()->getDecimalPoint());
     case TYPE_DATE:
-        return storedDateToText(storedText, getProperties().getDateMask());
+        return storedDateToText(storedText, getProperties()->getDateMask());
     case TYPE_DATETIME:
-        return storedDateToText(storedText, getProperties().getDateTimeMask());
+        return storedDateToText(storedText, getProperties()->getDateTimeMask());
     default:
         return storedText;
     }
@@ -151,16 +151,16 @@ bool validateValue(const std::wstring& text, const int& valueType, std::wstring*
             refusal = L"Value '%s' in field '%s' is not an integer";
         break;
     case TYPE_FLOAT:
-        if (!zrcommon::ZRNumbers::isFloat(text, getProperties().getDecimalPoint(), true))
+        if (!zrcommon::ZRNumbers::isFloat(text, getProperties()->getDecimalPoint(), true))
             refusal = L"Value '%s' in field '%s' is not a floating point number.\n"
                       L"(Verify the value, make sure a proper decimal point character is used.)";
         break;
     case TYPE_DATE:
-        if (!zrcommon::parseDateTime(text, getProperties().getDateMask(), nullptr))
+        if (!zrcommon::parseDateTime(text, getProperties()->getDateMask(), nullptr))
             refusal = L"Value '%s' in field '%s' is not a date.\nMake sure you are using the proper date/time format.";
         break;
     case TYPE_DATETIME:
-        if (!zrcommon::parseDateTime(text, getProperties().getDateTimeMask(), nullptr))
+        if (!zrcommon::parseDateTime(text, getProperties()->getDateTimeMask(), nullptr))
             refusal = L"Value '%s' in field '%s' is not a date/time.\nMake sure you are using the proper date/time format.";
         break;
     case TYPE_IMAGE:

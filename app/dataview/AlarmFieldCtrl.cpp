@@ -68,8 +68,8 @@ void AlarmFieldCtrl::createWindows()
         m_pPeriodicity->addItem(QString::fromStdWString(name));
     prepareWindow(m_pPeriodicity);
 
-    const dataengine::Properties& properties = dataengine::getProperties();
-    m_pStart = new DDDateTimeCtrl(this, properties.getDateMask(), properties.getTimeMask(), L' ');
+    const std::shared_ptr<const dataengine::Properties> properties = dataengine::getProperties();
+    m_pStart = new DDDateTimeCtrl(this, properties->getDateMask(), properties->getTimeMask(), L' ');
     m_pStart->create(parent, QRect());
 
     for (int day = 0; day < WEEK_DAYS; ++day) {
@@ -134,7 +134,7 @@ dataengine::Alarm AlarmFieldCtrl::readAlarm(bool noCheck) const
     bool parsed = false;
     try {
         parsed = zrcommon::parseDateTime(m_pStart->getWindowText(),
-                                         dataengine::getProperties().getDateTimeMask(), &start);
+                                         dataengine::getProperties()->getDateTimeMask(), &start);
     } catch (dataengine::ValidationException&) {
         throw;
     } catch (zrcommon::ZRException&) {

@@ -67,7 +67,7 @@ void ComboBoxFieldCtrl::draw(QPainter& painter, const int& currentTool)
     drawComboMock(painter, screenRect());
     drawName(painter, true);
     if (currentTool == TAB_ORDER_TOOL)
-        drawTabOrderBadge(painter);
+        drawTabOrderBadge(painter, comboArrowWidth(screenRect()));
     drawSelectionHandles(painter);
 }
 

@@ -224,10 +224,10 @@ void DataDialog::setMode(bool design, dataengine::Data* data)
 void DataDialog::applyFonts()
 {
     const DataScope scope(m_pData);
-    const dataengine::Properties& properties = dataengine::getProperties();
-    const QFont controls = zrplatform::toQFont(properties.controls_font, this);
+    const std::shared_ptr<const dataengine::Properties> properties = dataengine::getProperties();
+    const QFont controls = zrplatform::toQFont(properties->controls_font, this);
     setFormFont(&controls);
-    m_LabelsFont = zrplatform::toQFont(properties.labels_font, this);
+    m_LabelsFont = zrplatform::toQFont(properties->labels_font, this);
     for (FieldCtrl* control : m_FieldControls)
         control->setLabelsFont(m_LabelsFont);
 }
@@ -490,6 +490,8 @@ bool DataDialog::save(const zrcommon::ZRBitMask& categories)
         m_WorkingEntity.cats_mask = categories;
         if (m_bDesignMode) {
             m_pData->saveEntityDef(m_WorkingEntity);
+            // Else a step undone or redone back to before the first save is stored as a second form.
+            m_pData->getUndoHistory().adoptStoredForm(m_WorkingEntity);
         } else {
             if (dataengine::getSettings().enforce_category_assignment && categories.none())
                 throw dataengine::ValidationException(L"You must assign this item to at least one category.");

@@ -19,8 +19,8 @@ void DateTimeFieldCtrl::createWindows()
         parts = zrgui::ZRDateTimeCtrl::DATE_PART | zrgui::ZRDateTimeCtrl::TIME_PART;
     else
         return;
-    const dataengine::Properties& properties = dataengine::getProperties();
-    m_pCtrl = new zrgui::ZRDateTimeCtrl(properties.getDateMask(), properties.getTimeMask(), L' ', parts);
+    const std::shared_ptr<const dataengine::Properties> properties = dataengine::getProperties();
+    m_pCtrl = new zrgui::ZRDateTimeCtrl(properties->getDateMask(), properties->getTimeMask(), L' ', parts);
     m_pCtrl->create(m_pParent->getClientWindow(), QRect());
     prepareWindow(m_pCtrl);
 }
@@ -59,7 +59,7 @@ void DateTimeFieldCtrl::draw(QPainter& painter, const int& currentTool)
     drawDateTimeMock(painter, screenRect());
     drawName(painter, false);
     if (currentTool == TAB_ORDER_TOOL)
-        drawTabOrderBadge(painter);
+        drawTabOrderBadge(painter, dateTimeButtonsWidth(screenRect()));
     drawSelectionHandles(painter);
 }
 

@@ -18,6 +18,13 @@ namespace dataview {
 
 namespace {
 
+// The time part of a date/time mock-up: from the middle to the calendar button.
+QRect timeMockRect(const QRect& rect)
+{
+    const int split = rect.left() + rect.width() * 50 / 100;
+    return QRect(QPoint(split, rect.top()), QPoint(rect.left() + rect.width() - rect.height() - 1, rect.bottom()));
+}
+
 constexpr int kHandle = 8;
 constexpr int kGap = 4;
 
@@ -255,14 +262,16 @@ void FieldCtrl::drawName(QPainter& painter, bool transparent) const
     painter.restore();
 }
 
-void FieldCtrl::drawTabOrderBadge(QPainter& painter) const
+void FieldCtrl::drawTabOrderBadge(QPainter& painter, int buttonsWidth) const
 {
     if ((m_Field.getWindowStyle() & zrplatform::WS_TABSTOP) == 0)
         return;
     const QString text = QString::number(m_Field.taborder() + 1);
     const QSize extent = zrgui::getDefGUITextExtent(text, painter.device());
     const QRect rect = screenRect();
-    const QRect badge = QRect(rect.right() + 1 - extent.width(), rect.top(), extent.width(), extent.height()) & rect;
+    // Left of the field's buttons: at the very corner the badge hid a combo's arrow or the calendar button.
+    const int right = rect.right() + 1 - buttonsWidth;
+    const QRect badge = QRect(right - extent.width(), rect.top(), extent.width(), extent.height()) & rect;
     painter.save();
     painter.fillRect(badge, Qt::black);
     painter.setPen(Qt::white);
@@ -309,6 +318,26 @@ void FieldCtrl::drawComboMock(QPainter& painter, const QRect& rect) const
     style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, m_pParent);
 }
 
+int FieldCtrl::comboArrowWidth(const QRect& rect) const
+{
+    QStyle* style = getTheme();
+    if (style == nullptr)
+        return 0;
+    QStyleOptionComboBox option;
+    option.rect = rect;
+    option.editable = true;
+    option.frame = true;
+    return rect.right() + 1 - style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, m_pParent).left();
+}
+
+int FieldCtrl::dateTimeButtonsWidth(const QRect& rect) const
+{
+    const int h = rect.height();
+    if (m_Field.type() == dataengine::TYPE_DATE)
+        return h;
+    return h + comboArrowWidth(timeMockRect(rect));
+}
+
 void FieldCtrl::drawButtonMock(QPainter& painter, const QRect& rect, const QString& caption) const
 {
     QStyle* style = getTheme();
@@ -329,9 +358,9 @@ void FieldCtrl::drawDateTimeMock(QPainter& painter, const QRect& rect) const
     if (m_Field.type() == dataengine::TYPE_DATE) {
         drawEditMock(painter, QRect(QPoint(rect.left(), rect.top()), QPoint(right - h - 1, rect.bottom())));
     } else {
-        const int split = rect.left() + rect.width() * 50 / 100;
-        drawEditMock(painter, QRect(QPoint(rect.left(), rect.top()), QPoint(split - 1, rect.bottom())));
-        drawComboMock(painter, QRect(QPoint(split, rect.top()), QPoint(right - h - 1, rect.bottom())));
+        const QRect time = timeMockRect(rect);
+        drawEditMock(painter, QRect(QPoint(rect.left(), rect.top()), QPoint(time.left() - 1, rect.bottom())));
+        drawComboMock(painter, time);
     }
     const QRect button(right - h, rect.top(), h, h);
     drawButtonMock(painter, button, QString());

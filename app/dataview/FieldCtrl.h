@@ -77,13 +77,20 @@ public:
 
     void drawSelectionHandles(QPainter& painter) const;
     void drawName(QPainter& painter, bool transparent) const;
-    void drawTabOrderBadge(QPainter& painter) const;
+    // The tab number at the top-right corner, left of the buttons that take the right end of the field (a
+    // drop-down arrow, the calendar button), which it would hide.
+    void drawTabOrderBadge(QPainter& painter, int buttonsWidth = 0) const;
     void drawEditMock(QPainter& painter, const QRect& rect) const;
     // The design-mode drawing of a field shown as an edit box: mock-up, name, tab-order badge, handles.
     void drawEditFieldMock(QPainter& painter, int currentTool) const;
     void drawComboMock(QPainter& painter, const QRect& rect) const;
     void drawButtonMock(QPainter& painter, const QRect& rect, const QString& caption) const;
     void drawDateTimeMock(QPainter& painter, const QRect& rect) const;
+    // The width of the drop-down arrow of a combo mock-up in the rectangle.
+    int comboArrowWidth(const QRect& rect) const;
+    // The width of the buttons at the right end of a date/time mock-up: the calendar button, and the time
+    // list's arrow before it.
+    int dateTimeButtonsWidth(const QRect& rect) const;
     // The style that draws the mock-ups: the form window's.
     QStyle* getTheme() const;
 

@@ -12,6 +12,7 @@
 #include "dataview/DDStatic.h"
 #include "dataview/DataDialog.h"
 #include "dataview/FileLoaderThread.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -303,7 +304,7 @@ std::wstring FileFieldCtrl::saveToTempFolder()
     const std::wstring folder = zrcommon::ZRAppUtils::getTempDirectory();
     if (!m_sLastCopy.empty()) {
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(m_sLastCopy), ignored);
+        std::filesystem::remove(zrplatform::toFilePath(m_sLastCopy), ignored);
         m_sLastCopy.clear();
     }
     std::wstring path;

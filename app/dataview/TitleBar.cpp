@@ -25,7 +25,7 @@ void TitleBar::setEntity(const dataengine::Entity& entity)
     const dataengine::DatabaseScope scope(*m_Data.getConnection());
     // The dates are written again, so that a changed date-time mask shows at once.
     m_Entity.refreshCaches(false);
-    const std::wstring mask = dataengine::getProperties().getDateTimeMask();
+    const std::wstring mask = dataengine::getProperties()->getDateTimeMask();
     setText(QString::fromStdWString(zrplatform::formatString(L"%s, created: %s, last modified: %s",
                                                              m_Entity.name.c_str(),
                                                              m_Entity.getCreationDateText(mask).c_str(),

@@ -341,7 +341,7 @@ bool EditView::onCommand(UINT id)
         updateCommandUI();
         return true;
     case ID_SAVE:
-        m_pForm->save(zrcommon::ZRBitMask());
+        saveForm();
         return true;
     case ID_EXIT:
     case ID_RESET:
@@ -423,7 +423,12 @@ bool EditView::saveForm()
 {
     if (!isFormShown())
         return true;
-    return m_pForm->save(zrcommon::ZRBitMask());
+    if (!m_pForm->save(zrcommon::ZRBitMask()))
+        return false;
+    // A new form has its id and dates only now: the title shows them and follows the stored form from here on
+    // (it kept the unsaved form's modification date).
+    m_pTitleBar->setEntity(m_pForm->getWorkingEntity());
+    return true;
 }
 
 void EditView::openSelectedForm()

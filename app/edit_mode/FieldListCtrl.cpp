@@ -131,6 +131,8 @@ void FieldListCtrl::showFields(const std::vector<Field>& selection, const Entity
     m_CurrentForm = currentForm;
     m_LoadedForm = loadedForm;
     m_Change.clearFlags();
+    // The grid is filled anew for the fields now selected: no row stays highlighted from the last edit.
+    clearSelection();
     if (m_Selection.size() == 1) {
         showSingleField(m_Selection.front());
     } else if (!m_Selection.empty()) {

@@ -419,7 +419,7 @@ void CatsTreeCtrl::dragEnterEvent(QDragEnterEvent* event)
 
 void CatsTreeCtrl::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (m_DropTarget.canDrop(event->mimeData(), event->source(), event->position().toPoint())) {
+    if (m_DropTarget.canDrop(event->mimeData(), event->position().toPoint())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {
@@ -429,7 +429,7 @@ void CatsTreeCtrl::dragMoveEvent(QDragMoveEvent* event)
 
 void CatsTreeCtrl::dropEvent(QDropEvent* event)
 {
-    if (m_DropTarget.drop(event->mimeData(), event->source(), event->position().toPoint())) {
+    if (m_DropTarget.drop(event->mimeData(), event->position().toPoint())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();
     } else {

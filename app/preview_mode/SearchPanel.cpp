@@ -26,7 +26,7 @@ using namespace zrplatform;
 namespace {
 constexpr int PANEL_HEIGHT = 40;
 
-// Keys that edit the search text rather than act as the main window's accelerators.
+// Keys that edit the search text rather than act as the main window's accelerators, with any modifier.
 bool isDialogKey(int key)
 {
     switch (key) {
@@ -179,8 +179,10 @@ LRESULT SearchPanel::handleMessage(UINT message, WPARAM, LPARAM lParam)
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_pSearchText) {
-        if (event->type() == QEvent::ShortcutOverride && isDialogKey(static_cast<QKeyEvent*>(event)->key())) {
-            event->accept();
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The editing keys stay with the text; any other key goes to the frame's accelerators first, even
+            // one the edit would claim for itself (Ctrl+E, its end of line), and reaches the edit when none has it.
+            event->setAccepted(isDialogKey(static_cast<QKeyEvent*>(event)->key()));
             return true;
         }
         if (event->type() == QEvent::KeyPress) {

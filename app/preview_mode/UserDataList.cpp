@@ -11,6 +11,7 @@
 #include "platform/WindowMessages.h"
 #include "preview_mode/TreeModes.h"
 #include "preview_mode/UpdateProgressDlg.h"
+#include "preview_mode/UserItemsMimeData.h"
 #include "zrgui/ZRResources.h"
 #include "zrgui/ZRSortedListHeader.h"
 #include "zrgui/ZRSortedListModel.h"
@@ -19,7 +20,6 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -453,10 +453,8 @@ void UserDataList::startDrag(Qt::DropActions)
     const std::list<int> ids = getSelectedItemIds();
     if (ids.empty())
         return;
-    auto* mime = new QMimeData;
-    mime->setData(QString::fromLatin1(ITEMS_FORMAT), makeItemsPayload(ids));
     auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
+    drag->setMimeData(new UserItemsMimeData(ids));
     // What the drag does is up to the drop: nothing leaves the list.
     drag->exec(Qt::CopyAction);
 }

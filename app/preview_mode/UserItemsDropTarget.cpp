@@ -9,12 +9,22 @@
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/CatsTreeNode.h"
 #include "preview_mode/UserDataList.h"
+#include "preview_mode/UserItemsMimeData.h"
 
 #include <QMimeData>
 
 #include <sstream>
 
 namespace preview_mode {
+
+namespace {
+
+bool isOwnItemDrag(const QMimeData* mime)
+{
+    return qobject_cast<const UserItemsMimeData*>(mime) != nullptr;
+}
+
+} // namespace
 
 UserItemsDropTarget::UserItemsDropTarget(CatsTreeCtrl& tree) : m_Tree(tree) {}
 
@@ -32,21 +42,15 @@ std::list<int> UserItemsDropTarget::parseItemIds(const QByteArray& bytes)
     return ids;
 }
 
-bool UserItemsDropTarget::isOwnItemDrag(const QMimeData* mime, const QObject* source) const
+bool UserItemsDropTarget::canDrop(const QMimeData* mime, const QPoint& point) const
 {
-    return mime != nullptr && mime->hasFormat(QString::fromLatin1(UserDataList::ITEMS_FORMAT)) &&
-           qobject_cast<const UserDataList*>(source) != nullptr;
+    return m_Tree.getNodeByPoint(point) != nullptr && isOwnItemDrag(mime);
 }
 
-bool UserItemsDropTarget::canDrop(const QMimeData* mime, const QObject* source, const QPoint& point) const
-{
-    return m_Tree.getNodeByPoint(point) != nullptr && isOwnItemDrag(mime, source);
-}
-
-bool UserItemsDropTarget::drop(const QMimeData* mime, const QObject* source, const QPoint& point)
+bool UserItemsDropTarget::drop(const QMimeData* mime, const QPoint& point)
 {
     auto* node = static_cast<CatsTreeNode*>(m_Tree.getNodeByPoint(point));
-    if (node == nullptr || !isOwnItemDrag(mime, source))
+    if (node == nullptr || !isOwnItemDrag(mime))
         return false;
     const dataengine::Category category = node->getCategory();
     dataengine::Data& data = m_Tree.getData();

@@ -1,7 +1,7 @@
 #pragma once
 // What the category tree does with items dragged from the item list: the ids are read from the drag's
 // bytes and each existing item is filed under the category of the node under the drop point, in one
-// storage call. Only this process's own item lists are taken as a source, so another instance (another
+// storage call. Only the data of this process's own item lists is taken, so another instance (another
 // database) or another program cannot file ids here.
 #include <QByteArray>
 #include <QPoint>
@@ -9,7 +9,6 @@
 #include <list>
 
 class QMimeData;
-class QObject;
 
 namespace preview_mode {
 
@@ -23,11 +22,8 @@ public:
     static std::list<int> parseItemIds(const QByteArray& bytes);
 
     // A node lies under the point and the drag is items of our own list.
-    bool canDrop(const QMimeData* mime, const QObject* source, const QPoint& point) const;
-    bool drop(const QMimeData* mime, const QObject* source, const QPoint& point);
-
-private:
-    bool isOwnItemDrag(const QMimeData* mime, const QObject* source) const;
+    bool canDrop(const QMimeData* mime, const QPoint& point) const;
+    bool drop(const QMimeData* mime, const QPoint& point);
 
     CatsTreeCtrl& m_Tree;
 };

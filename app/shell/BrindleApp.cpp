@@ -341,7 +341,7 @@ bool BrindleApp::onCommand(zrplatform::UINT id)
     return true;
 }
 
-dataengine::Data* getData() { return BrindleApp::instance() ? &BrindleApp::instance()->getData() : nullptr; }
+dataengine::Data* getData() { return BrindleApp::instance() ? BrindleApp::instance()->getData() : nullptr; }
 
 void applySettings(const dataengine::AppSettings& newSettings, bool silent)
 {

@@ -74,7 +74,7 @@ public:
     // What a message handler threw, caught by the message dispatcher: the same report.
     void onHandlerException(std::exception_ptr exception) noexcept override;
 
-    dataengine::Data& getData() { return *m_pData; }
+    dataengine::Data* getData() override { return m_pData.get(); }
     MainFrame* getMainWindow() const { return m_pMainFrame; }
     zrcommon::ThreadPool* getThreadPool() const override { return m_pThreadPool.get(); }
     const zrcommon::ZRCommandLine& getCommandLine() const { return m_CommandLine; }

@@ -9,7 +9,6 @@
 #include <system_error>
 #include <utility>
 
-#include "common/UTF8Conversion.h"
 #include "common/ZRAppUtils.h"
 #include "common/ZRByteBuffer.h"
 #include "common/crypt/ZRCryptException.h"
@@ -19,7 +18,9 @@
 #include "dataengine/FileHeader.h"
 #include "dataengine/ProductNames.h"
 #include "dataengine/ResultCodes.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
+#include "platform/PosixFiles.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/UpdateProgressDlg.h"
@@ -47,8 +48,6 @@ constexpr int WIZARD_NEW = 2;
 
 QString productName() { return QString::fromStdWString(dataengine::getProductName()); }
 QString q(const std::wstring& text) { return QString::fromStdWString(text); }
-
-std::filesystem::path fsPath(const std::wstring& path) { return std::filesystem::path(zrcommon::toUTF8(path)); }
 
 } // namespace
 
@@ -297,8 +296,7 @@ void DatabaseLifeCycle::onSaveResult(int code)
         request.pendingAction = PENDING_NONE;
         m_SaveFollower = PENDING_NONE;
         m_bCloseAfterSave = false;
-        showError(formatString(L"Could not save the file.\nReason: %s",
-                               dataengine::resultCodeText(static_cast<unsigned>(code)).c_str()));
+        showError(formatString(L"Could not save the file.\nReason: %s", saveFailureReason(code).c_str()));
         return;
     }
     const int action = request.pendingAction;
@@ -338,6 +336,20 @@ void DatabaseLifeCycle::onSaveResult(int code)
     runSaveFollower();
 }
 
+std::wstring DatabaseLifeCycle::saveFailureReason(int code)
+{
+    // Any database error reads "The database is inconsistent.", which misleads when the file or its folder may
+    // not be written: that cause is named instead.
+    const std::wstring path = m_Data.getFilePath();
+    std::wstring folder = zrcommon::getDirectoryOfPath(path);
+    ZRFileUtils::removeTrailingBackslash(folder);
+    if (ZRFileUtils::fileExists(path) && !mayWrite(path))
+        return formatString(L"The file %s is read-only.", path.c_str());
+    if (ZRFileUtils::directoryExists(folder) && !mayWrite(folder))
+        return formatString(L"The folder %s is read-only.", folder.c_str());
+    return dataengine::resultCodeText(static_cast<unsigned>(code));
+}
+
 void DatabaseLifeCycle::newDatabase()
 {
     try {
@@ -373,7 +385,7 @@ void DatabaseLifeCycle::removeCreated(const std::wstring& file, const std::wstri
 {
     std::error_code error;
     if (!file.empty())
-        std::filesystem::remove(fsPath(file), error);
+        std::filesystem::remove(zrplatform::toFilePath(file), error);
     if (folderCreated)
         ZRFileUtils::removeDirectory(folder);
 }
@@ -410,7 +422,8 @@ void DatabaseLifeCycle::createFromTemplate()
     }
 
     std::error_code error;
-    if (!std::filesystem::copy_file(fsPath(source), fsPath(target), std::filesystem::copy_options::none, error)) {
+    if (!std::filesystem::copy_file(toFilePath(source), toFilePath(target), std::filesystem::copy_options::none,
+                                    error)) {
         removeCreated(std::wstring(), folder, folderCreated);
         QMessageBox::information(&m_Frame, productName(), QStringLiteral("Failed to create database."));
         return;

@@ -79,6 +79,8 @@ private:
     int askConversion(const std::wstring& path);
     void onLoadResult(int code);
     void onSaveResult(int code);
+    // Why the open database could not be saved, in the words the user reads.
+    std::wstring saveFailureReason(int code);
     void showError(const std::wstring& text);
     // Removes what a failed creation made: the copied file when given, the folder when this creation made it.
     void removeCreated(const std::wstring& file, const std::wstring& folder, bool folderCreated);

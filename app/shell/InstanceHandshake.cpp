@@ -3,6 +3,7 @@
 #include "common/UTF8Conversion.h"
 #include "common/ZRLog.h"
 #include "platform/AppFolders.h"
+#include "platform/FilePath.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -18,8 +19,8 @@ const std::string kQuestion = "FernwickHandShakeMessage";
 std::filesystem::path canonicalPath(const std::wstring& path)
 {
     std::error_code error;
-    std::filesystem::path result = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
-    return error ? std::filesystem::path(path).lexically_normal() : result;
+    std::filesystem::path result = std::filesystem::weakly_canonical(zrplatform::toFilePath(path), error);
+    return error ? zrplatform::toFilePath(path).lexically_normal() : result;
 }
 
 } // namespace
@@ -82,10 +83,12 @@ void InstanceHandshake::askOtherInstances()
             if (!answer.empty())
                 m_Answers.push_back(zrcommon::fromUTF8(answer.c_str()));
             break;
-        case zrplatform::HandshakeAskResult::Stale:
+        case zrplatform::HandshakeAskResult::Stale: {
             // Left by an instance that ended without removing it.
-            std::filesystem::remove(std::filesystem::path(socket));
+            std::error_code ignored;
+            std::filesystem::remove(zrplatform::toFilePath(socket), ignored);
             break;
+        }
         case zrplatform::HandshakeAskResult::Failed:
             break;
         }

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusTipEvent>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
@@ -482,9 +483,17 @@ bool MainFrame::onCommand(UINT id)
         dataengine::Data* data = m_Data.getEngine();
         if (data == nullptr)
             return true;
-        const dataview::AutosavePause pause(*data);
-        properties::PropertiesDlg sheet(*data, isDesignMode());
-        sheet.exec();
+        {
+            // No save runs while the sheet is open: a save under a password the sheet changes again meanwhile
+            // would leave the file under neither.
+            const dataview::AutosavePause pause(*data);
+            properties::PropertiesDlg sheet(*data, isDesignMode());
+            sheet.exec();
+        }
+        // What the sheet applied was kept from autosave while it was open; now it is announced as every change
+        // is, so that autosave writes it (a new password too) at once.
+        if (data->isModified())
+            data->notify(dataengine::DATA_EVENT_STORAGE, WM_APP_DATA_MODIFIED, 0, 0, false);
         return true;
     }
     case ID_VISIT:
@@ -863,6 +872,17 @@ void MainFrame::destroyWindow()
     m_Data.removeListener(handle());
     hide();
     deleteLater();
+}
+
+bool MainFrame::event(QEvent* event)
+{
+    // A button's prompt goes to the first pane, as fly-by texts do: Qt's own message would hide every pane.
+    if (event->type() == QEvent::StatusTip) {
+        if (auto* bar = qobject_cast<StatusBar*>(statusBar()))
+            bar->showPrompt(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void MainFrame::changeEvent(QEvent* event)

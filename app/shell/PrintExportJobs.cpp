@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <cmath>
@@ -46,6 +47,8 @@ constexpr unsigned JOB_RUNNING = 0xFFFF;
 constexpr int PART_DIRECTORY = 2;
 // Margins without a default printer, in millimetres.
 constexpr double DEFAULT_MARGINS_MM[4] = {20, 10, 10, 10};
+// How long the status bar says where an export went.
+constexpr int kWhereMessageMs = 10000;
 
 QString q(const std::wstring& text) { return QString::fromStdWString(text); }
 
@@ -391,14 +394,18 @@ void PrintExportJobs::showPreview()
         new printview::ZRPrintViewDlg(job.m_pPrintout.release(), WM_APP_PREVIEW_CLOSED, true, m_Frame.handle(), &m_Frame);
     job.resetJob(false);
     m_pPreviewDialog = preview;
-    try {
-        preview->showMaximized();
-        preview->prepare();
-    } catch (const zrcommon::ZRException& e) {
-        // A preview that cannot lay its pages out goes, with its printout; printing may be tried again.
-        delete preview;
-        showMessage(QMessageBox::Critical, formatString(L"Print preview failed (%s).", e.message.c_str()));
-    }
+    const auto failed = [this, preview](const QString& message) {
+        // A preview that cannot lay its pages out goes, with its printout, once its layout step has returned;
+        // printing may be tried again.
+        m_pPreviewDialog.clear();
+        preview->hide();
+        preview->deleteLater();
+        showMessage(QMessageBox::Critical, formatString(L"Print preview failed (%s).", message.toStdWString().c_str()));
+        m_Frame.updateCommandStates();
+    };
+    QObject::connect(preview, &printview::ZRPrintViewDlg::preparationFailed, &m_Frame, failed);
+    preview->showMaximized();
+    preview->prepare();
     m_Frame.updateCommandStates();
 }
 
@@ -424,7 +431,7 @@ void PrintExportJobs::finishCsvExport()
             return;
         }
     }
-    openFolder(ZRFileUtils::splitPath(PART_DIRECTORY, path));
+    openFolder(ZRFileUtils::splitPath(PART_DIRECTORY, path), path);
 }
 
 void PrintExportJobs::finishFilesExport()
@@ -446,16 +453,18 @@ void PrintExportJobs::finishFilesExport()
     if (failures > 0)
         showMessage(QMessageBox::Warning, formatString(L"%d file(s) could not be saved.", failures));
     if (exported > 0)
-        openFolder(folder);
+        openFolder(folder, folder);
 }
 
-void PrintExportJobs::openFolder(std::wstring folder)
+void PrintExportJobs::openFolder(std::wstring folder, const std::wstring& written)
 {
     // The desktop shows the folder; it cannot point at one file in it.
     if (folder != L"/")
         ZRFileUtils::removeTrailingBackslash(folder);
-    if (folder == L"/" || (!folder.empty() && ZRFileUtils::directoryExists(folder)))
-        m_Frame.openUrl(QUrl::fromLocalFile(q(folder)));
+    if (folder != L"/" && (folder.empty() || !ZRFileUtils::directoryExists(folder)))
+        return;
+    if (!m_Frame.openUrl(QUrl::fromLocalFile(q(folder))))
+        m_Frame.statusBar()->showMessage(q(formatString(L"Exported to %s", written.c_str())), kWhereMessageMs);
 }
 
 void PrintExportJobs::onPreviewClosed()

@@ -74,7 +74,8 @@ private:
     void showPreview();
     void finishCsvExport();
     void finishFilesExport();
-    void openFolder(std::wstring folder);
+    // Shows the folder on the desktop; when no file manager can show it, the status bar says where `written` went.
+    void openFolder(std::wstring folder, const std::wstring& written);
     void showMessage(QMessageBox::Icon icon, const std::wstring& text);
 
     MainFrame& m_Frame;

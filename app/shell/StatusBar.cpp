@@ -117,10 +117,21 @@ void StatusBar::updateDateTimePane()
         m_sDateMask = properties.getDateMask();
         m_sTimeMask = properties.getTimeMask();
     }
+    if (!m_sPrompt.isEmpty())
+        return;
     const SYSTEMTIME now = zrcommon::getCurrentTime();
     setPaneText(PANE_DATE_TIME,
                 QStringLiteral("%1 %2").arg(QString::fromStdWString(zrcommon::formatDateTime(m_sDateMask, now)),
                                             QString::fromStdWString(zrcommon::formatDateTime(m_sTimeMask, now))));
+}
+
+void StatusBar::showPrompt(const QString& prompt)
+{
+    m_sPrompt = prompt;
+    if (prompt.isEmpty())
+        updateDateTimePane();
+    else
+        setPaneText(PANE_DATE_TIME, prompt);
 }
 
 void StatusBar::updateFilePane()

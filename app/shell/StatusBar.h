@@ -34,6 +34,10 @@ public:
     void updateDateTimePane();
     void updateFilePane();
 
+    // A command's prompt in the first pane while the pointer rests on its button, as the frame's fly-by texts
+    // go there; an empty one gives the pane back to the date and time. The other panes stay.
+    void showPrompt(const QString& prompt);
+
     QString paneText(int index) const;
     QProgressBar* progressBar() const { return m_pProgress; }
     zrgui::ZRDateTimeCtrlCalendar* calendar() const { return m_pCalendar; }
@@ -56,6 +60,7 @@ private:
 
     dataengine::Data& m_Data;
     QLabel* m_Panes[3] = {};
+    QString m_sPrompt;
     QProgressBar* m_pProgress = nullptr;
     zrgui::ZRDateTimeCtrlCalendar* m_pCalendar = nullptr;
     // The time of the last completed sort: a running sort has restarted the stopwatch.

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/UTF8Conversion.h"
 #include "dataengine/Data.h"
+#include "platform/FilePath.h"
 
 int main(int argc, char** argv)
 {
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     // Written beside the target and renamed over it, so a failed run leaves no half template behind.
     const std::filesystem::path written = target.string() + ".new";
     std::filesystem::remove(written, error);
-    const std::wstring path = zrcommon::fromUTF8(written.string().c_str());
+    const std::wstring path = zrplatform::fromFilePath(written);
     int result = dataengine::Data(false).runUpdate(true, path);
     if (result == 0)
         result = dataengine::Data(true).makeTemplate(path);

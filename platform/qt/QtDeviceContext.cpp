@@ -1,7 +1,5 @@
 #include "platform/qt/QtDeviceContext.h"
 
-#include "platform/qt/LogFontConversion.h"
-
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -10,19 +8,12 @@
 #include <QString>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace zrplatform {
 
 namespace {
-
-QString toQString(std::wstring_view text)
-{
-    return QString::fromWCharArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-int ceilToInt(qreal value) { return static_cast<int>(std::ceil(value - 1e-6)); }
 
 PageGeometry geometryOf(const QPageLayout& layout, int resolution)
 {
@@ -116,52 +107,34 @@ int QtDeviceContext::getDeviceCaps(int index) const
     }
 }
 
-const QFont& QtDeviceContext::currentFont() const
+QtFontMeasures& QtDeviceContext::measures() const
 {
+    // A printout uses a few fonts over and over; the preview tries a few sizes of each.
+    constexpr size_t kFontsKept = 8;
     const LOGFONTW& wanted = selectedLogFont();
-    if (!m_CachedFont || std::memcmp(&wanted, &m_CachedLogFont, sizeof(LOGFONTW)) != 0) {
-        m_CachedLogFont = wanted;
-        m_CachedFont = toQFont(wanted, m_Device);
-        m_CachedMetrics.emplace(*m_CachedFont, m_Device);
+    auto found = std::find_if(m_Fonts.begin(), m_Fonts.end(), [&](const auto& font) { return font->isFor(wanted); });
+    if (found == m_Fonts.end()) {
+        if (m_Fonts.size() == kFontsKept)
+            m_Fonts.pop_back();
+        m_Fonts.insert(m_Fonts.begin(), std::make_unique<QtFontMeasures>(wanted, m_Device));
+    } else if (found != m_Fonts.begin()) {
+        std::rotate(m_Fonts.begin(), found, found + 1);
     }
-    return *m_CachedFont;
+    return *m_Fonts.front();
 }
 
-const QFontMetricsF& QtDeviceContext::currentMetrics() const
-{
-    currentFont();
-    return *m_CachedMetrics;
-}
+TEXTMETRICW QtDeviceContext::getTextMetrics() const { return measures().textMetrics(); }
 
-TEXTMETRICW QtDeviceContext::getTextMetrics() const
-{
-    const QFontMetricsF& metrics = currentMetrics();
-    TEXTMETRICW result;
-    result.tmAscent = ceilToInt(metrics.ascent());
-    result.tmDescent = ceilToInt(metrics.descent());
-    result.tmHeight = result.tmAscent + result.tmDescent;
-    result.tmExternalLeading = std::max(0, static_cast<int>(std::lround(metrics.leading())));
-    result.tmAveCharWidth = std::max(1, static_cast<int>(std::lround(metrics.averageCharWidth())));
-    return result;
-}
-
-SIZE QtDeviceContext::getTextExtent(std::wstring_view text) const
-{
-    const QFontMetricsF& metrics = currentMetrics();
-    return SIZE{ceilToInt(metrics.horizontalAdvance(toQString(text))), getTextMetrics().tmHeight};
-}
+SIZE QtDeviceContext::getTextExtent(std::wstring_view text) const { return measures().textExtent(text); }
 
 SIZE QtDeviceContext::getTabbedTextExtent(std::wstring_view text, int tabDistance) const
 {
-    const QFontMetricsF& metrics = currentMetrics();
-    const int distance = tabDistance > 0 ? tabDistance : 8 * getTextMetrics().tmAveCharWidth;
-    const QSizeF size = metrics.size(Qt::TextSingleLine | Qt::TextExpandTabs, toQString(text), distance);
-    return SIZE{ceilToInt(size.width()), getTextMetrics().tmHeight};
+    return measures().tabbedTextExtent(text, tabDistance);
 }
 
-int QtDeviceContext::getCharWidth(wchar_t character) const
+void QtDeviceContext::getCharWidths(wchar_t first, wchar_t last, int* widths) const
 {
-    return ceilToInt(currentMetrics().horizontalAdvance(toQString(std::wstring_view(&character, 1))));
+    measures().charWidths(first, last, widths);
 }
 
 QPainter* QtDeviceContext::preparedPainter()

@@ -2,12 +2,13 @@
 // A drawing context over a Qt paint device: a printer, a PDF writer, an image, or a window's painter. Page
 // geometry is in device dots, with the origin at the corner of the printable area as on a printer.
 #include "platform/DeviceContext.h"
+#include "platform/qt/QtFontMeasures.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 
 #include <memory>
-#include <optional>
+#include <vector>
 
 class QImage;
 class QPagedPaintDevice;
@@ -45,7 +46,7 @@ public:
     TEXTMETRICW getTextMetrics() const override;
     SIZE getTextExtent(std::wstring_view text) const override;
     SIZE getTabbedTextExtent(std::wstring_view text, int tabDistance) const override;
-    int getCharWidth(wchar_t character) const override;
+    void getCharWidths(wchar_t first, wchar_t last, int* widths) const override;
     int drawText(std::wstring_view text, RECT& rect, unsigned format) override;
     void drawLine(POINT from, POINT to) override;
     void fillRect(const RECT& rect, COLORREF color) override;
@@ -58,8 +59,10 @@ public:
 private:
     QtDeviceContext(QPaintDevice* device, QPagedPaintDevice* paged, QPainter* external, PageGeometry geometry);
 
-    const QFont& currentFont() const;
-    const QFontMetricsF& currentMetrics() const;
+    // The selected font's measures; the fonts used last keep theirs.
+    QtFontMeasures& measures() const;
+    const QFont& currentFont() const { return measures().font(); }
+    const QFontMetricsF& currentMetrics() const { return measures().metrics(); }
     // The active painter with the context's mapping and clip applied; null when nothing can be drawn.
     QPainter* preparedPainter();
 
@@ -71,9 +74,8 @@ private:
     int m_PagesStarted = 0;
     bool m_Printer = false;
 
-    mutable LOGFONTW m_CachedLogFont{};
-    mutable std::optional<QFont> m_CachedFont;
-    mutable std::optional<QFontMetricsF> m_CachedMetrics;
+    // Most recently used first.
+    mutable std::vector<std::unique_ptr<QtFontMeasures>> m_Fonts;
 };
 
 } // namespace zrplatform

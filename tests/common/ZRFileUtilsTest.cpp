@@ -1,6 +1,7 @@
 #include "common/ZRFileUtils.h"
 
 #include "common/ZRTrace.h"
+#include "platform/FilePath.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -142,7 +143,7 @@ TEST(ZRFileUtils, FileSizeIsSixtyFourBit)
     fs::resize_file(large, 5ull << 30, error);
     if (error)
         GTEST_SKIP() << "no sparse files here";
-    EXPECT_EQ(ZRFileUtils::getFileSize(large.wstring()), 5ull << 30);
+    EXPECT_EQ(ZRFileUtils::getFileSize(zrplatform::fromFilePath(large)), 5ull << 30);
 }
 
 TEST(ZRFileUtils, ListDirectoryMatchesWithoutCaseAndSkipsDots)

@@ -1,5 +1,6 @@
 #include "common/ZRTempFiles.h"
 
+#include "platform/FilePath.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST_F(TempFilesTest, DeleteAllKeepsWhatItCouldNotDelete)
         files.add(path);
 
     files.deleteAll();
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(zrplatform::toFilePath(copy)));
     EXPECT_FALSE(fs::exists(folder.path() / "empty"));
     EXPECT_TRUE(fs::exists(folder.path() / "full/inside.txt"));
     EXPECT_EQ(files.paths(), (std::vector<std::wstring>{goneAlready, folder.wide("full")}));
@@ -49,6 +50,6 @@ TEST_F(TempFilesTest, ReleaseDeletesAndStartsAfresh)
     const std::wstring copy = folder.writeFile("copy.pdf", "x");
     ZRTempFiles::getInstance().add(copy);
     ZRTempFiles::release();
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(zrplatform::toFilePath(copy)));
     EXPECT_TRUE(ZRTempFiles::getInstance().paths().empty());
 }

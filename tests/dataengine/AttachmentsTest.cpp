@@ -10,6 +10,7 @@
 #include "dataengine/Image.h"
 #include "dataengine/Images.h"
 #include "dataengine/OpenDatabase.h"
+#include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/ZipArchive.h"
@@ -86,7 +87,7 @@ protected:
     {
         clock.setLocal(makeSystemTime(2026, 3, 5, 7, 4));
         path = folder.path() / "db.fwk";
-        connection.createDatabase(path.wstring(), DBSerializator::getSchemaSQL());
+        connection.createDatabase(zrplatform::fromFilePath(path), DBSerializator::getSchemaSQL());
         connection.initializeArchive(L"database password");
         attachDatabase(connection, database.header, database.properties, {}, database.attachments);
         files.initialize(&counters);
@@ -152,7 +153,7 @@ protected:
     {
         writeFile(folder.path() / "in.bin", plain);
         File2 file(File2::FLAG_CONTENT);
-        EXPECT_EQ(0, file.loadFromFile((folder.path() / "in.bin").wstring()));
+        EXPECT_EQ(0, file.loadFromFile(zrplatform::fromFilePath(folder.path() / "in.bin")));
         const int id = files.set(&file);
         save(files);
         return id;
@@ -304,7 +305,7 @@ TEST_F(AttachmentsTest, LoadFromFileResults)
     } cases[] = {{"missing.txt", 1}, {"dir", 1}, {"empty.txt", 23}, {"huge.bin", 2}};
     for (const auto& c : cases) {
         File2 file(0);
-        EXPECT_EQ(c.result, file.loadFromFile((folder.path() / c.name).wstring())) << c.name;
+        EXPECT_EQ(c.result, file.loadFromFile(zrplatform::fromFilePath(folder.path() / c.name))) << c.name;
         EXPECT_EQ(0, file.flags);
         EXPECT_EQ(0, file.getSize());
         EXPECT_EQ(0, file.size);
@@ -315,7 +316,7 @@ TEST_F(AttachmentsTest, SavedNamesStayInsideTheFolderAndNeverOverwrite)
 {
     writeFile(folder.path() / "in.bin", sample(40));
     File2 file(File2::FLAG_CONTENT);
-    ASSERT_EQ(0, file.loadFromFile((folder.path() / "in.bin").wstring()));
+    ASSERT_EQ(0, file.loadFromFile(zrplatform::fromFilePath(folder.path() / "in.bin")));
     const fs::path target = folder.path() / "out";
     fs::create_directory(target);
     writeFile(target / "report.pdf", Bytes{1});
@@ -336,9 +337,10 @@ TEST_F(AttachmentsTest, SavedNamesStayInsideTheFolderAndNeverOverwrite)
     };
     for (const auto& c : cases) {
         std::wstring written;
-        ASSERT_EQ(0, file.saveToFolder(target.wstring() + L"/", c.name, written)) << zrcommon::toUTF8(c.name);
-        EXPECT_EQ((target / c.written).wstring(), written);
-        EXPECT_EQ(sample(40), readFile(written));
+        ASSERT_EQ(0, file.saveToFolder(zrplatform::fromFilePath(target) + L"/", c.name, written))
+            << zrcommon::toUTF8(c.name);
+        EXPECT_EQ(zrplatform::fromFilePath(target / c.written), written);
+        EXPECT_EQ(sample(40), readFile(zrplatform::toFilePath(written)));
     }
     EXPECT_EQ(Bytes{1}, readFile(target / "report.pdf"));
     EXPECT_EQ(Bytes{4}, readFile(target / "x"));
@@ -346,8 +348,8 @@ TEST_F(AttachmentsTest, SavedNamesStayInsideTheFolderAndNeverOverwrite)
     EXPECT_EQ(17, std::distance(fs::directory_iterator(target), fs::directory_iterator()));
 
     std::wstring written = L"old";
-    EXPECT_EQ(3, File2(File2::FLAG_CONTENT).saveToFolder(target.wstring(), L"a", written));
-    EXPECT_EQ(2, file.saveToFolder((folder.path() / "no such folder").wstring(), L"a", written));
+    EXPECT_EQ(3, File2(File2::FLAG_CONTENT).saveToFolder(zrplatform::fromFilePath(target), L"a", written));
+    EXPECT_EQ(2, file.saveToFolder(zrplatform::fromFilePath(folder.path() / "no such folder"), L"a", written));
     EXPECT_EQ(L"", written);
 }
 
@@ -365,16 +367,16 @@ TEST_F(AttachmentsTest, PictureTypes)
     for (const auto& c : cases) {
         writeFile(folder.path() / c.name, sample(33));
         Image image;
-        EXPECT_EQ(c.accepted, image.loadFromFile((folder.path() / c.name).wstring())) << c.name;
+        EXPECT_EQ(c.accepted, image.loadFromFile(zrplatform::fromFilePath(folder.path() / c.name))) << c.name;
         EXPECT_EQ(c.type, image.type) << c.name;
         EXPECT_EQ(c.decoderCode, image.getCxImageType()) << c.name;
         EXPECT_EQ(33, image.getSize()) << "the content is taken either way";
         EXPECT_TRUE(image.isNew());
     }
     Image missing;
-    EXPECT_FALSE(missing.loadFromFile((folder.path() / "gone.png").wstring()));
+    EXPECT_FALSE(missing.loadFromFile(zrplatform::fromFilePath(folder.path() / "gone.png")));
     EXPECT_EQ(nullptr, missing.getData());
-    EXPECT_FALSE(missing.saveToFile((folder.path() / "never.png").wstring()));
+    EXPECT_FALSE(missing.saveToFile(zrplatform::fromFilePath(folder.path() / "never.png")));
 }
 
 TEST_F(AttachmentsTest, PictureRoundTripAndRemoval)
@@ -383,7 +385,7 @@ TEST_F(AttachmentsTest, PictureRoundTripAndRemoval)
     for (const size_t n : {size_t{0}, size_t{14}, size_t{15}, size_t{4000}}) {
         writeFile(folder.path() / "p.png", sample(n));
         Image image;
-        ASSERT_TRUE(image.loadFromFile((folder.path() / "p.png").wstring()));
+        ASSERT_TRUE(image.loadFromFile(zrplatform::fromFilePath(folder.path() / "p.png")));
         ids.push_back(images.set(&image));
     }
     save(images);
@@ -397,7 +399,7 @@ TEST_F(AttachmentsTest, PictureRoundTripAndRemoval)
         ASSERT_TRUE(loaded.initialize(&row));
         EXPECT_EQ(sample(n), Bytes(loaded.getData(), loaded.getData() + loaded.getSize())) << n;
         EXPECT_EQ(Image::TYPE_PNG, loaded.type);
-        ASSERT_TRUE(loaded.saveToFile((folder.path() / "back.png").wstring()));
+        ASSERT_TRUE(loaded.saveToFile(zrplatform::fromFilePath(folder.path() / "back.png")));
         EXPECT_EQ(sample(n), readFile(folder.path() / "back.png"));
     }
 

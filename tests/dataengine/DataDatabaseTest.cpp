@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "common/UTF8Conversion.h"
 #include "dataengine/Data.h"
@@ -20,6 +21,7 @@
 #include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/FileContent.h"
+#include "tests/support/PermissionsEnforced.h"
 #include "tests/support/Polling.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -403,6 +405,42 @@ TEST_F(DataDatabaseTest, AFailedSaveKeepsEveryChangeAndTheNextSaveWritesThem)
     ASSERT_EQ(openAndLoad(reopened, path), 0);
     EXPECT_EQ(formNames(reopened), (std::vector<std::wstring>{L"Contact", L"Note", L"Account"}));
     EXPECT_EQ(reopened.getProperties().csv_separator, L';');
+}
+
+TEST_F(DataDatabaseTest, AFileOrFolderThatMayNotBeWrittenLoadsAndItsSaveFailsKeepingEveryChange)
+{
+    const std::wstring path = createDatabase();
+    // An older layout, without the tables of pictures and files, which a load adds when it can.
+    const std::wstring older = folder.wide("Older.fwx");
+    std::filesystem::copy_file(folder.path() / "Notes.fwx", folder.path() / "Older.fwx");
+    runSql(older, "DROP TABLE t8; DROP TABLE t9;");
+    std::filesystem::create_directory(folder.path() / "locked");
+    const std::wstring inLockedFolder = folder.wide("locked/Notes.fwx");
+    std::filesystem::copy_file(folder.path() / "Notes.fwx", folder.path() / "locked/Notes.fwx");
+    for (const std::wstring& file : {path, older})
+        ASSERT_EQ(::chmod(zrcommon::toUTF8(file).c_str(), 0444), 0);
+    ASSERT_EQ(::chmod((folder.path() / "locked").c_str(), 0555), 0);
+
+    for (const std::wstring& file : {path, older, inLockedFolder}) {
+        SCOPED_TRACE(zrcommon::toUTF8(file));
+        const std::string before = bytesOf(file);
+        const fwktest::PermissionsEnforced enforced;
+        if (!enforced.holds())
+            GTEST_SKIP() << "file modes do not hold here, not even with the overriding capabilities set aside";
+        Data data(true);
+        ASSERT_EQ(openAndLoad(data, file), 0);
+        EXPECT_EQ(formNames(data), (std::vector<std::wstring>{L"Contact", L"Note"}));
+        Entity form = makeForm(L"Account");
+        data.getSerializator().getEntityDefs().set(&form);
+
+        EXPECT_EQ(runOnWorker(data, true, std::wstring()), 24);
+        EXPECT_TRUE(data.isOpen());
+        EXPECT_TRUE(data.isModified());
+        EXPECT_EQ(formNames(data), (std::vector<std::wstring>{L"Contact", L"Note", L"Account"}));
+        data.closeDatabase();
+        EXPECT_EQ(bytesOf(file), before);
+        EXPECT_FALSE(std::filesystem::exists(zrcommon::toUTF8(file) + "-journal"));
+    }
 }
 
 TEST_F(DataDatabaseTest, EditsMadeWhileASaveRunsStayPendingForTheNextSave)

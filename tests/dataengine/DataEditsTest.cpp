@@ -196,6 +196,22 @@ TEST_F(DataEditsTest, ABatchSendsOneSummaryAndStopsAtTheFirstClash)
     EXPECT_EQ(DATA_FLAG_NOTIFY, data.getFlags() & DATA_FLAG_NOTIFY);
 }
 
+// Autosave hears of a batch as of a single store: once.
+TEST_F(DataEditsTest, ABatchIsAnnouncedAsOneUnsavedChange)
+{
+    data.addListener(window.handle(), DATA_EVENT_STORAGE);
+    pumped();
+    UserEntity single = item(L"A", L"1");
+    data.saveUserItem(single, originator);
+    std::list<UserEntity> three{item(L"B", L"2"), item(L"C", L"3"), item(L"D", L"4")};
+    data.saveUserItems(three, originator);
+    std::vector<Message> modified;
+    for (const Message& m : pumped())
+        if (m.message == WM_APP_DATA_MODIFIED)
+            modified.push_back(m);
+    EXPECT_EQ(modified.size(), 2u);
+}
+
 // A batch is quiet only about its own items: what a worker posts meanwhile (a load's or save's result) still
 // reaches the windows.
 TEST_F(DataEditsTest, EveryMessageAWorkerPostsDuringBatchesIsDelivered)

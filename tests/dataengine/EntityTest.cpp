@@ -4,6 +4,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "TestServices.h"
 #include "ValueTestDatabase.h"
+#include "common/SystemTimes.h"
 #include "common/XMLHelpers.h"
 #include "common/ZRException.h"
 #include "common/crypt/ZRArchive.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <memory>
 #include <fstream>
 #include <sstream>
@@ -513,25 +515,27 @@ TEST_F(EntityTest, InitializeNewItem)
     EXPECT_FALSE(definition.creationdate.empty());
 }
 
-TEST_F(EntityTest, AnItemIsDueWhenAnyOfItsAlarmsIsDue)
+TEST_F(EntityTest, AnItemIsDueFromTheEarliestOfItsAlarms)
 {
-    Alarm due(makeSystemTime(2026, 3, 16, 8, 0), 0, 0, true);
-    Alarm later(makeSystemTime(2026, 3, 18, 8, 0), 0, 0, true);
-    auto makeItem = [](int itemId, const std::vector<std::wstring>& alarms) {
+    const SYSTEMTIME dueTime = makeSystemTime(2026, 3, 16, 8, 0);
+    const SYSTEMTIME laterTime = makeSystemTime(2026, 3, 18, 8, 0);
+    Alarm due(dueTime, 0, 0, true);
+    Alarm later(laterTime, 0, 0, true);
+    Alarm off(dueTime, 0, 0, false);
+    auto makeItem = [](const std::vector<std::wstring>& alarms) {
         dataengine::Entity item(L"Task");
-        item.id = itemId;
         for (size_t i = 0; i < alarms.size(); ++i)
             item.addField(L"Alarm", dataengine::TYPE_ALARM, dataengine::REP_ALARM, 0, {}, false);
         size_t next = 0;
         for (auto& [orderId, field] : item.fields)
             field.value = alarms[next++];
-        return item;
+        return item.getAlarmDueTicks();
     };
-    const SYSTEMTIME now = makeSystemTime(2026, 3, 17, 8, 0);
-    EXPECT_TRUE(makeItem(1, {due.toString(), due.toString()}).hasDueAlarm(now));
-    EXPECT_FALSE(makeItem(2, {later.toString()}).hasDueAlarm(now));
-    EXPECT_TRUE(makeItem(3, {L"garbage", later.toString(), due.toString()}).hasDueAlarm(now));
-    EXPECT_FALSE(makeItem(4, {L"garbage"}).hasDueAlarm(now));
+    const std::uint64_t dueTicks = zrcommon::getSystemTimeTicks(dueTime);
+    EXPECT_EQ(dueTicks, makeItem({due.toString(), due.toString()}));
+    EXPECT_EQ(zrcommon::getSystemTimeTicks(laterTime), makeItem({later.toString(), off.toString()}));
+    EXPECT_EQ(dueTicks, makeItem({L"garbage", later.toString(), due.toString()}));
+    EXPECT_EQ(std::nullopt, makeItem({L"garbage", L"", off.toString()}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "common/UTF8Conversion.h"
 #include "dataengine/ExportJobRun.h"
 #include "dataengine/FieldTypes.h"
+#include "platform/FilePath.h"
 #include "tests/dataengine/ExportJobFixture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrimex/exportengine/ZRCSVExport.h"
@@ -61,7 +62,7 @@ protected:
         for (const auto& [orderId, title] : columns)
             job.m_pExportMapping->addMappingItem(title, orderId, title, true);
         job.m_pExport = std::make_unique<exportengine::ZRCSVExport>(
-            csvPath.wstring(), L",", exportengine::FILE_ENCODING_UTF8, true);
+            zrplatform::fromFilePath(csvPath), L",", exportengine::FILE_ENCODING_UTF8, true);
     }
 
     fwktest::TemporaryFolder folder;

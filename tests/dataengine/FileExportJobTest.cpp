@@ -11,6 +11,7 @@
 #include "dataengine/File2.h"
 #include "dataengine/FieldTypes.h"
 #include "dataengine/Files.h"
+#include "platform/FilePath.h"
 #include "tests/dataengine/ExportJobFixture.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
@@ -86,7 +87,7 @@ protected:
         job.resetJob(true);
         job.m_nJobKind = EXPORT_JOB_FILES;
         job.m_nExportScope = scope;
-        job.m_pExport = std::make_unique<exportengine::ZRFileExport>(folderPath.wstring());
+        job.m_pExport = std::make_unique<exportengine::ZRFileExport>(zrplatform::fromFilePath(folderPath));
         return dynamic_cast<exportengine::ZRFileExport&>(*job.m_pExport);
     }
 

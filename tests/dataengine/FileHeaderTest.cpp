@@ -4,6 +4,7 @@
 #include "common/crypt/ZRHex.h"
 #include "dataengine/FileHeader.h"
 #include "platform/CArchive.h"
+#include "platform/FilePath.h"
 
 #include <cstdio>
 #include <cstring>
@@ -188,7 +189,7 @@ TEST_F(FileHeaderFile, ReadsTheFirstBlockOfAFileOrReportsWhyNot)
     };
     for (const Case& c : cases) {
         FileHeader header;
-        EXPECT_EQ(header.readFromFile(c.path.wstring()), c.code) << c.path;
+        EXPECT_EQ(header.readFromFile(zrplatform::fromFilePath(c.path)), c.code) << c.path;
     }
 }
 
@@ -203,10 +204,10 @@ TEST_F(FileHeaderFile, AFileLockedByAnotherHolderIsASharingViolation)
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
     FileHeader header;
-    EXPECT_EQ(header.readFromFile(path.wstring()), 16);
+    EXPECT_EQ(header.readFromFile(zrplatform::fromFilePath(path)), 16);
 
     flock(holder, LOCK_UN);
-    EXPECT_EQ(header.readFromFile(path.wstring()), 0);
+    EXPECT_EQ(header.readFromFile(zrplatform::fromFilePath(path)), 0);
     close(holder);
 }
 
@@ -251,7 +252,7 @@ TEST(FileHeaderRow, ALoadedRowMustHoldAReadableBlock)
 
 TEST_F(FileHeaderFile, TheBlockAtTheStartOfAnOlderFormatFile)
 {
-    const std::wstring path = (m_Dir / "old.fwk").wstring();
+    const std::wstring path = zrplatform::fromFilePath(m_Dir / "old.fwk");
     {
         zrplatform::CFile file;
         ASSERT_TRUE(file.Open(path, zrplatform::CFile::modeCreate | zrplatform::CFile::modeWrite));
@@ -276,7 +277,7 @@ TEST_F(FileHeaderFile, TheBlockAtTheStartOfAnOlderFormatFile)
     std::memset(tiny.data, 0, 10);
     const fs::path tinyPath = write("tiny.fwk", tiny, 10);
     zrplatform::CFile tinyFile;
-    ASSERT_TRUE(tinyFile.Open(tinyPath.wstring(), zrplatform::CFile::modeRead));
+    ASSERT_TRUE(tinyFile.Open(zrplatform::fromFilePath(tinyPath), zrplatform::CFile::modeRead));
     zrplatform::CArchive tinyAr(&tinyFile, zrplatform::CArchive::load);
     EXPECT_EQ(reader.serializeBlock(tinyAr), 6);
 }

@@ -1,6 +1,12 @@
 #include "dataengine/OpenDatabase.h"
 
+#include "DatabaseSteps.h"
 #include "FileDatabase.h"
+#include "TestServices.h"
+#include "common/DateTimeMasks.h"
+#include "dataengine/FieldTypes.h"
+#include "dataengine/ProgramHelpers.h"
+#include "dataengine/ValueConversion.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +30,17 @@ std::wstring loadFirstValue(test::FileDatabase& database)
     }
     const Entity* form = database.form(1);
     return form ? form->getFieldByOrderId(0).value : L"<not loaded>";
+}
+
+// Masks and a decimal point of the database's own, unlike any default.
+Properties ownFormats(Properties properties)
+{
+    properties.use_system_datetime_format = false;
+    properties.date_mask = L"D.M.Y";
+    properties.time_mask = L"H.i";
+    properties.use_system_dec_point = false;
+    properties.decimal_point = L',';
+    return properties;
 }
 
 } // namespace
@@ -78,15 +95,78 @@ TEST(OpenDatabaseTest, ScopeLendsItsDatabaseAndTheOuterOneReturns)
     EXPECT_FALSE(getFileHeader().isFileVersionAtLeast(0, 0));
     {
         test::TestDatabase outer("0105");
-        EXPECT_EQ(&outer.properties, &getProperties());
+        EXPECT_EQ(&outer.properties, getProperties().get());
         {
             test::TestDatabase inner("0201");
             EXPECT_TRUE(getFileHeader().isFileVersionAtLeast(2, 1));
-            EXPECT_EQ(&inner.properties, &getProperties());
+            EXPECT_EQ(&inner.properties, getProperties().get());
         }
         EXPECT_FALSE(getFileHeader().isFileVersionAtLeast(2, 0));
-        EXPECT_EQ(&outer.properties, &getProperties());
-        std::thread([&outer] { EXPECT_NE(&outer.properties, &getProperties()); }).join();
+        EXPECT_EQ(&outer.properties, getProperties().get());
+        std::thread([&outer] { EXPECT_NE(&outer.properties, getProperties().get()); }).join();
     }
     EXPECT_FALSE(getFileHeader().isFileVersionAtLeast(0, 0));
+}
+
+// The views show and parse values outside every scope: there, the program's database gives the formats.
+TEST(OpenDatabaseTest, OutsideEveryScopeTheProgramsDatabaseGivesTheFormatsAndWithoutOneTheDefaults)
+{
+    test::TestServices services;
+    Data program(true);
+    program.setProperties(ownFormats(program.getProperties()));
+    const std::wstring defaults = Properties().getDateTimeMask();
+    ASSERT_NE(defaults, L"D.M.Y H.i");
+    EXPECT_EQ(getProperties()->getDateTimeMask(), defaults) << "no program database";
+
+    services.data = &program;
+    const std::wstring stored = storedDateFromText(L"2026-03-20 08:00", L"Y-M-D H:i");
+    EXPECT_EQ(toDisplayValue(stored, TYPE_DATETIME), L"20.03.2026 08.00");
+    EXPECT_EQ(toStoredValue(L"20.03.2026 08.00", TYPE_DATETIME), stored);
+    EXPECT_EQ(toDisplayValue(L"2.5", TYPE_FLOAT), L"2,5");
+    std::thread([] { EXPECT_EQ(getProperties()->getDateTimeMask(), L"D.M.Y H.i"); }).join();
+    {
+        // A database in scope keeps its own, whichever is the program's.
+        test::TestDatabase other;
+        EXPECT_EQ(getProperties().get(), &other.properties);
+    }
+
+    program.closeDatabase();
+    EXPECT_EQ(getProperties()->getDateTimeMask(), defaults) << "no database open";
+}
+
+TEST(OpenDatabaseTest, NewMasksRewriteTheShownDatesOfTheItemsOfTheirOwnDatabase)
+{
+    // Not the program's database: its items' texts follow its own masks all the same.
+    Data data(true);
+    Entity form = test::makeForm(L"Note");
+    data.saveEntityDef(form);
+    const int id = test::storeTitle(data, form, -1, L"first");
+    data.setProperties(ownFormats(data.getProperties()));
+    const Entity item = data.getUserItem(id);
+    EXPECT_EQ(item.getModificationDateText(L"Y"), zrcommon::formatDateTime(L"D.M.Y H.i", item.getModificationDate()));
+}
+
+// What a worker's records read stays whole while the properties dialog replaces the properties.
+TEST(OpenDatabaseTest, AWorkerThreadReadsWholePropertiesWhileTheyChange)
+{
+    Data data(true);
+    const Properties first = ownFormats(data.getProperties());
+    Properties second = first;
+    second.date_mask = L"Y/M/D";
+    second.time_mask = L"H:i";
+    std::atomic<bool> done{false};
+    std::wstring torn;
+    std::thread worker([&] {
+        while (!done.load()) {
+            const DatabaseScope scope(*data.getConnection());
+            const std::wstring mask = getProperties()->getDateTimeMask();
+            if (mask != L"D.M.Y H.i" && mask != L"Y/M/D H:i" && mask != Properties().getDateTimeMask())
+                torn = mask;
+        }
+    });
+    for (int i = 0; i < 300; ++i)
+        data.setProperties(i % 2 == 0 ? first : second);
+    done = true;
+    worker.join();
+    EXPECT_EQ(torn, L"");
 }

@@ -9,6 +9,7 @@
 #include "common/ZRException.h"
 #include "dataengine/Properties.h"
 #include "dataengine/ValueParsing.h"
+#include "platform/FilePath.h"
 #include "zrdb/ZRRecordContextScope.h"
 
 #include <filesystem>
@@ -365,14 +366,15 @@ TEST_F(PropertiesTest, OlderFormatStreamHoldsOneEncryptedXmlString)
     for (const Case& c : cases) {
         {
             zrplatform::CFile file;
-            ASSERT_TRUE(file.Open(path.wstring(), zrplatform::CFile::modeCreate | zrplatform::CFile::modeWrite));
+            ASSERT_TRUE(file.Open(zrplatform::fromFilePath(path),
+                                  zrplatform::CFile::modeCreate | zrplatform::CFile::modeWrite));
             zrcrypt::ZRArchive ar(&file, zrplatform::CArchive::store);
             ar.setPassword(L"pw");
             ar << c.stored;
             ar.Close();
         }
         zrplatform::CFile file;
-        ASSERT_TRUE(file.Open(path.wstring(), zrplatform::CFile::modeRead));
+        ASSERT_TRUE(file.Open(zrplatform::fromFilePath(path), zrplatform::CFile::modeRead));
         zrcrypt::ZRArchive ar(&file, zrplatform::CArchive::load);
         ar.setPassword(L"pw");
         Properties read;

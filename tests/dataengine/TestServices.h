@@ -14,10 +14,12 @@ public:
     ~TestServices() override { installAppServices(nullptr); }
 
     AppSettings& getSettings() override { return settings; }
+    Data* getData() override { return data; }
     std::wstring getTemplatesFolder() const override { return L"/opt/fwk/templates"; }
     void openUrl(const std::wstring& url) override { opened.push_back(url); }
 
     AppSettings settings;
+    Data* data = nullptr;
     std::vector<std::wstring> opened;
 };
 

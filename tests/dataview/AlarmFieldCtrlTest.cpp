@@ -85,9 +85,9 @@ protected:
     // As the start control shows it, in the database's masks.
     static std::wstring shown(const std::wstring& text)
     {
-        const Properties& properties = getProperties();
-        return zrcommon::formatDateTime(properties.getDateMask(), at(text)) + L" "
-            + zrcommon::formatDateTime(properties.getTimeMask(), at(text));
+        const std::shared_ptr<const Properties> properties = getProperties();
+        return zrcommon::formatDateTime(properties->getDateMask(), at(text)) + L" "
+            + zrcommon::formatDateTime(properties->getTimeMask(), at(text));
     }
 
     void load(const std::wstring& value)

@@ -99,6 +99,16 @@ TEST_F(DataDialogTest, DesignModeShowsMockUpsOnTheFormsColourWithTheSelectionOnT
     dialog.setCurrentTool(FieldCtrl::TAB_ORDER_TOOL);
     const QImage badges = fwktest::grabWidget(*dialog.viewport(), QStringLiteral("form_design_tab_order"));
     EXPECT_EQ(badges.pixelColor(357, 11), QColor(Qt::black)) << "Name's badge at its top-right corner";
+    // The badges leave the drop-down arrows and calendar buttons at the right end of their fields alone.
+    for (int orderId : {KIND, BORN, MEETING}) {
+        const RECT field = control(dialog, orderId)->getRect();
+        const QRect buttons(field.right - 16, field.top, 16, field.bottom - field.top);
+        EXPECT_EQ(badges.copy(buttons), image.copy(buttons)) << "field " << orderId;
+        bool badge = false;
+        for (int x = field.left; x < field.right - 16; ++x)
+            badge = badge || badges.pixelColor(x, field.top + 2) == QColor(Qt::black);
+        EXPECT_TRUE(badge) << "field " << orderId << " shows its number";
+    }
 }
 
 TEST_F(DataDialogTest, PreviewShowsLiveControlsThatTabInTabOrderAndKeepTheirKeys)
@@ -372,6 +382,81 @@ TEST_F(DataDialogTest, TheDatabasesFontsReachTheFieldsWhenItsPropertiesChange)
     dialog.setFormFont(nullptr);
     EXPECT_FALSE(dialog.getFormFont().has_value());
     EXPECT_EQ(window<zrgui::ZRRichEditCtrl>(dialog, NAME)->font().pixelSize(), 17);
+}
+
+// An item as it is opened, in fields of the size the designer gives new ones.
+class LoadedFieldsTest : public DataDialogTest {
+protected:
+    enum AppointmentField { WHEN, PLACE };
+
+    LoadedFieldsTest()
+    {
+        Properties properties = data.getProperties();
+        properties.setUseSystemDateTimeFormat(false);
+        properties.date_mask = L"Y-M-D";
+        properties.time_mask = L"H:i:s";
+        properties.controls_font.setFaceName(L"DejaVu Sans");
+        properties.controls_font.setHeight(-15);
+        data.setProperties(properties);
+        appointment = Entity(L"Appointment");
+        appointment.addField(L"When", TYPE_DATETIME, REP_DATETIME, 0, RECT{10, 10, 160, 30}, false);
+        appointment.addField(L"Place", TYPE_TEXT, REP_EDITBOX, 0, RECT{10, 40, 210, 60}, false);
+        data.saveEntityDef(appointment);
+        UserEntity item = newItem(data, appointment);
+        {
+            const DatabaseScope scope(*data.getConnection());
+            item.fields.at(WHEN).setValue(L"2024-05-17 14:30:00", false);
+            item.fields.at(PLACE).setValue(L"Harbour office", false);
+        }
+        showInHost(dialog);
+        loadItem(dialog, item);
+        pump();
+    }
+
+    Entity appointment;
+    DataDialog dialog;
+};
+
+TEST_F(LoadedFieldsTest, TheTimeOfADateTimeFieldIsShownWhole)
+{
+    auto* when = window<zrgui::ZRDateTimeCtrl>(dialog, WHEN);
+    auto* time = when->findChild<QComboBox*>();
+    auto* date = when->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(time->currentText(), QStringLiteral("14:30:00"));
+    ASSERT_EQ(date->text(), QStringLiteral("2024-05-17"));
+    fwktest::grabWidget(*when, QStringLiteral("form_preview_datetime_150"));
+    // The list is as wide as its widest time; the date gives way, and nothing reaches past the field.
+    EXPECT_GE(time->width(), time->sizeHint().width());
+    EXPECT_LE(time->geometry().right(), when->width() - when->height() - 1);
+    EXPECT_EQ(when->size(), QSize(150, 20));
+}
+
+// The rows of the picture that hold dark (text) pixels, in its left part.
+std::pair<int, int> inkRows(const QImage& image)
+{
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 3; x < 60; ++x)
+            if (qGray(image.pixel(x, y)) < 96) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+    return {top, bottom};
+}
+
+TEST_F(LoadedFieldsTest, ALoadedOneLineTextStandsInsideItsFieldWhereTypingLeavesIt)
+{
+    auto* place = window<zrgui::ZRRichEditCtrl>(dialog, PLACE);
+    ASSERT_EQ(place->getWindowText(), L"Harbour office");
+    fwktest::grabWidget(dialog, QStringLiteral("form_preview_loaded"));
+    const std::pair<int, int> loaded = inkRows(fwktest::grabWidget(*place, QStringLiteral("form_preview_one_line")));
+    ASSERT_GE(loaded.first, 0);
+    EXPECT_LT(loaded.second, place->height() - 2) << "clear of the bottom border";
+    place->setFocus();
+    QTest::keyClick(place, Qt::Key_End);
+    QTest::keyClicks(place, QStringLiteral("s"));
+    EXPECT_EQ(inkRows(place->grab().toImage()), loaded) << "the text stays where it was shown";
 }
 
 TEST_F(DataDialogTest, ACheckedCategoryReachesTheShownItemOnlyInPreview)

@@ -6,7 +6,9 @@
 #include "dataengine/File2.h"
 #include "dataview/DDFile.h"
 #include "dataview/FileFieldCtrl.h"
+#include "platform/FilePath.h"
 #include "tests/support/DragStartWatch.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <QDrag>
@@ -16,21 +18,11 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace formtest {
 namespace {
 
 using dataview::FileFieldCtrl;
-
-std::string readAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder)
 {
@@ -100,7 +92,7 @@ protected:
 
 TEST_F(FileDragOutTest, ACopyStaysInThePrivateFolderWhateverTheFieldIsCalled)
 {
-    const std::filesystem::path privateFolder(zrcommon::ZRAppUtils::getTempDirectory());
+    const std::filesystem::path privateFolder = zrplatform::toFilePath(zrcommon::ZRAppUtils::getTempDirectory());
     ASSERT_FALSE(privateFolder.empty());
     struct Case {
         std::wstring name;
@@ -110,10 +102,10 @@ TEST_F(FileDragOutTest, ACopyStaysInThePrivateFolderWhateverTheFieldIsCalled)
                           Case{L"a/b", L"b"}}) {
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
         FileFieldCtrl* control = showFile(c.name, "payload");
-        const std::filesystem::path copy(control->saveToTempFolder());
+        const std::filesystem::path copy = zrplatform::toFilePath(control->saveToTempFolder());
         EXPECT_EQ(copy.parent_path(), privateFolder);
-        EXPECT_EQ(copy.filename().wstring(), c.written);
-        EXPECT_EQ(readAll(copy), "payload");
+        EXPECT_EQ(zrplatform::fromFilePath(copy.filename()), c.written);
+        EXPECT_EQ(fwktest::contentOf(copy), "payload");
         std::filesystem::remove(copy);
     }
 }
@@ -121,13 +113,13 @@ TEST_F(FileDragOutTest, ACopyStaysInThePrivateFolderWhateverTheFieldIsCalled)
 TEST_F(FileDragOutTest, TheNextDragReplacesTheLastCopyAndALinkInTheWayIsNotFollowed)
 {
     FileFieldCtrl* control = showFile(L"offer.txt", "the offer");
-    const std::filesystem::path first(control->saveToTempFolder());
+    const std::filesystem::path first = zrplatform::toFilePath(control->saveToTempFolder());
     ASSERT_TRUE(std::filesystem::exists(first));
     // The last drag's copy went first, so the new one has the plain name again and no "(1)" is left behind.
-    const std::filesystem::path second(control->saveToTempFolder());
+    const std::filesystem::path second = zrplatform::toFilePath(control->saveToTempFolder());
     EXPECT_EQ(second, first);
     EXPECT_FALSE(std::filesystem::exists(second.parent_path() / "offer(1).txt"));
-    EXPECT_EQ(readAll(second), "the offer");
+    EXPECT_EQ(fwktest::contentOf(second), "the offer");
 
     std::filesystem::remove(second);
 
@@ -135,11 +127,11 @@ TEST_F(FileDragOutTest, TheNextDragReplacesTheLastCopyAndALinkInTheWayIsNotFollo
     control = showFile(L"planted.txt", "the offer");
     const std::filesystem::path planted = second.parent_path() / "planted.txt";
     const std::wstring outside = folder.writeFile("outside.txt", "untouched");
-    std::filesystem::create_symlink(outside, planted);
-    const std::filesystem::path copy(control->saveToTempFolder());
+    std::filesystem::create_symlink(zrplatform::toFilePath(outside), planted);
+    const std::filesystem::path copy = zrplatform::toFilePath(control->saveToTempFolder());
     EXPECT_EQ(copy.filename(), "planted(1).txt");
-    EXPECT_EQ(readAll(copy), "the offer");
-    EXPECT_EQ(readAll(outside), "untouched");
+    EXPECT_EQ(fwktest::contentOf(copy), "the offer");
+    EXPECT_EQ(fwktest::contentOf(outside), "untouched");
     std::filesystem::remove(planted);
     std::filesystem::remove(copy);
 }
@@ -159,7 +151,7 @@ TEST_F(FileDragOutTest, AFileNotLoadedGivesNoCopy)
 
 TEST_F(FileDragOutTest, AClickWritesNoCopyAndADragOffersTheCopiesOfTheSelectedFiles)
 {
-    const std::filesystem::path privateFolder(zrcommon::ZRAppUtils::getTempDirectory());
+    const std::filesystem::path privateFolder = zrplatform::toFilePath(zrcommon::ZRAppUtils::getTempDirectory());
     const std::vector<FileFieldCtrl*> controls = showFiles({{L"offer.txt", "the offer"}, {L"terms.txt", "the terms"}});
     QWidget* offer = controls[0]->getIconWindow();
     QWidget* terms = controls[1]->getIconWindow();

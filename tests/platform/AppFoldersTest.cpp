@@ -23,6 +23,8 @@ TEST(AppFolders, XdgFoldersFallBackToTheHomeFolder)
         {"XDG_CONFIG_HOME", "/cfg", &AppFolders::configDirectory, L"/cfg"},
         {"XDG_CONFIG_HOME", nullptr, &AppFolders::configDirectory, L"/home/u/.config"},
         {"XDG_CONFIG_HOME", "relative/cfg", &AppFolders::configDirectory, L"/home/u/.config"},
+        {"XDG_DATA_HOME", "/data", &AppFolders::dataDirectory, L"/data"},
+        {"XDG_DATA_HOME", nullptr, &AppFolders::dataDirectory, L"/home/u/.local/share"},
         {"XDG_STATE_HOME", "/st", &AppFolders::stateDirectory, L"/st"},
         {"XDG_STATE_HOME", "", &AppFolders::stateDirectory, L"/home/u/.local/state"},
         {"XDG_CACHE_HOME", nullptr, &AppFolders::cacheDirectory, L"/home/u/.cache"},

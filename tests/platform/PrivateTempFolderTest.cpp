@@ -1,5 +1,6 @@
 #include "platform/PrivateTempFolder.h"
 
+#include "platform/FilePath.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -39,17 +40,17 @@ TEST(PrivateTempFolder, OwnFolderIsPrivateAndRemovedWithEverythingInIt)
     const fs::path parent = base.path() / "run/fwk";
     fs::path own;
     {
-        PrivateTempFolder folder(parent.wstring());
-        own = folder.path();
+        PrivateTempFolder folder(zrplatform::fromFilePath(parent));
+        own = zrplatform::toFilePath(folder.path());
         EXPECT_EQ(own, parent / std::to_string(::getpid()));
-        EXPECT_EQ(folder.path(), own.wstring());
+        EXPECT_EQ(folder.path(), zrplatform::fromFilePath(own));
         EXPECT_EQ(modeOf(parent), 0700u);
         EXPECT_EQ(modeOf(own), 0700u);
         fs::create_directories(own / "sub");
         std::ofstream(own / "sub/copy.pdf") << "decrypted";
         folder.remove();
         EXPECT_FALSE(fs::exists(own));
-        EXPECT_EQ(folder.path(), own.wstring());
+        EXPECT_EQ(folder.path(), zrplatform::fromFilePath(own));
     }
     EXPECT_FALSE(fs::exists(own));
     EXPECT_TRUE(fs::exists(parent));
@@ -68,7 +69,7 @@ TEST(PrivateTempFolder, FoldersOfEndedProcessesAreRemovedAtStart)
         fs::create_directories(leftover);
         std::ofstream(leftover / "copy.txt") << "x";
     }
-    PrivateTempFolder folder(parent.wstring());
+    PrivateTempFolder folder(zrplatform::fromFilePath(parent));
     ASSERT_FALSE(folder.path().empty());
     EXPECT_FALSE(fs::exists(ended));
     EXPECT_TRUE(fs::exists(running / "copy.txt"));
@@ -95,7 +96,7 @@ TEST(PrivateTempFolder, WriteNewFileNeverReusesOrFollows)
     fwktest::TemporaryFolder base;
     const std::string secret = "decrypted attachment";
     const fs::path created = base.path() / "new.txt";
-    ASSERT_TRUE(PrivateTempFolder::writeNewFile(created.wstring(), secret.data(), secret.size()));
+    ASSERT_TRUE(PrivateTempFolder::writeNewFile(zrplatform::fromFilePath(created), secret.data(), secret.size()));
     EXPECT_EQ(contentOf(created), secret);
     EXPECT_EQ(modeOf(created), 0600u);
 

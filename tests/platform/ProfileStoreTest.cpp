@@ -1,5 +1,6 @@
 #include "platform/ProfileStore.h"
 
+#include "platform/FilePath.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -106,7 +107,7 @@ TEST_F(ProfileStoreTest, FileIsPrivateAndReplacedWhole)
     ASSERT_TRUE(store.setValue(key, L"a", ProfileValue::dword(1), true));
     ASSERT_TRUE(store.setValue(key, L"b", ProfileValue::dword(2), true));
     struct stat info {};
-    ASSERT_EQ(::stat(std::filesystem::path(file).c_str(), &info), 0);
+    ASSERT_EQ(::stat(zrplatform::toFilePath(file).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat((folder.path() / "config").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -120,7 +121,7 @@ TEST_F(ProfileStoreTest, FileIsPrivateAndReplacedWhole)
 TEST_F(ProfileStoreTest, DamagedLinesArePassedOver)
 {
     std::filesystem::create_directories(folder.path() / "config/Varnel");
-    std::ofstream(std::filesystem::path(file)) << "[Software\\A]\r\n"
+    std::ofstream(zrplatform::toFilePath(file)) << "[Software\\A]\r\n"
                                                   "\"good\"=dword:0000002A\r\n"
                                                   "\"short\"=dword:2a\n"
                                                   "\"unterminated=\"x\"\n"
@@ -164,8 +165,8 @@ TEST_F(ProfileStoreTest, AProfileThatCannotBeReadIsNeverReplaced)
 {
     std::filesystem::create_directories(folder.path() / "config/Varnel");
     const std::string kept = "[Software\\A]\n\"kept\"=dword:00000001\n";
-    std::ofstream(std::filesystem::path(file)) << kept;
-    ::chmod(std::filesystem::path(file).c_str(), 0200);
+    std::ofstream(zrplatform::toFilePath(file)) << kept;
+    ::chmod(zrplatform::toFilePath(file).c_str(), 0200);
     // Every write fails rather than put a file holding only its own value in place of the one it could not read.
     const bool allRefused = runWithoutReadRights(folder.path(), [this] {
         ProfileStore store(file);

@@ -6,6 +6,8 @@
 #include "preview_mode/ListTreeSplitter.h"
 #include "preview_mode/TreeModes.h"
 #include "preview_mode/UserDataList.h"
+#include "preview_mode/UserItemsDropTarget.h"
+#include "preview_mode/UserItemsMimeData.h"
 
 #include "dataengine/AppServices.h"
 #include "platform/MessageWindow.h"
@@ -238,19 +240,17 @@ TEST_F(CategoryTreeTest, DroppedItemsAreFiledOnlyFromOurOwnList)
     showAndList();
     RecordingWindow items;
     db.data.addListener(items.handle(), dataengine::DATA_EVENT_ITEMS);
-    QMimeData mime;
-    mime.setData(QString::fromLatin1(UserDataList::ITEMS_FORMAT),
-                 UserDataList::makeItemsPayload({a, b, 999}));
+    // Another program offers the same format with the same bytes.
+    QMimeData foreign;
+    foreign.setData(QString::fromLatin1(UserDataList::ITEMS_FORMAT), UserDataList::makeItemsPayload({a, b, 999}));
+    UserItemsMimeData mime({a, b, 999});
     const QPoint onNotes = tree->visualItemRect(node("Notes")->getRawNode()).center();
     UserItemsDropTarget target(*tree);
-    QWidget stranger;
-    EXPECT_FALSE(target.drop(&mime, &stranger, onNotes)) << "not our item list";
-    EXPECT_FALSE(target.drop(&mime, nullptr, onNotes)) << "another program";
-    EXPECT_FALSE(target.drop(&mime, splitter->getLeftPane()->getList(), QPoint(5, tree->viewport()->height() - 3)))
-        << "no node under the point";
+    EXPECT_FALSE(target.drop(&foreign, onNotes)) << "not our item list";
+    EXPECT_FALSE(target.drop(&mime, QPoint(5, tree->viewport()->height() - 3))) << "no node under the point";
     EXPECT_EQ(items.counts[WM_APP_ITEMS_CHANGED], 0);
 
-    EXPECT_TRUE(target.drop(&mime, splitter->getLeftPane()->getList(), onNotes));
+    EXPECT_TRUE(target.drop(&mime, onNotes));
     QApplication::processEvents();
     EXPECT_EQ(db.item(a).cats_mask, db.mask(L"Clients") | db.mask(L"Notes"));
     EXPECT_EQ(db.item(b).cats_mask, db.mask(L"Home") | db.mask(L"Notes"));

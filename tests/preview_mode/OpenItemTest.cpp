@@ -176,7 +176,7 @@ TEST_F(OpenItemTest, ANewItemFromTheToolbarShowsItsOwnDatesAndTakesTheTyping)
 
     const QString caption = view().getTitleBar()->text();
     const dataengine::DatabaseScope scope(*db.data.getConnection());
-    const std::wstring mask = dataengine::getProperties().getDateMask();
+    const std::wstring mask = dataengine::getProperties()->getDateMask();
     const QString today = QString::fromStdWString(zrcommon::formatDateTime(mask, zrcommon::getCurrentTime()));
     EXPECT_TRUE(caption.startsWith(QStringLiteral("Contact, created: ") + today)) << caption.toStdString();
     EXPECT_FALSE(caption.contains(QStringLiteral("2001"))) << caption.toStdString();

@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "common/ZRRegistry.h"
 #include "dataengine/Data.h"
 #include "dataengine/Entity.h"
+#include "platform/FilePath.h"
 #include "platform/ProfileStore.h"
 #include "shell/BrindleApp.h"
 #include "shell/dbwizard/DBWizardDlg.h"
@@ -30,8 +30,10 @@
 #include "shell/dbwizard/NewDBsListCtrl.h"
 #include "shell/dbwizard/NewDBsPage.h"
 #include "tests/support/ControlsFit.h"
+#include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/PopupMenu.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
@@ -55,6 +57,7 @@ public:
     }
     ~WizardServices() override { dataengine::installAppServices(m_pPrevious); }
     dataengine::AppSettings& getSettings() override { return BrindleApp::instance()->getSettings(); }
+    dataengine::Data* getData() override { return BrindleApp::instance()->getData(); }
     std::wstring getTemplatesFolder() const override { return m_sTemplates; }
     void openUrl(const std::wstring&) override {}
 
@@ -62,14 +65,6 @@ private:
     std::wstring m_sTemplates;
     dataengine::AppServices* m_pPrevious;
 };
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class DBWizardDlgTest : public fwktest::GuiTest {
 protected:
@@ -109,9 +104,9 @@ protected:
             writer.getSerializator().getEntityDefs().set(&form);
             EXPECT_EQ(writer.runUpdate(true, path), 0);
             EXPECT_EQ(dataengine::Data(true).makeTemplate(path), 0);
-            return readFile(path);
+            return fwktest::contentOf(path);
         }();
-        std::ofstream(root.path() / "templates" / (title + L".tpl"), std::ios::binary) << made;
+        std::ofstream(root.path() / "templates" / zrplatform::toFilePath(title + L".tpl"), std::ios::binary) << made;
     }
     DBWizardData wizardData(int resultKind)
     {
@@ -207,15 +202,28 @@ TEST_F(DBWizardDlgTest, FillingOffersTheRecentDatabasesTheTemplatesAndTheDefault
     EXPECT_EQ(data.templates.back().title, L"Notes");
 }
 
-TEST_F(DBWizardDlgTest, TheDatabaseFolderIsTheSettingElseTheDataFolderElseTheProgramFolder)
+TEST_F(DBWizardDlgTest, ANewDatabaseGoesToTheSettingsFolderElseToTheUsersDataFolderNeverTheProgramsFolder)
 {
-    fwktest::TemporaryFolder program;
-    fwktest::TemporaryFolder other;
-    EXPECT_EQ(dbwizard::chooseDatabaseFolder(other.wide(), program.wide()), other.wide());
-    EXPECT_EQ(dbwizard::chooseDatabaseFolder(other.wide("missing"), program.wide()), program.wide());
-    EXPECT_EQ(dbwizard::chooseDatabaseFolder(L"", program.wide()), program.wide());
-    fs::create_directories(program.path() / "data");
-    EXPECT_EQ(dbwizard::chooseDatabaseFolder(other.wide("missing"), program.wide()), program.wide("data"));
+    addTemplate(L"Notes");
+    fwktest::TemporaryFolder xdg;
+    const fwktest::ScopedEnv data("XDG_DATA_HOME", xdg.path().c_str());
+    // The program's folder has a "data" folder and is writable, as a build folder is: it is not offered.
+    fs::create_directories(fs::path(QCoreApplication::applicationDirPath().toStdString()) / "data");
+    const std::wstring userFolder = xdg.wide("Fernwick");
+    const struct {
+        std::wstring setting;
+        std::wstring location;
+    } cases[] = {{root.wide("data"), root.wide("data")}, {L"", userFolder}, {root.wide("missing"), userFolder}};
+    for (const auto& c : cases) {
+        dataengine::AppSettings settings = BrindleApp::instance()->getSettings();
+        settings.database_folder_path = c.setting;
+        applySettings(settings, true);
+        DBWizardDlg wizard(wizardData(2));
+        show(wizard);
+        EXPECT_EQ(wizard.newPage()->locationEdit()->text().toStdWString(), c.location + L"/Notes");
+        EXPECT_TRUE(fs::is_directory(zrplatform::toFilePath(c.location))) << "the new database's folder can be made";
+    }
+    fs::remove(fs::path(QCoreApplication::applicationDirPath().toStdString()) / "data");
 }
 
 TEST_F(DBWizardDlgTest, WithoutKnownDatabasesOkAsksAndBrowseFinishesWithTheChosenFile)
@@ -304,7 +312,7 @@ TEST_F(DBWizardDlgTest, RemoveFromListTakesThePathOffTheSettingsFileAtOnce)
     EXPECT_EQ(labels(list), QStringList{QStringLiteral("Kept")});
     QTest::mouseClick(wizard.cancelButton(), Qt::LeftButton);
 
-    const std::string file = readFile(BrindleApp::instance()->getSettingsPath());
+    const std::string file = fwktest::contentOf(BrindleApp::instance()->getSettingsPath());
     EXPECT_EQ(file.find(QString::fromStdWString(dropped).toStdString()), std::string::npos);
     EXPECT_NE(file.find(QString::fromStdWString(kept).toStdString()), std::string::npos);
     EXPECT_EQ(storedView(L"ExistingDBsView"), 0) << "the view preference is not touched";
@@ -358,7 +366,7 @@ TEST_F(DBWizardDlgTest, HeaderClicksSortByNameSizeAndTimeWithOneSharedDirection)
     const auto base = fs::file_time_type::clock::now() - std::chrono::hours(24);
     for (const auto& [name, size] : files) {
         const std::wstring path = databaseFile(name, static_cast<size_t>(size));
-        fs::last_write_time(path, base + std::chrono::minutes(minutesLater.at(name)));
+        fs::last_write_time(zrplatform::toFilePath(path), base + std::chrono::minutes(minutesLater.at(name)));
         addRecent(path);
     }
     addTemplate(L"Alpha");

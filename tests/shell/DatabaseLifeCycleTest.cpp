@@ -16,6 +16,7 @@
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
+#include "platform/FilePath.h"
 #include "platform/MessageWindow.h"
 #include "platform/ProfileStore.h"
 #include "platform/WindowMessages.h"
@@ -156,7 +157,7 @@ protected:
         delete m_pFrame.data();
         m_Data.closeDatabase();
         for (const std::wstring& path : m_TemplatesMade)
-            fs::remove(fs::path(path));
+            fs::remove(zrplatform::toFilePath(path));
     }
 
     std::unique_ptr<InstanceHandshake> handshake(const std::wstring& name, InstanceHandshake::OpenPathSource source)
@@ -306,7 +307,7 @@ TEST_F(DatabaseLifeCycleTest, WhatFollowsASuccessfulSaveByPendingAction)
             break;
         m_Data.closeDatabase();
     }
-    EXPECT_TRUE(fs::exists(fs::path(created)));
+    EXPECT_TRUE(fs::exists(zrplatform::toFilePath(created)));
 }
 
 TEST_F(DatabaseLifeCycleTest, CancellingThePasswordClosesTheOpenDatabaseWithoutABox)
@@ -399,14 +400,14 @@ TEST_F(DatabaseLifeCycleTest, ClosingTheWindowDuringALoadLeavesTheFileAsItWas)
 {
     const std::wstring path = m_Folder.wide("Notes.fwx");
     writeLargeDatabase(path);
-    const std::string before = fwktest::contentOf(fs::path(path));
+    const std::string before = fwktest::contentOf(path);
     lifeCycle().openDatabase(path, false);
     m_pFrame->closeWindow();
     settle();
     (void)QTest::qWaitFor([this] { return m_pFrame.isNull(); }, 2000);
     EXPECT_TRUE(m_pFrame.isNull());
     EXPECT_FALSE(m_Data.isOpen());
-    EXPECT_EQ(fwktest::contentOf(fs::path(path)), before);
+    EXPECT_EQ(fwktest::contentOf(path), before);
 }
 
 TEST_F(DatabaseLifeCycleTest, CloseAnsweredWhileAnAutomaticSaveRunsClosesOnceThatSaveHasEnded)
@@ -503,7 +504,7 @@ TEST_F(DatabaseLifeCycleTest, FailedCreationsRemoveOnlyWhatTheyMade)
         EXPECT_TRUE(box->text.startsWith(c.message)) << box->text.toStdString();
         EXPECT_FALSE(m_Data.isOpen());
     }
-    EXPECT_EQ(fwktest::contentOf(fs::path(existingFile)), "mine") << "a file there already stays as it was";
+    EXPECT_EQ(fwktest::contentOf(existingFile), "mine") << "a file there already stays as it was";
     EXPECT_TRUE(fs::is_directory(m_Folder.path() / "databases" / "Existing"));
     EXPECT_FALSE(fs::exists(m_Folder.path() / "databases" / "A"));
     EXPECT_FALSE(fs::exists(m_Folder.path() / "databases" / "C")) << "the copy and its new folder are gone";

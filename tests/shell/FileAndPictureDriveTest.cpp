@@ -28,6 +28,7 @@
 #include "dataview/DDImage.h"
 #include "dataview/DataDialog.h"
 #include "dataview/FileFieldCtrl.h"
+#include "platform/FilePath.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/CatsTreeCtrl.h"
@@ -184,7 +185,7 @@ protected:
     }
 
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     QPointer<MainFrame> frame;
     QList<QUrl> opened;
@@ -200,7 +201,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     const std::wstring picturePath = folder.writeFile("photo.png", picture);
 
     // The album is the database last opened: the start opens it and asks for its password.
-    fs::remove(fs::path(app.getSettingsPath()));
+    fs::remove(zrplatform::toFilePath(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
     // The saves are the test's own: attaching would start automatic ones between its steps.
     app.getSettings().autosave = false;
@@ -266,7 +267,7 @@ TEST_F(FileAndPictureDrive, AFileAndAPictureComeBackByteForByteAfterTheDatabaseW
     EXPECT_EQ(boxImage.pixelColor(box->pictureRect().bottomRight() - QPoint(1, 1)), kPictureColour);
 
     // Both dragged out: private copies with the stored bytes while the drag runs, gone after it.
-    const fs::path privateFolder(zrcommon::ZRAppUtils::getTempDirectory());
+    const fs::path privateFolder = zrplatform::toFilePath(zrcommon::ZRAppUtils::getTempDirectory());
     const fwktest::DragStartWatch fileDrag(*form().viewport(), privateFolder);
     dragOut(file->getIconWindow());
     const std::vector<fs::path> fileCopies = draggedFiles(*form().viewport());

@@ -3,6 +3,7 @@
 // saved with the database, and found again exactly as designed after the database was closed and reopened.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -11,12 +12,15 @@
 
 #include <filesystem>
 
+#include "common/DateTimeMasks.h"
+#include "common/SystemTimes.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/Data.h"
 #include "dataengine/FieldTypes.h"
 #include "dataview/DataDialog.h"
 #include "dataview/DesignTools.h"
 #include "dataview/FieldCtrl.h"
+#include "dataview/TitleBar.h"
 #include "edit_mode/EditSplitterWnd.h"
 #include "edit_mode/EditView.h"
 #include "edit_mode/EntityDefsList.h"
@@ -26,6 +30,7 @@
 #include "edit_mode/FieldListCtrl.h"
 #include "edit_mode/FieldView.h"
 #include "edit_mode/ValuesCollectionDlg.h"
+#include "platform/Clock.h"
 #include "platform/ProfileStore.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -34,6 +39,7 @@
 #include "shell/DatabaseLifeCycle.h"
 #include "shell/InstanceHandshake.h"
 #include "shell/MainFrame.h"
+#include "shell/StatusBar.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
@@ -123,14 +129,31 @@ protected:
         QTest::qWait(30);
     }
 
-    void clickTool(int tool)
+    void clickDesignerButton(unsigned id)
     {
         zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
-        QAction* action = view().getToolBarAction(toolBar, static_cast<unsigned>(tool));
+        QAction* action = view().getToolBarAction(toolBar, id);
         QWidget* button = toolBar->widgetForAction(action);
-        ASSERT_TRUE(button != nullptr && button->isVisible()) << tool;
+        ASSERT_TRUE(button != nullptr && button->isVisible()) << id;
         QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void clickTool(int tool)
+    {
+        clickDesignerButton(static_cast<unsigned>(tool));
         ASSERT_EQ(form().getTool(), tool);
+    }
+
+    // Ctrl+S as the user presses it, in the active main window.
+    void pressSave()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            frame->activateWindow();
+            return frame->isActiveWindow();
+        }, 10000));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame.data(), Qt::Key_S,
+                        Qt::ControlModifier);
+        settle();
     }
 
     void clickForm(const QPoint& point, Qt::KeyboardModifiers keys = {})
@@ -216,6 +239,20 @@ protected:
         });
         QTest::mouseClick(more, Qt::LeftButton);
         EXPECT_TRUE(*added);
+    }
+
+    // The database opened, the designer shown and a new form begun under that name.
+    void beginNewForm(const QString& name)
+    {
+        frame->getDatabaseLifeCycle()->openDatabase(path, false);
+        settle();
+        switchToDesign();
+        auto named = fwktest::whenModal<edit_mode::EntityDlg>([name](edit_mode::EntityDlg* dialog) {
+            QTest::keyClicks(dialog->getNameEdit(), name);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        frame->executeCommand(ID_NEW);
+        ASSERT_TRUE(*named);
     }
 
     Entity shownForm()
@@ -376,6 +413,151 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     for (const dataview::FieldCtrl* control : form().getFieldControls())
         shownFields[control->getField().orderid()] = control->getField();
     EXPECT_EQ(shownFields, stored.fields);
+}
+// A form begun in the designer keeps the creation date the designer showed; each save is its modification.
+TEST_F(FormDesignerDriveTest, ANewFormKeepsTheCreationDateItWasBegunWith)
+{
+    std::int64_t now = zrplatform::Clock::now() - 86400 * 30;
+    zrplatform::Clock::setSource([&now] { return now; });
+    const std::shared_ptr<void> systemClock(nullptr, [](void*) { zrplatform::Clock::setSource({}); });
+    const auto dateText = [&] {
+        return QString::fromStdWString(zrcommon::formatDateTime(data.getProperties().getDateTimeMask(),
+                                                                zrcommon::getCurrentTime()));
+    };
+    ASSERT_NO_FATAL_FAILURE(beginNewForm(QStringLiteral("Plot")));
+    const QString begun = dateText();
+    auto* title = view().findChild<dataview::TitleBar*>();
+    EXPECT_EQ(title->text(), QStringLiteral("Plot, created: %1, last modified: %1").arg(begun));
+
+    // An hour later a field is placed and the form saved.
+    now += 3600;
+    clickTool(dataview::EDITBOX_TOOL_ID);
+    clickForm({20, 40});
+    clickTool(dataview::POINTER_TOOL_ID);
+    frame->executeCommand(ID_SAVE);
+    settle();
+    const QString saved = dateText();
+    ASSERT_NE(saved, begun);
+    EXPECT_EQ(title->text(), QStringLiteral("Plot, created: %1, last modified: %2").arg(begun, saved));
+    frame->executeCommand(ID_EXIT_DESIGNER);
+    edit_mode::EntityDefsList& list = *view().getFormsList();
+    bool listed = false;
+    for (int row = 0; row < list.getRowCount(); ++row)
+        if (list.model()->index(row, 0).data().toString() == QStringLiteral("Plot")) {
+            listed = true;
+            EXPECT_EQ(list.model()->index(row, 1).data().toString(), begun);
+            EXPECT_EQ(list.model()->index(row, 2).data().toString(), saved);
+        }
+    EXPECT_TRUE(listed);
+}
+
+} // namespace
+
+namespace {
+
+// After an edit in the field grid, and for every field selected later, no row of the grid stays highlighted.
+TEST_F(FormDesignerDriveTest, TheFieldGridsHighlightDoesNotOutliveTheEdit)
+{
+    ASSERT_NO_FATAL_FAILURE(beginNewForm(QStringLiteral("Plot")));
+    clickTool(dataview::EDITBOX_TOOL_ID);
+    clickForm({20, 40});
+    clickTool(dataview::COMBOBOX_TOOL_ID);
+    clickForm({20, 100});
+    clickTool(dataview::POINTER_TOOL_ID);
+    select({L"Editbox 1"});
+    typeInCell(fieldGrid(), edit_mode::FieldListCtrl::ROW_NAME, QStringLiteral("Plant"));
+    ASSERT_NE(fieldNamed(L"Plant"), nullptr);
+    fwktest::grabWidget(*frame, QStringLiteral("designer_grid_after_edit"));
+    EXPECT_FALSE(fieldGrid().selectionModel()->hasSelection()) << "after the edit";
+    select({L"Combo 2"});
+    EXPECT_FALSE(fieldGrid().selectionModel()->hasSelection()) << "another field selected";
+    EXPECT_EQ(fieldGrid().getValueStr(edit_mode::FieldListCtrl::ROW_NAME, 1), QStringLiteral("Combo 2"));
+}
+
+// The pointer resting on a designer button puts its prompt in the status bar; the panes stay.
+TEST_F(FormDesignerDriveTest, AButtonsPromptLeavesTheStatusBarsPanesShown)
+{
+    ASSERT_NO_FATAL_FAILURE(beginNewForm(QStringLiteral("Plot")));
+    auto* bar = frame->findChild<StatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
+    QWidget* undo = toolBar->widgetForAction(view().getToolBarAction(toolBar, ID_UNDO));
+    QTest::mouseMove(undo, undo->rect().center());
+    QTest::qWait(50);
+    fwktest::grabWidget(*frame, QStringLiteral("designer_prompt_in_status_bar"));
+    for (QLabel* pane : bar->findChildren<QLabel*>())
+        EXPECT_TRUE(pane->isVisible()) << pane->text().toStdString();
+    EXPECT_FALSE(bar->paneText(StatusBar::PANE_FILE).isEmpty());
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+    EXPECT_EQ(bar->paneText(StatusBar::PANE_DATE_TIME), QStringLiteral("Undo the last action"));
+    // Moved on to the form: the date and time again.
+    QTest::mouseMove(form().viewport(), QPoint(200, 200));
+    QTest::qWait(50);
+    EXPECT_NE(bar->paneText(StatusBar::PANE_DATE_TIME), QStringLiteral("Undo the last action"));
+    EXPECT_FALSE(bar->paneText(StatusBar::PANE_DATE_TIME).isEmpty());
+}
+
+TEST_F(FormDesignerDriveTest, UndoAndRedoAfterANewFormWasSavedStoreThatFormAgainNotACopy)
+{
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    ASSERT_TRUE(data.isOpen());
+    const size_t formsBefore = data.getEntityDefs().size();
+    switchToDesign();
+    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
+        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    frame->executeCommand(ID_NEW);
+    ASSERT_TRUE(*named);
+    clickTool(dataview::EDITBOX_TOOL_ID);
+    clickForm(QPoint(20, 40));
+    clickTool(dataview::LABEL_TOOL_ID);
+    clickForm(QPoint(20, 10));
+    clickTool(dataview::POINTER_TOOL_ID);
+    ASSERT_EQ(form().getFieldControls().size(), 2u);
+
+    pressSave();
+    const Entity first = form().getWorkingEntity();
+    ASSERT_NE(first.defid, -1);
+
+    // Each step back or forth is then saved, the database with it.
+    struct Step {
+        UINT command;
+        size_t fields;
+    };
+    for (const Step& step : {Step{ID_UNDO, 1}, Step{ID_UNDO, 0}, Step{ID_REDO, 1}, Step{ID_REDO, 2}}) {
+        clickDesignerButton(step.command);
+        ASSERT_EQ(form().getFieldControls().size(), step.fields) << step.command;
+        EXPECT_TRUE(form().isModified(zrcommon::ZRBitMask())) << step.command;
+        pressSave();
+        EXPECT_EQ(form().getWorkingEntity().defid, first.defid) << step.command;
+        EXPECT_EQ(data.getEntityDefs().size(), formsBefore + 1) << step.command;
+    }
+    // Back to the form as the new-form dialog gave it, which had no creation date yet.
+    clickDesignerButton(ID_UNDO);
+    clickDesignerButton(ID_UNDO);
+    ASSERT_TRUE(form().getFieldControls().empty());
+    pressSave();
+    ASSERT_FALSE(form().isModified(zrcommon::ZRBitMask()));
+    frame->executeCommand(ID_EXIT_DESIGNER);
+    ASSERT_FALSE(view().isFormShown());
+    auto question = fwktest::answerNextBox(QMessageBox::Yes);
+    frame->executeCommand(ID_FILE_CLOSE);
+    settle();
+    ASSERT_FALSE(data.isOpen());
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    ASSERT_TRUE(data.isOpen());
+
+    int plots = 0;
+    for (const Entity& stored : data.getEntityDefs())
+        plots += stored.name == L"Plot" ? 1 : 0;
+    EXPECT_EQ(plots, 1);
+    const Entity stored = data.getEntityDef(first.defid);
+    EXPECT_EQ(stored.name, L"Plot");
+    EXPECT_TRUE(stored.fields.empty()) << "the last state saved";
+    EXPECT_EQ(stored.creationdate, first.creationdate);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "shell/InstanceHandshake.h"
 
+#include "common/UTF8Conversion.h"
+#include "platform/FilePath.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <atomic>
@@ -44,7 +46,7 @@ int bindSocket(const fs::path& path, bool listening)
 class InstanceHandshakeTest : public ::testing::Test {
 protected:
     fwktest::TemporaryFolder temp;
-    std::wstring folder() const { return (temp.path() / "FernwickHandShake").wstring(); }
+    std::wstring folder() const { return zrplatform::fromFilePath(temp.path() / "FernwickHandShake"); }
     std::unique_ptr<InstanceHandshake> instance(const std::wstring& name, std::wstring openPath)
     {
         return std::make_unique<InstanceHandshake>([openPath] { return openPath; }, folder(), name,
@@ -55,14 +57,14 @@ protected:
 TEST_F(InstanceHandshakeTest, FindsTheFileAnotherInstanceHoldsWhicheverWayItIsWritten)
 {
     fs::create_directories(temp.path() / "data");
-    const std::wstring path = (temp.path() / "data" / "Contacts.fwx").wstring();
-    std::ofstream(fs::path(path)) << "x";
+    const std::wstring path = zrplatform::fromFilePath(temp.path() / "data" / "Contacts.fwx");
+    std::ofstream(zrplatform::toFilePath(path)) << "x";
     fs::create_symlink(temp.path() / "data", temp.path() / "link");
 
     auto first = instance(L"1", path);
     auto second = instance(L"2", L"");
     ASSERT_TRUE(first->isAnswering());
-    EXPECT_EQ(fs::status(folder()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(zrplatform::toFilePath(folder())).permissions() & fs::perms::all, fs::perms::owner_all);
 
     second->askOtherInstances();
     EXPECT_EQ(second->getAnswers(), std::list<std::wstring>{path});
@@ -72,13 +74,13 @@ TEST_F(InstanceHandshakeTest, FindsTheFileAnotherInstanceHoldsWhicheverWayItIsWr
     };
     const Case cases[] = {
         {path, true},
-        {(temp.path() / "data" / "." / "Contacts.fwx").wstring(), true},
-        {(temp.path() / "link" / "Contacts.fwx").wstring(), true},
-        {(temp.path() / "data" / "contacts.fwx").wstring(), false},
-        {(temp.path() / "data" / "Other.fwx").wstring(), false},
+        {zrplatform::fromFilePath(temp.path() / "data" / "." / "Contacts.fwx"), true},
+        {zrplatform::fromFilePath(temp.path() / "link" / "Contacts.fwx"), true},
+        {zrplatform::fromFilePath(temp.path() / "data" / "contacts.fwx"), false},
+        {zrplatform::fromFilePath(temp.path() / "data" / "Other.fwx"), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(second->findOpenPath(c.asked).empty(), !c.found) << fs::path(c.asked);
+        EXPECT_EQ(second->findOpenPath(c.asked).empty(), !c.found) << zrcommon::toUTF8(c.asked);
 
     // The one holding nothing gives no answer; an instance never asks itself.
     first->askOtherInstances();
@@ -114,8 +116,8 @@ TEST_F(InstanceHandshakeTest, AnsweredOnlyWhileItLives)
 TEST_F(InstanceHandshakeTest, StaleSocketIsRemovedAndSilentPeerTimesOut)
 {
     auto asker = instance(L"2", L"");
-    const fs::path stale = fs::path(folder()) / "4000001";
-    const fs::path silent = fs::path(folder()) / "4000002";
+    const fs::path stale = zrplatform::toFilePath(folder()) / "4000001";
+    const fs::path silent = zrplatform::toFilePath(folder()) / "4000002";
     bindSocket(stale, false);
     const int silentSocket = bindSocket(silent, true);
     auto holder = instance(L"1", temp.wide("db.fwx"));
@@ -129,8 +131,9 @@ TEST_F(InstanceHandshakeTest, StaleSocketIsRemovedAndSilentPeerTimesOut)
 
 TEST_F(InstanceHandshakeTest, FolderOpenToOthersIsRefused)
 {
-    fs::create_directories(folder());
-    fs::permissions(folder(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::create_directories(zrplatform::toFilePath(folder()));
+    fs::permissions(zrplatform::toFilePath(folder()),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     auto refused = instance(L"1", temp.wide("db.fwx"));
     EXPECT_FALSE(refused->isAnswering());
     refused->askOtherInstances();
@@ -147,8 +150,8 @@ TEST(InstanceHandshakeHelper, HoldsAPathUntilToldToStop)
         GTEST_SKIP() << "run by SecondProcessHoldingADatabaseIsFound";
     const fs::path ready = fs::path(folder).parent_path() / "ready";
     const fs::path stop = fs::path(folder).parent_path() / "stop";
-    const std::wstring held = fs::path(path).wstring();
-    InstanceHandshake handshake([held] { return held; }, fs::path(folder).wstring());
+    const std::wstring held = zrplatform::fromFilePath(path);
+    InstanceHandshake handshake([held] { return held; }, zrplatform::fromFilePath(folder));
     ASSERT_TRUE(handshake.isAnswering());
     std::ofstream(ready) << "1";
     for (int i = 0; i < 600 && !fs::exists(stop); ++i)
@@ -158,8 +161,8 @@ TEST(InstanceHandshakeHelper, HoldsAPathUntilToldToStop)
 TEST_F(InstanceHandshakeTest, SecondProcessHoldingADatabaseIsFound)
 {
     const std::wstring path = temp.wide("held.fwx");
-    const std::string folderEnv = "FWK_HANDSHAKE_FOLDER=" + fs::path(folder()).string();
-    const std::string pathEnv = "FWK_HANDSHAKE_PATH=" + fs::path(path).string();
+    const std::string folderEnv = "FWK_HANDSHAKE_FOLDER=" + zrcommon::toUTF8(folder());
+    const std::string pathEnv = "FWK_HANDSHAKE_PATH=" + zrcommon::toUTF8(path);
     std::vector<std::string> environment{folderEnv, pathEnv, "GTEST_FILTER=InstanceHandshakeHelper.*"};
     for (char** e = environ; *e != nullptr; ++e)
         if (std::string(*e).rfind("GTEST_", 0) != 0)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,7 +26,6 @@
 #include "preview_mode/SearchPanel.h"
 #include "preview_mode/TreeModes.h"
 #include "preview_mode/UserDataList.h"
-#include "preview_mode/UserItemsDropTarget.h"
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
 #include "shell/DataFrameData.h"
@@ -35,6 +33,7 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/OffscreenDrag.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/ZREditCtrl.h"
@@ -246,13 +245,17 @@ TEST_F(ItemBrowserDriveTest, AUserFiltersSortsSearchesEditsDeletesAndAssigns)
     for (int row = 0; row < 3; ++row)
         list().selectRow(row, false);
     const std::list<int> dragged = list().getSelectedItemIds();
-    QMimeData mime;
-    mime.setData(QString::fromLatin1(UserDataList::ITEMS_FORMAT), UserDataList::makeItemsPayload(dragged));
     const int noticesBefore = events.itemNotices;
-    UserItemsDropTarget target(tree());
+    // Pressed on a selected row and moved: the drag carries the three; let go over Notes.
+    const QPoint onRow = list().visualRect(list().getModel()->index(1, 0)).center();
+    QTest::mousePress(list().viewport(), Qt::LeftButton, {}, onRow);
+    QTest::mouseMove(list().viewport(), onRow + QPoint(1, 0));
+    QTest::mouseMove(list().viewport(), onRow + QPoint(QApplication::startDragDistance() + 5, 0));
     // The list sorts the changed items again and then selects them again.
     waitForList([&] {
-        ASSERT_TRUE(target.drop(&mime, &list(), tree().visualItemRect(node("Notes")->getRawNode()).center()));
+        const QPoint onNotes = tree().visualItemRect(node("Notes")->getRawNode()).center();
+        ASSERT_EQ(fwktest::carryLastDrag(list(), *tree().viewport(), onNotes), Qt::CopyAction);
+        QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, onRow);
     });
     for (int id : dragged)
         EXPECT_TRUE(db.item(id).cats_mask.intersects(db.mask(L"Notes")));

@@ -24,6 +24,7 @@
 #include "dataview/DataDialog.h"
 #include "dataview/FileFieldCtrl.h"
 #include "dataview/TitleBar.h"
+#include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/CatsTreeNode.h"
 #include "preview_mode/ItemTypesView.h"
@@ -119,7 +120,7 @@ protected:
     }
 
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     QPointer<MainFrame> frame;
 };
@@ -128,7 +129,7 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
 {
     const std::wstring path = folder.wide("Memos.fwx");
     createMemos(path);
-    fs::remove(fs::path(app.getSettingsPath()));
+    fs::remove(zrplatform::toFilePath(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
     app.getSettings().database_paths = {path};
     app.saveSettings();
@@ -190,7 +191,7 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
     {
         const dataengine::DatabaseScope scope(*data.getConnection());
         today = QString::fromStdWString(
-            zrcommon::formatDateTime(dataengine::getProperties().getDateMask(), zrcommon::getCurrentTime()));
+            zrcommon::formatDateTime(dataengine::getProperties()->getDateMask(), zrcommon::getCurrentTime()));
     }
     const QString title = left().getTitleBar()->text();
     EXPECT_TRUE(title.startsWith(QStringLiteral("Memo, created: ") + today)) << title.toStdString();
@@ -222,14 +223,15 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
     EXPECT_EQ(shownName.pixelColor(1, 1), QColor(10, 10, 133));
 
     // Dragged out: the copy holds the file's bytes while the drag runs and is gone after it.
-    const fwktest::DragStartWatch watch(*form().viewport(), fs::path(zrcommon::ZRAppUtils::getTempDirectory()));
+    const fwktest::DragStartWatch watch(*form().viewport(),
+                                        zrplatform::toFilePath(zrcommon::ZRAppUtils::getTempDirectory()));
     QWidget* icon = file->getIconWindow();
     QTest::mousePress(icon, Qt::LeftButton, {}, icon->rect().center());
     QTest::mouseMove(icon, icon->rect().center() + QPoint(QApplication::startDragDistance() + 5, 0));
     QTest::mouseRelease(icon, Qt::LeftButton, {}, icon->rect().center());
     const std::list<std::wstring> copies = form().getDragOutFiles();
     ASSERT_EQ(copies.size(), 1u);
-    const fs::path copy(copies.front());
+    const fs::path copy = zrplatform::toFilePath(copies.front());
     ASSERT_EQ(watch.filesAtStart().count(copy), 1u);
     EXPECT_EQ(watch.filesAtStart().at(copy), "dragged bytes");
     EXPECT_FALSE(fs::exists(copy));

@@ -11,9 +11,11 @@
 
 #include <filesystem>
 
+#include "common/UTF8Conversion.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/Data.h"
 #include "dataengine/AppSettings.h"
+#include "platform/FilePath.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
 #include "shell/PasswordDlg.h"
@@ -44,14 +46,14 @@ bool idle(dataengine::Data& data) { return !data.getUpdateThread().isRunning(); 
 TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopenedFromTheRecentMenu)
 {
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     const std::wstring shipped = dataengine::getTemplatesFolder() + L"/Default.tpl";
-    ASSERT_TRUE(fs::exists(fs::path(shipped))) << "the build writes the shipped template";
+    ASSERT_TRUE(fs::exists(zrplatform::toFilePath(shipped))) << "the build writes the shipped template";
 
     // A first start: nothing was ever opened, so the wizard offers a new database. The user picks the shipped
     // template and types a name.
-    fs::remove(fs::path(app.getSettingsPath()));
+    fs::remove(zrplatform::toFilePath(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
     QString wizardFailure = QStringLiteral("not shown");
     auto wizard = whenModal<dbwizard::DBWizardDlg>([&](dbwizard::DBWizardDlg* dialog) {
@@ -85,7 +87,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     EXPECT_TRUE(wizardFailure.isEmpty()) << wizardFailure.toStdString();
     ASSERT_EQ(data.getFilePath(), path);
     EXPECT_EQ(dataengine::getSettings().database_paths.front(), path);
-    EXPECT_NE(fwktest::contentOf(fs::path(app.getSettingsPath())).find(fs::path(path).string()), std::string::npos)
+    EXPECT_NE(fwktest::contentOf(app.getSettingsPath()).find(zrcommon::toUTF8(path)), std::string::npos)
         << "the recent list is in the settings file";
     const std::wstring guid = data.getProperties().database_guid;
     EXPECT_FALSE(guid.empty()) << "the new database has an identity of its own";
@@ -94,7 +96,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     {
         // A template is no database to load: its forms are read from a database of its own made from it.
         const std::wstring copy = folder.wide("copy.fwx");
-        fs::copy_file(fs::path(shipped), fs::path(copy));
+        fs::copy_file(zrplatform::toFilePath(shipped), zrplatform::toFilePath(copy));
         dataengine::Data reader(true);
         ASSERT_EQ(reader.initializeFromTemplate(copy), 0);
         ASSERT_EQ(reader.openDatabase(copy, false), 0);

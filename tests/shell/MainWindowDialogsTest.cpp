@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -133,7 +134,7 @@ TEST(MainWindowDialogs, EachDialogOfTheMenusFitsAndPrintingAsksOnePageSetup)
     // Margins in millimetres, whatever the machine's locale.
     fwktest::ScopedEnv metric("LC_ALL", "C.UTF-8");
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     const std::wstring path = folder.wide("Household/Household.fwx");
     fs::create_directories(folder.path() / "Household");
@@ -217,6 +218,8 @@ TEST(MainWindowDialogs, EachDialogOfTheMenusFitsAndPrintingAsksOnePageSetup)
     PrintExportJobs& jobs = *frame->getPrintExportJobs();
     ASSERT_TRUE(QTest::qWaitFor([&] { return jobs.getPreviewDialog() != nullptr; }, 20000));
     printview::ZRPrintViewDlg& printPreview = *jobs.getPreviewDialog();
+    // The pages are laid out between the window's events; the page count shows when they are.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printPreview.pageCountLabel()->text().isEmpty(); }, 20000));
     fwktest::grabWidget(printPreview, QStringLiteral("drive-print-preview"));
     QTest::mouseClick(previewButton(printPreview, printview::ID_PREVIEW_PRINT), Qt::LeftButton);
     EXPECT_TRUE(fwktest::pdfText(pdf.toStdString()).contains(QStringLiteral("1/1"))) << "printed into the file chosen";

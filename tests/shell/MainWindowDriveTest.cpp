@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "common/ZRRegistry.h"
+#include "platform/FilePath.h"
 #include "platform/ProfileStore.h"
 #include "shell/BlankView.h"
 #include "dataengine/AppSettings.h"
@@ -38,7 +39,7 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
 {
     BrindleApp& app = *BrindleApp::instance();
     // A first start: no settings yet, so no database was ever opened and the wizard offers a new one.
-    std::filesystem::remove(app.getSettingsPath());
+    std::filesystem::remove(zrplatform::toFilePath(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
     int wizardPage = -1;
     QPoint wizardCentre;
@@ -63,7 +64,8 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     EXPECT_LE((frame->geometry().center() - available.center()).manhattanLength(), 2);
     EXPECT_LE((wizardCentre - frame->geometry().center()).manhattanLength(), 2);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fernwick [no database]"));
-    EXPECT_TRUE(std::filesystem::exists(app.getSettingsPath())) << "the first start wrote the settings";
+    EXPECT_TRUE(std::filesystem::exists(zrplatform::toFilePath(app.getSettingsPath())))
+        << "the first start wrote the settings";
     QApplication::setActiveWindow(frame);
     // The closed wizard's window had the focus: the frame's window asks for it back, as the desktop gives it.
     frame->windowHandle()->requestActivate();

@@ -60,7 +60,7 @@ QToolButton* toolButton(zrgui::ZRTrueColorToolBar& toolBar, const QString& name)
 TEST(MainWindowTools, AUserWorksWithTheToolbarTheCalendarTheAboutBoxAndTheDesignerInANarrowWindow)
 {
     BrindleApp& app = *BrindleApp::instance();
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     fwktest::TemporaryFolder folder;
     const std::wstring path = folder.wide("Notes.fwx");
     shelltest::createDatabase(path);

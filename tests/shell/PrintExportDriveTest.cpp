@@ -24,6 +24,7 @@
 #include "dataengine/ExportThread.h"
 #include "dataengine/File2.h"
 #include "dataengine/FieldTypes.h"
+#include "platform/FilePath.h"
 #include "platform/ProfileStore.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -141,7 +142,7 @@ protected:
         const dataengine::Field added =
             item->addField(name, dataengine::TYPE_FILE, dataengine::REP_FILE, 0, RECT{0, 0, 10, 10}, true);
         item->userfields.at(added.orderid()).value = std::to_wstring(fileId);
-        attachments[fs::path(name).string()] = bytes;
+        attachments[zrcommon::toUTF8(name)] = bytes;
     }
 
     void printToPdf(QPrinter& printer) const
@@ -205,6 +206,7 @@ TEST_F(PrintExportDriveTest, ItemListPreviewedPagedZoomedAndPrintedToPdf)
     ASSERT_TRUE(QTest::qWaitFor([&] { return jobs().getPreviewDialog() != nullptr; }, 20000));
     printview::ZRPrintViewDlg& preview = *jobs().getPreviewDialog();
     EXPECT_TRUE(preview.isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.pageCountLabel()->text().isEmpty(); }, 20000));
     frame->updateCommandStates();
     EXPECT_FALSE(menuAction("Print preview")->isEnabled()) << "one preview at a time";
     const int pages = preview.pageCountLabel()->text().mid(1).toInt();
@@ -276,7 +278,7 @@ TEST_F(PrintExportDriveTest, CsvExportThroughTheWizardWritesTheCheckedColumnsUnd
     choose("CSV");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty() && jobDone(); }, 20000));
     EXPECT_EQ(opened.front(), QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
-    EXPECT_EQ(dataengine::getSettings().last_csv_export_path, csvPath.wstring());
+    EXPECT_EQ(dataengine::getSettings().last_csv_export_path, zrplatform::fromFilePath(csvPath));
 
     const QStringList lines = QString::fromUtf8(fwktest::contentOf(csvPath)).split("\r\n");
     const std::vector<int> ids = listedIds();
@@ -305,7 +307,7 @@ TEST_F(PrintExportDriveTest, AttachedFilesExportedIntoTheChosenFolder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty() && jobDone(); }, 20000));
     EXPECT_EQ(caption, "Specify export location...");
     EXPECT_EQ(opened.front(), QUrl::fromLocalFile(QString::fromStdString(target.string())));
-    EXPECT_EQ(dataengine::getSettings().last_files_export_path, target.wstring());
+    EXPECT_EQ(dataengine::getSettings().last_files_export_path, zrplatform::fromFilePath(target));
     std::map<std::string, std::string> written;
     for (const auto& entry : fs::directory_iterator(target))
         written[entry.path().filename().string()] = fwktest::contentOf(entry.path());
@@ -388,7 +390,7 @@ TEST_F(PrintExportDriveTest, JobResultsReportFailuresAndFilesThatCouldNotBeSaved
     fs::create_directories(target);
     dataengine::ExportThread& job = db.data.getExportThread();
     job.resetJob(true);
-    auto files = std::make_unique<exportengine::ZRFileExport>(target.wstring());
+    auto files = std::make_unique<exportengine::ZRFileExport>(zrplatform::fromFilePath(target));
     files->increaseFilesExported();
     files->increaseFileExportFailures();
     files->increaseFileExportFailures();

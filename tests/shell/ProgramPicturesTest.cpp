@@ -5,15 +5,19 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QSignalSpy>
 
 #include <list>
 
 #include "common/ZRMutex.h"
 #include "dataengine/ResourceItem.h"
 #include "dataengine/ResourceItems.h"
+#include "platform/ProfileStore.h"
 #include "preview_mode/ListSearchView.h"
+#include "preview_mode/UserDataList.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/TemporaryFolder.h"
 #include "zrgui/ZRResources.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 
@@ -52,9 +56,8 @@ TEST(ProgramPictures, EveryDefaultCategoryIconAndListIconIsThere)
     previewtest::PreviewTestDatabase db;
     std::vector<unsigned> ids = defaultCategoryIcons(db.data);
     ASSERT_EQ(ids.size(), 16u);
-    // The picture and other-value marks of the item list.
+    // The picture mark of the item list.
     ids.push_back(193);
-    ids.push_back(194);
 
     QImage sheet(static_cast<int>(ids.size()) * 36, 36, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
@@ -71,6 +74,48 @@ TEST(ProgramPictures, EveryDefaultCategoryIconAndListIconIsThere)
     }
     painter.end();
     fwktest::saveGrab(sheet, QStringLiteral("category_icons"));
+}
+
+// A picture column of the item list: the picture mark where a picture is stored, an empty cell where the item
+// has none (the other-value mark is empty).
+TEST(ProgramPictures, APictureCellIsEmptyWithoutAStoredPicture)
+{
+    initProgramResources();
+    previewtest::installDispatcher();
+    previewtest::PreviewTestDatabase db;
+    dataengine::Entity album(L"Album");
+    album.addField(L"Photo", dataengine::TYPE_IMAGE, dataengine::REP_IMAGE, dataengine::STYLE_DESCRIPTION,
+                   zrplatform::RECT{0, 0, 100, 100}, false);
+    album.fields.at(0).setTabOrder(0);
+    db.data.saveEntityDef(album);
+    const int stored = db.addItem(album, {L"7"}, L"Home");
+    db.addItem(album, {L""}, L"Home");
+    db.filterBy({L"Home"});
+    fwktest::TemporaryFolder folder;
+    zrplatform::ProfileStore profile(folder.wide("profile"));
+    QWidget window;
+    window.resize(420, 120);
+    auto* list = new preview_mode::UserDataList(db.data, &window);
+    list->setGeometry(window.rect());
+    list->setProfile(profile, L"Software\\Varnel\\Fernwick");
+    db.data.addListener(list->handle(), dataengine::DATA_EVENT_PROPERTIES | dataengine::DATA_EVENT_ITEMS);
+    list->create();
+    window.show();
+    QSignalSpy filled(list, &preview_mode::UserDataList::listFilled);
+    list->startSortFilter(3, 0);
+    ASSERT_TRUE(filled.wait(5000));
+    ASSERT_EQ(list->getRowCount(), 2);
+    list->clearSelection();
+    fwktest::grabWidget(window, QStringLiteral("item_list_pictures"));
+    for (int row = 0; row < 2; ++row) {
+        const QImage cell = list->viewport()->grab(list->visualRect(list->getModel()->index(row, 0))).toImage();
+        int marked = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < 24; ++x)
+                marked += cell.pixel(x, y) != cell.pixel(cell.width() - 1, y) ? 1 : 0;
+        EXPECT_EQ(marked > 0, list->getItemId(row) == stored) << "row " << row;
+    }
+    db.data.removeListener(list->handle());
 }
 
 TEST(ProgramPictures, EachItemBrowserButtonHasItsOwnPicture)

@@ -7,9 +7,14 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/FileContent.h"
+#include "tests/support/PermissionsEnforced.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace shelltest {
@@ -19,6 +24,9 @@ struct ProgramResult {
     int exitCode = -1;
     QString output;
 };
+
+// Variables to set for the program (a value) or to take away (none).
+using EnvironmentChanges = std::vector<std::pair<QString, std::optional<QString>>>;
 
 class ProgramRun {
 public:
@@ -35,9 +43,13 @@ public:
         std::filesystem::permissions(m_Folder.path() / "runtime", std::filesystem::perms::owner_all);
     }
 
-    ProgramResult run(const QStringList& arguments)
+    // The program obeys file and folder modes as a user does, also when the tests run as root.
+    void obeyFileModes() { m_bObeyFileModes = true; }
+
+    // Starts the program; it runs until it ends or the process object goes.
+    std::unique_ptr<QProcess> start(const QStringList& arguments, const EnvironmentChanges& changes = {})
     {
-        QProcess process;
+        auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), folder("home"));
@@ -45,16 +57,30 @@ public:
         environment.insert(QStringLiteral("XDG_STATE_HOME"), folder("state"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), folder("cache"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder("runtime"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QString::fromStdString(m_Program.string()), arguments);
+        for (const auto& [name, value] : changes) {
+            if (value)
+                environment.insert(name, *value);
+            else
+                environment.remove(name);
+        }
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        if (m_bObeyFileModes)
+            process->setChildProcessModifier(&fwktest::PermissionsEnforced::dropCapabilitiesOfChild);
+        process->start(QString::fromStdString(m_Program.string()), arguments);
+        return process;
+    }
+
+    ProgramResult run(const QStringList& arguments, const EnvironmentChanges& changes = {})
+    {
+        const std::unique_ptr<QProcess> process = start(arguments, changes);
         ProgramResult result;
-        result.finished = process.waitForFinished(30000);
+        result.finished = process->waitForFinished(30000);
         if (!result.finished)
-            process.kill();
-        process.waitForFinished();
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.output = QString::fromUtf8(process.readAll());
+            process->kill();
+        process->waitForFinished();
+        result.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+        result.output = QString::fromUtf8(process->readAll());
         return result;
     }
 
@@ -69,6 +95,7 @@ public:
 private:
     fwktest::TemporaryFolder m_Folder;
     std::filesystem::path m_Program;
+    bool m_bObeyFileModes = false;
 };
 
 } // namespace shelltest

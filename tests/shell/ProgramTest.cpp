@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include <tinyxml.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "dataengine/Data.h"
+#include "platform/FilePath.h"
 #include "tests/shell/ProgramRun.h"
 
 using shelltest::ProgramRun;
@@ -99,23 +102,82 @@ TEST_F(ProgramTest, TheTemplateOptionEndsWithTheConversionsResult)
     const std::filesystem::path database = m_Run.path("home/a b/My Notes.fwx");
     {
         dataengine::Data writer(true);
-        ASSERT_EQ(writer.runUpdate(true, database.wstring()), 0);
+        ASSERT_EQ(writer.runUpdate(true, zrplatform::fromFilePath(database)), 0);
     }
     shelltest::ProgramResult result =
         m_Run.run({QStringLiteral("-CreateTemplate"), QString::fromStdString(database.string())});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    EXPECT_EQ(dataengine::Data(true).checkTemplate(database.wstring()), 0) << "the file is a template now";
+    EXPECT_EQ(dataengine::Data(true).checkTemplate(zrplatform::fromFilePath(database)), 0)
+        << "the file is a template now";
 
     const std::filesystem::path junk = m_Run.path("home/a b/not a database.fwx");
     std::ofstream(junk) << "these bytes are no database";
     const std::filesystem::path copy = m_Run.path("home/copy.fwx");
     std::filesystem::copy_file(junk, copy);
-    const int expected = dataengine::Data(true).makeTemplate(copy.wstring());
+    const int expected = dataengine::Data(true).makeTemplate(zrplatform::fromFilePath(copy));
     ASSERT_NE(expected, 0);
     result = m_Run.run({QStringLiteral("-CreateTemplate"), QString::fromStdString(junk.string())});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, expected);
+}
+
+TEST_F(ProgramTest, ASecondInstanceAddsToTheRunningInstancesLogInsteadOfEmptyingIt)
+{
+    // The first instance runs: nothing was ever opened, so its wizard waits for the user.
+    const std::unique_ptr<QProcess> first = m_Run.start({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_Run.logText().find("Logging started...") != std::string::npos; },
+                                20000));
+    const std::string firstLines = m_Run.logText();
+
+    const QString missing = m_Run.folder("home") + QStringLiteral("/none.fwx");
+    const shelltest::ProgramResult second = m_Run.run({QStringLiteral("-CreateTemplate"), missing});
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 1);
+    const std::string shared = m_Run.logText();
+    EXPECT_EQ(shared.rfind(firstLines, 0), 0u) << shared;
+    const std::vector<std::string> lines = logMessages(shared);
+    EXPECT_TRUE(contains(lines, "Cannot find path " + missing.toStdString() + ", template cration failed."));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Logging started..."), 2);
+    EXPECT_EQ(shared.find('\0'), std::string::npos);
+    first->kill();
+    first->waitForFinished();
+
+    // With no other instance left, a start begins the log afresh.
+    ASSERT_TRUE(m_Run.run({QStringLiteral("-CreateTemplate"), missing}).finished);
+    const std::vector<std::string> fresh = logMessages(m_Run.logText());
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(fresh.front(), "ZRLOG 1.1");
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), "Logging started..."), 1);
+}
+
+TEST_F(ProgramTest, AProgramFolderItMayNotWriteKeepsItsLogInTheStateFolder)
+{
+    if (!fwktest::PermissionsEnforced::childrenObeyModes())
+        GTEST_SKIP() << "the program would not obey file modes here";
+    m_Run.obeyFileModes();
+    ASSERT_EQ(::chmod(m_Run.path("bin").c_str(), 0555), 0);
+    const QString missing = m_Run.folder("home") + QStringLiteral("/none.fwx");
+    const shelltest::ProgramResult result = m_Run.run({QStringLiteral("-CreateTemplate"), missing});
+    ::chmod(m_Run.path("bin").c_str(), 0755);
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(m_Run.path("bin/logs")));
+    const std::vector<std::string> log = logMessages(fwktest::contentOf(m_Run.path("state/Fernwick/logs/errors.log")));
+    EXPECT_TRUE(contains(log, "Cannot find path " + missing.toStdString() + ", template cration failed."));
+}
+
+TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLine)
+{
+    const shelltest::ProgramResult result =
+        m_Run.run({}, {{QStringLiteral("QT_QPA_PLATFORM"), std::nullopt},
+                       {QStringLiteral("DISPLAY"), std::nullopt},
+                       {QStringLiteral("WAYLAND_DISPLAY"), std::nullopt},
+                       {QStringLiteral("XDG_SESSION_TYPE"), std::nullopt}});
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output.toStdString(),
+              "Fernwick needs a graphical session: no X11 or Wayland display could be opened.\n");
 }
 
 } // namespace

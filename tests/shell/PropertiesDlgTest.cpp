@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QRegularExpression>
@@ -366,6 +368,26 @@ TEST_F(PropertiesDlgTest, FontDialogRoundTripKeepsTheStoredBytesAndAChoiceIsTake
     EXPECT_EQ(chosen.lfCharSet, before.lfCharSet);
     EXPECT_TRUE(page->sample(1079)->text().startsWith("DejaVu Sans")) << page->sample(1079)->text().toStdString();
     EXPECT_TRUE(page->sample(1079)->text().contains("Bold"));
+}
+
+// The idle moment after the font dialog closes, with no further input in the sheet, enables Apply.
+TEST_F(PropertiesDlgTest, ApplyIsEnabledAsSoonAsAChosenFontComesBack)
+{
+    auto sheet = openSheet();
+    QTabBar* tabs = sheet->tabWidget()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(FONTS).center());
+    auto* page = dynamic_cast<properties::FontsPage*>(sheet->getActivePage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->applyButton()->isEnabled(); }, 1000));
+    whenModal<QFontDialog>([](QFontDialog* dialog) {
+        QFont larger("DejaVu Sans");
+        larger.setPixelSize(19);
+        dialog->setCurrentFont(larger);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->selectButton(1078), Qt::LeftButton);
+    ASSERT_EQ(sheet->getPropertiesCopy().lists_font.lfHeight, -19);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->applyButton()->isEnabled(); }, 1000));
 }
 
 TEST_F(PropertiesDlgTest, LabelsFontOnlyInDesignMode)

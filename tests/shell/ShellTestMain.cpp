@@ -96,6 +96,11 @@ int main(int argc, char** argv)
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
         ::setenv(name, folder.c_str(), 1);
     }
+    // New databases go to the data folder; a short name of it keeps the wizard's location the length of a
+    // user's "~/.local/share/Fernwick/…", whatever the letters of the random name above.
+    const std::string data = root + "/data";
+    std::filesystem::create_directories(data);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     // Google Test takes its own arguments first, so the program's command line holds none of them.
     ::testing::InitGoogleTest(&argc, argv);
     int result = 0;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/FilePath.h"
+
 namespace fwktest {
 
 inline std::string contentOf(const std::filesystem::path& path)
@@ -14,5 +16,7 @@ inline std::string contentOf(const std::filesystem::path& path)
     text << in.rdbuf();
     return text.str();
 }
+
+inline std::string contentOf(const std::wstring& path) { return contentOf(zrplatform::toFilePath(path)); }
 
 } // namespace fwktest

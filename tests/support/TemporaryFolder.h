@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/FilePath.h"
+
 namespace fwktest {
 
 class TemporaryFolder {
@@ -26,7 +28,7 @@ public:
     const std::filesystem::path& path() const { return m_Path; }
     std::wstring wide(const std::string& relative = std::string()) const
     {
-        return relative.empty() ? m_Path.wstring() : (m_Path / relative).wstring();
+        return relative.empty() ? zrplatform::fromFilePath(m_Path) : zrplatform::fromFilePath(m_Path / relative);
     }
 
     // Writes a file of the given content below the folder and returns its full path.

@@ -1,4 +1,6 @@
 #include "TestRecords.h"
+#include "common/UTF8Conversion.h"
+#include "tests/support/PermissionsEnforced.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include "zrdb/ZRDBException.h"
@@ -13,10 +15,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,43 +37,6 @@ struct ProgressListener : ZR_SQLT3_Connection_Listener {
 struct ChangeListener : ZRSQLObjectDataSet_Listener {
     void onDataSetChanged() override { ++changes; }
     int changes = 0;
-};
-
-// Write-protects a file: by its permissions, and for a user whom permissions do not stop (root) by the
-// file system's immutable flag, which is taken off again at the end.
-class WriteProtection {
-public:
-    explicit WriteProtection(const std::wstring& path) : m_Path(path)
-    {
-        std::filesystem::permissions(m_Path, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
-        if (!writable())
-            return;
-        m_Immutable = setImmutable(true);
-    }
-    ~WriteProtection()
-    {
-        if (m_Immutable)
-            setImmutable(false);
-    }
-    bool holds() const { return !writable(); }
-
-private:
-    bool writable() const { return access(m_Path.c_str(), W_OK) == 0 && std::ofstream(m_Path, std::ios::app).good(); }
-    bool setImmutable(bool on) const
-    {
-        const int fd = open(m_Path.c_str(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        close(fd);
-        return done;
-    }
-
-    std::filesystem::path m_Path;
-    bool m_Immutable = false;
 };
 
 ZRDBException failureOf(const std::function<void()>& f)
@@ -595,13 +557,16 @@ TEST_F(Database, OpeningRules)
         EXPECT_FALSE(connection.isOpen());
     }
 
-    const WriteProtection protection(file);
-    if (!protection.holds())
-        GTEST_SKIP();
-    const ZRDBException readOnly = failureOf([&] { connection.openConnection(file); });
+    // A file the user may not write opens and reads; the first write says why it fails.
+    ASSERT_EQ(::chmod(zrcommon::toUTF8(file).c_str(), 0444), 0);
+    const fwktest::PermissionsEnforced enforced;
+    if (!enforced.holds())
+        GTEST_SKIP() << "file modes do not hold here, not even with the overriding capabilities set aside";
+    connection.openConnection(file);
+    EXPECT_TRUE(connection.tableExists("t1"));
+    const ZRDBException readOnly = failureOf([&] { connection.query(L"INSERT INTO t1(data) VALUES('x');"); });
     EXPECT_EQ(SQLITE_READONLY, readOnly.getDBErrorCode());
     EXPECT_EQ(L"attempt to write a readonly database", readOnly.message);
-    EXPECT_TRUE(connection.isOpen()); // as after any failed open, until closeConnection
 }
 
 TEST_F(Database, NamesBeyondAsciiOpen)
@@ -619,12 +584,12 @@ TEST_F(Database, RelativeAndFileLikeNamesAreFiles)
 {
     connection.closeConnection();
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(folder.wide()));
+    std::filesystem::current_path(folder.path());
     ZR_SQLT3_Connection uriLike;
     uriLike.createDatabase(L"file:x.fwx?mode=ro", kSchema);
     uriLike.closeConnection();
     std::filesystem::current_path(previous);
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.wide("file:x.fwx?mode=ro"))));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "file:x.fwx?mode=ro"));
 }
 
 namespace {

@@ -55,15 +55,30 @@ TEST(DateTimeCtrlLayout, PlacesTheChildrenOfEachPartSet)
         {0, QRect(), QRect(), QRect()},
     };
     for (const Case& c : cases) {
-        const Ctrl::Layout layout = Ctrl::computeLayout(c.parts, 200, 20);
+        const Ctrl::Layout layout = Ctrl::computeLayout(c.parts, 200, 20, 60);
         EXPECT_EQ(layout.dateEdit, c.date) << "parts " << c.parts;
         EXPECT_EQ(layout.timeCombo, c.combo) << "parts " << c.parts;
         EXPECT_EQ(layout.button, c.button) << "parts " << c.parts;
     }
     // An odd remainder of the date share is cut, the combo takes it.
-    const Ctrl::Layout odd = Ctrl::computeLayout(Ctrl::DATE_PART | Ctrl::TIME_PART, 201, 20);
+    const Ctrl::Layout odd = Ctrl::computeLayout(Ctrl::DATE_PART | Ctrl::TIME_PART, 201, 20, 60);
     EXPECT_EQ(odd.dateEdit.width(), 90);
     EXPECT_EQ(odd.timeCombo, QRect(90, 0, 91, 20));
+}
+
+TEST(DateTimeCtrlLayout, TheTimeTakesWhatItNeedsFromTheDate)
+{
+    struct Case {
+        int timeWidth;
+        int dateWidth;
+    };
+    // 180 pixels left of the button; half of it when the time needs no more.
+    for (const Case& c : {Case{90, 90}, Case{120, 60}, Case{179, 1}, Case{250, 0}}) {
+        const Ctrl::Layout layout = Ctrl::computeLayout(Ctrl::DATE_PART | Ctrl::TIME_PART, 200, 20, c.timeWidth);
+        EXPECT_EQ(layout.dateEdit, QRect(0, 0, c.dateWidth, 20)) << c.timeWidth;
+        EXPECT_EQ(layout.timeCombo, QRect(c.dateWidth, 0, 180 - c.dateWidth, 20)) << c.timeWidth;
+        EXPECT_EQ(layout.button, QRect(180, 0, 20, 20)) << c.timeWidth;
+    }
 }
 
 TEST(DateTimeCtrlTimeList, HoldsEveryQuarterOfTheClockFaceAlsoOnDaylightSavingDays)

@@ -3,6 +3,7 @@
 // is the font height, and whatever is drawn is recorded per page.
 #include "platform/DeviceContext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -73,7 +74,10 @@ public:
             x = c == L'\t' ? (x / tab + 1) * tab : x + charWidth();
         return {x, lineHeight()};
     }
-    int getCharWidth(wchar_t) const override { return charWidth(); }
+    void getCharWidths(wchar_t first, wchar_t last, int* widths) const override
+    {
+        std::fill(widths, widths + (last - first + 1), charWidth());
+    }
 
     int drawText(std::wstring_view text, zrplatform::RECT& rect, unsigned format) override
     {

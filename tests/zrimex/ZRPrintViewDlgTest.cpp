@@ -21,9 +21,13 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace printview;
 
@@ -76,6 +80,14 @@ TrackedPrintout* fivePages(zrplatform::DeviceContext* dc, bool* deleted)
     return printout;
 }
 
+QToolButton* toolButton(ZRPrintViewDlg& preview, unsigned id)
+{
+    for (QAction* action : preview.toolBar()->actions())
+        if (action->data().toUInt() == id)
+            return qobject_cast<QToolButton*>(preview.toolBar()->widgetForAction(action));
+    return nullptr;
+}
+
 // The owner's window needs the thread's message dispatcher; one for the whole run.
 struct DispatcherReady {
     DispatcherReady() { static zrplatform::QtMessageDispatcher dispatcher; }
@@ -90,6 +102,7 @@ protected:
         dlg->resize(900, 700);
         dlg->show();
         dlg->prepare();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return printout->isPrepared(); }, 5000));
     }
     ~ZRPrintViewDlgTest() override
     {
@@ -97,13 +110,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    QToolButton* button(unsigned id) const
-    {
-        for (QAction* action : dlg->toolBar()->actions())
-            if (action->data().toUInt() == id)
-                return qobject_cast<QToolButton*>(dlg->toolBar()->widgetForAction(action));
-        return nullptr;
-    }
+    QToolButton* button(unsigned id) const { return toolButton(*dlg, id); }
     void enterPage(const QString& text)
     {
         dlg->pageEdit()->selectAll();
@@ -294,85 +301,263 @@ TEST_F(ZRPrintViewDlgTest, PrintFailureIsShownAndThePreviewStays)
 
 namespace {
 
+// A cell that takes its time to lay out.
+class SlowCell : public fwktest::BlockCell {
+public:
+    SlowCell() : BlockCell(40) {}
+    zrplatform::RECT prepare(zrplatform::DeviceContext& dc, const zrplatform::RECT& cellRect, bool forPrinter) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return BlockCell::prepare(dc, cellRect, forPrinter);
+    }
+};
+
+} // namespace
+
+TEST_F(ZRPrintViewDlgTest, LongLayoutLetsTheWindowsEventsRunAndShowsPageOneBeforeThePagesAreCounted)
+{
+    bool deleted = false;
+    auto* slow = new TrackedPrintout(&device, &deleted);
+    slow->setMargins(0, 0, 0, 0);
+    for (int i = 0; i < 60; ++i) {
+        slow->addPrintRow(printengine::PRINT_ROW_BODY);
+        slow->addPrintItem(new SlowCell);
+    }
+    QPointer<ZRPrintViewDlg> preview = new ZRPrintViewDlg(slow, zrplatform::WM_APP_PREVIEW_CLOSED, true, owner.handle());
+    preview->show();
+    int ticks = 0;
+    QTimer events;
+    events.setInterval(0);
+    QObject::connect(&events, &QTimer::timeout, [&] { ticks += slow->isPrepared() ? 0 : 1; });
+    events.start();
+    QImage early;
+    QString countWhileEarly = "(not shown early)";
+    // Grabbed once the window has taken in the page's scroll bars, while the layout goes on.
+    QObject::connect(preview->previewCtrl(), &ZRPreviewCtrl::firstPageLaidOut, [&] {
+        QTimer::singleShot(0, [&] {
+            if (slow->isPrepared())
+                return;
+            early = preview->previewCtrl()->viewport()->grab().toImage();
+            countWhileEarly = preview->pageCountLabel()->text();
+        });
+    });
+    preview->prepare();
+    EXPECT_FALSE(slow->isPrepared());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slow->isPrepared(); }, 10000));
+    EXPECT_GE(ticks, 2) << "the layout returned to the event loop between its slices";
+    EXPECT_EQ(countWhileEarly, "") << "page 1 showed while the pages were still being counted";
+    EXPECT_EQ(preview->pageEdit()->text(), "1");
+    EXPECT_EQ(preview->pageCountLabel()->text(), "/3");
+    QApplication::processEvents();
+    const QImage counted = preview->previewCtrl()->viewport()->grab().toImage();
+    EXPECT_TRUE(counted.pixelColor(counted.width() / 2, counted.height() / 2) == QColor(Qt::white)) << "page 1 shows";
+    EXPECT_TRUE(early == counted) << "page 1 looks the same before and after the count";
+    delete preview.data();
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(ZRPrintViewDlgTest, PrintDuringTheLayoutPrintsEveryPage)
+{
+    bool deleted = false;
+    auto* laidOutLater = fivePages(&device, &deleted);
+    QPointer<ZRPrintViewDlg> preview =
+        new ZRPrintViewDlg(laidOutLater, zrplatform::WM_APP_PREVIEW_CLOSED, true, owner.handle());
+    preview->show();
+    preview->prepare();
+    ASSERT_FALSE(laidOutLater->isPrepared());
+    QTest::mouseClick(toolButton(*preview, ID_PREVIEW_PRINT), Qt::LeftButton);
+    EXPECT_EQ(device.documentsEnded, 1);
+    EXPECT_FALSE(device.textsOnSheet(5).empty()) << "page 5 printed";
+    EXPECT_EQ(preview->pageCountLabel()->text(), "/5");
+    delete preview.data();
+}
+
+namespace {
+
 bool isInk(QRgb pixel) { return qGray(pixel) < 128; }
 
-// Each table row of the page (the bands between its horizontal border lines): how many pixel columns hold ink
-// of its texts. Vertical border lines run through the whole band and do not count.
+// The table on a grab of the preview: the white page cut out, and the bands between its horizontal border
+// lines (top inclusive, bottom exclusive).
+struct TableGrab {
+    explicit TableGrab(const QImage& grab)
+    {
+        QRect page;
+        for (int y = 0; y < grab.height(); ++y)
+            for (int x = 0; x < grab.width(); ++x)
+                if (grab.pixelColor(x, y) == QColor(Qt::white))
+                    page |= QRect(x, y, 1, 1);
+        image = grab.copy(page);
+        std::vector<int> borderLines;
+        for (int y = 0; y < image.height(); ++y)
+            if (inkInRow(y, 0, image.width()) > image.width() * 3 / 4)
+                borderLines.push_back(y);
+        for (size_t i = 1; i < borderLines.size(); ++i)
+            if (borderLines[i] - borderLines[i - 1] > 3)
+                bands.push_back({borderLines[i - 1] + 1, borderLines[i]});
+    }
+    int inkInRow(int y, int left, int right) const
+    {
+        int ink = 0;
+        for (int x = left; x < right; ++x)
+            ink += isInk(image.pixel(x, y)) ? 1 : 0;
+        return ink;
+    }
+    int inkInColumn(int x, std::pair<int, int> band) const
+    {
+        int ink = 0;
+        for (int y = band.first; y < band.second; ++y)
+            ink += isInk(image.pixel(x, y)) ? 1 : 0;
+        return ink;
+    }
+    bool isBorderColumn(int x, std::pair<int, int> band) const
+    {
+        return inkInColumn(x, band) == band.second - band.first;
+    }
+
+    QImage image;
+    std::vector<std::pair<int, int>> bands;
+};
+
+// Each table row: how many pixel columns hold ink of its texts. Vertical border lines run through the whole
+// band and do not count.
 std::vector<int> inkWidthsOfRows(const QImage& grab)
 {
-    QRect page;
-    for (int y = 0; y < grab.height(); ++y)
-        for (int x = 0; x < grab.width(); ++x)
-            if (grab.pixelColor(x, y) == QColor(Qt::white))
-                page |= QRect(x, y, 1, 1);
-    const QImage image = grab.copy(page);
-    std::vector<int> borderLines;
-    for (int y = 0; y < image.height(); ++y) {
-        int ink = 0;
-        for (int x = 0; x < image.width(); ++x)
-            ink += isInk(image.pixel(x, y)) ? 1 : 0;
-        if (ink > image.width() / 4)
-            borderLines.push_back(y);
-    }
+    const TableGrab table(grab);
     std::vector<int> widths;
-    for (size_t i = 1; i < borderLines.size(); ++i) {
-        const int top = borderLines[i - 1] + 1;
-        const int bottom = borderLines[i];
-        if (bottom - top < 3)
-            continue;
+    for (const auto& band : table.bands) {
         int width = 0;
-        for (int x = 0; x < image.width(); ++x) {
-            int ink = 0;
-            for (int y = top; y < bottom; ++y)
-                ink += isInk(image.pixel(x, y)) ? 1 : 0;
-            if (ink > 0 && ink < bottom - top)
+        for (int x = 0; x < table.image.width(); ++x)
+            if (table.inkInColumn(x, band) > 0 && !table.isBorderColumn(x, band))
                 ++width;
-        }
         widths.push_back(width);
     }
     return widths;
 }
 
+// Each table row: in each of its cells from the left, the height of the ink of the cell's first text line.
+std::vector<std::vector<int>> firstLineHeightsOfCells(const QImage& grab)
+{
+    const TableGrab table(grab);
+    std::vector<std::vector<int>> rows;
+    for (const auto& band : table.bands) {
+        std::vector<int> cells;
+        for (int x = 0; x < table.image.width();) {
+            while (x < table.image.width() && table.isBorderColumn(x, band))
+                ++x;
+            const int left = x;
+            while (x < table.image.width() && !table.isBorderColumn(x, band))
+                ++x;
+            int top = -1;
+            int bottom = -1;
+            for (int y = band.first; y < band.second && (top < 0 || bottom == y - 1); ++y)
+                if (table.inkInRow(y, left, x) > 0) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            if (top >= 0)
+                cells.push_back(bottom - top + 1);
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
 } // namespace
 
-// The item list's rows, one font and the same texts in every row, on a real printer's page: at half and full size each
-// row shows its texts at one size.
-TEST(ZRPrintViewDlgListTest, EveryRowOfAListShowsItsTextAtOneSizeAtHalfAndFullZoom)
-{
-    fwktest::guiTestApp();
-    DispatcherReady dispatcherReady;
-    Owner owner;
-    fwktest::TemporaryFolder folder;
-    QPdfWriter writer(QString::fromStdString((folder.path() / "list.pdf").string()));
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    const auto printer = zrplatform::QtDeviceContext::forPdfWriter(writer);
-    auto* printout = new printengine::ZRPrintout(printer.get());
-    printout->addPrintRow(printengine::PRINT_ROW_HEADER);
-    printout->addPrintItem(new printengine::ZRPageNumberPrintPrimitive(fwktest::dejaVu(9), printengine::PAGE_NUMBER_OF_TOTAL,
-                                                                       dataengine::ALIGN_RIGHT, 0));
-    for (int i = 0; i < 40; ++i) {
+// A list printed on a real printer's page: the page-number header and body rows of bordered DejaVu 9 cells,
+// previewed.
+class ZRPrintViewDlgListTest : public fwktest::GuiTest {
+protected:
+    ZRPrintViewDlgListTest() : writer(QString::fromStdString((folder.path() / "list.pdf").string()))
+    {
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        printer = zrplatform::QtDeviceContext::forPdfWriter(writer);
+        printout = new printengine::ZRPrintout(printer.get());
+        printout->addPrintRow(printengine::PRINT_ROW_HEADER);
+        printout->addPrintItem(new printengine::ZRPageNumberPrintPrimitive(
+            fwktest::dejaVu(9), printengine::PAGE_NUMBER_OF_TOTAL, dataengine::ALIGN_RIGHT, 0));
+        printout->setMargins(15, 15, 15, 15);
+    }
+    ~ZRPrintViewDlgListTest() override
+    {
+        delete dlg.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void addRow(std::initializer_list<std::wstring> texts)
+    {
         printout->addPrintRow(printengine::PRINT_ROW_BODY);
-        for (const wchar_t* text : {L"Person", L"p@example.org"}) {
-            printout->addPrintItem(new printengine::ZRTextPrintPrimitive(text, fwktest::dejaVu(9), dataengine::ALIGN_LEFT, 0));
+        for (const std::wstring& text : texts) {
+            printout->addPrintItem(
+                new printengine::ZRTextPrintPrimitive(text, fwktest::dejaVu(9), dataengine::ALIGN_LEFT, 0));
             printout->addAllBorders(0.3);
         }
     }
-    printout->setMargins(15, 15, 15, 15);
-    QPointer<ZRPrintViewDlg> dlg = new ZRPrintViewDlg(printout, zrplatform::WM_APP_PREVIEW_CLOSED, true, owner.handle());
-    dlg->resize(900, 1000);
-    dlg->show();
-    dlg->prepare();
+    // The preview's surface at a zoom, grabbed.
+    QImage previewAt(const QString& zoom)
+    {
+        if (!dlg) {
+            dlg = new ZRPrintViewDlg(printout, zrplatform::WM_APP_PREVIEW_CLOSED, true, owner.handle());
+            dlg->resize(900, 1000);
+            dlg->show();
+            dlg->prepare();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return printout->isPrepared(); }, 5000));
+        }
+        // Chosen with the keys: the first zoom, then down to the one asked for.
+        QComboBox* zoomBox = dlg->zoomCombo();
+        zoomBox->setFocus();
+        QTest::keyClick(zoomBox, Qt::Key_Home);
+        for (int i = 0; i < zoomBox->findText(zoom); ++i)
+            QTest::keyClick(zoomBox, Qt::Key_Down);
+        EXPECT_EQ(zoomBox->currentText(), zoom);
+        return fwktest::grabWidget(*dlg->previewCtrl()->viewport(), grabName + "_" + zoom.chopped(1));
+    }
+
+    DispatcherReady dispatcherReady;
+    Owner owner;
+    fwktest::TemporaryFolder folder;
+    QPdfWriter writer;
+    std::unique_ptr<zrplatform::QtDeviceContext> printer;
+    printengine::ZRPrintout* printout = nullptr;
+    QPointer<ZRPrintViewDlg> dlg;
+    QString grabName;
+};
+
+// The item list's rows, one font and the same texts in every row: at half and full size each row shows its
+// texts at one size.
+TEST_F(ZRPrintViewDlgListTest, EveryRowOfAListShowsItsTextAtOneSizeAtHalfAndFullZoom)
+{
+    for (int i = 0; i < 40; ++i)
+        addRow({L"Person", L"p@example.org"});
+    grabName = "print_preview_list_rows";
     for (const QString zoom : {"50%", "100%"}) {
-        dlg->zoomCombo()->setCurrentIndex(dlg->zoomCombo()->findText(zoom));
-        const QImage image = fwktest::grabWidget(*dlg->previewCtrl()->viewport(),
-                                                 "print_preview_list_rows_" + zoom.chopped(1));
-        const std::vector<int> widths = inkWidthsOfRows(image);
+        const std::vector<int> widths = inkWidthsOfRows(previewAt(zoom));
         ASSERT_GE(widths.size(), 10u) << zoom.toStdString();
         for (size_t row = 1; row < widths.size(); ++row)
             EXPECT_EQ(widths[row], widths[0]) << zoom.toStdString() << " row " << row;
     }
-    delete dlg.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One layout at every scale: a cell whose text runs over several lines shows it in the same size as the
+// single-line cell beside it.
+TEST_F(ZRPrintViewDlgListTest, MultiLineAndSingleLineCellsOfARowShowOneSize)
+{
+    for (int words = 6; words <= 21; words += 3) {
+        std::wstring text;
+        for (int i = 0; i < words; ++i)
+            text += L"HHHH ";
+        addRow({text, L"HHHH"});
+    }
+    grabName = "print_preview_multi_line_cells";
+    for (const QString zoom : {"50%", "100%", "200%"}) {
+        const std::vector<std::vector<int>> rows = firstLineHeightsOfCells(previewAt(zoom));
+        ASSERT_GE(rows.size(), 4u) << zoom.toStdString();
+        for (size_t row = 0; row < rows.size(); ++row) {
+            ASSERT_EQ(rows[row].size(), 2u) << zoom.toStdString() << " row " << row;
+            EXPECT_EQ(rows[row][0], rows[row][1]) << zoom.toStdString() << " row " << row;
+            EXPECT_EQ(rows[row][0], rows[0][0]) << zoom.toStdString() << " row " << row;
+        }
+    }
 }

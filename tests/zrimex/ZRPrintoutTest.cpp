@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace printengine;
@@ -330,6 +331,59 @@ TEST(ZRTextPrintPrimitiveTest, NoRoomForTheBodyIsAnError)
     EXPECT_FALSE(sheet.printout.isPrepared());
 }
 
+namespace {
+
+// Rows of one and of many lines, some running over the end of a page, in two columns.
+std::vector<InspectableText*> addMixedRows(Sheet& sheet)
+{
+    std::vector<InspectableText*> cells;
+    for (int i = 0; i < 40; ++i) {
+        sheet.printout.addPrintRow(PRINT_ROW_BODY);
+        for (const std::wstring& text : {std::wstring(L"Row ") + std::to_wstring(i), lines(i % 7 == 0 ? 15 : 1)}) {
+            cells.push_back(new InspectableText(text));
+            sheet.printout.addPrintItem(cells.back());
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+TEST(ZRPrintoutTest, LayoutInPartsEqualsTheLayoutAtOnce)
+{
+    Sheet whole;
+    const std::vector<InspectableText*> expected = addMixedRows(whole);
+    whole.printout.preapre(false);
+    Sheet parts;
+    const std::vector<InspectableText*> actual = addMixedRows(parts);
+    parts.printout.startPreparing(false);
+    int calls = 1;
+    while (!parts.printout.prepareBodyRows(3))
+        ++calls;
+    EXPECT_EQ(calls, 14);
+    ASSERT_TRUE(parts.printout.isPrepared());
+    EXPECT_EQ(parts.printout.getTotalPagesCount(), whole.printout.getTotalPagesCount());
+    EXPECT_GE(whole.printout.getTotalPagesCount(), 4);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(actual[i]->laidOut().size(), expected[i]->laidOut().size()) << "cell " << i;
+        for (size_t f = 0; f < expected[i]->laidOut().size(); ++f)
+            EXPECT_EQ(actual[i]->laidOut()[f].rect, expected[i]->laidOut()[f].rect) << "cell " << i;
+    }
+}
+
+TEST(ZRPrintoutTest, FailingLayoutInPartsEndsThere)
+{
+    Sheet sheet;
+    sheet.add(new InspectableText(L"fits"));
+    sheet.add(new InspectableText(L"fails"));
+    sheet.printout.startPreparing(false);
+    EXPECT_FALSE(sheet.printout.prepareBodyRows(1));
+    sheet.printout.setMargins(0, 127, 0, 127); // no room left for a body
+    EXPECT_NE(messageOf([&] { sheet.printout.prepareBodyRows(1); }), L"(nothing thrown)");
+    EXPECT_TRUE(sheet.printout.prepareBodyRows(1)) << "no layout is under way";
+    EXPECT_FALSE(sheet.printout.isPrepared());
+}
+
 // ---- drawing pages ----
 
 TEST(ZRPrintoutPrintTest, HeadersFootersAndPageNumbersAppearOnEveryPage)
@@ -457,4 +511,33 @@ TEST(ZRPrintoutPrintTest, PreviewFontShrinksAtMostFivePixelsAndNeverToNothing)
     EXPECT_EQ(previewFontHeight(36), -44);
     // 2 points are 3 dots, 3 pixels: the font stops at one pixel.
     EXPECT_EQ(previewFontHeight(2), -1);
+}
+
+TEST(ZRPrintoutPrintTest, APageDrawsOnlyTheRowsThatReachIt)
+{
+    Sheet sheet;
+    const std::vector<InspectableText*> cells = addMixedRows(sheet);
+    sheet.printout.preapre(true);
+    sheet.printout.print();
+    const int pages = sheet.printout.getTotalPagesCount();
+    size_t onSheets = 0;
+    std::vector<std::wstring> printed;
+    for (int page = 1; page <= pages; ++page)
+        for (const DrawnText& text : sheet.dc.textsOnSheet(page)) {
+            ++onSheets;
+            printed.push_back(text.text);
+        }
+    // Every fragment on its sheet once, a row over a page break on both pages.
+    std::vector<std::wstring> fragments;
+    for (const InspectableText* cell : cells)
+        for (const TextRectStruct& fragment : cell->laidOut())
+            fragments.push_back(fragment.text);
+    std::sort(printed.begin(), printed.end());
+    std::sort(fragments.begin(), fragments.end());
+    EXPECT_EQ(printed, fragments);
+    ASSERT_GT(fragments.size(), cells.size()) << "a row runs over a page break";
+    // Only a row over a break is drawn again on its other page (clipped there); the other rows once.
+    ASSERT_GE(pages, 4);
+    EXPECT_GE(sheet.dc.texts.size(), onSheets);
+    EXPECT_LT(sheet.dc.texts.size(), 2 * onSheets) << "a page draws only the rows that reach it";
 }

@@ -153,11 +153,18 @@ ZRPrintInfo ZRPrintout::preparePrintInfo(int page, bool forPrinter) const
     return info;
 }
 
+bool ZRPrintout::isPageLaidOut(int page) const
+{
+    if (pagination)
+        return page >= 1 && static_cast<size_t>(page) < firstRowOfPage.size();
+    return prepared && page >= 1 && page <= totalPages;
+}
+
 ZRPrintInfo ZRPrintout::getPrintInfo(int page, bool forPrinter) const
 {
     if (page < 1)
         throw ZRPrintException(L"Critical error during printout generation. Please contact technical support.");
-    if (page > totalPages)
+    if (page > totalPages && !isPageLaidOut(page))
         throw ZRPrintException(formatString(
             L"Critial error: page %d is out of range (%d-%d). Please contact technical support.", page, 1,
             totalPages));
@@ -185,6 +192,13 @@ bool ZRPrintout::getFirstPageFromRect(const RECT& rect, int& page) const
 
 void ZRPrintout::preapre(bool forPrinter)
 {
+    startPreparing(forPrinter);
+    prepareBodyRows(bodyRows.size());
+}
+
+void ZRPrintout::startPreparing(bool forPrinter)
+{
+    pagination.reset();
     zrimex::imexLog(zrimex::LOG_PRINT_ENGINE, "{ZRPrintout::prepare} Starting printout");
     ZRPrinter& device = checkedPrinter(L"Printer is not initialized.");
     // Every later step divides by the page size.
@@ -193,7 +207,6 @@ void ZRPrintout::preapre(bool forPrinter)
         throw ZRPrintException(L"Page height is invalid.");
     if (page.cx <= 0)
         throw ZRPrintException(L"Page width is invalid.");
-    const int H = page.cy;
 
     DeviceContext& dc = device.getContext();
     dc.setMapMode(MM_ANISOTROPIC);
@@ -220,26 +233,51 @@ void ZRPrintout::preapre(bool forPrinter)
     zrimex::imexLog(zrimex::LOG_PRINT_ENGINE,
                     "{ZRPrintout::prepare} pageRect (after header/footer) = (%d, %d, %d, %d) (width=%d, height=%d))",
                     P.left, P.top, P.right, P.bottom, rectWidth(P), rectHeight(P));
+    firstRowOfPage.clear();
+    pagination = Pagination{forPrinter, page.cy, P, RECT{}, 0};
+}
 
-    RECT cur = P;
-    RECT last{};
-    for (ZRPrintRow& row : bodyRows) {
-        const RECT taken = row.prepare(dc, cur, forPrinter);
-        // A row without cells takes no room and leaves the next row where it would have started.
-        if (isRectEmpty(taken))
-            continue;
-        last = taken;
-        zrimex::imexLog(zrimex::LOG_PRINT_ENGINE,
-                        "{ZRPrintout::prepare} Last row rect = (%d, %d, %d, %d) (width=%d, height=%d)", last.left,
-                        last.top, last.right, last.bottom, rectWidth(last), rectHeight(last));
-        const int p = pageEndingAt(last.bottom, H);
-        cur = getPrintableRect(p, forPrinter);
-        if (cur.bottom <= last.bottom)
-            cur = getPrintableRect(p + 1, forPrinter);
-        else
-            cur.top = last.bottom;
+bool ZRPrintout::prepareBodyRows(size_t count)
+{
+    if (!pagination)
+        return true;
+    Pagination& state = *pagination;
+    DeviceContext& dc = checkedPrinter(L"Printer is not initialized.").getContext();
+    try {
+        for (const size_t end = std::min(bodyRows.size(), state.nextRow + count); state.nextRow < end;) {
+            const size_t index = state.nextRow++;
+            const RECT taken = bodyRows[index].prepare(dc, state.cur, state.forPrinter);
+            // A row without cells takes no room and leaves the next row where it would have started.
+            if (isRectEmpty(taken))
+                continue;
+            state.last = taken;
+            zrimex::imexLog(zrimex::LOG_PRINT_ENGINE,
+                            "{ZRPrintout::prepare} Last row rect = (%d, %d, %d, %d) (width=%d, height=%d)",
+                            taken.left, taken.top, taken.right, taken.bottom, rectWidth(taken), rectHeight(taken));
+            const int p = pageEndingAt(taken.bottom, state.pageHeight);
+            while (static_cast<int>(firstRowOfPage.size()) < p)
+                firstRowOfPage.push_back(index);
+            state.cur = getPrintableRect(p, state.forPrinter);
+            if (state.cur.bottom <= taken.bottom)
+                state.cur = getPrintableRect(p + 1, state.forPrinter);
+            else
+                state.cur.top = taken.bottom;
+        }
+        if (state.nextRow < bodyRows.size())
+            return false;
+        finishPreparing();
+    } catch (...) {
+        pagination.reset();
+        throw;
     }
+    return true;
+}
 
+void ZRPrintout::finishPreparing()
+{
+    const RECT last = pagination->last;
+    const int H = pagination->pageHeight;
+    pagination.reset();
     zrimex::imexLog(zrimex::LOG_PRINT_ENGINE, "{ZRPrintout::prepare} Calculating number of pages");
     if (!isRectEmpty(last))
         totalPages = pageEndingAt(last.bottom, H);
@@ -253,6 +291,23 @@ void ZRPrintout::preapre(bool forPrinter)
     prepared = true;
 }
 
+std::pair<size_t, size_t> ZRPrintout::bodyRowsOfPage(int page) const
+{
+    if (page < 1 || static_cast<size_t>(page) > firstRowOfPage.size())
+        return {0, bodyRows.size()};
+    const int pageEnd = page * pageHeight();
+    // During a layout the rows after those laid out have no place yet.
+    const size_t laidOut = pagination ? pagination->nextRow : bodyRows.size();
+    size_t end = firstRowOfPage[static_cast<size_t>(page - 1)];
+    while (end < laidOut) {
+        const RECT rect = bodyRows[end].getRect();
+        if (!isRectEmpty(rect) && rect.top >= pageEnd)
+            break;
+        ++end;
+    }
+    return {firstRowOfPage[static_cast<size_t>(page - 1)], end};
+}
+
 void ZRPrintout::doPrint(DeviceContext& dc, ZRPrintInfo& info)
 {
     info.isHeader = true;
@@ -263,8 +318,10 @@ void ZRPrintout::doPrint(DeviceContext& dc, ZRPrintInfo& info)
     for (ZRPrintRow& row : footerRows)
         row.print(dc, info);
     info.isFooter = false;
-    for (ZRPrintRow& row : bodyRows)
-        row.print(dc, info);
+    // Rows of other pages would fall outside this page and be clipped.
+    const auto [first, end] = bodyRowsOfPage(info.page);
+    for (size_t row = first; row < end; ++row)
+        bodyRows[row].print(dc, info);
 }
 
 void ZRPrintout::print()

@@ -7,6 +7,7 @@
 #include "zrimex/printengine/ZRPrinter.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -38,7 +39,15 @@ public:
 
     // Lays every row out over the pages.
     void preapre(bool forPrinter);
+    // The same layout a part at a time, so that a window stays responsive over a long printout: the header and
+    // footer rows first, then up to `count` body rows a call; the call that lays out the last one counts the
+    // pages and answers true, as does a call without a layout under way. A failure ends the layout under way.
+    void startPreparing(bool forPrinter);
+    bool prepareBodyRows(size_t count);
     bool isPrepared() const { return prepared; }
+    // Whether every row that reaches a page is laid out: the pages of a prepared printout, and during a layout
+    // the pages above the one it has reached.
+    bool isPageLaidOut(int page) const;
     int getTotalPagesCount() const { return totalPages; }
     int getCurrentPage() const { return currentPage; }
     void setCurrentPage(int page);
@@ -70,6 +79,18 @@ private:
     int pageHeight() const;
     static int heightOf(const std::vector<ZRPrintRow>& rows);
     static int pageEndingAt(int bottom, int pageHeight);
+    void finishPreparing();
+    // The body rows that can reach a page: a page draws only those.
+    std::pair<size_t, size_t> bodyRowsOfPage(int page) const;
+
+    // A layout under way.
+    struct Pagination {
+        bool forPrinter = false;
+        int pageHeight = 0;
+        zrplatform::RECT cur{};
+        zrplatform::RECT last{};
+        size_t nextRow = 0;
+    };
 
     std::vector<ZRPrintRow> bodyRows;
     std::vector<ZRPrintRow> headerRows;
@@ -80,6 +101,9 @@ private:
     int previewScale = 100;
     PrintRowTypeEnum currentRowType = PRINT_ROW_BODY;
     bool prepared = false;
+    std::optional<Pagination> pagination;
+    // The first body row that reaches each page, from page 1 on, as the last layout found them.
+    std::vector<size_t> firstRowOfPage;
 };
 
 } // namespace printengine

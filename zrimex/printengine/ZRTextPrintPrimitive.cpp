@@ -144,8 +144,7 @@ unsigned ZRTextPrintPrimitive::PrintInsideRect(DeviceContext* dc, RECT& rect, un
     LineMetrics metrics;
     metrics.tab = std::max(1, tabStops * dc->getTabbedTextExtent(L"\t", 0).cx / 8 / 4);
     metrics.aveCharWidth = tm.tmAveCharWidth;
-    for (size_t c = 0; c < metrics.widths.size(); ++c)
-        metrics.widths[c] = dc->getCharWidth(static_cast<wchar_t>(c));
+    dc->getCharWidths(0, static_cast<wchar_t>(metrics.widths.size() - 1), metrics.widths.data());
 
     // Only measured: during layout no page is open on the printer, so nothing would reach paper.
     int y = rect.top;
@@ -247,35 +246,25 @@ void ZRTextPrintPrimitive::print(DeviceContext& dc, const ZRPrintInfo& info, con
     }
 }
 
+// The text is measured as it is drawn: in the preview's logical units, with the font scaled by the preview's
+// mapping. A font rounded to whole device pixels first is a little larger than the one drawn, and the error
+// grows with every line: a cell of several lines would shrink where a one-line cell of the same row does not.
 void ZRTextPrintPrimitive::adjustFont(const std::wstring& fragmentText, const RECT& rect, LOGFONTW& logFont,
                                       DeviceContext& dc)
 {
-    const POINT topLeft = dc.lpToDp(POINT{rect.left, rect.top});
-    const POINT bottomRight = dc.lpToDp(POINT{rect.right, rect.bottom});
-    const RECT R{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-    // The height converted as one length: the difference of two rounded corners depends on where the row
-    // lies, and would give rows of equal height fonts of different sizes.
-    const int areaHeight = dc.lpToDp(POINT{0, rectHeight(rect)}).y;
+    const int areaHeight = rectHeight(rect);
     GdiFont measuring;
     int count = 0;
     int h = 0;
     do {
-        POINT s = dc.lpToDp(POINT{logFont.lfWidth, logFont.lfHeight});
-        const int saved = dc.saveDC();
-        dc.setWindowExt(SIZE{1, 1});
-        dc.setViewportExt(SIZE{1, 1});
-        dc.setMapMode(MM_TEXT);
-        LOGFONTW scaled = logFont;
-        scaled.lfWidth = s.x;
-        scaled.lfHeight = s.y;
         measuring.deleteObject();
-        if (measuring.createFontIndirect(scaled)) {
+        if (measuring.createFontIndirect(logFont)) {
             ZRDrawObjectSelector selected(&dc, &measuring);
-            RECT area{R.left, R.top, R.right - 1, R.bottom};
+            RECT area = rect;
             h = dc.drawText(fragmentText, area, DT_CALCRECT | DT_WORDBREAK);
         }
-        dc.restoreDC(saved);
         ++count;
+        POINT s = dc.lpToDp(POINT{logFont.lfWidth, logFont.lfHeight});
         // One device pixel smaller, but never down to nothing.
         if (h > areaHeight && std::abs(s.y) > 1) {
             s.y += s.y < 0 ? 1 : -1;

@@ -7,6 +7,7 @@
 #include "common/ZRException.h"
 #include "platform/qt/QtDeviceContext.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -20,6 +21,9 @@ namespace printview {
 namespace {
 
 const QColor previewGrey(0x7F, 0x7F, 0x7F);
+// A slice of the layout keeps the window's events waiting no longer than this.
+constexpr int kSliceMs = 10;
+constexpr size_t kRowsBetweenClockChecks = 16;
 
 void logDrawingFailure(const zrcommon::ZRException& e)
 {
@@ -45,11 +49,53 @@ ZRPreviewCtrl::ZRPreviewCtrl(printengine::ZRPrintout* printout, QWidget* parent)
     setObjectName(QStringLiteral("ZRPreviewCtrl"));
     setFrameShape(QFrame::Box);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_Preparing.setInterval(0);
+    connect(&m_Preparing, &QTimer::timeout, this, [this] { prepareSlice(kSliceMs); });
 }
 
 void ZRPreviewCtrl::prepare()
 {
-    m_pPrintout->preapre(false);
+    m_bStarted = false;
+    m_bFirstPageLaidOut = false;
+    m_Preparing.start();
+}
+
+void ZRPreviewCtrl::finishPreparing()
+{
+    if (m_Preparing.isActive())
+        prepareSlice(-1);
+}
+
+void ZRPreviewCtrl::prepareSlice(int budgetMs)
+{
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        if (!m_bStarted) {
+            m_bStarted = true;
+            m_pPrintout->startPreparing(false);
+        }
+        while (!m_pPrintout->prepareBodyRows(kRowsBetweenClockChecks))
+            if (budgetMs >= 0 && slice.elapsed() >= budgetMs) {
+                showFirstPageOnceLaidOut();
+                return;
+            }
+    } catch (const zrcommon::ZRException& e) {
+        m_Preparing.stop();
+        emit preparationFailed(QString::fromStdWString(e.message));
+        return;
+    }
+    m_Preparing.stop();
+    emit prepared();
+}
+
+void ZRPreviewCtrl::showFirstPageOnceLaidOut()
+{
+    if (m_bFirstPageLaidOut || !m_pPrintout->isPageLaidOut(1))
+        return;
+    m_bFirstPageLaidOut = true;
+    updateScrollBars();
+    emit firstPageLaidOut();
 }
 
 void ZRPreviewCtrl::setScale(int percent)
@@ -59,7 +105,7 @@ void ZRPreviewCtrl::setScale(int percent)
 
 bool ZRPreviewCtrl::canDraw() const
 {
-    return m_pPrintout != nullptr && m_pPrintout->isPrepared();
+    return m_pPrintout != nullptr && m_pPrintout->isPageLaidOut(m_pPrintout->getCurrentPage());
 }
 
 SIZE ZRPreviewCtrl::pageSizeInPixels(DeviceContext& dc) const

@@ -37,6 +37,11 @@ ZRPrintViewDlg::ZRPrintViewDlg(printengine::ZRPrintout* printout, zrplatform::UI
     setWindowIcon(zrgui::ZRResources::loadIcon(1003));
     createToolBar();
     m_pPreviewCtrl = new ZRPreviewCtrl(printout, this);
+    connect(m_pPreviewCtrl, &ZRPreviewCtrl::prepared, this, [this] {
+        updateControls();
+        m_pPreviewCtrl->updateScrollBars();
+    });
+    connect(m_pPreviewCtrl, &ZRPreviewCtrl::preparationFailed, this, &ZRPrintViewDlg::preparationFailed);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -98,12 +103,7 @@ void ZRPrintViewDlg::addCommand(unsigned id, const QString& text)
     connect(action, &QAction::triggered, this, [this, id] { onCommand(id); });
 }
 
-void ZRPrintViewDlg::prepare()
-{
-    m_pPreviewCtrl->prepare();
-    updateControls();
-    m_pPreviewCtrl->updateScrollBars();
-}
+void ZRPrintViewDlg::prepare() { m_pPreviewCtrl->prepare(); }
 
 void ZRPrintViewDlg::onCommand(unsigned id)
 {
@@ -149,6 +149,9 @@ void ZRPrintViewDlg::updateControls()
 
 void ZRPrintViewDlg::updatePagesInfo()
 {
+    // Page 1 shows while the pages are still being counted; the boxes wait for the count.
+    if (!m_pPrintout->isPrepared())
+        return;
     m_pPageEdit->setText(QString::number(m_pPrintout->getCurrentPage()));
     m_pPageCountLabel->setText(QStringLiteral("/%1").arg(m_pPrintout->getTotalPagesCount()));
 }
@@ -177,6 +180,11 @@ void ZRPrintViewDlg::onPageEntered()
 
 void ZRPrintViewDlg::print()
 {
+    // Printing needs every page: a layout still under way is finished first, else an empty document would be
+    // printed as if it were the printout.
+    m_pPreviewCtrl->finishPreparing();
+    if (!m_pPrintout->isPrepared())
+        return;
     // A printer that fails is reported here; it never ends the program.
     try {
         m_pPrintout->print();

@@ -37,7 +37,8 @@ public:
                    zrplatform::HWND notifyWnd, QWidget* parent = nullptr);
     ~ZRPrintViewDlg() override;
 
-    // Lays the printout out for the screen and shows page 1; the print library's exceptions pass.
+    // Lays the printout out for the screen, between the window's events, and then shows page 1; a failure of
+    // the layout is signalled.
     void prepare();
     // Runs a toolbar command.
     void onCommand(unsigned id);
@@ -47,6 +48,9 @@ public:
     QComboBox* zoomCombo() const { return m_pZoomCombo; }
     ZRCurrentPageEdit* pageEdit() const { return m_pPageEdit; }
     QLabel* pageCountLabel() const { return m_pPageCountLabel; }
+
+signals:
+    void preparationFailed(const QString& message);
 
 public slots:
     // Enter does nothing outside the page box.

@@ -1,14 +1,11 @@
 #include "shell/dbwizard/FillWizardData.h"
 
-#include "common/ZRAppUtils.h"
 #include "common/ZRFileUtils.h"
 #include "dataengine/AppServices.h"
 #include "dataengine/Data.h"
+#include "dataengine/ProductNames.h"
+#include "platform/AppFolders.h"
 #include "shell/dbwizard/DBWizardData.h"
-
-#include <QStandardPaths>
-
-#include <unistd.h>
 
 namespace dbwizard {
 
@@ -16,21 +13,13 @@ using zrcommon::ZRFileUtils;
 
 std::wstring getDatabaseFolder()
 {
-    return chooseDatabaseFolder(dataengine::getSettings().database_folder_path,
-                                zrcommon::ZRAppUtils::getAppDirectory());
-}
-
-std::wstring chooseDatabaseFolder(const std::wstring& configured, const std::wstring& programFolder)
-{
+    const std::wstring& configured = dataengine::getSettings().database_folder_path;
     if (!configured.empty() && ZRFileUtils::directoryExists(configured))
         return configured;
-    const std::wstring dataFolder = programFolder + L"/data";
-    if (ZRFileUtils::directoryExists(dataFolder))
-        return dataFolder;
-    if (::access(QString::fromStdWString(programFolder).toUtf8().constData(), W_OK) == 0)
-        return programFolder;
-    // Nothing can be created in an installed program's folder.
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdWString();
+    // A new database needs its parent folder to be there: the wizard makes only the database's own.
+    const std::wstring userFolder = zrplatform::AppFolders::dataDirectory() + L"/" + dataengine::getProductName();
+    zrplatform::AppFolders::makePrivateDirectories(userFolder);
+    return userFolder;
 }
 
 void fillWizardData(DBWizardData& data)

@@ -7,12 +7,9 @@ class DBWizardData;
 
 namespace dbwizard {
 
-// The setting "database_folder_path" when it names an existing folder; else the program's "data" folder
-// when it exists; else the program's folder, or the user's documents folder when the program's folder is
-// not writable (an installed program).
+// The setting "database_folder_path" when it names an existing folder; else the user's data folder
+// (<XDG data folder>/Fernwick), made when it is missing. Never the program's folder.
 std::wstring getDatabaseFolder();
-// The same choice for a given setting and program folder.
-std::wstring chooseDatabaseFolder(const std::wstring& configured, const std::wstring& programFolder);
 
 // The default location, every recent database (newest first) and every template file of the templates
 // folder (in name order), each added with its id. The result kind is left to the caller.
