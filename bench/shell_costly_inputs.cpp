@@ -138,7 +138,7 @@ int startProgram(const char* path)
     BrindleApp app(argc, argv);
     if (!app.initInstance())
         return 1;
-    dataengine::Data& data = app.getData();
+    dataengine::Data& data = *app.getData();
     const std::wstring wanted = zrplatform::fromFilePath(path);
     qint64 loaded = 0;
     int treeRows = 0, listRows = 0;
