@@ -17,23 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <thread>
 
 namespace benchdriver {
-
-// The program's settings, log and handshake go to folders below `place`, so that a start there is a first one.
-inline void useFoldersUnder(const std::filesystem::path& place)
-{
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        const std::filesystem::path folder = place / name;
-        std::filesystem::create_directories(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-        ::setenv(name, folder.c_str(), 1);
-    }
-}
 
 // The item list of the frame's preview mode; null while the frame shows no items.
 inline preview_mode::UserDataList* itemList(MainFrame* frame)

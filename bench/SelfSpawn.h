@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,6 +40,18 @@ inline bool spawnSelf(const std::vector<std::string>& arguments, pid_t& child, i
     }
     output = out[0];
     return true;
+}
+
+// The program's settings, log and handshake go to folders under `base` (made when missing), so that a start
+// there is a first one and leaves the user's own alone.
+inline void useProgramFolders(const std::filesystem::path& base)
+{
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const std::filesystem::path place = base / name;
+        std::filesystem::create_directories(place);
+        std::filesystem::permissions(place, std::filesystem::perms::owner_all);
+        ::setenv(name, place.c_str(), 1);
+    }
 }
 
 // Closes the output and waits for the child; true when it exited with status 0.

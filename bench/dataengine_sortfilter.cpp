@@ -6,6 +6,7 @@
 // running program to the repainted list of a database of 100,000 items.
 #include "bench/BigDatabase.h"
 #include "bench/ItemListDriver.h"
+#include "bench/SelfSpawn.h"
 #include "common/ZRMutex.h"
 #include "common/ZRStopWatch.h"
 #include "common/ZRThread.h"
@@ -173,7 +174,7 @@ struct RunningProgram {
     RunningProgram()
     {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        benchdriver::useFoldersUnder(folder.path());
+        benchdata::useProgramFolders(folder.path());
         database = folder.path() / "big.fwx";
         benchdata::writeDatabase(zrplatform::fromFilePath(database), ITEMS, std::wstring());
         arguments = {std::string("fwk"), database.string()};

@@ -52,7 +52,7 @@ std::string database(const char* name, const std::function<void(const std::wstri
     const std::wstring file = folder().wide(name);
     if (!std::filesystem::exists(file))
         write(file);
-    return std::filesystem::path(file).string();
+    return zrplatform::toFilePath(file).string();
 }
 
 std::string wideFormDatabase()
@@ -128,12 +128,7 @@ int countTreeItems(QTreeWidget* tree)
 int startProgram(const char* path)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::filesystem::path home = std::filesystem::path(path).parent_path() / "home";
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-        std::filesystem::create_directories(home / name);
-        std::filesystem::permissions(home / name, std::filesystem::perms::owner_all);
-        ::setenv(name, (home / name).c_str(), 1);
-    }
+    benchdata::useProgramFolders(std::filesystem::path(path).parent_path() / "home");
     int argc = 2;
     std::string program = "fwk";
     std::string file = path;

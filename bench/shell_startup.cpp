@@ -201,7 +201,7 @@ void Start_ProgramBesideEngineOpen(benchmark::State& state)
     g_Rounds.clear();
     int round = 0;
     for (auto _ : state) {
-        benchdriver::useFoldersUnder(folder().path() / ("round" + std::to_string(round++)));
+        benchdata::useProgramFolders(folder().path() / ("round" + std::to_string(round++)));
         Round r;
         const std::string alone = runChild({OPEN_ALONE, path}, r.openGap);
         const std::string started = runChild({START_PROGRAM, path}, r.startGap);

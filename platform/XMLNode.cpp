@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -365,6 +366,17 @@ std::wstring XMLNode::getText(int index) const
     for (const auto& child : m_pElement->children) {
         if (const auto* text = std::get_if<std::wstring>(&child); text && index-- == 0)
             return *text;
+    }
+    return std::wstring();
+}
+
+std::wstring XMLNode::takeText(int index)
+{
+    if (!m_pElement || index < 0)
+        return std::wstring();
+    for (auto& child : m_pElement->children) {
+        if (auto* text = std::get_if<std::wstring>(&child); text && index-- == 0)
+            return std::exchange(*text, std::wstring());
     }
     return std::wstring();
 }

@@ -58,6 +58,9 @@ public:
     // Text children in document order; getText answers an empty text when there is no such text.
     int nText() const;
     std::wstring getText(int index = 0) const;
+    // The same moved out of the tree, which keeps an empty text: for a reader that discards the tree after
+    // it, so a large value is not held twice.
+    std::wstring takeText(int index = 0);
 
     // The element as XML text, without declaration. Formatted: one element per line, indented by
     // tabs; an element that holds text is written on one line so that its text stays as it is.

@@ -495,7 +495,7 @@ bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
             return false;
         default_cats_mask = zrcommon::ZRBitMask(mask);
     }
-    if (!readFields(element, L"field", false, format, fields))
+    if (!readFields(element, L"field", false, format, fields, Field::ElementAfterReading::discarded))
         return false;
     keepCountersAboveOrderIds();
     // Only the database's own forms build their date caches here: the older file's are read to be converted.
@@ -505,7 +505,7 @@ bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
 }
 
 bool Entity::readFields(const zrplatform::XMLNode& parent, const wchar_t* childName, bool itemForm,
-                        RecordFormat format, FieldMap& into)
+                        RecordFormat format, FieldMap& into, Field::ElementAfterReading after)
 {
     const std::vector<zrplatform::XMLNode> children = parent.getChildNodes(childName);
     FieldMap::Entries read;
@@ -513,7 +513,7 @@ bool Entity::readFields(const zrplatform::XMLNode& parent, const wchar_t* childN
     bool readAll = true;
     for (const zrplatform::XMLNode& child : children) {
         Field field;
-        readAll = field.fromXML(child, itemForm, format);
+        readAll = field.fromXML(child, itemForm, format, after);
         if (!readAll)
             break;
         const int orderId = field.orderid();

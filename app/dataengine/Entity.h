@@ -93,6 +93,8 @@ public:
 
     // Stored forms
     virtual void toXML(zrplatform::XMLNode& element) const;
+    // The field values are moved out of the element: every reader discards it after reading, and a large
+    // value is not held twice.
     virtual bool fromXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database);
 
     zrcommon::ZRByteBuffer chunk;
@@ -121,7 +123,7 @@ protected:
     // Reads the children of that name into the map in document order (a field whose order id is taken keeps
     // the first); false at the first that fails, with those before it in the map.
     static bool readFields(const zrplatform::XMLNode& parent, const wchar_t* childName, bool itemForm,
-                           RecordFormat format, FieldMap& into);
+                           RecordFormat format, FieldMap& into, Field::ElementAfterReading after);
 
 private:
     void bindColumns();

@@ -551,8 +551,11 @@ void Field::toXML(zrplatform::XMLNode& element, bool itemForm) const
     zrcommon::xmlAddText(fieldValue, value);
 }
 
-bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFormat format)
+bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFormat format, ElementAfterReading after)
 {
+    const auto readText = [after](zrplatform::XMLNode node) {
+        return after == ElementAfterReading::discarded ? node.takeText() : node.getText();
+    };
     FieldDefinition& own = ownDefinition();
     if (!xmlGetAttribute(element, L"name", own.name) || !xmlGetIntAttribute(element, L"orderid", own.orderid)
         || !xmlGetIntAttribute(element, L"rep", own.rep) || !xmlGetIntAttribute(element, L"type", own.type))
@@ -570,13 +573,13 @@ bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFor
     if (!getFileHeader().isFileVersionAtLeast(2, 1)) {
         // Before 2.1 the older file held the value as the field element's own text.
         if (format == RecordFormat::olderFile)
-            value = element.getText();
+            value = readText(element);
         return true;
     }
     const zrplatform::XMLNode fieldValue = element.getChildNode(L"field_value");
     if (fieldValue.isEmpty())
         return false;
-    value = fieldValue.getText();
+    value = readText(fieldValue);
     if (itemForm)
         return true;
     own.value_collection = ValueCollection();

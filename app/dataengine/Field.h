@@ -116,7 +116,10 @@ public:
     std::wstring toHtml() const;
 
     void toXML(zrplatform::XMLNode& element, bool itemForm) const;
-    bool fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFormat format = RecordFormat::database);
+    // Whether the element read stays in use after it; the value is moved out of one that is discarded.
+    enum class ElementAfterReading { kept, discarded };
+    bool fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFormat format = RecordFormat::database,
+                 ElementAfterReading after = ElementAfterReading::kept);
 
     std::wstring value;
 

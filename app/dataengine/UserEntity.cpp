@@ -96,10 +96,13 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element, RecordFormat format
         cats_mask = zrcommon::ZRBitMask(mask);
     }
     const bool hasCounter = xmlGetIntAttribute(element, L"userfield_maxorderid", userfield_maxorderid);
-    if (!readFields(element, L"field", true, format, fields))
+    // An item of a missing form keeps its element as stored; the older file's is written anew from its fields.
+    const auto after = format == RecordFormat::database && !hasDefinition() ? Field::ElementAfterReading::kept
+                                                                            : Field::ElementAfterReading::discarded;
+    if (!readFields(element, L"field", true, format, fields, after))
         return false;
     const zrplatform::XMLNode userFields = element.getChildNode(L"userfields");
-    if (!userFields.isEmpty() && !readFields(userFields, L"userfield", false, format, userfields))
+    if (!userFields.isEmpty() && !readFields(userFields, L"userfield", false, format, userfields, after))
         return false;
     if (!hasCounter && !userfields.empty())
         return false;
@@ -116,15 +119,20 @@ bool UserEntity::fromXML(const zrplatform::XMLNode& element, RecordFormat format
 bool UserEntity::followDefinition(const wchar_t* documentKind)
 {
     keepCountersAboveOrderIds();
-    const Entity* definition = findEntityDef(defid);
-    if (!definition || definition->defid != defid || defid == -1) {
+    if (!hasDefinition()) {
         ZRLogPrint(LOG_WARNING, "The %ls %d refers to the form definition %d, which does not exist; it is kept unchanged and not listed.",
                    documentKind, id, defid);
         refreshDateCaches();
         return false;
     }
-    updateFromDefinition(*definition, true);
+    updateFromDefinition(*findEntityDef(defid), true);
     return true;
+}
+
+bool UserEntity::hasDefinition() const
+{
+    const Entity* definition = findEntityDef(defid);
+    return definition && definition->defid == defid && defid != -1;
 }
 
 void UserEntity::updateFromDefinition(const Entity& definition, bool keepValues)

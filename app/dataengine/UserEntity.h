@@ -40,6 +40,7 @@ protected:
 private:
     // Steps shared by both readers once the fields are read.
     bool followDefinition(const wchar_t* documentKind);
+    bool hasDefinition() const;
 
     zrplatform::XMLNode m_OrphanDocument;
 };

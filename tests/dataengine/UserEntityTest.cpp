@@ -150,6 +150,24 @@ TEST_F(UserEntityTest, FirstOfTwoFieldsWithOneOrderIdWins)
     EXPECT_EQ(L"first", item.fields.at(1).value);
 }
 
+// A value is read without a copy of it: the element, discarded after reading, gives its text up. An item of
+// a missing form keeps its element as stored.
+TEST_F(UserEntityTest, ReadingMovesValuesOutOfTheElementUnlessItIsKept)
+{
+    for (const int defid : {kFormId, 99}) {
+        UserEntity original = filledItem();
+        original.defid = defid;
+        original.fields.at(1).value = L"Ada Lovelace";
+        const zrplatform::XMLNode element = zrplatform::XMLNode::parseString(documentOf(original));
+        UserEntity item;
+        ASSERT_TRUE(item.fromXML(element));
+        EXPECT_EQ(L"Ada Lovelace", item.fields.at(1).value);
+        EXPECT_EQ(L"ABCD", item.userfields.begin()->second.value);
+        const std::wstring stored = element.getChildNodes(L"field")[1].getChildNode(L"field_value").getText();
+        EXPECT_EQ(defid == kFormId ? L"" : L"Ada Lovelace", stored) << defid;
+    }
+}
+
 TEST_F(UserEntityTest, ItemOfAMissingFormIsKeptAsReadAndWrittenBackUnchanged)
 {
     UserEntity original = filledItem();
