@@ -5,6 +5,7 @@
 // are filled and the event loop runs again) and the peak memory of the process. For the large value the
 // memory is also given over that of the same database with a value of one character, per byte of the value.
 #include "bench/CostlyDatabases.h"
+#include "bench/EngineOpen.h"
 #include "bench/SelfSpawn.h"
 #include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
@@ -104,14 +105,8 @@ std::string runChild(const std::vector<std::string>& arguments)
 // Child: the engine alone opens and loads the database; prints the seconds and the peak memory.
 int openAlone(const char* path)
 {
-    const std::wstring file = zrplatform::fromFilePath(path);
-    dataengine::Data data(true);
-    const auto start = std::chrono::steady_clock::now();
-    int result = data.openDatabase(file, false);
-    if (result == 0)
-        result = data.runUpdate(false, file);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.6f %.1f %d\n", took, peakMegabytes(), result);
+    const benchdata::EngineOpen open = benchdata::openWithEngine(path);
+    std::printf("%.6f %.1f %d\n", open.seconds, peakMegabytes(), open.result);
     return 0;
 }
 

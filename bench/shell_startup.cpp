@@ -5,9 +5,10 @@
 // engine's own sort of that run. Each start and each engine open runs in a fresh process of this program,
 // the two taking turns, so that both meet the same machine, a cold heap and the same file cache.
 #include "bench/BigDatabase.h"
+#include "bench/EngineOpen.h"
 #include "bench/SelfSpawn.h"
-#include "platform/FilePath.h"
 #include "bench/ItemListDriver.h"
+#include "platform/FilePath.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TemporaryFolder.h"
@@ -93,16 +94,10 @@ double median(std::vector<double> values)
 // Child: the engine alone opens and loads the database; prints the seconds.
 int openAlone(const char* path)
 {
-    const std::wstring file = zrplatform::fromFilePath(path);
-    dataengine::Data data(true);
-    const auto start = std::chrono::steady_clock::now();
-    int result = data.openDatabase(file, false);
-    if (result == 0)
-        result = data.runUpdate(false, file);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (result != 0)
+    const benchdata::EngineOpen open = benchdata::openWithEngine(path);
+    if (open.result != 0)
         return 1;
-    std::printf("%.6f\n", took);
+    std::printf("%.6f\n", open.seconds);
     return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
 #include "dataengine/UserDataSet.h"
+#include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/ItemTypesView.h"
 #include "preview_mode/ListSearchView.h"
@@ -129,7 +130,7 @@ TEST_F(AssignProtectCloseDriveTest, ItemsDraggedToACategoryAPasswordAndCtrlEFrom
 {
     createDiary();
     // The diary is the database last opened, and every change is saved at once.
-    std::filesystem::remove(std::filesystem::path(app.getSettingsPath()));
+    std::filesystem::remove(zrplatform::toFilePath(app.getSettingsPath()));
     app.getSettings() = dataengine::AppSettings();
     app.getSettings().database_paths = {path};
     ASSERT_TRUE(app.getSettings().autosave);

@@ -129,6 +129,17 @@ protected:
         QTest::qWait(30);
     }
 
+    // A new form, named in the new-form dialog.
+    void startNewForm(const QString& name)
+    {
+        auto named = fwktest::whenModal<edit_mode::EntityDlg>([name](edit_mode::EntityDlg* dialog) {
+            QTest::keyClicks(dialog->getNameEdit(), name);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        frame->executeCommand(ID_NEW);
+        ASSERT_TRUE(*named);
+    }
+
     void clickDesignerButton(unsigned id)
     {
         zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
@@ -279,12 +290,7 @@ TEST_F(FormDesignerDriveTest, ANewFormIsDesignedSavedAndFoundAgainAsDesignedAfte
     switchToDesign();
 
     // New form, named in the dialog (it is renamed in the form grid later).
-    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
-        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    frame->executeCommand(ID_NEW);
-    ASSERT_TRUE(*named);
+    startNewForm(QStringLiteral("Plot"));
     ASSERT_TRUE(view().isFormShown());
     EXPECT_TRUE(form().getFieldControls().empty());
 
@@ -504,12 +510,7 @@ TEST_F(FormDesignerDriveTest, UndoAndRedoAfterANewFormWasSavedStoreThatFormAgain
     ASSERT_TRUE(data.isOpen());
     const size_t formsBefore = data.getEntityDefs().size();
     switchToDesign();
-    auto named = fwktest::whenModal<edit_mode::EntityDlg>([](edit_mode::EntityDlg* dialog) {
-        QTest::keyClicks(dialog->getNameEdit(), QStringLiteral("Plot"));
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    frame->executeCommand(ID_NEW);
-    ASSERT_TRUE(*named);
+    startNewForm(QStringLiteral("Plot"));
     clickTool(dataview::EDITBOX_TOOL_ID);
     clickForm(QPoint(20, 40));
     clickTool(dataview::LABEL_TOOL_ID);
