@@ -116,6 +116,10 @@ size_t linkStart(const std::wstring& text, size_t begin, size_t end, int flags, 
         // (http://|https://|www.)[\w-]+[^\s]* , letters in any case.
         const size_t last = std::min(end, found);
         for (size_t at = begin; at < last; ++at) {
+            // Every prefix starts with an h or a w: most positions are passed over at one look.
+            const wchar_t first = text[at];
+            if (first != L'h' && first != L'H' && first != L'w' && first != L'W')
+                continue;
             for (const wchar_t* prefix : {L"http://", L"https://", L"www."}) {
                 const size_t after = at + std::wcslen(prefix);
                 if (startsWithNoCase(text, at, end, prefix) && after < end

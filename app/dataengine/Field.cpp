@@ -251,26 +251,14 @@ Field::ParsedValue& Field::newParsedValue()
     return fresh;
 }
 
-const std::wstring& Field::cachedText() const
-{
-    static const std::wstring none;
-    if (cache_text_is_value)
-        return value;
-    return m_Parsed ? m_Parsed->text : none;
-}
-
 void Field::updateSearchCache()
 {
     m_Parsed.reset();
-    cache_text_is_value = false;
     cache_mask = 0;
     const int valueType = type();
-    const bool parsed = valueType == TYPE_TEXT || valueType == TYPE_INTEGER || valueType == TYPE_FLOAT
-        || valueType == TYPE_DATE || valueType == TYPE_DATETIME;
-    // A text without line breaks shows as it is stored: no copy of it is made to be compared with it.
-    const bool showsAsStored =
-        valueType == TYPE_TEXT && rep() != REP_COMBOBOX && value.find(L"\r\n") == std::wstring::npos;
-    std::wstring shown = parsed && !showsAsStored ? getDisplayText() : std::wstring();
+    const bool parsed = valueType == TYPE_INTEGER || valueType == TYPE_FLOAT || valueType == TYPE_DATE
+        || valueType == TYPE_DATETIME;
+    std::wstring shown = parsed ? getDisplayText() : std::wstring();
     // Only a text with links keeps segments: one without would be copied whole into a plain one.
     const auto linkSegments = [](const std::wstring& text) {
         std::list<zrcommon::TextSegment> segments;
@@ -282,14 +270,14 @@ void Field::updateSearchCache()
     switch (valueType) {
     case TYPE_TEXT:
         cache_mask = CACHE_TEXT;
-        cache_text_is_value = showsAsStored || shown == value;
-        segments = linkSegments(cache_text_is_value ? value : shown);
-        if (!cache_text_is_value || !segments.empty()) {
-            ParsedValue& own = newParsedValue();
-            if (!cache_text_is_value)
-                own.text = std::move(shown);
-            own.segments = std::move(segments);
-        }
+        // Line breaks show as blanks, which part words as they do, so the stored value tells whether the shown
+        // text has links: a long note is not copied for that. A combo box shows its entry, not its value.
+        if (rep() == REP_COMBOBOX)
+            segments = linkSegments(comboText());
+        else if (zrcommon::containsLink(value, 3))
+            segments = linkSegments(getDisplayText());
+        if (!segments.empty())
+            newParsedValue().segments = std::move(segments);
         break;
     case TYPE_INTEGER:
         cache_mask = CACHE_TEXT;
@@ -339,7 +327,7 @@ std::list<zrcommon::TextSegment> Field::getTextSegments() const
         return {};
     if (type() != TYPE_TEXT && type() != TYPE_DATE && type() != TYPE_DATETIME)
         return {};
-    std::wstring shown = type() == TYPE_TEXT ? cachedText() : getDisplayText();
+    std::wstring shown = getDisplayText();
     if (shown.empty())
         return {};
     return {zrcommon::TextSegment{std::move(shown), false}};

@@ -143,24 +143,20 @@ private:
         CACHE_DATETIME = 32,
         CACHE_ALARM = 256,
     };
-    // What a value parses to, kept only for values that need it: a plain text that shows as it is stored
-    // needs nothing beyond the value. Never changed once built, so copies of the field share it.
+    // What a value parses to, kept only for values that need it: a text without links needs nothing beyond
+    // the value. Never changed once built, so copies of the field share it.
     struct ParsedValue {
         double number = 0.0;  // integers and numbers
         SYSTEMTIME date{};
-        std::wstring text;    // the shown text when it differs from the value (a combo box's entry, line breaks)
         // Kept only for a text with links; a text without any is one plain segment, made when asked for.
         std::list<zrcommon::TextSegment> segments;
     };
     ParsedValue& newParsedValue();
-    // The cached shown text of a text field: the value itself unless it shows otherwise.
-    const std::wstring& cachedText() const;
 
     std::shared_ptr<const FieldDefinition> m_Definition;
     std::shared_ptr<const ParsedValue> m_Parsed;
     int cache_mask = 0;
     bool cache_built = false;
-    bool cache_text_is_value = false;
 };
 
 // Every CR LF pair replaced by one blank, as lists, descriptions and prints show a value.

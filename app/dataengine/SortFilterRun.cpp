@@ -121,6 +121,7 @@ bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& t
                          SortKeyList& matching, Progress& progress)
 {
     int after = 0;
+    int rank = 0;
     std::vector<const Entity*> turn;
     turn.reserve(kItemsPerTurn);
     for (;;) {
@@ -134,7 +135,7 @@ bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& t
         });
         for (size_t i = 0; i < turn.size(); ++i) {
             prefetchAhead(turn, i, request.sortCriteria);
-            keep(request, turn[i], matching);
+            keep(request, turn[i], matching, rank++);
         }
         locker.unlock();
         for (int i = 0; i < looked; ++i)
@@ -148,14 +149,20 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
                             zrcommon::ZRThread& thread, ZRMutexLocker& locker,
                             SortKeyList& matching, Progress& progress)
 {
+    // The items are looked up by rising id, the order they are stored in, each keeping its row as its rank:
+    // looked up in the rows' order, each search would wander over the whole collection.
+    std::vector<std::pair<int, int>> byId(previous.size());
+    for (size_t row = 0; row < previous.size(); ++row)
+        byId[row] = {previous[row], static_cast<int>(row)};
+    std::sort(byId.begin(), byId.end());
     size_t next = 0;
-    while (next < previous.size()) {
+    while (next < byId.size()) {
         if (thread.isTerminating())
             return false;
-        const size_t end = std::min(previous.size(), next + kItemsPerTurn);
+        const size_t end = std::min(byId.size(), next + kItemsPerTurn);
         locker.lock();
-        for (size_t row = next; row < end; ++row)
-            keep(request, m_Items.get(previous[row]), matching);
+        for (size_t i = next; i < end; ++i)
+            keep(request, m_Items.get(byId[i].first), matching, byId[i].second);
         locker.unlock();
         for (; next < end; ++next)
             progress.itemDone();
@@ -164,14 +171,14 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
 }
 
 void SortFilterRun::keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object,
-                         SortKeyList& matching) const
+                         SortKeyList& matching, int rank) const
 {
     if (!object)
         return;
     // An item whose form is missing has no form to show it with: it stays in the file, out of every list.
     const auto& item = static_cast<const UserEntity&>(*object);
     if (!item.isOrphaned() && item.matches(request.searchData, request.includeUncategorised))
-        matching.add(item);
+        matching.add(item, rank);
 }
 
 } // namespace dataengine

@@ -51,7 +51,9 @@ private:
     // Tests the items of the previous result, taken when the run began: the index may change meanwhile.
     bool recheck(const SortFilterRequest& request, const std::vector<int>& previous, zrcommon::ZRThread& thread,
                  ZRMutexLocker& locker, SortKeyList& matching, Progress& progress);
-    void keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, SortKeyList& matching) const;
+    // Adds the item to the matching ones, with its rank among the items looked at, when it passes the filter.
+    void keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, SortKeyList& matching,
+              int rank) const;
 
     ZRMutex& m_Mutex;
     const zrdb::ZRSQLObjectDataSet& m_Items;

@@ -32,6 +32,7 @@ bool comparesTextDescending(int type)
 void SortKeyList::reserve(size_t count)
 {
     m_Ids.reserve(count);
+    m_Ranks.reserve(count);
     if (!m_Criteria.isSorted())
         return;
     m_Keys.reserve(count);
@@ -40,10 +41,13 @@ void SortKeyList::reserve(size_t count)
     m_Texts.reserve(count * kTextBytesPerItem);
 }
 
-void SortKeyList::add(const Entity& item)
+void SortKeyList::add(const Entity& item, int rank)
 {
     const int position = static_cast<int>(m_Ids.size());
+    if (!m_Ranks.empty() && rank < m_Ranks.back())
+        m_bRanksRise = false;
     m_Ids.push_back(item.getSQLID());
+    m_Ranks.push_back(rank);
     if (!m_Criteria.isSorted())
         return;
     m_Criteria.keyOf(item, m_Scratch);
@@ -59,6 +63,7 @@ void SortKeyList::add(const Entity& item)
     packed.textBegin = static_cast<std::uint32_t>(m_Texts.size());
     packed.textLength = static_cast<std::uint32_t>(text.size());
     packed.position = position;
+    packed.rank = rank;
     m_Texts += text;
     m_Keys.push_back(packed);
 
@@ -105,23 +110,42 @@ SortCriteria::Key SortKeyList::keyAt(size_t position) const
     return key;
 }
 
+std::vector<int> SortKeyList::positionsByRank() const
+{
+    std::vector<int> positions(m_Ids.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = static_cast<int>(i);
+    if (!m_bRanksRise)
+        std::sort(positions.begin(), positions.end(), [&](int a, int b) {
+            return m_Ranks[static_cast<size_t>(a)] < m_Ranks[static_cast<size_t>(b)];
+        });
+    return positions;
+}
+
 std::vector<int> SortKeyList::order()
 {
-    if (!m_Criteria.isSorted())
-        return m_Ids;
+    if (!m_Criteria.isSorted()) {
+        if (m_bRanksRise)
+            return m_Ids;
+        std::vector<int> ids;
+        ids.reserve(m_Ids.size());
+        for (int position : positionsByRank())
+            ids.push_back(m_Ids[static_cast<size_t>(position)]);
+        return ids;
+    }
     if (!m_bOneType)
         return orderMixed();
-    // Equal keys keep the order that inserting one by one gives: by falling position ascending, by rising
-    // position descending. With the position the order is total, so an unstable sort gives that order.
+    // Equal keys keep the order that inserting one by one gives: by falling rank ascending, by rising rank
+    // descending. With the rank the order is total, so an unstable sort gives that order.
     if (m_Criteria.ascending)
         std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
             const int c = compare(a, b);
-            return c < 0 || (c == 0 && a.position > b.position);
+            return c < 0 || (c == 0 && a.rank > b.rank);
         });
     else
         std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
             const int c = compare(a, b);
-            return c > 0 || (c == 0 && a.position < b.position);
+            return c > 0 || (c == 0 && a.rank < b.rank);
         });
     std::vector<int> ids;
     ids.reserve(m_Keys.size());
@@ -138,9 +162,7 @@ std::vector<int> SortKeyList::orderMixed() const
     keys.reserve(m_Keys.size());
     for (size_t i = 0; i < m_Keys.size(); ++i)
         keys.push_back(keyAt(i));
-    std::vector<int> positions(keys.size());
-    for (size_t i = 0; i < positions.size(); ++i)
-        positions[i] = static_cast<int>(i);
+    std::vector<int> positions = positionsByRank();
     const auto less = [&](int a, int b) {
         return keys[static_cast<size_t>(a)].lessThan(keys[static_cast<size_t>(b)]);
     };

@@ -20,13 +20,14 @@ public:
     explicit SortKeyList(const SortCriteria& criteria) : m_Criteria(criteria) {}
 
     void reserve(size_t count);
-    // Adds the item with the key the criteria make of it (none when the list is unsorted).
-    void add(const Entity& item);
+    // Adds the item with the key the criteria make of it (none when the list is unsorted). The rank is the
+    // item's place in the order the items are given in; items may be added in any order of their ranks.
+    void add(const Entity& item, int rank);
     size_t size() const { return m_Ids.size(); }
 
-    // The ids in the order that inserting the items one by one, in the order they were added, at their lower
-    // bound would give: equal keys end up in reverse order when ascending and in the given order when not.
-    // Sorts the keys in place: the list is done with afterwards.
+    // The ids in the order that inserting the items one by one, by rising rank, at their lower bound would
+    // give: equal keys end up in reverse order when ascending and in the given order when not. Sorts the keys
+    // in place: the list is done with afterwards.
     std::vector<int> order();
 
 private:
@@ -35,7 +36,8 @@ private:
         std::uint64_t low = 0;  // the next eight bytes of a text
         std::uint32_t textBegin = 0;
         std::uint32_t textLength = 0;
-        int position = 0;
+        int position = 0; // where the item's id and value lie
+        int rank = 0;
     };
     // What a number or date key holds besides its rank, so the full key can be made again.
     struct Value {
@@ -50,9 +52,13 @@ private:
     int compare(const Packed& a, const Packed& b) const;
     SortCriteria::Key keyAt(size_t position) const;
     std::vector<int> orderMixed() const;
+    // The positions of the items by rising rank.
+    std::vector<int> positionsByRank() const;
 
     const SortCriteria& m_Criteria;
     std::vector<int> m_Ids;
+    std::vector<int> m_Ranks;
+    bool m_bRanksRise = true;
     std::vector<Packed> m_Keys;
     std::vector<Value> m_Values;
     std::string m_Texts;

@@ -274,6 +274,25 @@ TEST_F(SortFilterTest, ARecheckTestsOnlyThePreviousResultAndReordersIt)
     EXPECT_EQ((std::vector<int>{1, 6}), rows());
 }
 
+// A recheck meets the items in another order than the rows they held: equal keys still keep the rows' order.
+TEST_F(SortFilterTest, ARecheckGivesTheOrderOfInsertingThePreviousRowsOneByOne)
+{
+    addSample();
+    const SortCriteria table[] = {
+        fixedColumns(-1, true), fixedColumns(0, false), fixedColumns(1, true),  fixedColumns(2, false),
+        fixedColumns(3, true),  fieldColumn(1, 1, true), fieldColumn(2, 2, false), fieldColumn(4, -1, true),
+    };
+    for (const SortCriteria& first : table) {
+        for (const SortCriteria& second : table) {
+            SCOPED_TRACE(testing::Message() << "column " << first.column << " then " << second.column);
+            ASSERT_TRUE(run(first));
+            const std::vector<int> before = rows();
+            ASSERT_TRUE(run(second, 0));
+            EXPECT_EQ(insertedOneByOne(second, before), rows());
+        }
+    }
+}
+
 TEST_F(SortFilterTest, AStoppedRunPostsNoEndAndTheNextRunScansAll)
 {
     for (int i = 0; i < 600; ++i)
