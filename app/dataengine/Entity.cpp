@@ -290,17 +290,23 @@ bool Entity::matches(const SearchData& criteria, bool includeUncategorised) cons
 
 std::wstring Entity::getDescription() const
 {
-    // Built in place: the sort of a list by its descriptions makes one per item.
     std::wstring description;
+    getDescription(description);
+    return description;
+}
+
+void Entity::getDescription(std::wstring& description) const
+{
+    // Built in place: the sort of a list by its descriptions makes one per item.
+    description.clear();
     for (const auto& [orderId, field] : fields) {
         if (!(field.style() & STYLE_DESCRIPTION))
             continue;
-        if (description.empty())
-            description = field.getDisplayText();
-        else
-            description.append(1, L' ').append(field.getDisplayText());
+        if (!description.empty())
+            description += L' ';
+        field.appendDisplayText(description);
     }
-    return replaceLineBreaks(std::move(description));
+    replaceLineBreaks(description, 0);
 }
 
 std::list<zrcommon::TextSegment> Entity::getTextSegments()

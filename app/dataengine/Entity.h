@@ -74,6 +74,8 @@ public:
 
     // Operations for items
     std::wstring getDescription() const;
+    // The same into the given text, whose buffer a caller making many descriptions keeps.
+    void getDescription(std::wstring& description) const;
     std::list<zrcommon::TextSegment> getTextSegments();
     void buildTextSegments();
     // kinds: 1 web addresses, 2 e-mail addresses.

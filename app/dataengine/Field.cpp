@@ -189,29 +189,38 @@ void Field::setValue(const std::wstring& text, bool noCheck)
 
 std::wstring Field::getDisplayText() const
 {
-    if (rep() == REP_COMBOBOX)
-        return comboText();
     std::wstring text;
+    appendDisplayText(text);
+    return text;
+}
+
+void Field::appendDisplayText(std::wstring& text) const
+{
+    if (rep() == REP_COMBOBOX) {
+        text += comboText();
+        return;
+    }
+    const size_t start = text.size();
     switch (type()) {
     case TYPE_IMAGE:
-        return text;
+        return;
     case TYPE_FLOAT:
     case TYPE_DATE:
     case TYPE_DATETIME:
-        text = getValue();
+        text += getValue();
         break;
     case TYPE_ALARM: {
         const Alarm alarm(value);
-        text = alarm.hasNextLaunch() ? alarm.getNextLaunchText() : std::wstring(INACTIVE_ALARM_TEXT);
+        text += alarm.hasNextLaunch() ? alarm.getNextLaunchText() : std::wstring(INACTIVE_ALARM_TEXT);
         break;
     }
     case TYPE_FILE:
-        text = FileFieldValue::shownValue(value).getDisplayText();
+        text += FileFieldValue::shownValue(value).getDisplayText();
         break;
     default:
-        text = value;
+        text += value;
     }
-    return replaceLineBreaks(std::move(text));
+    replaceLineBreaks(text, start);
 }
 
 int Field::checkImageValue() const
@@ -576,9 +585,15 @@ bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFor
 
 std::wstring replaceLineBreaks(std::wstring text)
 {
+    replaceLineBreaks(text, 0);
+    return text;
+}
+
+void replaceLineBreaks(std::wstring& text, size_t from)
+{
     // One pass that closes up behind it: a replace per pair moved the rest of a long text each time.
-    size_t kept = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
+    size_t kept = from;
+    for (size_t at = from; at < text.size(); ++at) {
         if (text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') {
             text[kept++] = L' ';
             ++at;
@@ -587,7 +602,6 @@ std::wstring replaceLineBreaks(std::wstring text)
         }
     }
     text.resize(kept);
-    return text;
 }
 
 } // namespace dataengine

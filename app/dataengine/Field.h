@@ -54,6 +54,8 @@ public:
     bool validate(const std::wstring& text, std::wstring* message) const;
     // The text lists, prints, descriptions and the search show for the value.
     std::wstring getDisplayText() const;
+    // Appends that text, without a copy of the value of its own.
+    void appendDisplayText(std::wstring& text) const;
     // -1 not an image field, 0 holds a picture id, 1 holds anything else.
     int checkImageValue() const;
 
@@ -161,5 +163,7 @@ private:
 
 // Every CR LF pair replaced by one blank, as lists, descriptions and prints show a value.
 std::wstring replaceLineBreaks(std::wstring text);
+// The same for the text from `from` on, in place.
+void replaceLineBreaks(std::wstring& text, size_t from);
 
 } // namespace dataengine

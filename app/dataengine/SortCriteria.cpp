@@ -50,7 +50,13 @@ void SortCriteria::keyOf(const Entity& item, Key& key) const
         return;
     }
     switch (column) {
-    case 0: textKey(item.getDescription(), key); break;
+    case 0: {
+        // One buffer per thread for the description: a sort builds one for every item.
+        thread_local std::wstring description;
+        item.getDescription(description);
+        textKey(description, key);
+        break;
+    }
     case 1: textKey(item.name, key); break;
     case 2: dateKey(item, DateColumn::Creation, key); break;
     case 3: dateKey(item, DateColumn::Modification, key); break;
