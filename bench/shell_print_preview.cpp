@@ -1,10 +1,12 @@
-// Print preview of the item list over 100,000 items, offscreen: the print job fills the printout on the export
-// worker, and at its final message the preview window is made as the main frame makes it. Timed from the start
-// of the job to the first page painted in the preview (and on to the pages counted); meanwhile a timer of the
-// user interface's event loop wakes every millisecond, and its longest wait is the longest stall of the window,
-// given also less the time the thread waited, runnable, for a processor (the machine's share). A thread beside it
-// wakes as often: its longest wait is the machine's floor for such a stall in the same run. Lists of one form
-// print three columns, others one.
+// Print preview of the item list over 100,000 items, offscreen, as a user meets it: the database file is opened
+// and loaded by the engine's update worker and its list sorted, then the print job fills the printout on the
+// export worker, and at its final message the preview window is made as the main frame makes it. Timed from the
+// start of the job to the first page painted in the preview (and on to the pages counted); meanwhile a timer of
+// the user interface's event loop wakes every millisecond, and its longest wait is the longest stall of the
+// window, given also less the time the thread waited, runnable, for a processor (the machine's share). A thread
+// beside it wakes as often: its longest wait is the machine's floor for such a stall in the same run. Lists of one
+// form print three columns, others one. The first round is the first preview after opening, whose memory the
+// process has yet to grow; the rounds after it reuse what the first gave back.
 // Goal: first page under 2 s, no stall above 50 ms.
 #include "common/ZRLog.h"
 #include "dataengine/Data.h"
@@ -59,17 +61,34 @@ public:
     std::function<void()> onDone;
 };
 
-// 100,000 contacts of one form with three description fields, all listed.
+// A database file of 100,000 contacts of one form with three description fields; the criteria that list them.
+SearchData writeContacts(const std::wstring& path)
+{
+    Data writer(true);
+    // Every tenth note runs over several lines of its column.
+    const SearchData criteria = benchdata::addContacts(
+        writer, ITEMS, {L"Note", TYPE_TEXT, [](int i, std::mt19937&) {
+                            return i % 10 == 0 ? std::wstring(L"Met at the spring fair; wants the catalogue, a call "
+                                                              L"back in May and the invoice of March sent again")
+                                               : L"Customer since " + std::to_wstring(1990 + i % 30);
+                        }});
+    if (writer.runUpdate(true, path) != 0)
+        std::fprintf(stderr, "writing the database failed\n");
+    return criteria;
+}
+
+// The contacts opened and loaded as the main frame has the engine do it, all listed.
 struct ItemList {
     ItemList() : data(true)
     {
-        // Every tenth note runs over several lines of its column.
-        const SearchData criteria = benchdata::addContacts(
-            data, ITEMS, {L"Note", TYPE_TEXT, [](int i, std::mt19937&) {
-                              return i % 10 == 0 ? std::wstring(L"Met at the spring fair; wants the catalogue, a call "
-                                                                L"back in May and the invoice of March sent again")
-                                                 : L"Customer since " + std::to_wstring(1990 + i % 30);
-                          }});
+        const std::wstring path = folder.wide("contacts.fwx");
+        const SearchData criteria = writeContacts(path);
+        data.getUpdateThread().updatePath = path;
+        data.getUpdateThread().updateStore = false;
+        if (data.openDatabase(path, false) != 0 || !data.startUpdate())
+            std::fprintf(stderr, "the database did not open\n");
+        while (data.getUpdateThread().isRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         data.setSearchData(criteria, 0);
         Data::SortFilterThread& sorting = data.getSortFilterThread();
         sorting.request.searchData = criteria;
@@ -82,6 +101,7 @@ struct ItemList {
         data.addListener(listener.handle(), DATA_EVENT_JOBS);
     }
 
+    fwktest::TemporaryFolder folder;
     Data data;
     JobListener listener;
 };
@@ -96,6 +116,7 @@ long long waitedForProcessor()
 }
 
 struct Round {
+    int number = 0;
     double jobDone = 0, firstPage = 0, counted = 0;
     double longestStall = 0, longestOwnStall = 0, longestOwnStallEnd = 0, probeStall = 0;
     int pages = 0;
@@ -220,6 +241,7 @@ void BM_PrintPreviewOfTheItemListToFirstPage(benchmark::State& state)
     for (auto _ : state) {
         Round round = previewOnce(*g_pList, pdf, singleForm);
         round.singleForm = singleForm;
+        round.number = static_cast<int>(g_Rounds.size()) + 1;
         if (round.firstPage < 0) {
             state.SkipWithError("no first page within 600 s");
             return;
@@ -252,9 +274,10 @@ int main(int argc, char** argv)
     list.reset();
     ZRLogDestroy();
     for (const Round& r : g_Rounds)
-        std::printf("round, %s: %d pages; job done after %.3f s, first page shown after %.3f s (goal < 2 s), pages "
+        std::printf("round %d%s, %s: %d pages; job done after %.3f s, first page shown after %.3f s (goal < 2 s), pages "
                     "counted after %.3f s; longest stall of the event loop %.0f ms, %.0f ms less its waits for a "
                     "processor (goal < 50 ms; it ended at %.3f s); a thread waking beside it stalled up to %.0f ms\n",
+                    r.number, r.number == 1 ? " (first preview after opening)" : "",
                     r.singleForm ? "three columns" : "one column", r.pages, r.jobDone, r.firstPage, r.counted,
                     r.longestStall * 1000.0, r.longestOwnStall * 1000.0, r.longestOwnStallEnd, r.probeStall * 1000.0);
     return 0;

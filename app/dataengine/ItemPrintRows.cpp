@@ -1,6 +1,7 @@
 #include "dataengine/ItemPrintRows.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dataengine/FieldTypes.h"
 #include "dataengine/UserEntity.h"
@@ -29,7 +30,10 @@ AlignEnum alignmentOf(const Field& field)
 } // namespace
 
 ItemPrintRows::ItemPrintRows(printengine::ZRPrintout& printout, int request, bool singleForm, const Fonts& fonts)
-    : m_Printout(printout), m_nRequest(request), m_bSingleForm(singleForm), m_Fonts(fonts)
+    : m_Printout(printout), m_nRequest(request), m_bSingleForm(singleForm),
+      m_ListFont(std::make_shared<const LOGFONTW>(fonts.list)),
+      m_ValueFont(std::make_shared<const LOGFONTW>(fonts.value)),
+      m_LabelFont(std::make_shared<const LOGFONTW>(fonts.label))
 {
 }
 
@@ -37,7 +41,7 @@ void ItemPrintRows::addListPageNumber()
 {
     m_Printout.addPrintRow(printengine::PRINT_ROW_HEADER);
     m_Printout.addPrintItem(
-        new printengine::ZRPageNumberPrintPrimitive(m_Fonts.list, printengine::PAGE_NUMBER_OF_TOTAL, ALIGN_RIGHT, 0));
+        new printengine::ZRPageNumberPrintPrimitive(*m_ListFont, printengine::PAGE_NUMBER_OF_TOTAL, ALIGN_RIGHT, 0));
 }
 
 void ItemPrintRows::addShownItemHeader(const UserEntity& item, const std::wstring& dateTimeMask)
@@ -46,12 +50,12 @@ void ItemPrintRows::addShownItemHeader(const UserEntity& item, const std::wstrin
                                                        item.getCreationDateText(dateTimeMask).c_str(),
                                                        item.getModificationDateText(dateTimeMask).c_str());
     m_Printout.addPrintRow(printengine::PRINT_ROW_HEADER);
-    m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(text, m_Fonts.label, ALIGN_LEFT, 0.8));
+    m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(text, m_LabelFont, ALIGN_LEFT, 0.8));
     m_Printout.addBorder(BORDER_TOP, kHeadingBorderMM);
     m_Printout.addBorder(BORDER_BOTTOM, kHeadingBorderMM);
     m_Printout.addBorder(BORDER_LEFT, kHeadingBorderMM);
     m_Printout.addPrintItem(
-        new printengine::ZRPageNumberPrintPrimitive(m_Fonts.label, printengine::PAGE_NUMBER_OF_TOTAL, ALIGN_RIGHT, 0.2));
+        new printengine::ZRPageNumberPrintPrimitive(*m_LabelFont, printengine::PAGE_NUMBER_OF_TOTAL, ALIGN_RIGHT, 0.2));
     m_Printout.addBorder(BORDER_TOP, kHeadingBorderMM);
     m_Printout.addBorder(BORDER_BOTTOM, kHeadingBorderMM);
     m_Printout.addBorder(BORDER_RIGHT, kHeadingBorderMM);
@@ -77,7 +81,7 @@ void ItemPrintRows::addListRow(const UserEntity& item, bool heading)
     const double border = heading ? kHeadingBorderMM : kBodyBorderMM;
     if (!m_bSingleForm) {
         m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(heading ? L"Description" : item.getDescription(),
-                                                                      m_Fonts.list, ALIGN_LEFT, 0));
+                                                                      m_ListFont, ALIGN_LEFT, 0));
         m_Printout.addAllBorders(border);
         return;
     }
@@ -85,8 +89,8 @@ void ItemPrintRows::addListRow(const UserEntity& item, bool heading)
         if (!(field->style() & STYLE_DESCRIPTION))
             continue;
         m_Printout.addPrintItem(heading
-                                    ? new printengine::ZRTextPrintPrimitive(field->name(), m_Fonts.list, ALIGN_LEFT, 0)
-                                    : new printengine::ZRTextPrintPrimitive(field->getDisplayText(), m_Fonts.list,
+                                    ? new printengine::ZRTextPrintPrimitive(field->name(), m_ListFont, ALIGN_LEFT, 0)
+                                    : new printengine::ZRTextPrintPrimitive(field->getDisplayText(), m_ListFont,
                                                                             alignmentOf(*field), 0));
         m_Printout.addAllBorders(border);
     }
@@ -98,28 +102,27 @@ void ItemPrintRows::addFieldBoxes(const UserEntity& item)
         if (field->rep() == REP_LABEL)
             continue;
         m_Printout.addPrintRow(printengine::PRINT_ROW_BODY);
-        m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(field->name(), m_Fonts.label, ALIGN_LEFT, 0));
+        m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(field->name(), m_LabelFont, ALIGN_LEFT, 0));
         m_Printout.addBorder(BORDER_TOP, kBodyBorderMM);
         m_Printout.addBorder(BORDER_LEFT, kBodyBorderMM);
         m_Printout.addBorder(BORDER_RIGHT, kBodyBorderMM);
         m_Printout.addPrintRow(printengine::PRINT_ROW_BODY);
         m_Printout.addPrintItem(
-            new printengine::ZRTextPrintPrimitive(field->getDisplayText(), m_Fonts.value, alignmentOf(*field), 0));
+            new printengine::ZRTextPrintPrimitive(field->getDisplayText(), m_ValueFont, alignmentOf(*field), 0));
         m_Printout.addBorder(BORDER_LEFT, kBodyBorderMM);
         m_Printout.addBorder(BORDER_RIGHT, kBodyBorderMM);
         m_Printout.addBorder(BORDER_BOTTOM, kBodyBorderMM);
     }
 }
 
-std::vector<const Field*> ItemPrintRows::inTabOrder(const UserEntity& item)
+const std::vector<const Field*>& ItemPrintRows::inTabOrder(const UserEntity& item)
 {
-    std::vector<const Field*> ordered;
-    ordered.reserve(item.fields.size());
+    m_Ordered.clear();
     for (const auto& [orderId, field] : item.fields)
-        ordered.push_back(&field);
-    std::sort(ordered.begin(), ordered.end(),
+        m_Ordered.push_back(&field);
+    std::sort(m_Ordered.begin(), m_Ordered.end(),
               [](const Field* first, const Field* second) { return Field::lessByTabOrder(*first, *second); });
-    return ordered;
+    return m_Ordered;
 }
 
 } // namespace dataengine

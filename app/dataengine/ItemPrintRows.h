@@ -6,6 +6,7 @@
 
 #include "dataengine/Field.h"
 #include "dataengine/FontSetting.h"
+#include "zrimex/printengine/ZRTextPrintPrimitive.h"
 
 namespace printengine {
 class ZRPrintout;
@@ -25,7 +26,7 @@ public:
         LOGFONTW label{};
     };
 
-    // The printout and the fonts stay the caller's and must outlive this object.
+    // The printout stays the caller's and must outlive this object; the fonts are copied.
     ItemPrintRows(printengine::ZRPrintout& printout, int request, bool singleForm, const Fonts& fonts);
 
     // The row heading every page of the item list: the page number of the total.
@@ -39,12 +40,18 @@ public:
 private:
     void addListRow(const UserEntity& item, bool heading);
     void addFieldBoxes(const UserEntity& item);
-    static std::vector<const Field*> inTabOrder(const UserEntity& item);
+    // The item's fields in tab order; valid until the next call.
+    const std::vector<const Field*>& inTabOrder(const UserEntity& item);
 
     printengine::ZRPrintout& m_Printout;
     int m_nRequest;
     bool m_bSingleForm;
-    const Fonts& m_Fonts;
+    // Shared by every cell of the job rather than copied into each.
+    printengine::SharedFont m_ListFont;
+    printengine::SharedFont m_ValueFont;
+    printengine::SharedFont m_LabelFont;
+    // Reused from item to item.
+    std::vector<const Field*> m_Ordered;
 };
 
 } // namespace dataengine

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace printengine;
 using namespace fwktest;
@@ -178,11 +179,25 @@ TEST(ZRPrintoutTest, BordersKeepTheFirstPerSideUntilAllAreReplaced)
     BlockCell cell(10);
     cell.addBorder({0.3, BORDER_LEFT, 0});
     cell.addBorder({0.5, BORDER_LEFT, 0});
-    EXPECT_EQ(cell.getBorders().at(BORDER_LEFT).widthMM, 0.3);
+    ASSERT_NE(cell.getBorders().find(BORDER_LEFT), nullptr);
+    EXPECT_EQ(cell.getBorders().find(BORDER_LEFT)->widthMM, 0.3);
     cell.addAllBorders(0.5);
     ASSERT_EQ(cell.getBorders().size(), 4u);
-    for (const auto& [side, border] : cell.getBorders())
+    for (const PrimitiveBorderStruct& border : cell.getBorders())
         EXPECT_EQ(border.widthMM, 0.5);
+}
+
+TEST(ZRPrintoutTest, BordersAreKeptInSideOrderWhateverTheOrderTheyCameIn)
+{
+    BlockCell cell(10);
+    cell.addBorder({0.5, BORDER_BOTTOM, 0});
+    cell.addBorder({0.3, BORDER_LEFT, 0});
+    cell.addBorder({0.4, BORDER_RIGHT, 0});
+    std::vector<BorderSideEnum> sides;
+    for (const PrimitiveBorderStruct& border : cell.getBorders())
+        sides.push_back(border.side);
+    EXPECT_EQ(sides, (std::vector<BorderSideEnum>{BORDER_LEFT, BORDER_RIGHT, BORDER_BOTTOM}));
+    EXPECT_EQ(cell.getBorders().find(BORDER_TOP), nullptr);
 }
 
 // ---- text cells ----

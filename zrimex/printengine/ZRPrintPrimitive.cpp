@@ -3,9 +3,31 @@
 #include "zrimex/printengine/ZRDrawObjectSelector.h"
 #include "zrimex/printengine/ZRPrintout.h"
 
+#include <algorithm>
+
 namespace printengine {
 
 using namespace zrplatform;
+
+void PrimitiveBorders::add(const PrimitiveBorderStruct& border)
+{
+    if (border.side < BORDER_LEFT || border.side > BORDER_BOTTOM || find(border.side))
+        return;
+    PrimitiveBorderStruct* place = begin();
+    while (place != end() && place->side < border.side)
+        ++place;
+    std::copy_backward(place, end(), end() + 1);
+    *place = border;
+    ++m_Count;
+}
+
+const PrimitiveBorderStruct* PrimitiveBorders::find(BorderSideEnum side) const
+{
+    for (const PrimitiveBorderStruct& border : *this)
+        if (border.side == side)
+            return &border;
+    return nullptr;
+}
 
 ZRPrintPrimitive::ZRPrintPrimitive(double ratio) : colResizeRatio(ratio) {}
 
@@ -16,7 +38,7 @@ ZRPrintPrimitive::ZRPrintPrimitive(const ZRPrintPrimitive& other)
 
 ZRPrintPrimitive::~ZRPrintPrimitive() = default;
 
-void ZRPrintPrimitive::addBorder(const PrimitiveBorderStruct& border) { borders.try_emplace(border.side, border); }
+void ZRPrintPrimitive::addBorder(const PrimitiveBorderStruct& border) { borders.add(border); }
 
 void ZRPrintPrimitive::addAllBorders(double widthMM)
 {
@@ -27,7 +49,7 @@ void ZRPrintPrimitive::addAllBorders(double widthMM)
 
 void ZRPrintPrimitive::prepareBorders(DeviceContext*)
 {
-    for (auto& [side, border] : borders)
+    for (PrimitiveBorderStruct& border : borders)
         border.penWidth = printout ? printout->mmsToLogicalUnits(0.0, border.widthMM).cy : 0;
 }
 
@@ -47,10 +69,10 @@ void ZRPrintPrimitive::printBorders(DeviceContext* dc, const RECT& rect, const Z
     r.left = primitiveRect.left;
     r.right = primitiveRect.right;
     offset(info, r);
-    for (const auto& [side, border] : borders) {
+    for (const PrimitiveBorderStruct& border : borders) {
         POINT from;
         POINT to;
-        switch (side) {
+        switch (border.side) {
         case BORDER_LEFT:
             from = {r.left, r.top};
             to = {r.left, r.bottom};

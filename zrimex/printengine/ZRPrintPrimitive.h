@@ -4,7 +4,8 @@
 #include "platform/DeviceContext.h"
 #include "zrimex/printengine/ZRPrintInfo.h"
 
-#include <map>
+#include <array>
+#include <cstddef>
 
 namespace printengine {
 
@@ -22,6 +23,26 @@ struct PrimitiveBorderStruct {
     BorderSideEnum side = BORDER_LEFT;
     // Printer dots, worked out by prepareBorders.
     int penWidth = 0;
+};
+
+// The borders of a cell, at most one a side, in side order. Kept inside the cell: a long printout holds hundreds
+// of thousands of cells, and a node a border made the print job's memory grow by more than the cells themselves.
+class PrimitiveBorders {
+public:
+    // A side keeps the border it got first; a side outside the four is never drawn and so not kept.
+    void add(const PrimitiveBorderStruct& border);
+    void clear() { m_Count = 0; }
+    size_t size() const { return m_Count; }
+    // Null when the side has no border.
+    const PrimitiveBorderStruct* find(BorderSideEnum side) const;
+    PrimitiveBorderStruct* begin() { return m_Borders.data(); }
+    PrimitiveBorderStruct* end() { return m_Borders.data() + m_Count; }
+    const PrimitiveBorderStruct* begin() const { return m_Borders.data(); }
+    const PrimitiveBorderStruct* end() const { return m_Borders.data() + m_Count; }
+
+private:
+    std::array<PrimitiveBorderStruct, 4> m_Borders{};
+    size_t m_Count = 0;
 };
 
 class ZRPrintPrimitive {
@@ -45,7 +66,7 @@ public:
     // A side keeps the border it got first.
     void addBorder(const PrimitiveBorderStruct& border);
     void addAllBorders(double widthMM);
-    const std::map<BorderSideEnum, PrimitiveBorderStruct>& getBorders() const { return borders; }
+    const PrimitiveBorders& getBorders() const { return borders; }
 
 protected:
     // From layout coordinates to the coordinates of the page being drawn.
@@ -54,7 +75,7 @@ protected:
     double colResizeRatio;
     zrplatform::RECT primitiveRect{-1, -1, -1, -1};
     ZRPrintout* printout = nullptr;
-    std::map<BorderSideEnum, PrimitiveBorderStruct> borders;
+    PrimitiveBorders borders;
 };
 
 } // namespace printengine

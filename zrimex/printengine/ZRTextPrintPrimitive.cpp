@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <cwctype>
+#include <utility>
 
 namespace printengine {
 
@@ -16,15 +17,18 @@ using namespace zrplatform;
 
 namespace {
 
-LOGFONTW defaultFont()
+const SharedFont& defaultFont()
 {
-    LOGFONTW font;
-    font.lfHeight = -16;
-    font.lfCharSet = 1;
-    font.lfOutPrecision = 2;
-    const std::u16string_view face = u"Arial";
-    std::copy(face.begin(), face.end(), font.lfFaceName);
-    return font;
+    static const SharedFont shared = [] {
+        LOGFONTW font;
+        font.lfHeight = -16;
+        font.lfCharSet = 1;
+        font.lfOutPrecision = 2;
+        const std::u16string_view face = u"Arial";
+        std::copy(face.begin(), face.end(), font.lfFaceName);
+        return std::make_shared<const LOGFONTW>(font);
+    }();
+    return shared;
 }
 
 bool isLineBreak(wchar_t c) { return c == L'\r' || c == L'\n'; }
@@ -37,14 +41,20 @@ struct ZRTextPrintPrimitive::LineMetrics {
     std::array<int, 256> widths{};
 };
 
-ZRTextPrintPrimitive::ZRTextPrintPrimitive(const std::wstring& cellText, AlignEnum alignment, double colResizeRatio)
-    : ZRTextPrintPrimitive(cellText, defaultFont(), alignment, colResizeRatio)
+ZRTextPrintPrimitive::ZRTextPrintPrimitive(std::wstring cellText, AlignEnum alignment, double colResizeRatio)
+    : ZRTextPrintPrimitive(std::move(cellText), defaultFont(), alignment, colResizeRatio)
 {
 }
 
-ZRTextPrintPrimitive::ZRTextPrintPrimitive(const std::wstring& cellText, const LOGFONTW& logFont,
-                                           AlignEnum alignment, double colResizeRatio)
-    : ZRPrintPrimitive(colResizeRatio), text(cellText), font(logFont), align(alignment)
+ZRTextPrintPrimitive::ZRTextPrintPrimitive(std::wstring cellText, const LOGFONTW& logFont, AlignEnum alignment,
+                                           double colResizeRatio)
+    : ZRTextPrintPrimitive(std::move(cellText), std::make_shared<const LOGFONTW>(logFont), alignment, colResizeRatio)
+{
+}
+
+ZRTextPrintPrimitive::ZRTextPrintPrimitive(std::wstring cellText, SharedFont sharedFont, AlignEnum alignment,
+                                           double colResizeRatio)
+    : ZRPrintPrimitive(colResizeRatio), text(std::move(cellText)), font(std::move(sharedFont)), align(alignment)
 {
 }
 
@@ -54,12 +64,13 @@ RECT ZRTextPrintPrimitive::prepare(DeviceContext& dc, const RECT& cellRect, bool
         throw ZRPrintException(L"Incorrect mapping mode!");
     prepareBorders(&dc);
 
-    gdiFont.deleteObject();
-    LOGFONTW sized = font;
-    effectiveHeight = -mulDiv(std::abs(font.lfHeight), dc.getDeviceCaps(LOGPIXELSY), 72);
+    LOGFONTW sized = *font;
+    effectiveHeight = -mulDiv(std::abs(font->lfHeight), dc.getDeviceCaps(LOGPIXELSY), 72);
     sized.lfHeight = effectiveHeight;
-    gdiFont.createFontIndirect(sized);
-    ZRDrawObjectSelector selected(&dc, &gdiFont);
+    // Made where it is selected: a font kept in every cell would weigh on the memory of a long printout.
+    GdiFont sizedFont;
+    sizedFont.createFontIndirect(sized);
+    ZRDrawObjectSelector selected(&dc, &sizedFont);
 
     innerMargin = dc.getTextExtent(L" ").cx;
     primitiveRect = paginateText(dc, text, cellRect, forPrinter, fragments, innerMargin);
@@ -229,13 +240,13 @@ void ZRTextPrintPrimitive::print(DeviceContext& dc, const ZRPrintInfo& info, con
         RECT r = fragment.rect;
         inflateRect(r, -innerMargin, -innerMargin);
         offset(info, r);
-        LOGFONTW drawn = font;
+        LOGFONTW drawn = *font;
         drawn.lfHeight = effectiveHeight;
         if (!info.forPrinter)
             adjustFont(fragment.text, r, drawn, dc);
-        gdiFont.deleteObject();
-        if (gdiFont.createFontIndirect(drawn)) {
-            ZRDrawObjectSelector selected(&dc, &gdiFont);
+        GdiFont drawnFont;
+        if (drawnFont.createFontIndirect(drawn)) {
+            ZRDrawObjectSelector selected(&dc, &drawnFont);
             dc.drawText(fragment.text, r, format);
         }
         RECT border = rowRect;

@@ -5,12 +5,16 @@
 #include "platform/LogFont.h"
 #include "zrimex/printengine/ZRPrintPrimitive.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace printengine {
 
 using dataengine::AlignEnum;
+
+// A font that many cells share: a printout of a long list holds a cell per value, all in one of a few fonts.
+using SharedFont = std::shared_ptr<const zrplatform::LOGFONTW>;
 
 struct TextRectStruct {
     // Page-strip coordinates, inner margin included.
@@ -21,10 +25,12 @@ struct TextRectStruct {
 class ZRTextPrintPrimitive : public ZRPrintPrimitive {
 public:
     // Arial, 16 points.
-    ZRTextPrintPrimitive(const std::wstring& text, AlignEnum align, double colResizeRatio);
+    ZRTextPrintPrimitive(std::wstring text, AlignEnum align, double colResizeRatio);
     // The font's height is a size in points (its absolute value).
-    ZRTextPrintPrimitive(const std::wstring& text, const zrplatform::LOGFONTW& font, AlignEnum align,
+    ZRTextPrintPrimitive(std::wstring text, const zrplatform::LOGFONTW& font, AlignEnum align,
                          double colResizeRatio);
+    // The same with a font shared with other cells; the font must not be null.
+    ZRTextPrintPrimitive(std::wstring text, SharedFont font, AlignEnum align, double colResizeRatio);
 
     const std::wstring& getText() const { return text; }
 
@@ -46,8 +52,7 @@ protected:
     // Tab-stop distance in quarter average character widths.
     int tabStops = 32;
     std::wstring text;
-    zrplatform::LOGFONTW font{};
-    zrplatform::GdiFont gdiFont;
+    SharedFont font;
     // Printer dots, negative: a character height.
     int effectiveHeight = 0;
     std::vector<TextRectStruct> fragments;
