@@ -12,6 +12,10 @@ std::wstring utf8ToUnicode(std::string_view bytes);
 // A null pointer is the empty text.
 std::wstring utf8ToUnicode(const char* bytes);
 
+// Appends to out exactly the bytes unicodeToUTF8 gives for the text (its UTF-8 up to the first NUL), without a
+// string between: for writers that build one large buffer, such as the CSV export.
+void appendUTF8(std::string& out, std::wstring_view text);
+
 // The names the rest of the system calls.
 inline std::string toUTF8(std::wstring_view text) { return unicodeToUTF8(text); }
 inline std::wstring fromUTF8(std::string_view bytes) { return utf8ToUnicode(bytes); }

@@ -32,6 +32,11 @@ int createBeside(const std::string& target, std::string& temporary)
 
 int replaceFileContents(const std::wstring& path, std::string_view bytes)
 {
+    return replaceFileContents(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+int replaceFileContents(const std::wstring& path, std::span<const std::string_view> pieces)
+{
     const std::string target = encodeUtf8(path);
     std::string temporary;
     const int fd = createBeside(target, temporary);
@@ -39,7 +44,17 @@ int replaceFileContents(const std::wstring& path, std::string_view bytes)
         return errno;
     int error = 0;
     errno = 0;
-    if (!writeAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+    bool written = true;
+    off_t offset = 0;
+    for (size_t i = 0; written && i < pieces.size(); ++i) {
+        written = writeAll(fd, pieces[i].data(), pieces[i].size());
+        // The disk starts on each piece while the next is copied; the fsync below still waits for all of it
+        // and reports any failure. A system without the call only loses the overlap.
+        if (written && pieces.size() > 1)
+            (void)::sync_file_range(fd, offset, static_cast<off_t>(pieces[i].size()), SYNC_FILE_RANGE_WRITE);
+        offset += static_cast<off_t>(pieces[i].size());
+    }
+    if (!written || ::fsync(fd) != 0)
         error = errno ? errno : EIO;
     if (::close(fd) != 0 && error == 0)
         error = errno;

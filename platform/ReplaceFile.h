@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,7 @@ namespace zrplatform {
 // temporary file is removed, path is left as it was, and the result is the errno of the failed step (else 0).
 // The new file gets the usual permissions (0666 less the umask).
 int replaceFileContents(const std::wstring& path, std::string_view bytes);
+// The same for content held in pieces: the file holds them one after the other.
+int replaceFileContents(const std::wstring& path, std::span<const std::string_view> pieces);
 
 } // namespace zrplatform

@@ -249,7 +249,9 @@ void ExportJobRun::addCSVRow(const UserEntity& item, exportengine::ZRCSVExport& 
             continue;
         const bool fixedColumn = column.sourceId == COLUMN_MODIFICATION_DATE || column.sourceId == COLUMN_CREATION_DATE
             || column.sourceId == COLUMN_DESCRIPTION;
-        if (!fixedColumn && item.fields.find(column.sourceId) == item.fields.end())
+        // The field of a column that is not a fixed one, looked up once.
+        const auto found = fixedColumn ? item.fields.end() : item.fields.find(column.sourceId);
+        if (!fixedColumn && found == item.fields.end())
             throw exportengine::ZRExportException(
                 L"Critical mapping problem - there is no field with the specified order id.");
         // A column is headed by the name the user gave it in the wizard, which would otherwise be dropped unseen.
@@ -268,22 +270,20 @@ void ExportJobRun::addCSVRow(const UserEntity& item, exportengine::ZRCSVExport& 
             csv.addValueToCurrentRow(item.getDescription());
             break;
         default:
-            csv.addValueToCurrentRow(csvValue(item, column.sourceId));
+            csv.addValueToCurrentRow(csvValue(found->second));
         }
     }
     csv.endItem();
 }
 
-std::wstring ExportJobRun::csvValue(const UserEntity& item, int orderId) const
+std::wstring ExportJobRun::csvValue(const Field& field) const
 {
-    const Field& field = item.getFieldByOrderId(orderId);
-    const std::wstring display = field.getDisplayText();
+    // Changed in place and handed back without a copy.
+    std::wstring display = field.getDisplayText();
     switch (field.type()) {
-    case TYPE_FLOAT: {
-        std::wstring value = display;
-        std::replace(value.begin(), value.end(), m_Settings.decimalPoint, m_Settings.localeDecimalSeparator);
-        return value;
-    }
+    case TYPE_FLOAT:
+        std::replace(display.begin(), display.end(), m_Settings.decimalPoint, m_Settings.localeDecimalSeparator);
+        return display;
     case TYPE_DATE:
     case TYPE_DATETIME: {
         const bool dateOnly = field.type() == TYPE_DATE;

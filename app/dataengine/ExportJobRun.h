@@ -64,7 +64,8 @@ private:
     // The final message; true when its state is success.
     bool finish(unsigned percentage, unsigned state);
     void send(unsigned percentage, unsigned state);
-    std::wstring csvValue(const UserEntity& item, int orderId) const;
+    // The exported text of a field's value.
+    std::wstring csvValue(const Field& field) const;
 
     Data& m_Data;
     ExportThread& m_Thread;

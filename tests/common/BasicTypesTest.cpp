@@ -143,6 +143,29 @@ TEST(UTF8Conversion, BothDirectionsEndAtTheFirstNul)
     EXPECT_EQ(fromUTF8(std::string("\0b", 2)), L"");
 }
 
+TEST(UTF8Conversion, AppendingGivesTheBytesOfToUTF8AfterWhatIsThere)
+{
+    using namespace std::literals;
+    const std::wstring texts[] = {
+        L"",
+        L"plain ASCII, a longer run of it than one vector holds: 0123456789abcdef",
+        L"Z\u00fcrich \u65e5\u672c \U0001F600 \u007f\u0080\u07ff\u0800\uffff\U00010000\U0010FFFF",
+        L"a\u00e9\0b\u00e9"s,
+        L"\0"s,
+        // Not Unicode scalar values: surrogates, beyond U+10FFFF, and a negative wchar_t.
+        std::wstring{L'x', static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xDFFF), static_cast<wchar_t>(0x110000),
+                     static_cast<wchar_t>(-1), L'y'},
+    };
+    for (const std::wstring& text : texts) {
+        std::string out = "before;";
+        appendUTF8(out, text);
+        EXPECT_EQ(out, "before;" + toUTF8(text));
+        std::string empty;
+        appendUTF8(empty, text);
+        EXPECT_EQ(empty, toUTF8(text));
+    }
+}
+
 TEST(ZRByteBuffer, EmptyAndNegativeLengthsHoldNoBlock)
 {
     for (int n : {0, -3}) {

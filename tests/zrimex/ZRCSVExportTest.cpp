@@ -125,6 +125,38 @@ TEST(ZRCSVExportTest, PythonsCsvReaderGetsTheSameCells)
     }
 }
 
+// The UTF-8 of a value ends at a NUL in it, as the conversion of the whole (quoted) text always did: a quoted
+// value then loses its closing quote; whether it is quoted is still decided on the whole value.
+TEST(ZRCSVExportTest, AValueEndsAtANulInIt)
+{
+    using namespace std::literals;
+    EXPECT_EQ(exported({{L"ab\0cd"s, L"x"}}, L";"), "ab; x");
+    EXPECT_EQ(exported({{L"a\"b\0c;d"s, L"x"}}, L";"), "\"a\"\"b; x");
+    EXPECT_EQ(exported({{L"ab\0;"s, L"x"}}, L";"), "\"ab; x");
+}
+
+// Rows used out of the usual order keep what they always made: a row ended twice is in the file twice, values
+// added after its end come with its next end, a row that is never ended leaves nothing.
+TEST(ZRCSVExportTest, RowsOutOfTheUsualOrder)
+{
+    fwktest::TemporaryFolder folder;
+    ZRCSVExport csv(folder.wide("out.csv"), L";", FILE_ENCODING_UTF8, true);
+    csv.addNewRow();
+    csv.addValueToCurrentRow(L"a");
+    csv.endItem();
+    csv.endItem();
+    csv.addValueToCurrentRow(L"b");
+    csv.endItem();
+    csv.addNewRow();
+    csv.addValueToCurrentRow(L"never ended");
+    csv.addNewRow();
+    csv.addValueToCurrentRow(L"c");
+    csv.endItem();
+    csv.addValueToCurrentRow(L"d");
+    csv.flush();
+    EXPECT_EQ(fwktest::contentOf(folder.path() / "out.csv"), "a\r\na\r\na; b\r\nc");
+}
+
 TEST(ZRCSVExportTest, ValueWithoutARowIsAnError)
 {
     ZRCSVExport csv(L"/nowhere.csv", L";", FILE_ENCODING_UTF8, true);

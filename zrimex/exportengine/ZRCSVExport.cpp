@@ -7,46 +7,59 @@
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace exportengine {
 
 namespace {
 
+// The content grows by blocks of twice the last one's size, from 64 KiB up to 8 MiB: a small export takes
+// little, a large one few blocks, and nothing is ever copied to make room.
+constexpr size_t FIRST_BLOCK = size_t{64} << 10;
+constexpr size_t LARGEST_BLOCK = size_t{8} << 20;
+
+bool needsQuotes(std::wstring_view value, wchar_t separator)
+{
+    // No early exit: the whole value in one pass that the compiler vectorises.
+    bool special = false;
+    for (wchar_t c : value)
+        special |= (c == separator) | (c == L'"') | (c == L'\r') | (c == L'\n');
+    return special;
+}
+
 // Quoted when it holds the separator, a double quote or a line break, so that a reader splits the line back
 // into the same values; a double quote inside is doubled, where dropping quotes and apostrophes lost text.
+// The UTF-8 goes straight into the line. As the conversion of the whole quoted text always did, the text ends
+// at a NUL in the value, and then without its closing quote.
 void appendCsvValue(std::string& line, std::wstring_view value, wchar_t separator)
 {
-    const wchar_t special[] = {separator, L'"', L'\r', L'\n'};
-    if (value.find_first_of(special, 0, 4) == std::wstring_view::npos) {
-        line += zrcommon::toUTF8(value);
+    if (!needsQuotes(value, separator)) {
+        zrcommon::appendUTF8(line, value);
         return;
     }
-    std::wstring quoted = L"\"";
-    for (wchar_t c : value) {
-        if (c == L'"')
-            quoted += L'"';
-        quoted += c;
+    const size_t nul = value.find(L'\0');
+    const std::wstring_view text = value.substr(0, nul);
+    line += '"';
+    size_t from = 0;
+    for (size_t quote = text.find(L'"'); quote != std::wstring_view::npos; quote = text.find(L'"', from)) {
+        zrcommon::appendUTF8(line, text.substr(from, quote + 1 - from));
+        line += '"';
+        from = quote + 1;
     }
-    quoted += L'"';
-    line += zrcommon::toUTF8(quoted);
+    zrcommon::appendUTF8(line, text.substr(from));
+    if (nul == std::wstring_view::npos)
+        line += '"';
 }
 
 } // namespace
 
 std::wstring ZRCSVExportItem::getItemAsString() const
 {
-    if (!dynamic_cast<const ZRCSVExport*>(getExportOwner()))
+    const auto* owner = dynamic_cast<const ZRCSVExport*>(getExportOwner());
+    if (!owner)
         throw ZRExportException(L"Engine is corrupted.");
-    return zrcommon::fromUTF8(lineUtf8);
-}
-
-void ZRCSVExportItem::addValue(std::wstring_view value, wchar_t separatorStart, const std::string& separatorUtf8)
-{
-    if (hasValues)
-        lineUtf8 += separatorUtf8;
-    appendCsvValue(lineUtf8, value, separatorStart);
-    hasValues = true;
+    return zrcommon::fromUTF8(owner->lineOf(*this));
 }
 
 ZRCSVExport::ZRCSVExport(const std::wstring& path, const std::wstring& valueSeparator, FileEncodingEnum fileEncoding,
@@ -57,29 +70,65 @@ ZRCSVExport::ZRCSVExport(const std::wstring& path, const std::wstring& valueSepa
 {
 }
 
-void ZRCSVExport::addNewRow() { addItem(new ZRCSVExportItem()); }
-
-ZRCSVExportItem* ZRCSVExport::getLastCSVExportItem() const { return dynamic_cast<ZRCSVExportItem*>(getLastItem()); }
-
-void ZRCSVExport::addValueToCurrentRow(const std::wstring& value)
+void ZRCSVExport::addNewRow()
 {
-    ZRCSVExportItem* row = getLastCSVExportItem();
-    if (!row)
+    if (current && !currentLineInContent) {
+        // The row's line as it stands is not in the content: the row keeps its own copy.
+        current->kept = currentLine;
+        current->line = current->kept;
+    }
+    auto* row = new ZRCSVExportItem();
+    addItem(row);
+    current = row;
+    currentLine.clear();
+    currentLineInContent = false;
+}
+
+void ZRCSVExport::addValueToCurrentRow(std::wstring_view value)
+{
+    if (!current)
         throw ZRExportException(L"Critical error (there is no current row to add any value).");
-    // A view of the value without its trailing line breaks: no copy per value.
+    // The value without its trailing line breaks.
     const size_t end = value.find_last_not_of(L"\r\n");
-    row->addValue(std::wstring_view(value).substr(0, end == std::wstring::npos ? 0 : end + 1),
-                  separatorWithBlank.front(), separatorUtf8);
+    value = value.substr(0, end == std::wstring_view::npos ? 0 : end + 1);
+    if (current->hasValues)
+        currentLine += separatorUtf8;
+    appendCsvValue(currentLine, value, separatorWithBlank.front());
+    current->hasValues = true;
+    currentLineInContent = false;
+}
+
+char* ZRCSVExport::extendContent(size_t size)
+{
+    if (content.empty() || content.back().capacity - content.back().size < size) {
+        const size_t grown = content.empty() ? FIRST_BLOCK : std::min(content.back().capacity * 2, LARGEST_BLOCK);
+        Block block;
+        block.capacity = std::max(grown, size);
+        block.bytes.reset(new char[block.capacity]);
+        content.push_back(std::move(block));
+    }
+    Block& last = content.back();
+    char* at = last.bytes.get() + last.size;
+    last.size += size;
+    contentSize += size;
+    return at;
 }
 
 void ZRCSVExport::endItem()
 {
-    const ZRCSVExportItem* row = getLastCSVExportItem();
-    if (!row)
+    if (!current)
         return;
-    if (!content.empty())
-        content += "\r\n";
-    content += row->getLineUtf8();
+    const bool lineBreak = contentSize != 0;
+    char* at = extendContent((lineBreak ? 2 : 0) + currentLine.size());
+    if (lineBreak) {
+        std::memcpy(at, "\r\n", 2);
+        at += 2;
+    }
+    if (!currentLine.empty())
+        std::memcpy(at, currentLine.data(), currentLine.size());
+    current->line = std::string_view(at, currentLine.size());
+    current->kept.clear();
+    currentLineInContent = true;
 }
 
 void ZRCSVExport::flush()
@@ -89,7 +138,11 @@ void ZRCSVExport::flush()
                                 zrplatform::formatString(L"File %s already exists.", csvFilePath.c_str()));
     if (encoding != FILE_ENCODING_UTF8)
         throw ZRExportException(L"Unknown output file encoding.");
-    const int error = zrplatform::replaceFileContents(csvFilePath, content);
+    std::vector<std::string_view> parts;
+    parts.reserve(content.size());
+    for (const Block& block : content)
+        parts.emplace_back(block.bytes.get(), block.size);
+    const int error = zrplatform::replaceFileContents(csvFilePath, parts);
     if (error == 0)
         return;
     const char* reason = std::strerror(error);

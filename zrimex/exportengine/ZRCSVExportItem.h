@@ -6,18 +6,22 @@
 
 namespace exportengine {
 
-// One CSV line. Values are kept as the UTF-8 line they make, so that a large export holds neither a string
-// per value nor four bytes per character.
-class ZRCSVExportItem : public ZRExportItem {
+class ZRCSVExport;
+
+// One CSV line. While it is the export's current row its UTF-8 line is built in the export's one line buffer;
+// once finished the row only points at its line in the export's content, so that a large export holds each
+// line once, neither a string per value nor four bytes per character.
+class ZRCSVExportItem final : public ZRExportItem {
 public:
     // The values joined by the owner's separator and one blank, each quoted where it must be.
     std::wstring getItemAsString() const override;
-    // Appends the value to the line; the separator is the owner's.
-    void addValue(std::wstring_view value, wchar_t separatorStart, const std::string& separatorUtf8);
-    const std::string& getLineUtf8() const { return lineUtf8; }
 
 private:
-    std::string lineUtf8;
+    friend class ZRCSVExport;
+    // The line of a row that is no longer the current one: in the owner's content, or in `kept`.
+    std::string_view line;
+    // The line of a row left without it in the content (never ended, or given values after its end).
+    std::string kept;
     bool hasValues = false;
 };
 
