@@ -125,14 +125,14 @@ TEST(ZRCSVExportTest, PythonsCsvReaderGetsTheSameCells)
     }
 }
 
-// The UTF-8 of a value ends at a NUL in it, as the conversion of the whole (quoted) text always did: a quoted
-// value then loses its closing quote; whether it is quoted is still decided on the whole value.
+// The UTF-8 of a value ends at a NUL in it; whether it is quoted is decided on the whole value, and a quoted
+// value keeps its closing quote, so that the next cells stay cells of their own.
 TEST(ZRCSVExportTest, AValueEndsAtANulInIt)
 {
     using namespace std::literals;
     EXPECT_EQ(exported({{L"ab\0cd"s, L"x"}}, L";"), "ab; x");
-    EXPECT_EQ(exported({{L"a\"b\0c;d"s, L"x"}}, L";"), "\"a\"\"b; x");
-    EXPECT_EQ(exported({{L"ab\0;"s, L"x"}}, L";"), "\"ab; x");
+    EXPECT_EQ(exported({{L"a\"b\0c;d"s, L"x"}}, L";"), "\"a\"\"b\"; x");
+    EXPECT_EQ(exported({{L"ab\0;"s, L"x"}}, L";"), "\"ab\"; x");
 }
 
 // Rows used out of the usual order keep what they always made: a row ended twice is in the file twice, values

@@ -30,16 +30,14 @@ bool needsQuotes(std::wstring_view value, wchar_t separator)
 
 // Quoted when it holds the separator, a double quote or a line break, so that a reader splits the line back
 // into the same values; a double quote inside is doubled, where dropping quotes and apostrophes lost text.
-// The UTF-8 goes straight into the line. As the conversion of the whole quoted text always did, the text ends
-// at a NUL in the value, and then without its closing quote.
+// The UTF-8 goes straight into the line. As every conversion does, the text ends at a NUL in the value.
 void appendCsvValue(std::string& line, std::wstring_view value, wchar_t separator)
 {
     if (!needsQuotes(value, separator)) {
         zrcommon::appendUTF8(line, value);
         return;
     }
-    const size_t nul = value.find(L'\0');
-    const std::wstring_view text = value.substr(0, nul);
+    const std::wstring_view text = value.substr(0, value.find(L'\0'));
     line += '"';
     size_t from = 0;
     for (size_t quote = text.find(L'"'); quote != std::wstring_view::npos; quote = text.find(L'"', from)) {
@@ -48,8 +46,8 @@ void appendCsvValue(std::string& line, std::wstring_view value, wchar_t separato
         from = quote + 1;
     }
     zrcommon::appendUTF8(line, text.substr(from));
-    if (nul == std::wstring_view::npos)
-        line += '"';
+    // Closed also when a NUL ended the text: an open quote would run the rest of the file into this value.
+    line += '"';
 }
 
 } // namespace
