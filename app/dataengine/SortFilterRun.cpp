@@ -155,14 +155,21 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
     for (size_t row = 0; row < previous.size(); ++row)
         byId[row] = {previous[row], static_cast<int>(row)};
     std::sort(byId.begin(), byId.end());
+    std::vector<const Entity*> turn;
+    turn.reserve(kItemsPerTurn);
     size_t next = 0;
     while (next < byId.size()) {
         if (thread.isTerminating())
             return false;
         const size_t end = std::min(byId.size(), next + kItemsPerTurn);
         locker.lock();
+        turn.clear();
         for (size_t i = next; i < end; ++i)
-            keep(request, m_Items.get(byId[i].first), matching, byId[i].second);
+            turn.push_back(static_cast<const Entity*>(m_Items.get(byId[i].first)));
+        for (size_t i = 0; i < turn.size(); ++i) {
+            prefetchAhead(turn, i, request.sortCriteria);
+            keep(request, turn[i], matching, byId[next + i].second);
+        }
         locker.unlock();
         for (; next < end; ++next)
             progress.itemDone();
