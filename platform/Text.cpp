@@ -54,10 +54,27 @@ const std::locale& unicodeLocale()
 std::string encodeUtf8(std::wstring_view text)
 {
     std::string out;
-    out.reserve(text.size());
+    appendEncodedUtf8(out, text);
+    return out;
+}
+
+void appendEncodedUtf8(std::string& out, std::wstring_view text)
+{
+    // Text that is all ASCII, the usual case, is narrowed in one pass.
+    char32_t all = 0;
+    for (wchar_t c : text)
+        all |= static_cast<char32_t>(c);
+    if (all < 0x80) {
+        const size_t at = out.size();
+        out.resize(at + text.size());
+        char* to = out.data() + at;
+        for (wchar_t c : text)
+            *to++ = static_cast<char>(c);
+        return;
+    }
+    out.reserve(out.size() + text.size());
     for (wchar_t c : text)
         appendUtf8(out, static_cast<char32_t>(c));
-    return out;
 }
 
 namespace {

@@ -11,6 +11,8 @@ namespace zrplatform {
 // Every character converts, NUL included; invalid input never fails: a bad sequence decodes to U+FFFD.
 // Outside the platform layer the common library's toUTF8 and fromUTF8 are called instead.
 std::string encodeUtf8(std::wstring_view text);
+// Appends the same bytes to out, for writers that build one large buffer.
+void appendEncodedUtf8(std::string& out, std::wstring_view text);
 std::wstring decodeUtf8(std::string_view bytes);
 // True when decodeUtf8 would replace nothing: encodeUtf8 of the decoded text gives the same bytes.
 bool isValidUtf8(std::string_view bytes);
