@@ -199,6 +199,20 @@ const ZRSQLObject* ZRSQLObjectDataSet::get(const int& id) const
     return found == objects.end() ? nullptr : found->second.get();
 }
 
+const ZRSQLObject* ZRSQLObjectDataSet::RisingLookup::get(int id)
+{
+    // Past a few steps the gap is wide: a search from the root is cheaper.
+    constexpr int kWalkedSteps = 8;
+    for (int step = 0; m_Next != m_Objects.end() && m_Next->first < id; ++step) {
+        if (step == kWalkedSteps) {
+            m_Next = m_Objects.lower_bound(id);
+            break;
+        }
+        ++m_Next;
+    }
+    return m_Next != m_Objects.end() && m_Next->first == id ? m_Next->second.get() : nullptr;
+}
+
 int ZRSQLObjectDataSet::visitAfter(int afterId, int count, const std::function<void(const ZRSQLObject&)>& visit) const
 {
     int visited = 0;

@@ -19,6 +19,9 @@ class ZRMaxIDDataSet;
 // The in-memory image of one table: copies of the objects of one class by sql_id, and the objects removed
 // since the last save. Callers' objects are never taken; the collection files its own copies.
 class ZRSQLObjectDataSet : public zrcommon::ZRGenericNotifier<ZRSQLObjectDataSet_Listener> {
+protected:
+    using ObjectMap = std::map<int, std::unique_ptr<ZRSQLObject>>;
+
 public:
     explicit ZRSQLObjectDataSet(const ZRRuntimeClass* objectClass);
     ZRSQLObjectDataSet(const ZRSQLObjectDataSet&) = delete;
@@ -41,6 +44,18 @@ public:
     virtual int setLoaded(std::unique_ptr<ZRSQLObject> copy);
     virtual const ZRSQLObject* get(const int& id) const;
     virtual bool get(const int& id, ZRSQLObject* out) const;
+    // Looks objects up as get does, by ids that rise from one lookup to the next: each walks on from the one
+    // before, a step or two where get searches the whole tree. Use one only while the collection is unchanged
+    // (under its owner's lock).
+    class RisingLookup {
+    public:
+        explicit RisingLookup(const ZRSQLObjectDataSet& set) : m_Objects(set.objects), m_Next(set.objects.begin()) {}
+        const ZRSQLObject* get(int id);
+
+    private:
+        const ObjectMap& m_Objects;
+        ObjectMap::const_iterator m_Next;
+    };
     // Calls visit for up to `count` live objects with ids above afterId, in ascending id; answers how many.
     // Unlike the iterator it keeps no position, so a walk resumed by id survives changes in between.
     int visitAfter(int afterId, int count, const std::function<void(const ZRSQLObject&)>& visit) const;
@@ -70,7 +85,6 @@ protected:
     // Files an object that has its id as a live object of this collection.
     ZRSQLObject& file(std::unique_ptr<ZRSQLObject> object);
 
-    using ObjectMap = std::map<int, std::unique_ptr<ZRSQLObject>>;
     ObjectMap objects;
     ObjectMap deletedObjects;
     // Every live object that is not saved as it stands has its id here (an id may stay a little longer), so

@@ -16,7 +16,10 @@
 
 namespace dataengine {
 
-Data::Data(bool noDefaults) : m_Serializator(noDefaults)
+Data::Data(bool noDefaults)
+    : m_Serializator(noDefaults),
+      m_SortFilterRun(getMutex(), m_Serializator.getUserDataSet(), m_SortedItems, m_SortStopWatch,
+                      [this](int percent, int done) { postFilterProgress(percent, done); })
 {
     // The records of this database read its own header, properties and keys, whatever else is open.
     m_Serializator.setListener(this);

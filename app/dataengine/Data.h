@@ -234,6 +234,8 @@ private:
     void finishConversion(const std::wstring& path);
     // Closes and deletes the database a failed conversion was writing; the original stays as it was.
     void abandonConversion();
+    // Tells the listeners how far the sort/filter run has got (WM_APP_FILTER_PROGRESS).
+    void postFilterProgress(int percent, int done);
     void giveNewDatabaseItsIdentity();
     // The template operations' common part: opens the file, hands its properties to `work` (which answers
     // the result and whether to store them) and closes again; 2 or the open result when it cannot.
@@ -254,6 +256,8 @@ private:
     zrcommon::ZRStopWatch m_LoadStopWatch;
     zrcommon::ZRStopWatch m_SaveStopWatch;
     zrcommon::ZRStopWatch m_SortStopWatch;
+    // One for every run: it keeps its working memory from one sort of the list to the next.
+    SortFilterRun m_SortFilterRun;
     UndoHistory m_UndoHistory;
     // Changed and read under the mutex only: a worker's message never meets a batch's quiet moment halfway.
     int m_nFlags = DATA_FLAG_NOTIFY;

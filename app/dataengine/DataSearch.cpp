@@ -3,7 +3,6 @@
 #include "dataengine/OpenDatabase.h"
 
 #include "dataengine/SortFilterRun.h"
-#include "dataengine/UserDataSet.h"
 #include "platform/WindowMessages.h"
 
 namespace dataengine {
@@ -24,12 +23,12 @@ bool Data::sortFilter(const SortFilterRequest& request)
 {
     // Records read and written here belong to this database.
     const DatabaseScope scope(m_Connection);
-    SortFilterRun run(getMutex(), m_Serializator.getUserDataSet(), m_SortedItems, m_SortStopWatch,
-                      [this](int percent, int done) {
-                          notify(DATA_EVENT_ITEMS, zrplatform::WM_APP_FILTER_PROGRESS, static_cast<WPARAM>(percent),
-                                 done, true);
-                      });
-    return run.run(request, m_SortFilterThread);
+    return m_SortFilterRun.run(request, m_SortFilterThread);
+}
+
+void Data::postFilterProgress(int percent, int done)
+{
+    notify(DATA_EVENT_ITEMS, zrplatform::WM_APP_FILTER_PROGRESS, static_cast<WPARAM>(percent), done, true);
 }
 
 } // namespace dataengine

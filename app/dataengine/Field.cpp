@@ -437,18 +437,17 @@ void Field::sortKey(SortKey& key) const
 // what is sorted, is folded in place; a text with anything else is folded by the platform.
 void Field::SortKey::foldText(std::wstring_view text)
 {
+    foldedText.resize(text.size());
     size_t length = 0;
     for (; length < text.size() && text[length] != L'\0'; ++length) {
-        if (text[length] < 0 || text[length] >= 0x80) {
+        const wchar_t c = text[length];
+        if (c < 0 || c >= 0x80) {
             foldedText = zrcommon::toUTF8(zrplatform::toLower(text));
             return;
         }
+        foldedText[length] = static_cast<char>(c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c);
     }
     foldedText.resize(length);
-    for (size_t i = 0; i < length; ++i) {
-        const wchar_t c = text[i];
-        foldedText[i] = static_cast<char>(c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c);
-    }
 }
 
 // Texts compare as compareNoCase does: by their lower-cased characters, a prefix first.
@@ -591,9 +590,13 @@ std::wstring replaceLineBreaks(std::wstring text)
 
 void replaceLineBreaks(std::wstring& text, size_t from)
 {
-    // One pass that closes up behind it: a replace per pair moved the rest of a long text each time.
-    size_t kept = from;
-    for (size_t at = from; at < text.size(); ++at) {
+    // One pass that closes up behind it: a replace per pair moved the rest of a long text each time. It starts
+    // at the first CR, found by a fast search: most texts have none.
+    const size_t first = text.find(L'\r', from);
+    if (first == std::wstring::npos)
+        return;
+    size_t kept = first;
+    for (size_t at = first; at < text.size(); ++at) {
         if (text[at] == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') {
             text[kept++] = L' ';
             ++at;

@@ -1,5 +1,6 @@
 #include "dataengine/SortFilterRun.h"
 
+#include "dataengine/FieldTypes.h"
 #include "dataengine/UserEntity.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 
@@ -25,12 +26,25 @@ void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const
         __builtin_prefetch(far);
     if (const Entity* near = ahead(4)) {
         __builtin_prefetch(near->cats_mask.getMask().data());
-        if (!near->fields.empty())
-            __builtin_prefetch(&*near->fields.begin());
+        // Every field: the filter and the description look at each one's definition.
+        if (!near->fields.empty()) {
+            const char* first = reinterpret_cast<const char*>(&*near->fields.begin());
+            const char* last = reinterpret_cast<const char*>(&*(near->fields.end() - 1));
+            for (const char* line = first; line <= last; line += 64)
+                __builtin_prefetch(line);
+        }
     }
     const Entity* next = ahead(2);
-    if (next && criteria.fieldColumns && criteria.fieldKey != -1)
+    if (!next)
+        return;
+    if (criteria.fieldColumns && criteria.fieldKey != -1) {
         __builtin_prefetch(next->getFieldByTabOrder(criteria.fieldKey)->value.data());
+    } else if (!criteria.fieldColumns && criteria.column == 0) {
+        // The description: the values of the item's description fields.
+        for (const auto& [orderId, field] : next->fields)
+            if (field.style() & STYLE_DESCRIPTION)
+                __builtin_prefetch(field.value.data());
+    }
 }
 
 } // namespace
@@ -76,7 +90,7 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
         return false;
     m_PostProgress(0, 0);
 
-    SortKeyList matching(request.sortCriteria);
+    SortKeyList& matching = m_Matching;
     int last = 0;
     bool completed;
     if (request.flags & SortFilterRequest::SCAN_ALL) {
@@ -85,7 +99,7 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
         m_Result.begin(request.sortCriteria);
         m_StopWatch.start();
         Progress progress(m_PostProgress, m_Items.size());
-        matching.reserve(static_cast<size_t>(m_Items.size()));
+        matching.start(request.sortCriteria, static_cast<size_t>(m_Items.size()));
         locker.unlock();
         completed = scan(request, thread, locker, matching, progress);
         last = progress.last();
@@ -97,7 +111,7 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
         m_StopWatch.start();
         locker.unlock();
         Progress progress(m_PostProgress, static_cast<int>(previous.size()));
-        matching.reserve(previous.size());
+        matching.start(request.sortCriteria, previous.size());
         completed = recheck(request, previous, thread, locker, matching, progress);
         last = progress.last();
     }
@@ -163,9 +177,17 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
             return false;
         const size_t end = std::min(byId.size(), next + kItemsPerTurn);
         locker.lock();
-        turn.clear();
-        for (size_t i = next; i < end; ++i)
-            turn.push_back(static_cast<const Entity*>(m_Items.get(byId[i].first)));
+        // Two walks, over each half of the turn, side by side: each step of a walk waits for memory, and the
+        // processor waits for both at once.
+        turn.resize(end - next);
+        const size_t half = (end - next + 1) / 2;
+        zrdb::ZRSQLObjectDataSet::RisingLookup lower(m_Items);
+        zrdb::ZRSQLObjectDataSet::RisingLookup upper(m_Items);
+        for (size_t i = 0; i < half; ++i) {
+            turn[i] = static_cast<const Entity*>(lower.get(byId[next + i].first));
+            if (half + i < turn.size())
+                turn[half + i] = static_cast<const Entity*>(upper.get(byId[next + half + i].first));
+        }
         for (size_t i = 0; i < turn.size(); ++i) {
             prefetchAhead(turn, i, request.sortCriteria);
             keep(request, turn[i], matching, byId[next + i].second);

@@ -4,6 +4,7 @@
 // search result. It runs on a worker thread beside the user-interface thread, which keeps storing items:
 // the collection is read in short turns under the owner's mutex, the order is computed outside it, and the
 // result is installed under it at the end. It only posts, so it never waits for the user-interface thread.
+// One object serves run after run, one at a time, and keeps its working memory between them.
 #include <functional>
 
 #include "common/ZRMutex.h"
@@ -60,6 +61,7 @@ private:
     SortedItemList& m_Result;
     zrcommon::ZRStopWatch& m_StopWatch;
     PostProgress m_PostProgress;
+    SortKeyList m_Matching;
 };
 
 } // namespace dataengine

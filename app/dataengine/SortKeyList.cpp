@@ -2,6 +2,7 @@
 
 #include "dataengine/Entity.h"
 #include "dataengine/FieldTypes.h"
+#include "platform/MappedPages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,16 +30,30 @@ bool comparesTextDescending(int type)
 
 } // namespace
 
-void SortKeyList::reserve(size_t count)
+void SortKeyList::start(const SortCriteria& criteria, size_t count)
 {
+    m_Criteria = criteria;
+    m_Ids.clear();
+    m_Ranks.clear();
+    m_bRanksRise = true;
+    m_Keys.clear();
+    m_Values.clear();
+    m_Texts.clear();
+    m_bOneType = true;
+    m_bReversedText = false;
     m_Ids.reserve(count);
     m_Ranks.reserve(count);
+    zrplatform::mapCapacityForWriting(m_Ids);
+    zrplatform::mapCapacityForWriting(m_Ranks);
     if (!m_Criteria.isSorted())
         return;
     m_Keys.reserve(count);
     m_Values.reserve(count);
     // Room for a short text per item, so that a text column seldom moves the buffer while it fills.
     m_Texts.reserve(count * kTextBytesPerItem);
+    zrplatform::mapCapacityForWriting(m_Keys);
+    zrplatform::mapCapacityForWriting(m_Values);
+    zrplatform::mapCapacityForWriting(m_Texts);
 }
 
 void SortKeyList::add(const Entity& item, int rank)

@@ -2,7 +2,8 @@
 // The sort keys of the items one sort/filter run keeps, packed so that ordering many of them walks a few
 // arrays side by side: each item carries the first sixteen bytes of its text (or its number or date) in two
 // words that decide most comparisons alone, and the texts lie in one shared buffer, so a key costs no
-// allocation of its own.
+// allocation of its own. The arrays are kept from one run to the next, so that a run does not touch fresh
+// memory for them (on a large list the first touch of each page costs as much as building the keys).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,10 +17,8 @@ class Entity;
 
 class SortKeyList {
 public:
-    // The criteria must outlive the list.
-    explicit SortKeyList(const SortCriteria& criteria) : m_Criteria(criteria) {}
-
-    void reserve(size_t count);
+    // Empties the list for a run of up to `count` items by these criteria.
+    void start(const SortCriteria& criteria, size_t count);
     // Adds the item with the key the criteria make of it (none when the list is unsorted). The rank is the
     // item's place in the order the items are given in; items may be added in any order of their ranks.
     void add(const Entity& item, int rank);
@@ -55,7 +54,7 @@ private:
     // The positions of the items by rising rank.
     std::vector<int> positionsByRank() const;
 
-    const SortCriteria& m_Criteria;
+    SortCriteria m_Criteria;
     std::vector<int> m_Ids;
     std::vector<int> m_Ranks;
     bool m_bRanksRise = true;

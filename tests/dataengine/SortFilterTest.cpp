@@ -58,16 +58,6 @@ protected:
             collection.add(makeItem(v));
     }
 
-    SortFilterRun makeRun()
-    {
-        return SortFilterRun(collection.mutex, collection.items, collection.result, stopWatch,
-                             [this](int percent, int done) {
-                                 posted.emplace_back(percent, done);
-                                 if (stopAt >= 0 && percent >= stopAt)
-                                     thread.requestStop();
-                             });
-    }
-
     bool run(const SortCriteria& sort, int flags = SortFilterRequest::SCAN_ALL, SearchData search = everything(),
              bool includeUncategorised = true)
     {
@@ -76,7 +66,7 @@ protected:
         request.searchData = std::move(search);
         request.flags = flags;
         request.includeUncategorised = includeUncategorised;
-        return makeRun().run(request, thread);
+        return sortFilter.run(request, thread);
     }
 
     std::vector<int> rows() const
@@ -104,6 +94,13 @@ protected:
     zrcommon::ZRThread thread;
     Posted posted;
     int stopAt = -1;
+    // One for every run, as the program has: what a run keeps for the next must not change its result.
+    SortFilterRun sortFilter{collection.mutex, collection.items, collection.result, stopWatch,
+                             [this](int percent, int done) {
+                                 posted.emplace_back(percent, done);
+                                 if (stopAt >= 0 && percent >= stopAt)
+                                     thread.requestStop();
+                             }};
 };
 
 TEST_F(SortFilterTest, EveryColumnAndDirectionGivesTheOrderOfInsertingOneByOne)

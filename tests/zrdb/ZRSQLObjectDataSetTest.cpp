@@ -249,3 +249,23 @@ TEST_F(Notes, AWalkByIdResumesAfterRemovalsAndAdditions)
     EXPECT_EQ((std::vector<int>{1, 2, 4, 5}), seen);
     EXPECT_EQ(0, walk(5, 10));
 }
+
+TEST_F(Notes, ALookupByRisingIdsFindsWhatGetFinds)
+{
+    const TestNote mine = note(L"n");
+    for (int i = 0; i < 40; ++i)
+        notes.set(&mine);
+    for (int removed : {5, 6, 20})
+        notes.erase(&stored(removed));
+    // Neighbours, removed ids, gaps short and long, ids below the first and past the last.
+    const std::vector<int> table[] = {
+        {1, 2, 3, 4}, {4, 5, 6, 7}, {0, 1, 19, 20, 21}, {2, 11, 12, 35, 40, 41}, {39, 40, 41, 100}, {20},
+    };
+    for (const std::vector<int>& ids : table) {
+        ZRSQLObjectDataSet::RisingLookup lookup(notes);
+        for (int id : ids) {
+            SCOPED_TRACE(testing::Message() << "id " << id);
+            EXPECT_EQ(notes.get(id), lookup.get(id));
+        }
+    }
+}
