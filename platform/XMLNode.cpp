@@ -173,7 +173,17 @@ void write(std::wstring& out, const Element& element, int depth, bool formatted)
     out += lineEnd;
 }
 
-std::shared_ptr<Element> convert(const TiXmlElement& source)
+// Whether the converted tree's texts are copied from TinyXML's or taken out of it, which frees each as it is
+// converted: only for a document of our own that is dropped after it.
+enum class Texts { copied, taken };
+
+std::wstring replaceNul(std::wstring text)
+{
+    std::replace(text.begin(), text.end(), L'\0', kReplacement);
+    return text;
+}
+
+std::shared_ptr<Element> convert(const TiXmlElement& source, Texts texts)
 {
     auto element = std::make_shared<Element>();
     element->name = decodeUtf8(source.ValueStr());
@@ -181,9 +191,13 @@ std::shared_ptr<Element> convert(const TiXmlElement& source)
         element->attributes.emplace_back(decodeUtf8(attribute->NameTStr()), fromTinyXmlText(attribute->ValueStr()));
     for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling()) {
         if (const TiXmlElement* childElement = node->ToElement())
-            element->children.emplace_back(convert(*childElement));
+            element->children.emplace_back(convert(*childElement, texts));
         else if (const TiXmlText* text = node->ToText())
-            element->children.emplace_back(fromTinyXmlText(text->ValueStr()));
+            element->children.emplace_back(
+                texts == Texts::taken
+                    // The document is not const, only TinyXML's access to it.
+                    ? replaceNul(decodeUtf8AndFree(std::move(const_cast<std::string&>(text->ValueStr()))))
+                    : fromTinyXmlText(text->ValueStr()));
     }
     return element;
 }
@@ -198,9 +212,7 @@ void keepTinyXmlWhiteSpace()
 
 std::wstring fromTinyXmlText(const std::string& bytes)
 {
-    std::wstring text = decodeUtf8(bytes);
-    std::replace(text.begin(), text.end(), L'\0', kReplacement);
-    return text;
+    return replaceNul(decodeUtf8(bytes));
 }
 
 std::string toTinyXmlText(std::wstring_view text)
@@ -221,7 +233,7 @@ XMLNode XMLNode::createXMLTopNode(const std::wstring& name)
 
 XMLNode XMLNode::fromTinyXml(const TiXmlElement* element)
 {
-    return element ? XMLNode(convert(*element)) : XMLNode();
+    return element ? XMLNode(convert(*element, Texts::copied)) : XMLNode();
 }
 
 XMLNode XMLNode::parseString(const std::wstring& xml)
@@ -242,7 +254,7 @@ XMLNode XMLNode::parseUtf8(std::string xml)
         parsed.Parse(document.c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     const TiXmlElement* root = parsed.Error() ? nullptr : parsed.RootElement();
-    return root ? XMLNode(convert(*root)) : XMLNode();
+    return root ? XMLNode(convert(*root, Texts::taken)) : XMLNode();
 }
 
 std::wstring XMLNode::getName() const

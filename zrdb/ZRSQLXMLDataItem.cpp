@@ -15,11 +15,19 @@ zrcommon::ZRByteBuffer ZRSQLXMLDataItem::encryptChunk(const std::wstring& xml)
 
 bool ZRSQLXMLDataItem::chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root)
 {
+    return chunkToRootXML(zrcommon::ZRByteBuffer(chunk), root);
+}
+
+bool ZRSQLXMLDataItem::chunkToRootXML(zrcommon::ZRByteBuffer&& chunk, zrplatform::XMLNode& root)
+{
     const ZRRecordCipher* cipher = ZRRecordContextScope::currentCipher();
     if (!cipher)
         throw zrcommon::ZRException(L"SQL to XML engine not initialized.");
+    zrcommon::ZRByteBuffer record = std::move(chunk);
     // Parsed from the UTF-8 as decrypted: a wide copy of the whole document is four times its size.
-    root = zrplatform::XMLNode::parseUtf8(cipher->decryptToUtf8(chunk));
+    std::string xml = cipher->decryptToUtf8(record);
+    record = zrcommon::ZRByteBuffer();
+    root = zrplatform::XMLNode::parseUtf8(std::move(xml));
     return true;
 }
 

@@ -79,9 +79,8 @@ bool Entity::initialize()
     if (!isLoaded() || chunk.length <= 0)
         return true;
     zrplatform::XMLNode root;
-    chunkToRootXML(chunk, root);
-    // The record is read: a write encrypts it anew, so the loaded bytes are not kept beside the fields.
-    chunk = zrcommon::ZRByteBuffer();
+    // The record is read: a write encrypts it anew, so the loaded bytes go as soon as they are decrypted.
+    chunkToRootXML(std::move(chunk), root);
     return fromXML(root);
 }
 
@@ -91,7 +90,14 @@ bool Entity::initialize(const zrdb::ZRSQLObject* other)
     if (!entity)
         return false;
     zrdb::ZRSQLXMLDataItem::initialize(other);
+    // A loaded row is read once, into the object made of it: its record moves over instead of being copied.
+    zrcommon::ZRByteBuffer record;
+    const bool loaded = isLoaded();
+    if (loaded)
+        std::swap(record, entity->chunk);
     *this = *entity;
+    if (loaded)
+        chunk = std::move(record);
     return initialize();
 }
 
