@@ -159,6 +159,12 @@ size_t releasePages(char* buffer, size_t from, size_t to)
 
 std::wstring decodeUtf8(std::string_view bytes)
 {
+    // Text that is all ASCII, the usual case, is widened in one pass.
+    unsigned char all = 0;
+    for (char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    if (all < 0x80)
+        return std::wstring(bytes.begin(), bytes.end());
     // Never more characters than bytes: written in place, not appended one by one.
     std::wstring out(bytes.size(), L'\0');
     size_t at = 0;

@@ -187,6 +187,14 @@ std::shared_ptr<Element> convert(const TiXmlElement& source, Texts texts)
 {
     auto element = std::make_shared<Element>();
     element->name = decodeUtf8(source.ValueStr());
+    // Counted first, so each list is allocated once rather than grown.
+    size_t attributes = 0, children = 0;
+    for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
+        ++attributes;
+    for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling())
+        ++children;
+    element->attributes.reserve(attributes);
+    element->children.reserve(children);
     for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
         element->attributes.emplace_back(decodeUtf8(attribute->NameTStr()), fromTinyXmlText(attribute->ValueStr()));
     for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling()) {
@@ -290,14 +298,20 @@ void XMLNode::addText(const std::wstring& text)
         m_pElement->children.emplace_back(text);
 }
 
-std::optional<std::wstring> XMLNode::getAttribute(const std::wstring& name) const
+std::optional<std::wstring> XMLNode::getAttribute(std::wstring_view name) const
+{
+    const std::wstring* value = findAttribute(name);
+    return value ? std::optional<std::wstring>(*value) : std::nullopt;
+}
+
+const std::wstring* XMLNode::findAttribute(std::wstring_view name) const
 {
     if (m_pElement) {
         for (const auto& [attributeName, value] : m_pElement->attributes)
             if (attributeName == name)
-                return value;
+                return &value;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 int XMLNode::nAttribute() const
@@ -313,7 +327,7 @@ int XMLNode::nChildNode() const
                                           [](const Element::Child& child) { return asElement(child) != nullptr; }));
 }
 
-int XMLNode::nChildNode(const std::wstring& name) const
+int XMLNode::nChildNode(std::wstring_view name) const
 {
     if (!m_pElement)
         return 0;
@@ -334,7 +348,7 @@ std::vector<XMLNode> XMLNode::getChildNodes() const
     return nodes;
 }
 
-std::vector<XMLNode> XMLNode::getChildNodes(const std::wstring& name) const
+std::vector<XMLNode> XMLNode::getChildNodes(std::wstring_view name) const
 {
     std::vector<XMLNode> nodes;
     if (m_pElement)
@@ -355,7 +369,7 @@ XMLNode XMLNode::getChildNode(int index) const
     return XMLNode();
 }
 
-XMLNode XMLNode::getChildNode(const std::wstring& name, int index) const
+XMLNode XMLNode::getChildNode(std::wstring_view name, int index) const
 {
     if (!m_pElement || index < 0)
         return XMLNode();
