@@ -13,20 +13,29 @@ zrcommon::ZRByteBuffer ZRSQLXMLDataItem::encryptChunk(const std::wstring& xml)
     return cipher->encrypt(xml);
 }
 
-bool ZRSQLXMLDataItem::chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root)
-{
-    return chunkToRootXML(zrcommon::ZRByteBuffer(chunk), root);
-}
+namespace {
 
-bool ZRSQLXMLDataItem::chunkToRootXML(zrcommon::ZRByteBuffer&& chunk, zrplatform::XMLNode& root)
+const ZRRecordCipher& cipherInScope()
 {
     const ZRRecordCipher* cipher = ZRRecordContextScope::currentCipher();
     if (!cipher)
         throw zrcommon::ZRException(L"SQL to XML engine not initialized.");
-    zrcommon::ZRByteBuffer record = std::move(chunk);
-    // Parsed from the UTF-8 as decrypted: a wide copy of the whole document is four times its size.
-    std::string xml = cipher->decryptToUtf8(record);
-    record = zrcommon::ZRByteBuffer();
+    return *cipher;
+}
+
+} // namespace
+
+// Parsed from the UTF-8 as decrypted: a wide copy of the whole document is four times its size.
+bool ZRSQLXMLDataItem::chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root)
+{
+    root = zrplatform::XMLNode::parseUtf8(cipherInScope().decryptToUtf8(chunk));
+    return true;
+}
+
+bool ZRSQLXMLDataItem::chunkToRootXML(zrcommon::ZRByteBuffer&& chunk, zrplatform::XMLNode& root)
+{
+    std::string xml = cipherInScope().decryptToUtf8(chunk);
+    chunk = zrcommon::ZRByteBuffer();
     root = zrplatform::XMLNode::parseUtf8(std::move(xml));
     return true;
 }
