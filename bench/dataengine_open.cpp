@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <tinyxml.h>
 
 #include <algorithm>
@@ -100,7 +101,17 @@ std::wstring bigDatabase()
 }
 
 long long g_DecryptedBytes = 0;
-double g_OpenSeconds = 0, g_FloorSeconds = 0, g_BareFloorSeconds = 0, g_HeapRatio = 0;
+double g_OpenSeconds = 0, g_OpenCpuSeconds = 0, g_FloorSeconds = 0, g_BareFloorSeconds = 0, g_HeapRatio = 0;
+
+// The CPU time of every thread of the process so far: on a shared machine the open's wall time follows the
+// other load, its CPU time much less.
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // Every item record of the file, read with plain SQLite on this thread; `record` gets each stored chunk.
 template <typename Record> double forEachItemRecord(const std::wstring& path, Record record)
@@ -147,11 +158,12 @@ double bareFloorPass(const std::wstring& path)
 
 // One open end to end, as the shell does it; the loaded database is dropped outside the measured time.
 // Counting, it leaves in g_LiveBytes what the open database holds on the heap more than a closed one.
-double openPass(const std::wstring& path, benchmark::State& state, bool counting)
+double openPass(const std::wstring& path, benchmark::State& state, bool counting, double* cpuSeconds = nullptr)
 {
     auto data = std::make_unique<Data>(true);
     g_LiveBytes = 0;
     g_Counting = counting;
+    const double cpuStart = processCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     int result = data->openDatabase(path, false);
     if (result == 0) {
@@ -159,6 +171,8 @@ double openPass(const std::wstring& path, benchmark::State& state, bool counting
         result = data->runUpdate(false, path);
     }
     const double took = secondsSince(start);
+    if (cpuSeconds)
+        *cpuSeconds = processCpuSeconds() - cpuStart;
     g_Counting = false;
     if (result != 0 || data->getSerializator().getUserDataSet().size() != ITEMS)
         state.SkipWithError("the database did not load");
@@ -174,16 +188,19 @@ void Open_DatabaseBesideFloor(benchmark::State& state)
         openPass(path, state, true);
         g_HeapRatio = static_cast<double>(g_LiveBytes) / static_cast<double>(g_DecryptedBytes);
     }
-    g_FloorSeconds = g_BareFloorSeconds = g_OpenSeconds = 1e9;
+    g_FloorSeconds = g_BareFloorSeconds = g_OpenSeconds = g_OpenCpuSeconds = 1e9;
     for (auto _ : state) {
         g_FloorSeconds = std::min(g_FloorSeconds, floorPass(path, false));
         g_BareFloorSeconds = std::min(g_BareFloorSeconds, bareFloorPass(path));
-        const double open = openPass(path, state, false);
+        double cpu = 0;
+        const double open = openPass(path, state, false, &cpu);
         g_OpenSeconds = std::min(g_OpenSeconds, open);
+        g_OpenCpuSeconds = std::min(g_OpenCpuSeconds, cpu);
         state.SetIterationTime(open);
     }
     state.counters["floor_s"] = g_FloorSeconds;
     state.counters["open_s"] = g_OpenSeconds;
+    state.counters["open_cpu_s"] = g_OpenCpuSeconds;
     state.counters["bare_floor_s"] = g_BareFloorSeconds;
     state.counters["open_over_floor"] = g_OpenSeconds / g_FloorSeconds;
     state.counters["open_over_bare_floor"] = g_OpenSeconds / g_BareFloorSeconds;
@@ -247,6 +264,8 @@ int main(int argc, char** argv)
                     "on 8 cores); the bare floor %.3f s, open/bare floor = %.2f (goal <= 0.4)\n",
                     g_OpenSeconds, g_FloorSeconds, g_OpenSeconds / g_FloorSeconds, g_BareFloorSeconds,
                     g_OpenSeconds / g_BareFloorSeconds);
+        std::printf("CPU time of the open, all threads, best of 5: %.3f s (%.2f times the bare floor)\n", g_OpenCpuSeconds,
+                    g_OpenCpuSeconds / g_BareFloorSeconds);
         std::printf("memory of the loaded database: %.1f MiB for %.1f MiB decrypted, memory/decrypted = %.2f (goal <= 2)\n",
                     g_HeapRatio * static_cast<double>(g_DecryptedBytes) / (1 << 20),
                     static_cast<double>(g_DecryptedBytes) / (1 << 20), g_HeapRatio);

@@ -29,22 +29,23 @@ void xmlAddIntAttribute(XMLNode& element, const std::wstring& name, int value)
     element.addAttribute(name, zrplatform::formatString(L"%d", value));
 }
 
-bool xmlGetAttribute(const XMLNode& element, const std::wstring& name, std::wstring& value)
+// The attributes are read where the tree holds them: every item loaded reads dozens.
+bool xmlGetAttribute(const XMLNode& element, std::wstring_view name, std::wstring& value)
 {
-    const auto attribute = element.getAttribute(name);
+    const std::wstring* attribute = element.findAttribute(name);
     if (!attribute)
         return false;
     value = *attribute;
     return true;
 }
 
-bool xmlGetIntAttribute(const XMLNode& element, const std::wstring& name, int& value)
+bool xmlGetIntAttribute(const XMLNode& element, std::wstring_view name, int& value)
 {
-    const auto attribute = element.getAttribute(name);
+    const std::wstring* attribute = element.findAttribute(name);
     return attribute && readInt(*attribute, value);
 }
 
-bool xmlGetBoolAttribute(const XMLNode& element, const std::wstring& name, bool& value)
+bool xmlGetBoolAttribute(const XMLNode& element, std::wstring_view name, bool& value)
 {
     int number = 0;
     if (!xmlGetIntAttribute(element, name, number))

@@ -4,6 +4,7 @@
 #include "platform/XMLNode.h"
 
 #include <string>
+#include <string_view>
 
 namespace zrcommon {
 
@@ -13,10 +14,10 @@ void xmlAddAttribute(XMLNode& element, const std::wstring& name, const std::wstr
 void xmlAddIntAttribute(XMLNode& element, const std::wstring& name, int value);
 
 // False when the attribute is missing (or, for numbers, not an integer with optional sign).
-bool xmlGetAttribute(const XMLNode& element, const std::wstring& name, std::wstring& value);
-bool xmlGetIntAttribute(const XMLNode& element, const std::wstring& name, int& value);
+bool xmlGetAttribute(const XMLNode& element, std::wstring_view name, std::wstring& value);
+bool xmlGetIntAttribute(const XMLNode& element, std::wstring_view name, int& value);
 // The integer read as a flag: not 0 is true.
-bool xmlGetBoolAttribute(const XMLNode& element, const std::wstring& name, bool& value);
+bool xmlGetBoolAttribute(const XMLNode& element, std::wstring_view name, bool& value);
 
 void xmlAddText(XMLNode& element, const std::wstring& text);
 void xmlAddRawText(XMLNode& element, const wchar_t* text);

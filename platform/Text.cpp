@@ -1,5 +1,9 @@
 #include "platform/Text.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cwctype>
 #include <locale>
 
@@ -110,25 +114,82 @@ DecodedCharacter decodeSequence(std::string_view bytes, size_t at)
     return {c, j, true};
 }
 
+// Decodes the characters of bytes from `at` on into `to` until `limit` characters are written or the bytes end;
+// returns the characters written and leaves `at` at the first byte not read.
+size_t decodeInto(std::string_view bytes, size_t& at, wchar_t* to, size_t limit)
+{
+    size_t written = 0;
+    while (written < limit && at < bytes.size()) {
+        const auto b0 = static_cast<unsigned char>(bytes[at]);
+        if (b0 < 0x80) {
+            to[written++] = static_cast<wchar_t>(b0);
+            ++at;
+            continue;
+        }
+        const DecodedCharacter decoded = decodeSequence(bytes, at);
+        to[written++] = static_cast<wchar_t>(decoded.c);
+        at = decoded.next;
+    }
+    return written;
+}
+
+size_t decodedLength(std::string_view bytes)
+{
+    size_t characters = 0;
+    for (size_t i = 0; i < bytes.size(); ++characters)
+        i = static_cast<unsigned char>(bytes[i]) < 0x80 ? i + 1 : decodeSequence(bytes, i).next;
+    return characters;
+}
+
+// Gives the memory of the whole pages within buffer[from, to) back to the system, for a buffer that is about to
+// be freed (they read as zeros after it). Returns the offset up to which the pages are given back.
+size_t releasePages(char* buffer, size_t from, size_t to)
+{
+    static const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto base = reinterpret_cast<uintptr_t>(buffer);
+    const uintptr_t first = (base + from + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (base + to) & ~(pageSize - 1);
+    if (end <= first)
+        return from;
+    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+    return end - base;
+}
+
 } // namespace
 
 std::wstring decodeUtf8(std::string_view bytes)
 {
+    // Text that is all ASCII, the usual case, is widened in one pass.
+    unsigned char all = 0;
+    for (char c : bytes)
+        all |= static_cast<unsigned char>(c);
+    if (all < 0x80)
+        return std::wstring(bytes.begin(), bytes.end());
     // Never more characters than bytes: written in place, not appended one by one.
     std::wstring out(bytes.size(), L'\0');
-    size_t written = 0;
-    for (size_t i = 0; i < bytes.size();) {
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
-        if (b0 < 0x80) {
-            out[written++] = static_cast<wchar_t>(b0);
-            ++i;
-            continue;
+    size_t at = 0;
+    out.resize(decodeInto(bytes, at, out.data(), out.size()));
+    return out;
+}
+
+std::wstring decodeUtf8AndFree(std::string&& bytes)
+{
+    constexpr size_t kPiece = 1 << 16; // characters
+    std::wstring out;
+    if (bytes.size() <= kPiece) {
+        out = decodeUtf8(std::string_view(bytes));
+    } else {
+        // The text is reserved, not filled, so its memory is taken as the pieces are appended, while the pages
+        // of the bytes already read are given back: at no time are the bytes and the text held whole together.
+        out.reserve(decodedLength(bytes));
+        std::wstring piece(kPiece, L'\0');
+        size_t released = 0;
+        for (size_t at = 0; at < bytes.size();) {
+            out.append(piece.data(), decodeInto(bytes, at, piece.data(), kPiece));
+            released = releasePages(bytes.data(), released, at);
         }
-        const DecodedCharacter decoded = decodeSequence(bytes, i);
-        out[written++] = static_cast<wchar_t>(decoded.c);
-        i = decoded.next;
     }
-    out.resize(written);
+    std::string().swap(bytes);
     return out;
 }
 

@@ -14,6 +14,9 @@ std::string encodeUtf8(std::wstring_view text);
 // Appends the same bytes to out, for writers that build one large buffer.
 void appendEncodedUtf8(std::string& out, std::wstring_view text);
 std::wstring decodeUtf8(std::string_view bytes);
+// The same from bytes the caller gives up, for a text that may be large: the bytes are freed as they are read,
+// so the memory of both is never taken whole at once.
+std::wstring decodeUtf8AndFree(std::string&& bytes);
 // True when decodeUtf8 would replace nothing: encodeUtf8 of the decoded text gives the same bytes.
 bool isValidUtf8(std::string_view bytes);
 

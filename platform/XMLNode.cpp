@@ -173,17 +173,39 @@ void write(std::wstring& out, const Element& element, int depth, bool formatted)
     out += lineEnd;
 }
 
-std::shared_ptr<Element> convert(const TiXmlElement& source)
+// Whether the converted tree's texts are copied from TinyXML's or taken out of it, which frees each as it is
+// converted: only for a document of our own that is dropped after it.
+enum class Texts { copied, taken };
+
+std::wstring replaceNul(std::wstring text)
+{
+    std::replace(text.begin(), text.end(), L'\0', kReplacement);
+    return text;
+}
+
+std::shared_ptr<Element> convert(const TiXmlElement& source, Texts texts)
 {
     auto element = std::make_shared<Element>();
     element->name = decodeUtf8(source.ValueStr());
+    // Counted first, so each list is allocated once rather than grown.
+    size_t attributes = 0, children = 0;
+    for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
+        ++attributes;
+    for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling())
+        ++children;
+    element->attributes.reserve(attributes);
+    element->children.reserve(children);
     for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
         element->attributes.emplace_back(decodeUtf8(attribute->NameTStr()), fromTinyXmlText(attribute->ValueStr()));
     for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling()) {
         if (const TiXmlElement* childElement = node->ToElement())
-            element->children.emplace_back(convert(*childElement));
+            element->children.emplace_back(convert(*childElement, texts));
         else if (const TiXmlText* text = node->ToText())
-            element->children.emplace_back(fromTinyXmlText(text->ValueStr()));
+            element->children.emplace_back(
+                texts == Texts::taken
+                    // The document is not const, only TinyXML's access to it.
+                    ? replaceNul(decodeUtf8AndFree(std::move(const_cast<std::string&>(text->ValueStr()))))
+                    : fromTinyXmlText(text->ValueStr()));
     }
     return element;
 }
@@ -198,9 +220,7 @@ void keepTinyXmlWhiteSpace()
 
 std::wstring fromTinyXmlText(const std::string& bytes)
 {
-    std::wstring text = decodeUtf8(bytes);
-    std::replace(text.begin(), text.end(), L'\0', kReplacement);
-    return text;
+    return replaceNul(decodeUtf8(bytes));
 }
 
 std::string toTinyXmlText(std::wstring_view text)
@@ -221,7 +241,7 @@ XMLNode XMLNode::createXMLTopNode(const std::wstring& name)
 
 XMLNode XMLNode::fromTinyXml(const TiXmlElement* element)
 {
-    return element ? XMLNode(convert(*element)) : XMLNode();
+    return element ? XMLNode(convert(*element, Texts::copied)) : XMLNode();
 }
 
 XMLNode XMLNode::parseString(const std::wstring& xml)
@@ -242,7 +262,7 @@ XMLNode XMLNode::parseUtf8(std::string xml)
         parsed.Parse(document.c_str(), nullptr, TIXML_ENCODING_UTF8);
     }
     const TiXmlElement* root = parsed.Error() ? nullptr : parsed.RootElement();
-    return root ? XMLNode(convert(*root)) : XMLNode();
+    return root ? XMLNode(convert(*root, Texts::taken)) : XMLNode();
 }
 
 std::wstring XMLNode::getName() const
@@ -278,14 +298,20 @@ void XMLNode::addText(const std::wstring& text)
         m_pElement->children.emplace_back(text);
 }
 
-std::optional<std::wstring> XMLNode::getAttribute(const std::wstring& name) const
+std::optional<std::wstring> XMLNode::getAttribute(std::wstring_view name) const
+{
+    const std::wstring* value = findAttribute(name);
+    return value ? std::optional<std::wstring>(*value) : std::nullopt;
+}
+
+const std::wstring* XMLNode::findAttribute(std::wstring_view name) const
 {
     if (m_pElement) {
         for (const auto& [attributeName, value] : m_pElement->attributes)
             if (attributeName == name)
-                return value;
+                return &value;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 int XMLNode::nAttribute() const
@@ -301,7 +327,7 @@ int XMLNode::nChildNode() const
                                           [](const Element::Child& child) { return asElement(child) != nullptr; }));
 }
 
-int XMLNode::nChildNode(const std::wstring& name) const
+int XMLNode::nChildNode(std::wstring_view name) const
 {
     if (!m_pElement)
         return 0;
@@ -322,7 +348,7 @@ std::vector<XMLNode> XMLNode::getChildNodes() const
     return nodes;
 }
 
-std::vector<XMLNode> XMLNode::getChildNodes(const std::wstring& name) const
+std::vector<XMLNode> XMLNode::getChildNodes(std::wstring_view name) const
 {
     std::vector<XMLNode> nodes;
     if (m_pElement)
@@ -343,7 +369,7 @@ XMLNode XMLNode::getChildNode(int index) const
     return XMLNode();
 }
 
-XMLNode XMLNode::getChildNode(const std::wstring& name, int index) const
+XMLNode XMLNode::getChildNode(std::wstring_view name, int index) const
 {
     if (!m_pElement || index < 0)
         return XMLNode();

@@ -42,18 +42,21 @@ public:
     // Appends a text child.
     void addText(const std::wstring& text);
 
-    std::optional<std::wstring> getAttribute(const std::wstring& name) const;
+    std::optional<std::wstring> getAttribute(std::wstring_view name) const;
+    // The value as the tree holds it, without a copy; null when there is no such attribute. Valid while the
+    // element keeps the attribute.
+    const std::wstring* findAttribute(std::wstring_view name) const;
     int nAttribute() const;
 
     // Child elements, all of them or those of one name, in document order.
     int nChildNode() const;
-    int nChildNode(const std::wstring& name) const;
+    int nChildNode(std::wstring_view name) const;
     // All of them in one walk, for readers of many children: a walk by index starts from the first each time.
     std::vector<XMLNode> getChildNodes() const;
-    std::vector<XMLNode> getChildNodes(const std::wstring& name) const;
+    std::vector<XMLNode> getChildNodes(std::wstring_view name) const;
     // The empty node when there is no such child.
     XMLNode getChildNode(int index) const;
-    XMLNode getChildNode(const std::wstring& name, int index = 0) const;
+    XMLNode getChildNode(std::wstring_view name, int index = 0) const;
 
     // Text children in document order; getText answers an empty text when there is no such text.
     int nText() const;

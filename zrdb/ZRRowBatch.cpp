@@ -20,15 +20,21 @@ void ZRRowBatch::read(sqlite3_stmt* statement)
             const auto* bytes = static_cast<const unsigned char*>(value.type == SQLITE_BLOB
                                                                        ? sqlite3_column_blob(statement, column)
                                                                        : sqlite3_column_text(statement, column));
-            value.offset = m_Bytes.size();
             value.length = bytes ? static_cast<size_t>(sqlite3_column_bytes(statement, column)) : 0;
-            m_Bytes.insert(m_Bytes.end(), bytes, bytes + value.length);
+            value.large = value.type == SQLITE_BLOB && value.length >= kLargeValue;
+            if (value.large) {
+                value.offset = m_LargeValues.size();
+                m_LargeValues.emplace_back(bytes, static_cast<int32_t>(value.length));
+            } else {
+                value.offset = m_Bytes.size();
+                m_Bytes.insert(m_Bytes.end(), bytes, bytes + value.length);
+            }
         }
         m_Values.push_back(value);
     }
 }
 
-void ZRRowBatch::fill(size_t row, const std::vector<std::wstring>& names, ZRSQLObject& object) const
+void ZRRowBatch::fill(size_t row, const std::vector<std::wstring>& names, ZRSQLObject& object)
 {
     for (size_t i = 0; i < m_nColumns; ++i) {
         const Value& value = m_Values[row * m_nColumns + i];
@@ -38,7 +44,8 @@ void ZRRowBatch::fill(size_t row, const std::vector<std::wstring>& names, ZRSQLO
             object.updateFromInt(names[i], value.integer);
             break;
         case SQLITE_BLOB:
-            object.updateFromBLOB(names[i], zrcommon::ZRByteBuffer(bytes, static_cast<int32_t>(value.length)));
+            object.updateFromBLOB(names[i], value.large ? std::move(m_LargeValues[value.offset])
+                                                        : zrcommon::ZRByteBuffer(bytes, static_cast<int32_t>(value.length)));
             break;
         case SQLITE_TEXT:
             object.updateFromString(names[i], zrcommon::fromUTF8(std::string_view(reinterpret_cast<const char*>(bytes), value.length)));
@@ -53,6 +60,7 @@ void ZRRowBatch::clear()
 {
     m_Values.clear();
     m_Bytes.clear();
+    m_LargeValues.clear();
 }
 
 } // namespace zrdb

@@ -13,13 +13,30 @@ zrcommon::ZRByteBuffer ZRSQLXMLDataItem::encryptChunk(const std::wstring& xml)
     return cipher->encrypt(xml);
 }
 
-bool ZRSQLXMLDataItem::chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root)
+namespace {
+
+const ZRRecordCipher& cipherInScope()
 {
     const ZRRecordCipher* cipher = ZRRecordContextScope::currentCipher();
     if (!cipher)
         throw zrcommon::ZRException(L"SQL to XML engine not initialized.");
-    // Parsed from the UTF-8 as decrypted: a wide copy of the whole document is four times its size.
-    root = zrplatform::XMLNode::parseUtf8(cipher->decryptToUtf8(chunk));
+    return *cipher;
+}
+
+} // namespace
+
+// Parsed from the UTF-8 as decrypted: a wide copy of the whole document is four times its size.
+bool ZRSQLXMLDataItem::chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root)
+{
+    root = zrplatform::XMLNode::parseUtf8(cipherInScope().decryptToUtf8(chunk));
+    return true;
+}
+
+bool ZRSQLXMLDataItem::chunkToRootXML(zrcommon::ZRByteBuffer&& chunk, zrplatform::XMLNode& root)
+{
+    std::string xml = cipherInScope().decryptToUtf8(chunk);
+    chunk = zrcommon::ZRByteBuffer();
+    root = zrplatform::XMLNode::parseUtf8(std::move(xml));
     return true;
 }
 

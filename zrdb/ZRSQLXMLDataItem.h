@@ -16,6 +16,8 @@ public:
     // Decrypts and parses the chunk; root becomes its top element (the empty node for an empty chunk or
     // text that is not XML). A chunk that does not decrypt raises ZRCryptException.
     static bool chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root);
+    // The same for a chunk given up, which is freed as soon as it is decrypted.
+    static bool chunkToRootXML(zrcommon::ZRByteBuffer&& chunk, zrplatform::XMLNode& root);
 };
 
 } // namespace zrdb

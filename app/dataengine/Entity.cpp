@@ -31,11 +31,11 @@ ZR_IMPLEMENT_DYNCREATE(Entity)
 
 namespace {
 
-void refreshDateCache(ValueCache& cache, const std::wstring& stored)
+void refreshDateCache(ValueCache& cache, const std::wstring& stored, const std::wstring& mask)
 {
     cache.reset();
     cache.setDate(storedDateToSystemTime(stored));
-    cache.setText(storedDateToText(stored, getProperties()->getDateTimeMask()));
+    cache.setText(storedDateToText(stored, mask));
 }
 
 // Counters and tab orders stop at the largest int rather than overflow.
@@ -79,9 +79,8 @@ bool Entity::initialize()
     if (!isLoaded() || chunk.length <= 0)
         return true;
     zrplatform::XMLNode root;
-    chunkToRootXML(chunk, root);
-    // The record is read: a write encrypts it anew, so the loaded bytes are not kept beside the fields.
-    chunk = zrcommon::ZRByteBuffer();
+    // The record is read: a write encrypts it anew, so the loaded bytes go as soon as they are decrypted.
+    chunkToRootXML(std::move(chunk), root);
     return fromXML(root);
 }
 
@@ -91,7 +90,14 @@ bool Entity::initialize(const zrdb::ZRSQLObject* other)
     if (!entity)
         return false;
     zrdb::ZRSQLXMLDataItem::initialize(other);
+    // A loaded row is read once, into the object made of it: its record moves over instead of being copied.
+    zrcommon::ZRByteBuffer record;
+    const bool loaded = isLoaded();
+    if (loaded)
+        std::swap(record, entity->chunk);
     *this = *entity;
+    if (loaded)
+        chunk = std::move(record);
     return initialize();
 }
 
@@ -215,13 +221,13 @@ int Entity::countUserFieldsOfType(int valueType) const
 void Entity::setCreationDate(const SYSTEMTIME& date)
 {
     creationdate = systemTimeToStoredDate(date);
-    refreshDateCache(m_CreationCache, creationdate);
+    refreshDateCache(m_CreationCache, creationdate, getProperties()->getDateTimeMask());
 }
 
 void Entity::setModificationDate(const SYSTEMTIME& date)
 {
     modificationdate = systemTimeToStoredDate(date);
-    refreshDateCache(m_ModificationCache, modificationdate);
+    refreshDateCache(m_ModificationCache, modificationdate, getProperties()->getDateTimeMask());
 }
 
 SYSTEMTIME Entity::getCreationDate() const
@@ -246,8 +252,10 @@ std::wstring Entity::getModificationDateText(const std::wstring& mask) const
 
 void Entity::refreshDateCaches()
 {
-    refreshDateCache(m_CreationCache, creationdate);
-    refreshDateCache(m_ModificationCache, modificationdate);
+    // The mask is formatted anew on each call: once for both dates of every item loaded.
+    const std::wstring mask = getProperties()->getDateTimeMask();
+    refreshDateCache(m_CreationCache, creationdate, mask);
+    refreshDateCache(m_ModificationCache, modificationdate, mask);
 }
 
 void Entity::refreshCaches(bool withFields)

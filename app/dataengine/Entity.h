@@ -99,7 +99,8 @@ public:
     // value is not held twice.
     virtual bool fromXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database);
 
-    zrcommon::ZRByteBuffer chunk;
+    // The encrypted record; a loaded row hands it over to the object initialized from it.
+    mutable zrcommon::ZRByteBuffer chunk;
     FieldMap fields;
     FieldMap userfields;
     int userfield_maxorderid = 0;

@@ -8,6 +8,8 @@
 #include "dataengine/Properties.h"
 #include "dataengine/ValueConversion.h"
 
+#include <optional>
+
 namespace dataengine {
 
 using zrcommon::xmlAddAttribute;
@@ -142,7 +144,8 @@ void UserEntity::updateFromDefinition(const Entity& definition, bool keepValues)
     FieldMap previous = std::move(fields);
     takeDefinition(definition);
 
-    const ConversionFormat format = conversionFormatOfDatabase();
+    // Made only for a value to convert: it asks the system locale, which costs more than reading an item.
+    std::optional<ConversionFormat> format;
     for (auto& [orderId, field] : fields) {
         const auto old = previous.find(orderId);
         if (old == previous.end())
@@ -153,7 +156,9 @@ void UserEntity::updateFromDefinition(const Entity& definition, bool keepValues)
             field.updateSearchCache();
         } else {
             const Field& stored = old->second;
-            field.setValue(convertValue(stored.getValue(), stored.type(), field.type(), field.style(), format), true);
+            if (!format)
+                format = conversionFormatOfDatabase();
+            field.setValue(convertValue(stored.getValue(), stored.type(), field.type(), field.style(), *format), true);
         }
     }
     refreshDateCaches();

@@ -104,6 +104,17 @@ TEST_F(UserEntityTest, StoredRowReadsBackWithNameAndLayoutFromTheForm)
     EXPECT_FALSE(loaded.isOrphaned());
 }
 
+TEST_F(UserEntityTest, LargeValueReadsBackAsStored)
+{
+    UserEntity item = filledItem();
+    std::wstring value;
+    while (value.size() < 2000000)
+        value += L"Line & <tag> \u00e9\u4e2d\r\n";
+    item.fields.at(1).value = value; // the form's "Name", a text in an edit box
+    const UserEntity loaded = enginetest::storeAndLoad(item);
+    EXPECT_EQ(value, loaded.fields.at(1).value);
+}
+
 TEST_F(UserEntityTest, ReadingRules)
 {
     const std::wstring head = L"<entity id=\"3\" defid=\"12\" creationdate=\"\" modificationdate=\"\" cats_mask=\"1\"";

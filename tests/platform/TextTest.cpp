@@ -57,6 +57,22 @@ TEST(Text, InvalidUtf8DecodesToReplacement)
     EXPECT_TRUE(isValidUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"));
 }
 
+TEST(Text, Utf8GivenUpDecodesAsUtf8Read)
+{
+    // Long enough to be decoded in pieces: characters of every length and broken sequences fall on the seams.
+    const std::string unit = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF\xE2\x82";
+    const std::string cases[] = {"", "plain", std::string(200000, 'x'), [&] {
+        std::string bytes;
+        while (bytes.size() < 300000)
+            bytes += unit;
+        return bytes + "\xF0\x9F";
+    }()};
+    for (const std::string& bytes : cases) {
+        std::string given = bytes;
+        EXPECT_EQ(decodeUtf8AndFree(std::move(given)), decodeUtf8(bytes)) << bytes.size();
+    }
+}
+
 TEST(Text, Utf16LeUsesSurrogatePairs)
 {
     const std::wstring text = L"A\U0001F600";

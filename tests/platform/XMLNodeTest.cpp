@@ -1,5 +1,7 @@
 #include "platform/XMLNode.h"
 
+#include "platform/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -159,6 +161,20 @@ TEST(XMLNode, Utf8ParserReadsWhatTheWideParserReads)
         EXPECT_EQ(read.getText(), c.text) << c.bytes;
     }
     EXPECT_TRUE(XMLNode::parseUtf8("<v>").isEmpty());
+}
+
+TEST(XMLNode, LargeTextReadsAsWritten)
+{
+    // References, characters beyond ASCII and line breaks throughout a text read in pieces.
+    std::wstring text;
+    while (text.size() < 400000)
+        text += L"a & b <c> \u00e9\u4e2d\U0001F600\r\n";
+    XMLNode written = XMLNode::createXMLTopNode(L"v");
+    written.addText(text);
+    const XMLNode read = XMLNode::parseUtf8(zrplatform::encodeUtf8(written.createXMLString()));
+    EXPECT_EQ(read.getText(), text);
+    EXPECT_EQ(XMLNode::parseUtf8("<v>" + std::string(300000, 'y') + "&#0;</v>").getText(),
+              std::wstring(300000, L'y') + L"\uFFFD");
 }
 
 TEST(XMLNode, ChildHandlesWriteIntoTheirTree)

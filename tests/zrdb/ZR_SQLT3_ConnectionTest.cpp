@@ -161,6 +161,18 @@ TEST_F(Database, CollectionsRoundTripThroughTheFile)
     EXPECT_EQ(L"beta \u00e9\u4e2d;", titles(loaded));
 }
 
+TEST_F(Database, LargeRecordLoadsBetweenSmallOnes)
+{
+    // A record large enough to be held apart from the rows read with it.
+    const std::wstring large(1500000, L'\u00e9');
+    addNotes(notes, {L"alpha", large.c_str(), L"gamma"});
+    save({&counters, &notes});
+    ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
+    loaded.initialize(&counters);
+    EXPECT_EQ(3, connection.query(loaded, false, L"", true));
+    EXPECT_EQ(L"alpha;" + large + L";gamma;", titles(loaded));
+}
+
 TEST_F(Database, ChangesAndRemovalsReachTheFile)
 {
     addNotes(notes, {L"a", L"b", L"c"});
