@@ -256,6 +256,7 @@ XMLNode XMLNode::parseUtf8(std::string xml)
     if (!isValidUtf8(xml))
         xml = encodeUtf8(decodeUtf8(xml));
     TiXmlDocument parsed;
+    parsed.SetTabSize(0); // no row and column kept for every node: nothing reads them
     {
         // The text goes before the tree is converted: only one copy of a large document at a time.
         const std::string document = protectBlankTexts(std::move(xml));
