@@ -176,6 +176,9 @@ void write(std::wstring& out, const Element& element, int depth, bool formatted)
 // Whether the converted tree's texts are copied from TinyXML's or taken out of it, which frees each as it is
 // converted: only for a document of our own that is dropped after it.
 enum class Texts { copied, taken };
+// Only a large text is taken: small ones freed one by one while the tree is built leave the values of the items
+// loaded scattered over the heap, which every later pass over many items pays for.
+constexpr size_t kLargeText = 1 << 16;
 
 std::wstring replaceNul(std::wstring text)
 {
@@ -202,7 +205,7 @@ std::shared_ptr<Element> convert(const TiXmlElement& source, Texts texts)
             element->children.emplace_back(convert(*childElement, texts));
         else if (const TiXmlText* text = node->ToText())
             element->children.emplace_back(
-                texts == Texts::taken
+                texts == Texts::taken && text->ValueStr().size() >= kLargeText
                     // The document is not const, only TinyXML's access to it.
                     ? replaceNul(decodeUtf8AndFree(std::move(const_cast<std::string&>(text->ValueStr()))))
                     : fromTinyXmlText(text->ValueStr()));
