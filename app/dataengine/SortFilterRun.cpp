@@ -90,7 +90,6 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
         return false;
     m_PostProgress(0, 0);
 
-    SortKeyList& matching = m_Matching;
     int last = 0;
     bool completed;
     if (request.flags & SortFilterRequest::SCAN_ALL) {
@@ -99,9 +98,9 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
         m_Result.begin(request.sortCriteria);
         m_StopWatch.start();
         Progress progress(m_PostProgress, m_Items.size());
-        matching.start(request.sortCriteria, static_cast<size_t>(m_Items.size()));
+        m_Matching.start(request.sortCriteria, static_cast<size_t>(m_Items.size()));
         locker.unlock();
-        completed = scan(request, thread, locker, matching, progress);
+        completed = scan(request, thread, locker, progress);
         last = progress.last();
     } else {
         locker.lock();
@@ -111,14 +110,14 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
         m_StopWatch.start();
         locker.unlock();
         Progress progress(m_PostProgress, static_cast<int>(previous.size()));
-        matching.start(request.sortCriteria, previous.size());
-        completed = recheck(request, previous, thread, locker, matching, progress);
+        m_Matching.start(request.sortCriteria, previous.size());
+        completed = recheck(request, previous, thread, locker, progress);
         last = progress.last();
     }
 
     std::vector<int> ordered;
     if (completed)
-        ordered = matching.order();
+        ordered = m_Matching.order();
     locker.lock();
     if (completed) {
         m_Result.assign(std::move(ordered));
@@ -132,7 +131,7 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
 }
 
 bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& thread, ZRMutexLocker& locker,
-                         SortKeyList& matching, Progress& progress)
+                         Progress& progress)
 {
     int after = 0;
     int rank = 0;
@@ -149,7 +148,7 @@ bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& t
         });
         for (size_t i = 0; i < turn.size(); ++i) {
             prefetchAhead(turn, i, request.sortCriteria);
-            keep(request, turn[i], matching, rank++);
+            keep(request, turn[i], rank++);
         }
         locker.unlock();
         for (int i = 0; i < looked; ++i)
@@ -161,7 +160,7 @@ bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& t
 
 bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<int>& previous,
                             zrcommon::ZRThread& thread, ZRMutexLocker& locker,
-                            SortKeyList& matching, Progress& progress)
+                            Progress& progress)
 {
     // The items are looked up by rising id, the order they are stored in, each keeping its row as its rank:
     // looked up in the rows' order, each search would wander over the whole collection.
@@ -190,7 +189,7 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
         }
         for (size_t i = 0; i < turn.size(); ++i) {
             prefetchAhead(turn, i, request.sortCriteria);
-            keep(request, turn[i], matching, byId[next + i].second);
+            keep(request, turn[i], byId[next + i].second);
         }
         locker.unlock();
         for (; next < end; ++next)
@@ -199,15 +198,14 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
     return true;
 }
 
-void SortFilterRun::keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object,
-                         SortKeyList& matching, int rank) const
+void SortFilterRun::keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, int rank)
 {
     if (!object)
         return;
     // An item whose form is missing has no form to show it with: it stays in the file, out of every list.
     const auto& item = static_cast<const UserEntity&>(*object);
     if (!item.isOrphaned() && item.matches(request.searchData, request.includeUncategorised))
-        matching.add(item, rank);
+        m_Matching.add(item, rank);
 }
 
 } // namespace dataengine

@@ -48,19 +48,19 @@ private:
     class Progress;
 
     bool scan(const SortFilterRequest& request, zrcommon::ZRThread& thread, ZRMutexLocker& locker,
-              SortKeyList& matching, Progress& progress);
+              Progress& progress);
     // Tests the items of the previous result, taken when the run began: the index may change meanwhile.
     bool recheck(const SortFilterRequest& request, const std::vector<int>& previous, zrcommon::ZRThread& thread,
-                 ZRMutexLocker& locker, SortKeyList& matching, Progress& progress);
+                 ZRMutexLocker& locker, Progress& progress);
     // Adds the item to the matching ones, with its rank among the items looked at, when it passes the filter.
-    void keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, SortKeyList& matching,
-              int rank) const;
+    void keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, int rank);
 
     ZRMutex& m_Mutex;
     const zrdb::ZRSQLObjectDataSet& m_Items;
     SortedItemList& m_Result;
     zrcommon::ZRStopWatch& m_StopWatch;
     PostProgress m_PostProgress;
+    // The matching items of the run going on, with their keys.
     SortKeyList m_Matching;
 };
 
