@@ -3,14 +3,14 @@
 // and one filtered by a category. Each run reads the items under the mutex in turns, as the worker does.
 // Then the path of a click on a column header of the program's item list: the engine's part (a re-check of
 // the listed items sorted by description), and the click end to end, from the mouse on the header of the
-// running program to the repainted list of a database of 100,000 items.
+// running program to the repainted list of a database of 100,000 items, on one column or on two by turns.
 #include "bench/BigDatabase.h"
 #include "bench/ItemListDriver.h"
 #include "bench/SelfSpawn.h"
 #include "common/ZRMutex.h"
 #include "common/ZRStopWatch.h"
 #include "common/ZRThread.h"
-#include "dataengine/Entity.h"
+#include "dataengine/UserEntity.h"
 #include "dataengine/ProgramHelpers.h"
 #include "dataengine/SortFilterRun.h"
 #include "platform/FilePath.h"
@@ -54,7 +54,9 @@ struct Database {
             form.addField(L"Field", type, rep, form.fields.empty() ? STYLE_DESCRIPTION : 0, place, false);
         }
         for (int i = 0; i < ITEMS; ++i) {
-            Entity item = form;
+            UserEntity item;
+            item.defid = form.defid;
+            item.updateFromDefinition(form, false);
             for (auto& [orderId, field] : item.fields) {
                 switch (field.type()) {
                 case TYPE_INTEGER: field.value = std::to_wstring(random() % 1000000); break;
@@ -81,7 +83,7 @@ struct Database {
     }
 
     zrdb::ZRMaxIDDataSet counters;
-    zrdb::ZRSQLObjectDataSet items{Entity::runtimeClass()};
+    zrdb::ZRSQLObjectDataSet items{UserEntity::runtimeClass()};
     ZRMutex mutex;
     SortedItemList result;
     zrcommon::ZRStopWatch stopWatch;
@@ -148,25 +150,49 @@ void BM_FilterByCategorySortedByText(benchmark::State& state)
     runRequest(state, request, -1);
 }
 
-// The engine's part of a header click on the description column: the listed items checked again and sorted,
-// ascending and descending in turn.
-void BM_RecheckSortedByDescription(benchmark::State& state)
+// The engine's part of a header click on the description column: the listed items checked again and sorted.
+// Right after a sort by another column (timed apart), each check makes every item's key anew; a click on the
+// same column again turns the order round from the kept keys.
+SortFilterRequest recheckSortedBy(int column, int ascending)
 {
-    Database& db = database();
-    SortFilterRun run(db.mutex, db.items, db.result, db.stopWatch, [](int, int) {});
     SortFilterRequest request = everyItemSortedBy(-1);
+    request.flags = 0;
     request.sortCriteria.fieldColumns = 0;
     request.sortCriteria.fieldKey = -1;
     request.sortCriteria.columnCount = 4;
-    run.run(request, db.thread);
-    request.flags = 0;
-    request.sortCriteria.column = 0;
+    request.sortCriteria.column = column;
+    request.sortCriteria.ascending = ascending;
+    return request;
+}
+
+void recheckSortedByDescription(benchmark::State& state, bool afterAnotherColumn)
+{
+    Database& db = database();
+    SortFilterRun run(db.mutex, db.items, db.result, db.stopWatch, [](int, int) {});
+    SortFilterRequest everyItem = everyItemSortedBy(-1);
+    run.run(everyItem, db.thread);
+    int ascending = 0;
     for (auto _ : state) {
-        request.sortCriteria.ascending = request.sortCriteria.ascending ? 0 : 1;
-        run.run(request, db.thread);
+        if (afterAnotherColumn) {
+            state.PauseTiming();
+            run.run(recheckSortedBy(2, 1), db.thread);
+            state.ResumeTiming();
+        }
+        ascending = ascending ? 0 : 1;
+        run.run(recheckSortedBy(0, ascending), db.thread);
     }
     if (db.result.getCount() != ITEMS)
         state.SkipWithError("unexpected number of rows");
+}
+
+void BM_RecheckSortedByDescription(benchmark::State& state)
+{
+    recheckSortedByDescription(state, true);
+}
+
+void BM_RecheckTurnedRound(benchmark::State& state)
+{
+    recheckSortedByDescription(state, false);
 }
 
 // The program started on a database file of 100,000 items, in folders of its own, with every item listed.
@@ -202,8 +228,9 @@ struct RunningProgram {
 };
 std::unique_ptr<RunningProgram> g_Program;
 
-// A click on the description column's header, ascending and descending in turn, to the repainted list.
-void BM_HeaderClickToRepaintedList(benchmark::State& state)
+// Clicks on column headers to the repainted list: on the description column again and again (its order turned
+// round), or on the description and the type column by turns (each click sorts by a column anew).
+void headerClicksToRepaintedList(benchmark::State& state, bool byTurns)
 {
     if (!g_Program)
         g_Program = std::make_unique<RunningProgram>();
@@ -212,8 +239,11 @@ void BM_HeaderClickToRepaintedList(benchmark::State& state)
         return;
     }
     double engine = 0, longest = 0;
+    int column = 0;
     for (auto _ : state) {
-        const double took = benchdriver::clickHeaderToRepaintedList(*g_Program->list, 0);
+        if (byTurns)
+            column = column == 0 ? 1 : 0;
+        const double took = benchdriver::clickHeaderToRepaintedList(*g_Program->list, column);
         if (took < 0 || g_Program->list->getRowCount() != ITEMS) {
             state.SkipWithError("the list was not repainted with every item");
             return;
@@ -226,13 +256,25 @@ void BM_HeaderClickToRepaintedList(benchmark::State& state)
     state.counters["longest_engine_sort_ms"] = engine * 1000.0;
 }
 
+void BM_HeaderClickToRepaintedList(benchmark::State& state)
+{
+    headerClicksToRepaintedList(state, false);
+}
+
+void BM_HeaderClicksOnTwoColumnsByTurns(benchmark::State& state)
+{
+    headerClicksToRepaintedList(state, true);
+}
+
 BENCHMARK(BM_SortByText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByCategorySortedByText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecheckSortedByDescription)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecheckTurnedRound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeaderClickToRepaintedList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_HeaderClicksOnTwoColumnsByTurns)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 

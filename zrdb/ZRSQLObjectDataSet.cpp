@@ -169,6 +169,7 @@ ZRSQLObject& ZRSQLObjectDataSet::file(std::unique_ptr<ZRSQLObject> object)
     objects[id] = std::move(object);
     if (filed.getState() != ZRSQLObject::STATE_OK)
         changedIds.insert(id);
+    countChange();
     return filed;
 }
 
@@ -186,6 +187,7 @@ void ZRSQLObjectDataSet::fileRemoval(const ZRSQLObject* object)
     node.mapped()->owner = nullptr; // a pending removal is listed with every save until it is written
     node.mapped()->setState(ZRSQLObject::STATE_DELETE);
     deletedObjects.insert(std::move(node));
+    countChange();
 }
 
 void ZRSQLObjectDataSet::notifyChanged()
@@ -329,6 +331,7 @@ void ZRSQLObjectDataSet::clear()
     deletedObjects.clear();
     changedIds.clear();
     cursor = objects.end();
+    countChange();
 }
 
 int ZRSQLObjectDataSet::getMaxIDUsed() const

@@ -62,6 +62,9 @@ public:
     void erase(const ZRSQLObject* object);
 
     int size() const { return static_cast<int>(objects.size()); }
+    // Moves with every object filed, changed or removed (under the owner's lock): whoever keeps something
+    // made of the objects knows whether it still stands.
+    uint64_t getChangeCount() const { return changes; }
     int countItemsToSave() const;
     // Also remembers what it listed, as the save that is about to write it.
     int getObjectsToUpdate(std::list<ZRSQLObject*>& list);
@@ -82,6 +85,8 @@ protected:
     virtual int set(const ZRSQLObject* object, ZRSQLObject::StateEnum state);
     void setSQLID(ZRSQLObject* object, const int& id) { object->setSQLID(id); }
     void notifyChanged();
+    // Live objects were changed in place, past their own change marks.
+    void countChange() { ++changes; }
     // Files an object that has its id as a live object of this collection.
     ZRSQLObject& file(std::unique_ptr<ZRSQLObject> object);
 
@@ -95,7 +100,11 @@ private:
     friend class ZRSQLObject;
 
     // A filed object with that id changed: it may have to be written.
-    void recordChange(int id) { changedIds.insert(id); }
+    void recordChange(int id)
+    {
+        changedIds.insert(id);
+        countChange();
+    }
     std::unique_ptr<ZRSQLObject> createCopy() const;
     ZRSQLObject& liveObject(int id);
     int fileNew(const ZRSQLObject* object);
@@ -114,6 +123,7 @@ private:
     std::vector<Listed> listedForSave;
     ObjectMap::const_iterator cursor;
     ZRMaxIDDataSet* maxIDs = nullptr;
+    uint64_t changes = 0;
 };
 
 } // namespace zrdb

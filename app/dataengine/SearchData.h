@@ -17,6 +17,7 @@ struct SearchData {
 
     // cats_mask and the mask share a bit.
     bool matchesCategories(const zrcommon::ZRBitMask& mask) const;
+    bool operator==(const SearchData& other) const = default;
     void addCategories(const zrcommon::ZRBitMask& mask);
     void removeCategories(const zrcommon::ZRBitMask& mask);
 

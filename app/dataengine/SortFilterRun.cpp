@@ -16,20 +16,31 @@ constexpr int kItemsPerTurn = 256;
 
 // The items of a turn lie scattered over the heap. Asking for each one's memory a few items ahead, in the order
 // the filter and the key read it (the item, then its category mask and fields, then the sorted column's
-// text), hides most of the wait for it.
-void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const SortCriteria& criteria)
+// text), hides most of the wait for it. Only what the run reads is asked for: an item's fields fill dozens of
+// lines, and asking for lines no one reads takes the memory's time from those that are.
+void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const SortFilterRequest& request)
 {
+    const SortCriteria& criteria = request.sortCriteria;
+    const bool byField = criteria.fieldColumns && criteria.fieldKey != -1;
+    const bool byDescription = !criteria.fieldColumns && criteria.column == 0;
     const auto ahead = [&](size_t distance) {
         return current + distance < turn.size() ? turn[current + distance] : nullptr;
     };
-    if (const Entity* far = ahead(8))
-        __builtin_prefetch(far);
+    if (const Entity* far = ahead(8)) {
+        // The whole item: the filter and the key read members all over it.
+        const char* object = reinterpret_cast<const char*>(far);
+        for (size_t offset = 0; offset < sizeof(UserEntity); offset += 64)
+            __builtin_prefetch(object + offset);
+    }
     if (const Entity* near = ahead(4)) {
         __builtin_prefetch(near->cats_mask.getMask().data());
-        // Every field: the filter and the description look at each one's definition.
         if (!near->fields.empty()) {
+            // The filter stops at the first field unless it looks for a value; a field column and the
+            // description look at every field's definition.
             const char* first = reinterpret_cast<const char*>(&*near->fields.begin());
-            const char* last = reinterpret_cast<const char*>(&*(near->fields.end() - 1));
+            const char* last = byField || byDescription || !request.searchData.value.empty()
+                ? reinterpret_cast<const char*>(&*(near->fields.end() - 1))
+                : first;
             for (const char* line = first; line <= last; line += 64)
                 __builtin_prefetch(line);
         }
@@ -37,14 +48,26 @@ void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const
     const Entity* next = ahead(2);
     if (!next)
         return;
-    if (criteria.fieldColumns && criteria.fieldKey != -1) {
+    if (byField) {
         __builtin_prefetch(next->getFieldByTabOrder(criteria.fieldKey)->value.data());
-    } else if (!criteria.fieldColumns && criteria.column == 0) {
+    } else if (byDescription) {
         // The description: the values of the item's description fields.
         for (const auto& [orderId, field] : next->fields)
             if (field.style() & STYLE_DESCRIPTION)
                 __builtin_prefetch(field.value.data());
+    } else if (!criteria.fieldColumns && criteria.column == 1) {
+        __builtin_prefetch(next->name.data());
     }
+}
+
+// Whether the two requests ask for the same items with the same keys, in whichever direction.
+bool asksSameKeys(const SortFilterRequest& a, const SortFilterRequest& b)
+{
+    const SortCriteria& x = a.sortCriteria;
+    const SortCriteria& y = b.sortCriteria;
+    return x.column == y.column && x.fieldColumns == y.fieldColumns && x.fieldKey == y.fieldKey
+        && x.columnCount == y.columnCount && a.searchData == b.searchData
+        && a.includeUncategorised == b.includeUncategorised;
 }
 
 } // namespace
@@ -97,6 +120,7 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
         m_Result.clear(false);
         m_Result.begin(request.sortCriteria);
         m_StopWatch.start();
+        m_nKeptChanges = m_Items.getChangeCount();
         Progress progress(m_PostProgress, m_Items.size());
         m_Matching.start(request.sortCriteria, static_cast<size_t>(m_Items.size()));
         locker.unlock();
@@ -105,15 +129,25 @@ bool SortFilterRun::run(SortFilterRequest request, zrcommon::ZRThread& thread)
     } else {
         locker.lock();
         const std::vector<int> previous = m_Result.getIndex();
+        const bool keysStand = keysStandFor(request, previous);
         m_Result.clear(true);
         m_Result.begin(request.sortCriteria);
         m_StopWatch.start();
+        m_nKeptChanges = m_Items.getChangeCount();
         locker.unlock();
         Progress progress(m_PostProgress, static_cast<int>(previous.size()));
-        m_Matching.start(request.sortCriteria, previous.size());
-        completed = recheck(request, previous, thread, locker, progress);
+        if (keysStand) {
+            // Every previous row passes again: the same test of the same items let it in.
+            m_Matching.restart(request.sortCriteria.ascending);
+            completed = passAgain(previous.size(), thread, progress);
+        } else {
+            m_Matching.start(request.sortCriteria, previous.size());
+            completed = recheck(request, previous, thread, locker, progress);
+        }
         last = progress.last();
     }
+    m_bKeysKept = completed;
+    m_KeptRequest = request;
 
     std::vector<int> ordered;
     if (completed)
@@ -147,7 +181,7 @@ bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& t
             turn.push_back(static_cast<const Entity*>(&object));
         });
         for (size_t i = 0; i < turn.size(); ++i) {
-            prefetchAhead(turn, i, request.sortCriteria);
+            prefetchAhead(turn, i, request);
             keep(request, turn[i], rank++);
         }
         locker.unlock();
@@ -188,7 +222,7 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
                 turn[half + i] = static_cast<const Entity*>(upper.get(byId[next + half + i].first));
         }
         for (size_t i = 0; i < turn.size(); ++i) {
-            prefetchAhead(turn, i, request.sortCriteria);
+            prefetchAhead(turn, i, request);
             keep(request, turn[i], byId[next + i].second);
         }
         locker.unlock();
@@ -196,6 +230,22 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
             progress.itemDone();
     }
     return true;
+}
+
+bool SortFilterRun::passAgain(size_t count, zrcommon::ZRThread& thread, Progress& progress)
+{
+    for (size_t next = 0; next < count; ++next) {
+        if (next % kItemsPerTurn == 0 && thread.isTerminating())
+            return false;
+        progress.itemDone();
+    }
+    return true;
+}
+
+bool SortFilterRun::keysStandFor(const SortFilterRequest& request, const std::vector<int>& previous) const
+{
+    return m_bKeysKept && asksSameKeys(request, m_KeptRequest) && m_Items.getChangeCount() == m_nKeptChanges
+        && m_Matching.lists(previous);
 }
 
 void SortFilterRun::keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, int rank)

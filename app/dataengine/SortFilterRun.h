@@ -4,7 +4,9 @@
 // search result. It runs on a worker thread beside the user-interface thread, which keeps storing items:
 // the collection is read in short turns under the owner's mutex, the order is computed outside it, and the
 // result is installed under it at the end. It only posts, so it never waits for the user-interface thread.
-// One object serves run after run, one at a time, and keeps its working memory between them.
+// One object serves run after run, one at a time, and keeps its working memory between them. It also keeps
+// the keys of the last completed run: a re-check that asks the same of the same unchanged items (a second
+// click on a column header turns the order round) orders those keys again instead of making them anew.
 #include <functional>
 
 #include "common/ZRMutex.h"
@@ -54,14 +56,22 @@ private:
                  ZRMutexLocker& locker, Progress& progress);
     // Adds the item to the matching ones, with its rank among the items looked at, when it passes the filter.
     void keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, int rank);
+    // Counts the previous rows through in the turns of a re-check, stopping where it would stop.
+    bool passAgain(size_t count, zrcommon::ZRThread& thread, Progress& progress);
+    // Under the mutex: whether the last run's keys give this re-check's result, the previous rows being its.
+    bool keysStandFor(const SortFilterRequest& request, const std::vector<int>& previous) const;
 
     ZRMutex& m_Mutex;
     const zrdb::ZRSQLObjectDataSet& m_Items;
     SortedItemList& m_Result;
     zrcommon::ZRStopWatch& m_StopWatch;
     PostProgress m_PostProgress;
-    // The matching items of the run going on, with their keys.
+    // The matching items of the run going on, with their keys; after a completed run, those of its result.
     SortKeyList m_Matching;
+    bool m_bKeysKept = false;
+    SortFilterRequest m_KeptRequest;
+    // The collection's change count when the kept keys' run began.
+    uint64_t m_nKeptChanges = 0;
 };
 
 } // namespace dataengine

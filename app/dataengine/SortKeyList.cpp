@@ -41,10 +41,13 @@ void SortKeyList::start(const SortCriteria& criteria, size_t count)
     m_Texts.clear();
     m_bOneType = true;
     m_bReversedText = false;
+    m_Order.clear();
     m_Ids.reserve(count);
     m_Ranks.reserve(count);
+    m_Order.reserve(count);
     zrplatform::mapCapacityForWriting(m_Ids);
     zrplatform::mapCapacityForWriting(m_Ranks);
+    zrplatform::mapCapacityForWriting(m_Order);
     if (!m_Criteria.isSorted())
         return;
     m_Keys.reserve(count);
@@ -99,14 +102,25 @@ std::string_view SortKeyList::textOf(const Packed& entry) const
     return std::string_view(m_Texts.data() + entry.textBegin, entry.textLength);
 }
 
+std::string_view SortKeyList::restOf(const Packed& entry) const
+{
+    constexpr std::uint32_t kPacked = sizeof entry.high + sizeof entry.low;
+    if (entry.textLength <= kPacked)
+        return {};
+    return std::string_view(m_Texts.data() + entry.textBegin + kPacked, entry.textLength - kPacked);
+}
+
 int SortKeyList::compare(const Packed& a, const Packed& b) const
 {
     if (a.high != b.high)
         return a.high < b.high ? -1 : 1;
     if (a.low != b.low)
         return a.low < b.low ? -1 : 1;
-    // Only texts get here with anything to compare: their first sixteen bytes are equal.
-    return m_bReversedText ? textOf(b).compare(textOf(a)) : textOf(a).compare(textOf(b));
+    // Only texts get here with anything to compare: their first sixteen bytes are equal, and a text has no NUL,
+    // so the rest decides (none when both are that short, as most names of one kind are).
+    const std::string_view restOfA = restOf(a);
+    const std::string_view restOfB = restOf(b);
+    return m_bReversedText ? restOfB.compare(restOfA) : restOfA.compare(restOfB);
 }
 
 SortCriteria::Key SortKeyList::keyAt(size_t position) const
@@ -140,38 +154,56 @@ std::vector<int> SortKeyList::positionsByRank() const
 std::vector<int> SortKeyList::order()
 {
     if (!m_Criteria.isSorted()) {
-        if (m_bRanksRise)
-            return m_Ids;
-        std::vector<int> ids;
-        ids.reserve(m_Ids.size());
-        for (int position : positionsByRank())
-            ids.push_back(m_Ids[static_cast<size_t>(position)]);
-        return ids;
+        m_Order = positionsByRank();
+    } else if (!m_bOneType) {
+        m_Order = positionsMixed();
+    } else {
+        // Equal keys keep the order that inserting one by one gives: by falling rank ascending, by rising rank
+        // descending. With the rank the order is total, so an unstable sort gives that order.
+        if (m_Criteria.ascending)
+            std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
+                const int c = compare(a, b);
+                return c < 0 || (c == 0 && a.rank > b.rank);
+            });
+        else
+            std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
+                const int c = compare(a, b);
+                return c > 0 || (c == 0 && a.rank < b.rank);
+            });
+        m_Order.clear();
+        for (const Packed& entry : m_Keys)
+            m_Order.push_back(entry.position);
     }
-    if (!m_bOneType)
-        return orderMixed();
-    // Equal keys keep the order that inserting one by one gives: by falling rank ascending, by rising rank
-    // descending. With the rank the order is total, so an unstable sort gives that order.
-    if (m_Criteria.ascending)
-        std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
-            const int c = compare(a, b);
-            return c < 0 || (c == 0 && a.rank > b.rank);
-        });
-    else
-        std::sort(m_Keys.begin(), m_Keys.end(), [&](const Packed& a, const Packed& b) {
-            const int c = compare(a, b);
-            return c > 0 || (c == 0 && a.rank < b.rank);
-        });
     std::vector<int> ids;
-    ids.reserve(m_Keys.size());
-    for (const Packed& entry : m_Keys)
-        ids.push_back(m_Ids[static_cast<size_t>(entry.position)]);
+    ids.reserve(m_Order.size());
+    for (int position : m_Order)
+        ids.push_back(m_Ids[static_cast<size_t>(position)]);
     return ids;
+}
+
+bool SortKeyList::lists(const std::vector<int>& ids) const
+{
+    if (ids.size() != m_Order.size())
+        return false;
+    for (size_t row = 0; row < ids.size(); ++row)
+        if (m_Ids[static_cast<size_t>(m_Order[row])] != ids[row])
+            return false;
+    return true;
+}
+
+void SortKeyList::restart(int ascending)
+{
+    for (size_t row = 0; row < m_Order.size(); ++row)
+        m_Ranks[static_cast<size_t>(m_Order[row])] = static_cast<int>(row);
+    for (Packed& entry : m_Keys)
+        entry.rank = m_Ranks[static_cast<size_t>(entry.position)];
+    m_bRanksRise = std::is_sorted(m_Ranks.begin(), m_Ranks.end());
+    m_Criteria.ascending = ascending;
 }
 
 // Keys of different types have no common rank: the column compares the full keys alone, as each key's own
 // type says (a form's field may hold another kind of value in another form).
-std::vector<int> SortKeyList::orderMixed() const
+std::vector<int> SortKeyList::positionsMixed() const
 {
     std::vector<SortCriteria::Key> keys;
     keys.reserve(m_Keys.size());
@@ -187,11 +219,7 @@ std::vector<int> SortKeyList::orderMixed() const
     } else {
         std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) { return less(b, a); });
     }
-    std::vector<int> ids;
-    ids.reserve(positions.size());
-    for (int position : positions)
-        ids.push_back(m_Ids[static_cast<size_t>(position)]);
-    return ids;
+    return positions;
 }
 
 } // namespace dataengine

@@ -25,9 +25,13 @@ public:
     size_t size() const { return m_Ids.size(); }
 
     // The ids in the order that inserting the items one by one, by rising rank, at their lower bound would
-    // give: equal keys end up in reverse order when ascending and in the given order when not. Sorts the keys
-    // in place: the list is done with afterwards.
+    // give: equal keys end up in reverse order when ascending and in the given order when not.
     std::vector<int> order();
+    // Whether the ids are those of the last order, row by row.
+    bool lists(const std::vector<int>& ids) const;
+    // Keeps the items and their keys for another order in the given direction, each item ranked by its row
+    // in the last order: as if they were added again in the rows of that order.
+    void restart(int ascending);
 
 private:
     struct Packed {
@@ -47,10 +51,12 @@ private:
     };
 
     std::string_view textOf(const Packed& entry) const;
+    // The text past the bytes its two words hold.
+    std::string_view restOf(const Packed& entry) const;
     // Three-way comparison of two keys of one type in ascending order, whatever the direction.
     int compare(const Packed& a, const Packed& b) const;
     SortCriteria::Key keyAt(size_t position) const;
-    std::vector<int> orderMixed() const;
+    std::vector<int> positionsMixed() const;
     // The positions of the items by rising rank.
     std::vector<int> positionsByRank() const;
 
@@ -59,6 +65,8 @@ private:
     std::vector<int> m_Ranks;
     bool m_bRanksRise = true;
     std::vector<Packed> m_Keys;
+    // The positions of the items in the last order.
+    std::vector<int> m_Order;
     std::vector<Value> m_Values;
     std::string m_Texts;
     bool m_bOneType = true;

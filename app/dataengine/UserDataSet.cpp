@@ -134,6 +134,7 @@ int UserDataSet::countInCategories(const zrcommon::ZRBitMask& mask) const
 void UserDataSet::removeCategories(const zrcommon::ZRBitMask& mask)
 {
     forEach([&](UserEntity& item) { item.removeCategories(mask); });
+    countChange();
 }
 
 void UserDataSet::refreshAll(bool refreshFieldCaches, bool markUpdated)
@@ -144,6 +145,8 @@ void UserDataSet::refreshAll(bool refreshFieldCaches, bool markUpdated)
         if (markUpdated)
             item.setUpdated();
     });
+    // The shown texts may change without the items' own marks.
+    countChange();
 }
 
 } // namespace dataengine

@@ -22,12 +22,6 @@ std::wstring written(const SearchData& data)
     return element.createXMLString(false);
 }
 
-bool operator==(const SearchData& a, const SearchData& b)
-{
-    return a.whole_word_only == b.whole_word_only && a.match_case == b.match_case && a.data_type == b.data_type &&
-           a.value == b.value && a.cats_mask == b.cats_mask;
-}
-
 SearchData filled()
 {
     SearchData data(16, L"Gr\u00FC\u00DFe & <tags>", true, false);

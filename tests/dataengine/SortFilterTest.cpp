@@ -163,6 +163,11 @@ TEST_F(SortFilterTest, EveryKindOfValueGivesTheOrderOfInsertingOneByOne)
             const SortCriteria sort = fieldColumn(0, 0, ascending);
             ASSERT_TRUE(run(sort, SortFilterRequest::SCAN_ALL, SearchData(), true));
             EXPECT_EQ(insertedOneByOne(sort, ids), rows()) << "ascending " << ascending;
+            // A second click on the column turns the order round.
+            const SortCriteria turned = fieldColumn(0, 0, !ascending);
+            const std::vector<int> before = rows();
+            ASSERT_TRUE(run(turned, 0, SearchData(), true));
+            EXPECT_EQ(insertedOneByOne(turned, before), rows()) << "turned from ascending " << ascending;
         }
     };
     for (const Case& c : cases) {
@@ -288,6 +293,50 @@ TEST_F(SortFilterTest, ARecheckGivesTheOrderOfInsertingThePreviousRowsOneByOne)
             EXPECT_EQ(insertedOneByOne(second, before), rows());
         }
     }
+}
+
+// Clicks on one column's header, each turning the order round, with ties in every column.
+TEST_F(SortFilterTest, EachClickOnAColumnAgainGivesTheOrderOfInsertingThePreviousRowsOneByOne)
+{
+    addSample();
+    const SortCriteria table[] = {
+        fixedColumns(-1, true), fixedColumns(0, true),  fixedColumns(1, false),
+        fixedColumns(2, true),  fieldColumn(1, 1, true), fieldColumn(4, -1, false),
+    };
+    for (SortCriteria sort : table) {
+        SCOPED_TRACE(testing::Message() << "column " << sort.column << " fields " << sort.fieldColumns);
+        ASSERT_TRUE(run(sort));
+        for (int click = 0; click < 3; ++click) {
+            sort.ascending = sort.ascending ? 0 : 1;
+            const std::vector<int> before = rows();
+            ASSERT_TRUE(run(sort, 0));
+            EXPECT_EQ(insertedOneByOne(sort, before), rows()) << "click " << click;
+        }
+    }
+}
+
+TEST_F(SortFilterTest, AClickAfterAnItemChangedSortsByWhatTheItemsHoldNow)
+{
+    addSample();
+    SortCriteria byDescription = fixedColumns(0, true);
+    ASSERT_TRUE(run(byDescription));
+    ASSERT_EQ((std::vector<int>{4, 2, 6, 1, 5, 3}), rows());
+
+    UserEntity renamed(static_cast<const UserEntity&>(*collection.find(4)));
+    Field title = *renamed.getFieldByTabOrder(0);
+    title.value = L"zeta";
+    renamed.updateField(title);
+    renamed.refreshCaches(true);
+    collection.items.set(&renamed);
+    byDescription.ascending = 0;
+    ASSERT_TRUE(run(byDescription, 0));
+    EXPECT_EQ((std::vector<int>{4, 3, 5, 6, 1, 2}), rows());
+
+    // Removed from the collection while the rows still hold it: the next run leaves it out.
+    collection.items.erase(collection.find(5));
+    byDescription.ascending = 1;
+    ASSERT_TRUE(run(byDescription, 0));
+    EXPECT_EQ((std::vector<int>{2, 1, 6, 3, 4}), rows());
 }
 
 TEST_F(SortFilterTest, AStoppedRunPostsNoEndAndTheNextRunScansAll)

@@ -430,6 +430,11 @@ TEST_F(UserDataSetTest, BulkChanges)
     EXPECT_EQ(0, items.countItemsToSave());
     items.refreshAll(true, true);
     EXPECT_EQ(4, items.countItemsToSave());
+
+    // Texts refreshed in place change what the items show: a kept sort no longer holds.
+    const uint64_t changes = items.getChangeCount();
+    items.refreshAll(true, false);
+    EXPECT_NE(changes, items.getChangeCount());
 }
 
 } // namespace
