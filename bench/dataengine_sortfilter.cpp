@@ -10,9 +10,9 @@
 #include "common/ZRMutex.h"
 #include "common/ZRStopWatch.h"
 #include "common/ZRThread.h"
-#include "dataengine/UserEntity.h"
 #include "dataengine/ProgramHelpers.h"
 #include "dataengine/SortFilterRun.h"
+#include "dataengine/UserEntity.h"
 #include "platform/FilePath.h"
 #include "shell/BrindleApp.h"
 #include "tests/support/TemporaryFolder.h"
@@ -169,8 +169,7 @@ void recheckSortedByDescription(benchmark::State& state, bool afterAnotherColumn
 {
     Database& db = database();
     SortFilterRun run(db.mutex, db.items, db.result, db.stopWatch, [](int, int) {});
-    SortFilterRequest everyItem = everyItemSortedBy(-1);
-    run.run(everyItem, db.thread);
+    run.run(everyItemSortedBy(-1), db.thread);
     int ascending = 0;
     for (auto _ : state) {
         if (afterAnotherColumn) {

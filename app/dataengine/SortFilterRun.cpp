@@ -5,6 +5,7 @@
 #include "zrdb/ZRSQLObjectDataSet.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace dataengine {
@@ -37,12 +38,11 @@ void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const
         if (!near->fields.empty()) {
             // The filter stops at the first field unless it looks for a value; a field column and the
             // description look at every field's definition.
-            const char* first = reinterpret_cast<const char*>(&*near->fields.begin());
-            const char* last = byField || byDescription || !request.searchData.value.empty()
-                ? reinterpret_cast<const char*>(&*(near->fields.end() - 1))
-                : first;
-            for (const char* line = first; line <= last; line += 64)
-                __builtin_prefetch(line);
+            const bool everyField = byField || byDescription || !request.searchData.value.empty();
+            const auto first = reinterpret_cast<std::uintptr_t>(&*near->fields.begin());
+            const std::uintptr_t end = first + (everyField ? near->fields.size() : 1) * sizeof(*near->fields.begin());
+            for (std::uintptr_t line = first & ~std::uintptr_t{63}; line < end; line += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(line));
         }
     }
     const Entity* next = ahead(2);
