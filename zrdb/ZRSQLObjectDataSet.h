@@ -85,7 +85,7 @@ protected:
     virtual int set(const ZRSQLObject* object, ZRSQLObject::StateEnum state);
     void setSQLID(ZRSQLObject* object, const int& id) { object->setSQLID(id); }
     void notifyChanged();
-    // Live objects were changed in place, past their own change marks.
+    // Moves the change count; a subclass calls it when it changes live objects in place, past their own marks.
     void countChange() { ++changes; }
     // Files an object that has its id as a live object of this collection.
     ZRSQLObject& file(std::unique_ptr<ZRSQLObject> object);

@@ -34,34 +34,32 @@ SortCriteria::Key SortCriteria::keyOf(const Entity& item) const
 
 void SortCriteria::keyOf(const Entity& item, Key& key) const
 {
-    if (fieldColumns && fieldKey != -1) {
+    if (sortsByField()) {
         item.getFieldByTabOrder(fieldKey)->sortKey(key);
         return;
     }
     key.number.reset();
     key.ticks.reset();
-    if (fieldColumns) {
-        if (column == columnCount - 1)
-            dateKey(item, DateColumn::Modification, key);
-        else if (column == columnCount - 2)
-            dateKey(item, DateColumn::Creation, key);
-        else
-            key = Key();
-        return;
-    }
-    switch (column) {
-    case 0: {
+    if (sortsByDescription()) {
         // One buffer per thread for the description: a sort builds one for every item.
         thread_local std::wstring description;
         item.getDescription(description);
         textKey(description, key);
-        break;
+        return;
     }
-    case 1: textKey(item.name, key); break;
-    case 2: dateKey(item, DateColumn::Creation, key); break;
-    case 3: dateKey(item, DateColumn::Modification, key); break;
-    default: key = Key(); break;
+    if (sortsByType()) {
+        textKey(item.name, key);
+        return;
     }
+    // The dates are the last two of a form's columns, the third and fourth of the fixed ones.
+    const int creation = fieldColumns ? columnCount - 2 : 2;
+    const int modification = fieldColumns ? columnCount - 1 : 3;
+    if (column == modification)
+        dateKey(item, DateColumn::Modification, key);
+    else if (column == creation)
+        dateKey(item, DateColumn::Creation, key);
+    else
+        key = Key();
 }
 
 bool SortCriteria::less(const Key& a, const Key& b) const

@@ -24,6 +24,11 @@ struct SortCriteria {
     bool less(const Key& a, const Key& b) const;
 
     bool isSorted() const { return column != -1; }
+    // What the sorted column shows: a field of every item (by its tab order), the description or the type.
+    bool sortsByField() const { return fieldColumns && fieldKey != -1; }
+    bool sortsByDescription() const { return !fieldColumns && column == 0; }
+    bool sortsByType() const { return !fieldColumns && column == 1; }
+    bool operator==(const SortCriteria& other) const = default;
 
     int column = -1;
     int ascending = 0;

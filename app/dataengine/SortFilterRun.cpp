@@ -22,8 +22,6 @@ constexpr int kItemsPerTurn = 256;
 void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const SortFilterRequest& request)
 {
     const SortCriteria& criteria = request.sortCriteria;
-    const bool byField = criteria.fieldColumns && criteria.fieldKey != -1;
-    const bool byDescription = !criteria.fieldColumns && criteria.column == 0;
     const auto ahead = [&](size_t distance) {
         return current + distance < turn.size() ? turn[current + distance] : nullptr;
     };
@@ -38,7 +36,8 @@ void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const
         if (!near->fields.empty()) {
             // The filter stops at the first field unless it looks for a value; a field column and the
             // description look at every field's definition.
-            const bool everyField = byField || byDescription || !request.searchData.value.empty();
+            const bool everyField =
+                criteria.sortsByField() || criteria.sortsByDescription() || !request.searchData.value.empty();
             const auto first = reinterpret_cast<std::uintptr_t>(&*near->fields.begin());
             const std::uintptr_t end = first + (everyField ? near->fields.size() : 1) * sizeof(*near->fields.begin());
             for (std::uintptr_t line = first & ~std::uintptr_t{63}; line < end; line += 64)
@@ -48,25 +47,46 @@ void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const
     const Entity* next = ahead(2);
     if (!next)
         return;
-    if (byField) {
+    if (criteria.sortsByField()) {
         __builtin_prefetch(next->getFieldByTabOrder(criteria.fieldKey)->value.data());
-    } else if (byDescription) {
+    } else if (criteria.sortsByDescription()) {
         // The description: the values of the item's description fields.
         for (const auto& [orderId, field] : next->fields)
             if (field.style() & STYLE_DESCRIPTION)
                 __builtin_prefetch(field.value.data());
-    } else if (!criteria.fieldColumns && criteria.column == 1) {
+    } else if (criteria.sortsByType()) {
         __builtin_prefetch(next->name.data());
+    }
+}
+
+// Adds the item to the list, with its rank among the items looked at, when it passes the filter.
+void keepMatching(const SortFilterRequest& request, const Entity* object, int rank, SortKeyList& into)
+{
+    if (!object)
+        return;
+    // An item whose form is missing has no form to show it with: it stays in the file, out of every list.
+    const auto& item = static_cast<const UserEntity&>(*object);
+    if (!item.isOrphaned() && item.matches(request.searchData, request.includeUncategorised))
+        into.add(item, rank);
+}
+
+// Tests the items of a turn and adds those that pass, the i-th ranked rankOf(i).
+template <class RankOf>
+void keepEach(const SortFilterRequest& request, const std::vector<const Entity*>& turn, RankOf rankOf,
+              SortKeyList& into)
+{
+    for (size_t i = 0; i < turn.size(); ++i) {
+        prefetchAhead(turn, i, request);
+        keepMatching(request, turn[i], rankOf(i), into);
     }
 }
 
 // Whether the two requests ask for the same items with the same keys, in whichever direction.
 bool asksSameKeys(const SortFilterRequest& a, const SortFilterRequest& b)
 {
-    const SortCriteria& x = a.sortCriteria;
-    const SortCriteria& y = b.sortCriteria;
-    return x.column == y.column && x.fieldColumns == y.fieldColumns && x.fieldKey == y.fieldKey
-        && x.columnCount == y.columnCount && a.searchData == b.searchData
+    SortCriteria turned = a.sortCriteria;
+    turned.ascending = b.sortCriteria.ascending;
+    return turned == b.sortCriteria && a.searchData == b.searchData
         && a.includeUncategorised == b.includeUncategorised;
 }
 
@@ -180,10 +200,8 @@ bool SortFilterRun::scan(const SortFilterRequest& request, zrcommon::ZRThread& t
             after = object.getSQLID();
             turn.push_back(static_cast<const Entity*>(&object));
         });
-        for (size_t i = 0; i < turn.size(); ++i) {
-            prefetchAhead(turn, i, request);
-            keep(request, turn[i], rank++);
-        }
+        keepEach(request, turn, [rank](size_t i) { return rank + static_cast<int>(i); }, m_Matching);
+        rank += static_cast<int>(turn.size());
         locker.unlock();
         for (int i = 0; i < looked; ++i)
             progress.itemDone();
@@ -221,10 +239,7 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
             if (half + i < turn.size())
                 turn[half + i] = static_cast<const Entity*>(upper.get(byId[next + half + i].first));
         }
-        for (size_t i = 0; i < turn.size(); ++i) {
-            prefetchAhead(turn, i, request);
-            keep(request, turn[i], byId[next + i].second);
-        }
+        keepEach(request, turn, [&byId, next](size_t i) { return byId[next + i].second; }, m_Matching);
         locker.unlock();
         for (; next < end; ++next)
             progress.itemDone();
@@ -246,16 +261,6 @@ bool SortFilterRun::keysStandFor(const SortFilterRequest& request, const std::ve
 {
     return m_bKeysKept && asksSameKeys(request, m_KeptRequest) && m_Items.getChangeCount() == m_nKeptChanges
         && m_Matching.lists(previous);
-}
-
-void SortFilterRun::keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, int rank)
-{
-    if (!object)
-        return;
-    // An item whose form is missing has no form to show it with: it stays in the file, out of every list.
-    const auto& item = static_cast<const UserEntity&>(*object);
-    if (!item.isOrphaned() && item.matches(request.searchData, request.includeUncategorised))
-        m_Matching.add(item, rank);
 }
 
 } // namespace dataengine

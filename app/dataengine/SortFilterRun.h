@@ -18,7 +18,6 @@
 #include "dataengine/SortedItemList.h"
 
 namespace zrdb {
-class ZRSQLObject;
 class ZRSQLObjectDataSet;
 }
 
@@ -54,8 +53,6 @@ private:
     // Tests the items of the previous result, taken when the run began: the index may change meanwhile.
     bool recheck(const SortFilterRequest& request, const std::vector<int>& previous, zrcommon::ZRThread& thread,
                  ZRMutexLocker& locker, Progress& progress);
-    // Adds the item to the matching ones, with its rank among the items looked at, when it passes the filter.
-    void keep(const SortFilterRequest& request, const zrdb::ZRSQLObject* object, int rank);
     // Counts the previous rows through in the turns of a re-check, stopping where it would stop.
     bool passAgain(size_t count, zrcommon::ZRThread& thread, Progress& progress);
     // Under the mutex: whether the last run's keys give this re-check's result, the previous rows being its.
