@@ -19,14 +19,25 @@ ZRSortedListModel::~ZRSortedListModel() = default;
 
 int ZRSortedListModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
-        return 0;
-    return m_bOwnerData ? m_nItemCount : static_cast<int>(m_Rows.size());
+    return parent.isValid() ? 0 : rows();
 }
 
 int ZRSortedListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_Columns.size());
+}
+
+int ZRSortedListModel::rows() const
+{
+    return m_bOwnerData ? m_nItemCount : static_cast<int>(m_Rows.size());
+}
+
+QModelIndex ZRSortedListModel::index(int row, int column, const QModelIndex& parent) const
+{
+    // The view asks for every row's index after each reset: answered here, without the base's calls back.
+    if (parent.isValid() || row < 0 || column < 0 || row >= rows() || column >= static_cast<int>(m_Columns.size()))
+        return {};
+    return createIndex(row, column);
 }
 
 QVariant ZRSortedListModel::data(const QModelIndex& index, int role) const
@@ -45,8 +56,11 @@ QVariant ZRSortedListModel::data(const QModelIndex& index, int role) const
 
 Qt::ItemFlags ZRSortedListModel::flags(const QModelIndex& index) const
 {
-    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags;
+    // Asked several times for every row after each reset: a cell of this model is what the base makes it,
+    // and draggable.
+    if (!index.isValid() || index.model() != this)
+        return QAbstractTableModel::flags(index);
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
 }
 
 QVariant ZRSortedListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -24,6 +24,7 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // Every row may be dragged; whether a drag starts is the list's to decide.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -46,6 +47,8 @@ public:
     void deleteAllRows();
 
 private:
+    int rows() const;
+
     struct Column {
         QString title;
         int format;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 namespace dataengine {
 
@@ -437,17 +438,21 @@ void Field::sortKey(SortKey& key) const
 // what is sorted, is folded in place; a text with anything else is folded by the platform.
 void Field::SortKey::foldText(std::wstring_view text)
 {
-    foldedText.resize(text.size());
-    size_t length = 0;
-    for (; length < text.size() && text[length] != L'\0'; ++length) {
-        const wchar_t c = text[length];
-        if (c < 0 || c >= 0x80) {
-            foldedText = zrcommon::toUTF8(zrplatform::toLower(text));
-            return;
-        }
-        foldedText[length] = static_cast<char>(c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c);
+    const std::wstring_view folded = text.substr(0, text.find(L'\0'));
+    // Two plain passes, each of which the compiler turns into vector code: a sort folds every item's text.
+    bool ascii = true;
+    for (const wchar_t c : folded)
+        ascii &= static_cast<std::make_unsigned_t<wchar_t>>(c) < 0x80;
+    if (!ascii) {
+        foldedText = zrcommon::toUTF8(zrplatform::toLower(text));
+        return;
     }
-    foldedText.resize(length);
+    foldedText.resize(folded.size());
+    char* const out = foldedText.data();
+    for (size_t i = 0; i < folded.size(); ++i) {
+        const wchar_t c = folded[i];
+        out[i] = static_cast<char>(c >= L'A' && c <= L'Z' ? c + (L'a' - L'A') : c);
+    }
 }
 
 // Texts compare as compareNoCase does: by their lower-cased characters, a prefix first.

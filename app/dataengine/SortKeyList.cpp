@@ -21,6 +21,8 @@ std::uint64_t wordAt(std::string_view text, size_t offset)
 }
 
 constexpr size_t kTextBytesPerItem = 64;
+// The bytes at the start of a text that its two words hold.
+constexpr std::uint32_t kPackedTextBytes = 16;
 
 // Pictures and files compare their texts the other way round (see Field::SortKey::lessThan).
 bool comparesTextDescending(int type)
@@ -104,20 +106,28 @@ std::string_view SortKeyList::textOf(const Packed& entry) const
 
 std::string_view SortKeyList::restOf(const Packed& entry) const
 {
-    constexpr std::uint32_t kPacked = sizeof entry.high + sizeof entry.low;
-    if (entry.textLength <= kPacked)
+    if (entry.textLength <= kPackedTextBytes)
         return {};
-    return std::string_view(m_Texts.data() + entry.textBegin + kPacked, entry.textLength - kPacked);
+    return std::string_view(m_Texts.data() + entry.textBegin + kPackedTextBytes, entry.textLength - kPackedTextBytes);
 }
 
 int SortKeyList::compare(const Packed& a, const Packed& b) const
 {
-    if (a.high != b.high)
-        return a.high < b.high ? -1 : 1;
-    if (a.low != b.low)
-        return a.low < b.low ? -1 : 1;
-    // Only texts get here with anything to compare: their first sixteen bytes are equal, and a text has no NUL,
-    // so the rest decides (none when both are that short, as most names of one kind are).
+    // The two words as one number, in one comparison: a sort makes millions, and most end here.
+    const auto words = [](const Packed& entry) { return static_cast<unsigned __int128>(entry.high) << 64 | entry.low; };
+    const unsigned __int128 wordsOfA = words(a);
+    const unsigned __int128 wordsOfB = words(b);
+    if (wordsOfA != wordsOfB)
+        return wordsOfA < wordsOfB ? -1 : 1;
+    // Two texts that short are equal now, as most names of one kind are.
+    if (a.textLength <= kPackedTextBytes && b.textLength <= kPackedTextBytes)
+        return 0;
+    return compareRest(a, b);
+}
+
+int SortKeyList::compareRest(const Packed& a, const Packed& b) const
+{
+    // Only texts get here: their first sixteen bytes are equal, and a text has no NUL, so the rest decides.
     const std::string_view restOfA = restOf(a);
     const std::string_view restOfB = restOf(b);
     return m_bReversedText ? restOfB.compare(restOfA) : restOfA.compare(restOfB);

@@ -55,6 +55,8 @@ private:
     std::string_view restOf(const Packed& entry) const;
     // Three-way comparison of two keys of one type in ascending order, whatever the direction.
     int compare(const Packed& a, const Packed& b) const;
+    // The same past the first sixteen bytes of two texts, kept out of the sort's inner loop.
+    int compareRest(const Packed& a, const Packed& b) const;
     SortCriteria::Key keyAt(size_t position) const;
     std::vector<int> positionsMixed() const;
     // The positions of the items by rising rank.

@@ -197,6 +197,28 @@ TEST_F(FieldTest, SortOrderIsAStrictWeakOrdering)
     }
 }
 
+// A text's key is its lower case as UTF-8, up to its first NUL, whichever way it is folded.
+TEST_F(FieldTest, SortKeyFoldsTextToLowerCaseUtf8UpToTheFirstNul)
+{
+    const struct {
+        std::wstring text;
+        std::string folded;
+    } cases[] = {
+        {L"Item 000123, Field 2: Some TYPED text of a record", "item 000123, field 2: some typed text of a record"},
+        {std::wstring(L"Ab\0CD", 5), "ab"},
+        {L"\u00c4pfel \u00dcBER", "\xc3\xa4pfel \xc3\xbc" "ber"},
+        {std::wstring(L"Ab\0\u00c4", 4), "ab"},
+        {L"@[`{", "@[`{"},
+        {L"", ""},
+    };
+    Field::SortKey key;
+    key.foldedText = "left from the key before";
+    for (const auto& c : cases) {
+        key.foldText(c.text);
+        EXPECT_EQ(c.folded, key.foldedText);
+    }
+}
+
 TEST_F(FieldTest, ComboBoxesSortByTheIdTheyStore)
 {
     Field red = comboBox(), green = comboBox(), none = comboBox();

@@ -1,5 +1,6 @@
 #include "zrgui/ZRChunkLayout.h"
 #include "zrgui/ZRSortedListHeader.h"
+#include "zrgui/ZRSortedListModel.h"
 #include "zrgui/ZRSortedListTempl.h"
 #include "zrgui/ZRUrlOpener.h"
 
@@ -9,6 +10,7 @@
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <QAbstractItemModelTester>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -199,6 +201,27 @@ TEST_F(ZRSortedListTest, FillListKeepsTheSelectedIdentifiersElseSelectsTheTop)
     EXPECT_EQ(column(*list, 0), (std::vector<std::string>{"Alice", "Bob", "Carol"}));
     EXPECT_EQ(list->getSelectedRows(), (std::vector<int>{1, 2}));
     EXPECT_EQ(list->getItemIdentifier(1), 2u);
+}
+
+// The model answers the view's questions itself: Qt's model checker finds it consistent, every cell may be
+// dragged and has no children, and nothing outside the rows and columns is an index.
+TEST_F(ZRSortedListTest, ModelCellsAreDraggableLeavesAndNothingElseIsAnIndex)
+{
+    auto list = makeList();
+    list->setItems(people);
+    ZRSortedListModel& model = *list->getModel();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QModelIndex cell = model.index(2, 1);
+    ASSERT_TRUE(cell.isValid());
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("mail bob@example.net now"));
+    EXPECT_EQ(model.flags(cell),
+              Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled);
+    EXPECT_EQ(model.flags(QModelIndex()), Qt::NoItemFlags);
+    for (const auto& [row, column] : {std::pair{3, 0}, {0, 3}, {-1, 0}, {0, -1}})
+        EXPECT_FALSE(model.index(row, column).isValid()) << row << ", " << column;
+    EXPECT_FALSE(model.index(0, 0, cell).isValid()) << "a cell has no children";
+    list->setItems({});
+    EXPECT_FALSE(model.index(0, 0).isValid());
 }
 
 TEST(ZRChunkLayoutTest, LeftCentreAndRightRuns)
