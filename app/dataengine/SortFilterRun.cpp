@@ -5,6 +5,7 @@
 #include "zrdb/ZRSQLObjectDataSet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -228,17 +229,16 @@ bool SortFilterRun::recheck(const SortFilterRequest& request, const std::vector<
             return false;
         const size_t end = std::min(byId.size(), next + kItemsPerTurn);
         locker.lock();
-        // Two walks, over each half of the turn, side by side: each step of a walk waits for memory, and the
-        // processor waits for both at once.
+        // Four walks, over each quarter of the turn, side by side: each step of a walk waits for memory, and the
+        // processor waits for all of them at once.
+        const zrdb::ZRSQLObjectDataSet::RisingLookup fromFirst(m_Items);
+        std::array walks{fromFirst, fromFirst, fromFirst, fromFirst};
         turn.resize(end - next);
-        const size_t half = (end - next + 1) / 2;
-        zrdb::ZRSQLObjectDataSet::RisingLookup lower(m_Items);
-        zrdb::ZRSQLObjectDataSet::RisingLookup upper(m_Items);
-        for (size_t i = 0; i < half; ++i) {
-            turn[i] = static_cast<const Entity*>(lower.get(byId[next + i].first));
-            if (half + i < turn.size())
-                turn[half + i] = static_cast<const Entity*>(upper.get(byId[next + half + i].first));
-        }
+        const size_t part = (turn.size() + walks.size() - 1) / walks.size();
+        for (size_t i = 0; i < part; ++i)
+            for (size_t walk = 0; walk < walks.size(); ++walk)
+                if (const size_t at = walk * part + i; at < turn.size())
+                    turn[at] = static_cast<const Entity*>(walks[walk].get(byId[next + at].first));
         keepEach(request, turn, [&byId, next](size_t i) { return byId[next + i].second; }, m_Matching);
         locker.unlock();
         for (; next < end; ++next)
