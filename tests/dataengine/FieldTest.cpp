@@ -208,6 +208,7 @@ TEST_F(FieldTest, SortKeyFoldsTextToLowerCaseUtf8UpToTheFirstNul)
         {std::wstring(L"Ab\0CD", 5), "ab"},
         {L"\u00c4pfel \u00dcBER", "\xc3\xa4pfel \xc3\xbc" "ber"},
         {std::wstring(L"Ab\0\u00c4", 4), "ab"},
+        {std::wstring(L"\u00c4B\0Cd", 5), "\xc3\xa4" "b"},
         {L"@[`{", "@[`{"},
         {L"", ""},
     };
