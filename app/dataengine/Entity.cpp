@@ -98,7 +98,10 @@ bool Entity::initialize(const zrdb::ZRSQLObject* other)
     *this = *entity;
     if (loaded)
         chunk = std::move(record);
-    return initialize();
+    const bool initialized = initialize();
+    // Made anew for every copy filed: the other's may predate a change written straight into its fields.
+    refreshFoldedDescription();
+    return initialized;
 }
 
 int Entity::getUpdateQuery(std::wstring& out, bool store, bool count)
@@ -152,6 +155,7 @@ Field Entity::addField(const std::wstring& fieldName, const int& valueType, cons
     }
     (userField ? userfields : fields).emplace(counter, field);
     counter = oneMore(counter);
+    m_FoldedDescription.reset();
     return field;
 }
 
@@ -163,6 +167,7 @@ void Entity::removeFields(std::vector<Field> toRemove)
             throw std::out_of_range("Entity::removeFields: no field with that order id");
     for (const Field& field : toRemove)
         fields.erase(field.orderid());
+    m_FoldedDescription.reset();
 }
 
 void Entity::updateField(const Field& field)
@@ -170,6 +175,7 @@ void Entity::updateField(const Field& field)
     const auto found = fields.find(field.orderid());
     if (found != fields.end())
         found->second = field;
+    m_FoldedDescription.reset();
 }
 
 void Entity::setFields(const FieldMap& newFields)
@@ -181,6 +187,7 @@ void Entity::setFields(const FieldMap& newFields)
     for (const auto& [orderId, field] : newFields)
         fields[orderId] = field;
     m_bTextSegmentsBuilt = false;
+    m_FoldedDescription.reset();
 }
 
 void Entity::setUserFields(const FieldMap& newUserFields)
@@ -197,6 +204,7 @@ void Entity::takeDefinition(const Entity& definition)
     default_cats_mask = definition.default_cats_mask;
     m_TextSegments.clear();
     m_bTextSegmentsBuilt = false;
+    m_FoldedDescription.reset();
     m_FieldList.clear();
     // The row changed as a whole: a save writes it again.
     setState(getState());
@@ -261,9 +269,11 @@ void Entity::refreshDateCaches()
 void Entity::refreshCaches(bool withFields)
 {
     refreshDateCaches();
-    if (withFields)
-        for (auto& [orderId, field] : fields)
-            field.updateSearchCache();
+    if (!withFields)
+        return;
+    for (auto& [orderId, field] : fields)
+        field.updateSearchCache();
+    refreshFoldedDescription();
 }
 
 void Entity::addCategories(const zrcommon::ZRBitMask& mask)
@@ -315,6 +325,25 @@ void Entity::getDescription(std::wstring& description) const
         field.appendDisplayText(description);
     }
     replaceLineBreaks(description, 0);
+}
+
+void Entity::refreshFoldedDescription()
+{
+    // A longer description is folded when it is sorted: a huge description field is not held twice.
+    constexpr size_t kKeptBytes = 256;
+    m_FoldedDescription.reset();
+    size_t stored = 0;
+    for (const auto& [orderId, field] : fields)
+        if (field.style() & STYLE_DESCRIPTION)
+            stored += field.value.size();
+    if (stored > kKeptBytes)
+        return;
+    std::wstring description;
+    getDescription(description);
+    Field::SortKey key;
+    key.foldText(description);
+    if (key.foldedText.size() <= kKeptBytes)
+        m_FoldedDescription = std::move(key.foldedText);
 }
 
 std::list<zrcommon::TextSegment> Entity::getTextSegments()
@@ -509,6 +538,7 @@ bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
             return false;
         default_cats_mask = zrcommon::ZRBitMask(mask);
     }
+    m_FoldedDescription.reset();
     if (!readFields(element, L"field", false, format, fields, Field::ElementAfterReading::discarded))
         return false;
     keepCountersAboveOrderIds();

@@ -76,6 +76,9 @@ public:
     std::wstring getDescription() const;
     // The same into the given text, whose buffer a caller making many descriptions keeps.
     void getDescription(std::wstring& description) const;
+    // The description as a sort orders it (Field::SortKey::foldText), made with the fields' caches; null when
+    // the fields changed here since, or when it is too long to keep beside the item.
+    const std::string* getFoldedDescription() const { return m_FoldedDescription ? &*m_FoldedDescription : nullptr; }
     std::list<zrcommon::TextSegment> getTextSegments();
     void buildTextSegments();
     // kinds: 1 web addresses, 2 e-mail addresses.
@@ -130,11 +133,14 @@ protected:
 
 private:
     void bindColumns();
+    void refreshFoldedDescription();
 
     ValueCache m_CreationCache;
     ValueCache m_ModificationCache;
     std::list<zrcommon::TextSegment> m_TextSegments;
     bool m_bTextSegmentsBuilt = false;
+    // Made ahead: a sort of many items by description then reads one short text per item, not its fields.
+    std::optional<std::string> m_FoldedDescription;
     std::vector<Field> m_FieldList;
 };
 

@@ -41,6 +41,11 @@ void SortCriteria::keyOf(const Entity& item, Key& key) const
     key.number.reset();
     key.ticks.reset();
     if (sortsByDescription()) {
+        if (const std::string* folded = item.getFoldedDescription()) {
+            key.type = TYPE_TEXT;
+            key.foldedText.assign(*folded);
+            return;
+        }
         // One buffer per thread for the description: a sort builds one for every item.
         thread_local std::wstring description;
         item.getDescription(description);

@@ -35,10 +35,11 @@ void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const
     if (const Entity* near = ahead(4)) {
         __builtin_prefetch(near->cats_mask.getMask().data());
         if (!near->fields.empty()) {
-            // The filter stops at the first field unless it looks for a value; a field column and the
-            // description look at every field's definition.
-            const bool everyField =
-                criteria.sortsByField() || criteria.sortsByDescription() || !request.searchData.value.empty();
+            // The filter stops at the first field unless it looks for a value; a field column and a
+            // description not made ahead look at every field's definition.
+            const bool everyField = criteria.sortsByField()
+                || (criteria.sortsByDescription() && !near->getFoldedDescription())
+                || !request.searchData.value.empty();
             const auto first = reinterpret_cast<std::uintptr_t>(&*near->fields.begin());
             const std::uintptr_t end = first + (everyField ? near->fields.size() : 1) * sizeof(*near->fields.begin());
             for (std::uintptr_t line = first & ~std::uintptr_t{63}; line < end; line += 64)
@@ -51,6 +52,10 @@ void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const
     if (criteria.sortsByField()) {
         __builtin_prefetch(next->getFieldByTabOrder(criteria.fieldKey)->value.data());
     } else if (criteria.sortsByDescription()) {
+        if (const std::string* folded = next->getFoldedDescription()) {
+            __builtin_prefetch(folded->data());
+            return;
+        }
         // The description: the values of the item's description fields.
         for (const auto& [orderId, field] : next->fields)
             if (field.style() & STYLE_DESCRIPTION)

@@ -22,6 +22,7 @@
 #include "dataengine/UserDataSet.h"
 #include "dataengine/UserEntity.h"
 #include "dataengine/ValidationException.h"
+#include "dataengine/ValueConversion.h"
 #include "platform/WindowMessages.h"
 #include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
@@ -449,6 +450,43 @@ TEST_F(DataEditsTest, TheFilterReportsItsProgressToTheItemWindows)
                                               {WM_APP_FILTER_PROGRESS, 100, 0},
                                               {WM_APP_FILTER_PROGRESS, 100, 1}}));
     EXPECT_EQ(resultRows().size(), 1u);
+}
+
+TEST_F(DataEditsTest, AListSortedByDescriptionsOfDatesFollowsANewDateFormat)
+{
+    Entity events(L"Event");
+    events.addField(L"When", TYPE_DATE, REP_DATETIME, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
+    data.saveEntityDef(events);
+    Properties properties = data.getProperties();
+    properties.use_system_datetime_format = false;
+    properties.date_mask = L"Y-m-d";
+    data.setProperties(properties);
+    std::vector<int> ids;
+    for (const wchar_t* day : {L"2026-03-14", L"2025-12-01", L"2026-01-20"}) {
+        UserEntity event;
+        event.defid = events.defid;
+        {
+            const DatabaseScope scope(*data.getConnection());
+            event.updateFromDefinition(events, true);
+            event.fields.begin()->second.value = toStoredValue(day, TYPE_DATE);
+        }
+        data.saveUserItem(event, nullptr);
+        ids.push_back(event.getSQLID());
+    }
+    SortFilterRequest& request = data.getSortFilterThread().request;
+    request.sortCriteria.column = 0;
+    request.sortCriteria.ascending = 1;
+    request.sortCriteria.columnCount = 4;
+    request.flags = SortFilterRequest::SCAN_ALL;
+    ASSERT_TRUE(data.sortFilter(request));
+    ASSERT_EQ(resultRows(), (std::vector<int>{ids[1], ids[2], ids[0]}));
+
+    properties.date_mask = L"D.M.Y";
+    data.setProperties(properties);
+    // The click on the column again after the change: 01.12.2025, 14.03.2026, 20.01.2026.
+    request.flags = 0;
+    ASSERT_TRUE(data.sortFilter(request));
+    EXPECT_EQ(resultRows(), (std::vector<int>{ids[1], ids[0], ids[2]}));
 }
 
 // Under the thread sanitizer this shows that the worker and the storing thread share the items safely.

@@ -339,6 +339,27 @@ TEST_F(SortFilterTest, AClickAfterAnItemChangedSortsByWhatTheItemsHoldNow)
     EXPECT_EQ((std::vector<int>{2, 1, 6, 3, 4}), rows());
 }
 
+// Whatever way an item's fields were changed before it was filed, and however long its description, the
+// description column orders by what the filed item shows.
+TEST_F(SortFilterTest, TheDescriptionColumnOrdersByWhatEachFiledItemShows)
+{
+    const std::wstring longText(300, L'a');
+    for (const std::wstring& title : {std::wstring(L"b"), longText + L"c", longText + L"B", std::wstring(L"A")})
+        collection.add(makeItem({L"Note", title}));
+    const SortCriteria byDescription = fixedColumns(0, true);
+    ASSERT_TRUE(run(byDescription));
+    ASSERT_EQ((std::vector<int>{4, 3, 2, 1}), rows());
+
+    // Written straight into the fields, as an editor does, and filed with nothing else done.
+    for (const auto& [sqlId, title] : {std::pair{1, std::wstring(L"0")}, std::pair{2, longText + L"A"}}) {
+        UserEntity changed(static_cast<const UserEntity&>(*collection.find(sqlId)));
+        changed.fields.at(0).value = title;
+        collection.items.set(&changed);
+    }
+    ASSERT_TRUE(run(byDescription, 0));
+    EXPECT_EQ((std::vector<int>{1, 4, 2, 3}), rows());
+}
+
 TEST_F(SortFilterTest, AStoppedRunPostsNoEndAndTheNextRunScansAll)
 {
     for (int i = 0; i < 600; ++i)
