@@ -345,7 +345,7 @@ TEST_F(SortFilterTest, TheDescriptionColumnOrdersByWhatEachFiledItemShows)
 {
     const std::wstring longText(300, L'a');
     for (const std::wstring& title : {std::wstring(L"b"), longText + L"c", longText + L"B", std::wstring(L"A")})
-        collection.add(makeItem({L"Note", title}));
+        collection.add(makeItem({L"Note", title, L"", 1, L""}));
     const SortCriteria byDescription = fixedColumns(0, true);
     ASSERT_TRUE(run(byDescription));
     ASSERT_EQ((std::vector<int>{4, 3, 2, 1}), rows());
