@@ -409,6 +409,9 @@ void DBSerializator::refreshItemTexts()
     std::optional<DatabaseScope> scope;
     if (connection != nullptr)
         scope.emplace(*connection);
+    // Under the owner's lock: the sort/filter thread reads the caches this makes anew.
+    ZRMutexLocker lock(m_ListenersMutex);
+    lock.lock();
     m_UserData.refreshAll(true, false);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -19,10 +20,12 @@
 #include "dataengine/Image.h"
 #include "dataengine/Images.h"
 #include "dataengine/OpenDatabase.h"
+#include "dataengine/ProgramHelpers.h"
 #include "dataengine/UserDataSet.h"
 #include "dataengine/UserEntity.h"
 #include "dataengine/ValidationException.h"
 #include "dataengine/ValueConversion.h"
+#include "platform/Text.h"
 #include "platform/WindowMessages.h"
 #include "tests/dataengine/RecordingWindow.h"
 #include "tests/dataengine/TestServices.h"
@@ -524,6 +527,57 @@ TEST_F(DataEditsTest, TheWorkerRunsWhileItemsAreStored)
     ASSERT_TRUE(worker.start(sortFilterThreadProc, &data));
     worker.waitForUnlock(false);
     EXPECT_EQ(data.getSortedItemList().getCount(), 500);
+}
+
+// Under the thread sanitizer this shows that a new date format reaches the items' shown texts safely while the
+// worker sorts them.
+TEST_F(DataEditsTest, TheWorkerSortsWhileTheDateFormatChanges)
+{
+    Entity events(L"Event");
+    events.addField(L"When", TYPE_DATE, REP_DATETIME, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
+    data.saveEntityDef(events);
+    Properties properties = data.getProperties();
+    properties.use_system_datetime_format = false;
+    properties.date_mask = L"Y-m-d";
+    data.setProperties(properties);
+    for (int day = 0; day < 300; ++day) {
+        UserEntity event;
+        event.defid = events.defid;
+        {
+            const DatabaseScope scope(*data.getConnection());
+            event.updateFromDefinition(events, true);
+            SYSTEMTIME date = fwktest::makeSystemTime(2020 + day % 7, 1 + day % 12, 1 + day % 28, 0);
+            event.fields.begin()->second.value = systemTimeToStoredDate(date);
+        }
+        data.saveUserItem(event, nullptr);
+    }
+    Data::SortFilterThread& worker = data.getSortFilterThread();
+    worker.request.sortCriteria.column = 0;
+    worker.request.sortCriteria.columnCount = 4;
+    worker.request.includeUncategorised = true;
+    const wchar_t* const masks[] = {L"D.M.Y", L"Y-m-d", L"M/D/Y", L"D.M.Y"};
+    for (int round = 0; round < 4; ++round) {
+        worker.request.sortCriteria.ascending = round % 2;
+        worker.request.flags = round % 2 ? 0 : SortFilterRequest::SCAN_ALL;
+        ASSERT_TRUE(worker.start(sortFilterThreadProc, &data));
+        properties.date_mask = masks[round];
+        data.setProperties(properties);
+        worker.waitForUnlock(false);
+        EXPECT_FALSE(worker.wasKilled());
+    }
+    worker.request.sortCriteria.ascending = 1;
+    worker.request.flags = SortFilterRequest::SCAN_ALL;
+    ASSERT_TRUE(worker.start(sortFilterThreadProc, &data));
+    worker.waitForUnlock(false);
+    // In the order of the texts shown now.
+    const UserDataSet& items = data.getSerializator().getUserDataSet();
+    const DatabaseScope scope(*data.getConnection());
+    std::vector<std::wstring> shown;
+    for (int id : resultRows())
+        shown.push_back(zrplatform::toLower(items.getUserEntity(id)->getDescription()));
+    ASSERT_EQ(shown.size(), 300u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.front().substr(0, 6), L"01.01.");
 }
 
 TEST_F(DataEditsTest, DueAlarmsAreFoundAmongTheStoredItems)
