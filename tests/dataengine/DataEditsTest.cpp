@@ -24,7 +24,6 @@
 #include "dataengine/UserDataSet.h"
 #include "dataengine/UserEntity.h"
 #include "dataengine/ValidationException.h"
-#include "dataengine/ValueConversion.h"
 #include "platform/Text.h"
 #include "platform/WindowMessages.h"
 #include "tests/dataengine/RecordingWindow.h"
@@ -82,6 +81,38 @@ protected:
             made.fields.at(orderId).value = values[orderId];
         made.cats_mask = zrcommon::ZRBitMask(categories);
         return made;
+    }
+
+    // A form of events described by their date, with the program's own date format in force.
+    Entity eventsDescribedByDate()
+    {
+        Entity events(L"Event");
+        events.addField(L"When", TYPE_DATE, REP_DATETIME, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
+        data.saveEntityDef(events);
+        setDateMask(L"Y-m-d");
+        return events;
+    }
+
+    void setDateMask(const std::wstring& mask)
+    {
+        Properties properties = data.getProperties();
+        properties.use_system_datetime_format = false;
+        properties.date_mask = mask;
+        data.setProperties(properties);
+    }
+
+    // Stores a new event of that day; answers its sql_id.
+    int storeEvent(const Entity& events, int year, int month, int day)
+    {
+        UserEntity event;
+        event.defid = events.defid;
+        {
+            const DatabaseScope scope(*data.getConnection());
+            event.updateFromDefinition(events, true);
+        }
+        event.fields.begin()->second.value = systemTimeToStoredDate(fwktest::makeSystemTime(year, month, day, 0));
+        data.saveUserItem(event, nullptr);
+        return event.getSQLID();
     }
 
     std::vector<Message> pumped()
@@ -457,25 +488,9 @@ TEST_F(DataEditsTest, TheFilterReportsItsProgressToTheItemWindows)
 
 TEST_F(DataEditsTest, AListSortedByDescriptionsOfDatesFollowsANewDateFormat)
 {
-    Entity events(L"Event");
-    events.addField(L"When", TYPE_DATE, REP_DATETIME, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
-    data.saveEntityDef(events);
-    Properties properties = data.getProperties();
-    properties.use_system_datetime_format = false;
-    properties.date_mask = L"Y-m-d";
-    data.setProperties(properties);
-    std::vector<int> ids;
-    for (const wchar_t* day : {L"2026-03-14", L"2025-12-01", L"2026-01-20"}) {
-        UserEntity event;
-        event.defid = events.defid;
-        {
-            const DatabaseScope scope(*data.getConnection());
-            event.updateFromDefinition(events, true);
-            event.fields.begin()->second.value = toStoredValue(day, TYPE_DATE);
-        }
-        data.saveUserItem(event, nullptr);
-        ids.push_back(event.getSQLID());
-    }
+    const Entity events = eventsDescribedByDate();
+    const std::vector<int> ids{storeEvent(events, 2026, 3, 14), storeEvent(events, 2025, 12, 1),
+                               storeEvent(events, 2026, 1, 20)};
     SortFilterRequest& request = data.getSortFilterThread().request;
     request.sortCriteria.column = 0;
     request.sortCriteria.ascending = 1;
@@ -484,8 +499,7 @@ TEST_F(DataEditsTest, AListSortedByDescriptionsOfDatesFollowsANewDateFormat)
     ASSERT_TRUE(data.sortFilter(request));
     ASSERT_EQ(resultRows(), (std::vector<int>{ids[1], ids[2], ids[0]}));
 
-    properties.date_mask = L"D.M.Y";
-    data.setProperties(properties);
+    setDateMask(L"D.M.Y");
     // The click on the column again after the change: 01.12.2025, 14.03.2026, 20.01.2026.
     request.flags = 0;
     ASSERT_TRUE(data.sortFilter(request));
@@ -533,24 +547,9 @@ TEST_F(DataEditsTest, TheWorkerRunsWhileItemsAreStored)
 // worker sorts them.
 TEST_F(DataEditsTest, TheWorkerSortsWhileTheDateFormatChanges)
 {
-    Entity events(L"Event");
-    events.addField(L"When", TYPE_DATE, REP_DATETIME, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
-    data.saveEntityDef(events);
-    Properties properties = data.getProperties();
-    properties.use_system_datetime_format = false;
-    properties.date_mask = L"Y-m-d";
-    data.setProperties(properties);
-    for (int day = 0; day < 300; ++day) {
-        UserEntity event;
-        event.defid = events.defid;
-        {
-            const DatabaseScope scope(*data.getConnection());
-            event.updateFromDefinition(events, true);
-            SYSTEMTIME date = fwktest::makeSystemTime(2020 + day % 7, 1 + day % 12, 1 + day % 28, 0);
-            event.fields.begin()->second.value = systemTimeToStoredDate(date);
-        }
-        data.saveUserItem(event, nullptr);
-    }
+    const Entity events = eventsDescribedByDate();
+    for (int day = 0; day < 300; ++day)
+        storeEvent(events, 2020 + day % 7, 1 + day % 12, 1 + day % 28);
     Data::SortFilterThread& worker = data.getSortFilterThread();
     worker.request.sortCriteria.column = 0;
     worker.request.sortCriteria.columnCount = 4;
@@ -560,8 +559,7 @@ TEST_F(DataEditsTest, TheWorkerSortsWhileTheDateFormatChanges)
         worker.request.sortCriteria.ascending = round % 2;
         worker.request.flags = round % 2 ? 0 : SortFilterRequest::SCAN_ALL;
         ASSERT_TRUE(worker.start(sortFilterThreadProc, &data));
-        properties.date_mask = masks[round];
-        data.setProperties(properties);
+        setDateMask(masks[round]);
         worker.waitForUnlock(false);
         EXPECT_FALSE(worker.wasKilled());
     }
