@@ -1,11 +1,13 @@
 // Fernwick: the desktop organiser.
 #include "common/UTF8Conversion.h"
 #include "dataengine/ProductNames.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/qt/GraphicalSessionGuard.h"
 #include "shell/BrindleApp.h"
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     zrplatform::GraphicalSessionGuard session(zrcommon::toUTF8(dataengine::getProductName()));
     BrindleApp app(argc, argv);
     session.release();

@@ -1,6 +1,8 @@
 // 1 KiB records through the AES PHM format, beside the bare primitives over the same bytes.
 // Loading a database decrypts every record, so PHM decryption is the hot path.
+#include "bench/BenchmarkRun.h"
 #include "common/crypt/ZRAESEncDec.h"
+#include "platform/AllocatorSettings.h"
 
 #include <benchmark/benchmark.h>
 #include <cryptopp/aes.h>
@@ -100,4 +102,8 @@ BENCHMARK(PHM_Decrypt);
 BENCHMARK(Bare_Decrypt);
 BENCHMARK(PHM_Encrypt);
 BENCHMARK(Bare_Encrypt);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    zrplatform::startWithAllocatorSettings(argv);
+    return benchrun::runBenchmarks(argc, argv) ? 0 : 1;
+}

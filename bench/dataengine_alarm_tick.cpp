@@ -8,6 +8,7 @@
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserDataSet.h"
 #include "dataengine/UserEntity.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/Format.h"
 
 #include <benchmark/benchmark.h>
@@ -91,6 +92,7 @@ BENCHMARK(AlarmTick)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     if (!benchrun::runBenchmarks(argc, argv))
         return 1;
     for (const auto& [count, seconds] : g_TickSeconds)

@@ -11,6 +11,7 @@
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
 #include "platform/XMLNode.h"
@@ -253,6 +254,7 @@ BENCHMARK(Save_OneChangedItem)->Arg(10)->Arg(ITEMS)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

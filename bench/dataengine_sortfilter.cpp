@@ -13,6 +13,7 @@
 #include "dataengine/ProgramHelpers.h"
 #include "dataengine/SortFilterRun.h"
 #include "dataengine/UserEntity.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
 #include "shell/BrindleApp.h"
 #include "tests/support/TemporaryFolder.h"
@@ -279,6 +280,7 @@ BENCHMARK(BM_HeaderClicksOnTwoColumnsByTurns)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

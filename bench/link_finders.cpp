@@ -3,7 +3,9 @@
 // addresses now and then. An item's caches split every text value this way, so the time must grow
 // linearly with the text. Each text is 1 MiB, so the time per iteration is the time per MiB.
 // Goal: under 50 ms per MiB for both.
+#include "bench/BenchmarkRun.h"
 #include "common/PatternFinders.h"
+#include "platform/AllocatorSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,4 +51,8 @@ void SplitLinks_Prose(benchmark::State& state) { splitPerMiB(state, prose()); }
 
 BENCHMARK(SplitLinks_WithoutWhiteSpace)->Unit(benchmark::kMillisecond);
 BENCHMARK(SplitLinks_Prose)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    zrplatform::startWithAllocatorSettings(argv);
+    return benchrun::runBenchmarks(argc, argv) ? 0 : 1;
+}

@@ -3,6 +3,7 @@
 // the paint), with the rows in the order of the items and after a header click sorted by a text column.
 // Goal: under 100 ms each.
 #include "dataengine/Data.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/UserDataList.h"
@@ -114,6 +115,7 @@ BENCHMARK(BM_FinishedRunToFirstFrameAfterHeaderClick)->UseManualTime()->Unit(ben
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     benchmark::Initialize(&argc, argv);
     // The application, the window messages and the item browser all live inside main and go in reverse order:
     // a window destroyed with the program's static objects at exit outlived Qt's own and crashed there.

@@ -7,6 +7,7 @@
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/SelfSpawn.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/UserDataList.h"
@@ -263,6 +264,7 @@ int writeDatabase(const char* kind, const char* path)
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     if (argc == 3 && std::strcmp(argv[1], OPEN_ALONE) == 0)
         return openAlone(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], START_PROGRAM) == 0)

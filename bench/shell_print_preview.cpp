@@ -12,6 +12,7 @@
 #include "dataengine/Data.h"
 #include "dataengine/ExportThread.h"
 #include "dataengine/ItemPrintRows.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
 #include "shell/PrinterPrintout.h"
@@ -261,6 +262,7 @@ BENCHMARK(BM_PrintPreviewOfTheItemListToFirstPage)
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     benchmark::Initialize(&argc, argv);
     // The application, the window messages and the database live inside main and go in reverse order.
     const OffscreenGui gui(argc, argv);

@@ -8,6 +8,7 @@
 #include "bench/EngineOpen.h"
 #include "bench/SelfSpawn.h"
 #include "bench/ItemListDriver.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
@@ -216,6 +217,7 @@ BENCHMARK(Start_ProgramBesideEngineOpen)->Unit(benchmark::kMillisecond)->UseManu
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     if (argc == 3 && std::strcmp(argv[1], OPEN_ALONE) == 0)
         return openAlone(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], START_PROGRAM) == 0)

@@ -11,6 +11,7 @@
 #include "bench/BenchmarkRun.h"
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
 #include "platform/Format.h"
 #include "platform/Text.h"
@@ -319,6 +320,7 @@ BENCHMARK(Load_CollectionBesideFloor)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     if (!benchrun::runBenchmarks(argc, argv))
         return 1;
     if (g_FloorSeconds > 0 && g_LoadSeconds > 0)

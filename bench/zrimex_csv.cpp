@@ -5,6 +5,7 @@
 #include "common/ZRMutex.h"
 #include "dataengine/Categories.h"
 #include "dataengine/ExportThread.h"
+#include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrimex/exportengine/ZRCSVExport.h"
@@ -124,6 +125,7 @@ BENCHMARK(BM_CsvExportJob100kItemsEveryField)->Unit(benchmark::kMillisecond)->Us
 
 int main(int argc, char** argv)
 {
+    zrplatform::startWithAllocatorSettings(argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
