@@ -100,7 +100,7 @@ std::string runChild(const std::vector<std::string>& arguments)
     std::array<char, 256> buffer{};
     for (ssize_t got = 0; (got = ::read(output, buffer.data(), buffer.size())) > 0;)
         printed.append(buffer.data(), static_cast<size_t>(got));
-    return benchdata::endedWell(child, output) ? printed : std::string();
+    return fwktest::endedWell(child, output) ? printed : std::string();
 }
 
 // Child: the engine alone opens and loads the database; prints the seconds and the peak memory.

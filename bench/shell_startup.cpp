@@ -81,7 +81,7 @@ std::string runChild(const std::vector<std::string>& arguments, double& longestG
             break;
         printed.append(buffer.data(), static_cast<size_t>(got));
     }
-    if (!spawned || !benchdata::endedWell(child, output))
+    if (!spawned || !fwktest::endedWell(child, output))
         return std::string();
     return printed;
 }

@@ -1,9 +1,6 @@
-#include <gtest/gtest.h>
+#include "tests/support/OutputPipeChild.h"
 
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
@@ -21,7 +18,7 @@ struct Started {
 };
 
 // Starts the probe as a user's shell would, with this process's environment less GLIBC_TUNABLES, plus `tunables`
-// when given; returns what it printed, empty when it could not run or failed.
+// when given; returns what it printed, and no id when it could not run or failed.
 Started startProbe(const std::optional<std::string>& tunables, const std::vector<std::string>& arguments)
 {
     std::vector<std::string> variables;
@@ -30,37 +27,18 @@ Started startProbe(const std::optional<std::string>& tunables, const std::vector
             variables.emplace_back(*variable);
     if (tunables)
         variables.push_back("GLIBC_TUNABLES=" + *tunables);
-    std::vector<char*> envp, argv;
+    std::vector<char*> envp;
     for (std::string& variable : variables)
         envp.push_back(variable.data());
     envp.push_back(nullptr);
-    std::string program = FWK_ALLOCATOR_SETTINGS_PROBE;
-    std::vector<std::string> words = arguments;
-    argv.push_back(program.data());
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (::pipe(out) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     Started started;
-    const int spawned = ::posix_spawn(&started.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::array<char, 256> buffer{};
-    for (ssize_t got = 0; spawned == 0 && (got = ::read(out[0], buffer.data(), buffer.size())) > 0;)
-        started.printed.append(buffer.data(), static_cast<size_t>(got));
-    ::close(out[0]);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(started.pid, &status, 0) != started.pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
+    int output = -1;
+    if (!fwktest::startWithOutputPipe(FWK_ALLOCATOR_SETTINGS_PROBE, arguments, envp.data(), started.pid, output))
         return {};
-    return started;
+    std::array<char, 256> buffer{};
+    for (ssize_t got = 0; (got = ::read(output, buffer.data(), buffer.size())) > 0;)
+        started.printed.append(buffer.data(), static_cast<size_t>(got));
+    return fwktest::endedWell(started.pid, output) ? started : Started{};
 }
 
 std::string expected(const char* read, const char* handedOn, pid_t pid, const std::vector<std::string>& arguments)
