@@ -2,10 +2,13 @@
 // 100,000 fields, a chain of categories 2,000 deep, and one field value of 20 MB. Each is opened by the
 // engine alone and by the program on the offscreen platform, each in a fresh process of this program; it
 // prints the seconds until the load has ended (for the program: until the category tree and the item list
-// are filled and the event loop runs again) and the peak memory of the process. For the large value the
-// memory is also given over that of the same database with a value of one character, per byte of the value.
+// are filled and the event loop runs again) and the peak memory of the process; the program's peak is taken
+// once the list has been painted and a click on its first row has repainted it, as a user's first look and
+// click. For the large value the memory is also given over that of the same database with a value of one
+// character, per byte of the value.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
+#include "bench/ItemListDriver.h"
 #include "bench/SelfSpawn.h"
 #include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
@@ -119,6 +122,35 @@ int countTreeItems(QTreeWidget* tree)
     return count;
 }
 
+// Runs the event loop until the widget has been painted after `action`; false when that did not happen in a minute.
+bool paintedAfter(QWidget& widget, const std::function<void()>& action)
+{
+    QElapsedTimer clock;
+    QEventLoop loop;
+    benchdriver::RepaintWatch watch(widget, clock, [&loop] { loop.quit(); });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    clock.start();
+    watch.arm();
+    action();
+    if (watch.painted() < 0)
+        loop.exec();
+    return watch.painted() >= 0;
+}
+
+// The list painted, then a click on its first row: the seconds from the click to the repainted list, -1 when
+// either paint did not come.
+double clickFirstRow(preview_mode::UserDataList& list)
+{
+    if (!paintedAfter(*list.viewport(), [&list] { list.viewport()->update(); }))
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    const QPoint row = list.visualRect(list.model()->index(0, 0)).center();
+    if (!paintedAfter(*list.viewport(), [&] { QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row); }))
+        return -1;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
 // Child: the program started on the database; prints the seconds until the load has ended and the window
 // has filled the category tree and the item list, the peak memory, and the tree's and the list's rows.
 int startProgram(const char* path)
@@ -162,12 +194,14 @@ int startProgram(const char* path)
     QTimer::singleShot(300000, [] { QCoreApplication::exit(1); });
     if (app.exec() != 0)
         return 1;
-    std::printf("%.6f %.1f %d %d\n", loaded / 1000.0, peakMegabytes(), treeRows, listRows);
-    return 0;
+    watch.stop();
+    const double click = listRows > 0 ? clickFirstRow(*app.getMainWindow()->findChild<preview_mode::UserDataList*>()) : 0;
+    std::printf("%.6f %.1f %d %d %.6f\n", loaded / 1000.0, peakMegabytes(), treeRows, listRows, click);
+    return click < 0 ? 1 : 0;
 }
 
 struct Figures {
-    double seconds = 0, peak = 0;
+    double seconds = 0, peak = 0, click = 0;
     int result = 0, treeRows = 0, listRows = 0;
 };
 
@@ -180,8 +214,8 @@ bool engineRun(const std::string& path, Figures& figures)
 bool programRun(const std::string& path, Figures& figures)
 {
     const std::string printed = runChild({START_PROGRAM, path});
-    return std::sscanf(printed.c_str(), "%lf %lf %d %d", &figures.seconds, &figures.peak, &figures.treeRows,
-                       &figures.listRows) == 4;
+    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf", &figures.seconds, &figures.peak, &figures.treeRows,
+                       &figures.listRows, &figures.click) == 5;
 }
 
 void report(benchmark::State& state, const char* what, const Figures& engine, const Figures& program)
@@ -190,9 +224,11 @@ void report(benchmark::State& state, const char* what, const Figures& engine, co
     state.counters["engine_MB"] = engine.peak;
     state.counters["fwk_s"] = program.seconds;
     state.counters["fwk_MB"] = program.peak;
-    std::printf("%s: engine %.3f s, peak %.0f MB, result %d; fwk %.3f s, peak %.0f MB, %d tree rows, %d list rows\n",
-                what, engine.seconds, engine.peak, engine.result, program.seconds, program.peak, program.treeRows,
-                program.listRows);
+    state.counters["fwk_click_s"] = program.click;
+    std::printf("%s: engine %.3f s, peak %.0f MB, result %d; fwk %.3f s, %d tree rows, %d list rows, a click on the "
+                "first row %.3f s, peak %.0f MB\n",
+                what, engine.seconds, engine.peak, engine.result, program.seconds, program.treeRows, program.listRows,
+                program.click, program.peak);
 }
 
 void runCase(benchmark::State& state, const char* what, const std::string& path)

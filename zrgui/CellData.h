@@ -3,9 +3,14 @@
 // plain text when there are no chunks.
 #include <QString>
 
+#include <cstddef>
 #include <vector>
 
 namespace zrgui {
+
+// A cell shows one line: more characters than this never fit, so no more of a text is handed to a cell,
+// measured or drawn, however long the value behind it.
+constexpr size_t MAX_CELL_CHARACTERS = 4096;
 
 struct CellChunk {
     QString text;

@@ -186,7 +186,6 @@ void Entity::setFields(const FieldMap& newFields)
             throw zrcommon::ZRException(L"Entity::setFields: list of fields is invalid!");
     for (const auto& [orderId, field] : newFields)
         fields[orderId] = field;
-    m_bTextSegmentsBuilt = false;
     m_FoldedDescription.reset();
 }
 
@@ -202,8 +201,6 @@ void Entity::takeDefinition(const Entity& definition)
     defid = definition.defid;
     name = definition.name;
     default_cats_mask = definition.default_cats_mask;
-    m_TextSegments.clear();
-    m_bTextSegmentsBuilt = false;
     m_FoldedDescription.reset();
     m_FieldList.clear();
     // The row changed as a whole: a save writes it again.
@@ -306,25 +303,29 @@ bool Entity::matches(const SearchData& criteria, bool includeUncategorised) cons
 
 // ---- Operations for items
 
-std::wstring Entity::getDescription() const
+std::wstring Entity::getDescription(size_t maxCharacters) const
 {
     std::wstring description;
-    getDescription(description);
+    getDescription(description, maxCharacters);
     return description;
 }
 
-void Entity::getDescription(std::wstring& description) const
+void Entity::getDescription(std::wstring& description, size_t maxCharacters) const
 {
     // Built in place: the sort of a list by its descriptions makes one per item.
     description.clear();
     for (const auto& [orderId, field] : fields) {
+        if (description.size() >= maxCharacters)
+            break;
         if (!(field.style() & STYLE_DESCRIPTION))
             continue;
         if (!description.empty())
             description += L' ';
-        field.appendDisplayText(description);
+        field.appendDisplayText(description, maxCharacters - std::min(maxCharacters, description.size()));
     }
     replaceLineBreaks(description, 0);
+    if (description.size() > maxCharacters)
+        description.resize(maxCharacters);
 }
 
 void Entity::refreshFoldedDescription()
@@ -346,24 +347,22 @@ void Entity::refreshFoldedDescription()
         m_FoldedDescription = std::move(key.foldedText);
 }
 
-std::list<zrcommon::TextSegment> Entity::getTextSegments()
+std::list<zrcommon::TextSegment> Entity::getTextSegments(size_t maxCharacters) const
 {
-    if (!m_bTextSegmentsBuilt)
-        buildTextSegments();
-    return m_TextSegments;
-}
-
-void Entity::buildTextSegments()
-{
-    m_TextSegments.clear();
+    std::list<zrcommon::TextSegment> segments;
+    const std::list<zrcommon::TextSegment> blank{zrcommon::TextSegment{L" ", false}};
     for (const auto& [orderId, field] : fields) {
-        if (!(field.style() & STYLE_DESCRIPTION) || field.getTextSegments().empty())
+        if (maxCharacters == 0)
+            break;
+        if (!(field.style() & STYLE_DESCRIPTION))
             continue;
-        const std::list<zrcommon::TextSegment>& segments = field.getTextSegments();
-        m_TextSegments.insert(m_TextSegments.end(), segments.begin(), segments.end());
-        m_TextSegments.push_back(zrcommon::TextSegment{L" ", false});
+        const std::list<zrcommon::TextSegment> own = field.getTextSegments(maxCharacters);
+        if (own.empty())
+            continue;
+        appendSegments(segments, own, maxCharacters);
+        appendSegments(segments, blank, maxCharacters);
     }
-    m_bTextSegmentsBuilt = true;
+    return segments;
 }
 
 void Entity::collectLinks(std::list<std::wstring>& out, int kinds, bool descriptionOnly) const

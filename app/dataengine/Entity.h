@@ -73,14 +73,15 @@ public:
     bool matches(const SearchData& criteria, bool includeUncategorised) const;
 
     // Operations for items
-    std::wstring getDescription() const;
+    std::wstring getDescription(size_t maxCharacters = std::wstring::npos) const;
     // The same into the given text, whose buffer a caller making many descriptions keeps.
-    void getDescription(std::wstring& description) const;
+    void getDescription(std::wstring& description, size_t maxCharacters = std::wstring::npos) const;
     // The description as a sort orders it (Field::SortKey::foldText), made with the fields' caches; null when
     // the fields changed here since, or when it is too long to keep beside the item.
     const std::string* getFoldedDescription() const { return m_FoldedDescription ? &*m_FoldedDescription : nullptr; }
-    std::list<zrcommon::TextSegment> getTextSegments();
-    void buildTextSegments();
+    // The description split at its links, from the fields' own segments: made when asked for, so that an item
+    // does not keep its description twice. A list's cell asks only for what a line can show.
+    std::list<zrcommon::TextSegment> getTextSegments(size_t maxCharacters = std::wstring::npos) const;
     // kinds: 1 web addresses, 2 e-mail addresses.
     void collectLinks(std::list<std::wstring>& out, int kinds, bool descriptionOnly) const;
     std::wstring toHtml() const;
@@ -137,8 +138,6 @@ private:
 
     ValueCache m_CreationCache;
     ValueCache m_ModificationCache;
-    std::list<zrcommon::TextSegment> m_TextSegments;
-    bool m_bTextSegmentsBuilt = false;
     // Made ahead: a sort of many items by description then reads one short text per item, not its fields.
     std::optional<std::string> m_FoldedDescription;
     std::vector<Field> m_FieldList;

@@ -188,14 +188,14 @@ void Field::setValue(const std::wstring& text, bool noCheck)
     updateSearchCache();
 }
 
-std::wstring Field::getDisplayText() const
+std::wstring Field::getDisplayText(size_t maxCharacters) const
 {
     std::wstring text;
-    appendDisplayText(text);
+    appendDisplayText(text, maxCharacters);
     return text;
 }
 
-void Field::appendDisplayText(std::wstring& text) const
+void Field::appendDisplayText(std::wstring& text, size_t maxCharacters) const
 {
     if (rep() == REP_COMBOBOX) {
         text += comboText();
@@ -219,9 +219,12 @@ void Field::appendDisplayText(std::wstring& text) const
         text += FileFieldValue::shownValue(value).getDisplayText();
         break;
     default:
-        text += value;
+        // Line breaks close up to one blank, so twice the characters wanted (and one more pair) are enough.
+        text.append(value, 0, maxCharacters < value.size() / 2 ? 2 * (maxCharacters + 1) : value.size());
     }
     replaceLineBreaks(text, start);
+    if (text.size() - start > maxCharacters)
+        text.resize(start + maxCharacters);
 }
 
 int Field::checkImageValue() const
@@ -329,15 +332,18 @@ void Field::updateSearchCache()
     cache_built = true;
 }
 
-std::list<zrcommon::TextSegment> Field::getTextSegments() const
+std::list<zrcommon::TextSegment> Field::getTextSegments(size_t maxCharacters) const
 {
-    if (m_Parsed && !m_Parsed->segments.empty())
-        return m_Parsed->segments;
+    if (m_Parsed && !m_Parsed->segments.empty()) {
+        std::list<zrcommon::TextSegment> segments;
+        appendSegments(segments, m_Parsed->segments, maxCharacters);
+        return segments;
+    }
     if (!cache_built)
         return {};
     if (type() != TYPE_TEXT && type() != TYPE_DATE && type() != TYPE_DATETIME)
         return {};
-    std::wstring shown = getDisplayText();
+    std::wstring shown = getDisplayText(maxCharacters);
     if (shown.empty())
         return {};
     return {zrcommon::TextSegment{std::move(shown), false}};
@@ -610,6 +616,16 @@ void replaceLineBreaks(std::wstring& text, size_t from)
         }
     }
     text.resize(kept);
+}
+
+void appendSegments(std::list<zrcommon::TextSegment>& to, const std::list<zrcommon::TextSegment>& from,
+                    size_t& budget)
+{
+    for (auto segment = from.begin(); segment != from.end() && budget > 0; ++segment) {
+        const size_t taken = std::min(budget, segment->text.size());
+        to.push_back(zrcommon::TextSegment{segment->text.substr(0, taken), segment->isLink});
+        budget -= taken;
+    }
 }
 
 } // namespace dataengine

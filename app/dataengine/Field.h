@@ -52,10 +52,11 @@ public:
     // Throws ValidationException unless noCheck.
     void setValue(const std::wstring& text, bool noCheck);
     bool validate(const std::wstring& text, std::wstring* message) const;
-    // The text lists, prints, descriptions and the search show for the value.
-    std::wstring getDisplayText() const;
+    // The text lists, prints, descriptions and the search show for the value; a list's cell asks only for
+    // the characters a line can show, so that a huge value is not copied whole for each drawing.
+    std::wstring getDisplayText(size_t maxCharacters = std::wstring::npos) const;
     // Appends that text, without a copy of the value of its own.
-    void appendDisplayText(std::wstring& text) const;
+    void appendDisplayText(std::wstring& text, size_t maxCharacters = std::wstring::npos) const;
     // -1 not an image field, 0 holds a picture id, 1 holds anything else.
     int checkImageValue() const;
 
@@ -86,7 +87,7 @@ public:
 
     void updateSearchCache();
     // The shown text split at its links, once the cache is built; empty for other kinds of value.
-    std::list<zrcommon::TextSegment> getTextSegments() const;
+    std::list<zrcommon::TextSegment> getTextSegments(size_t maxCharacters = std::wstring::npos) const;
 
     bool matches(const SearchData& criteria) const;
 
@@ -165,5 +166,9 @@ private:
 std::wstring replaceLineBreaks(std::wstring text);
 // The same for the text from `from` on, in place.
 void replaceLineBreaks(std::wstring& text, size_t from);
+
+// Appends segments until `budget` characters have been taken, the last one cut; lowers the budget by them.
+void appendSegments(std::list<zrcommon::TextSegment>& to, const std::list<zrcommon::TextSegment>& from,
+                    size_t& budget);
 
 } // namespace dataengine

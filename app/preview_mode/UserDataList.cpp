@@ -221,7 +221,7 @@ bool UserDataList::getCellTextChunks(int row, int column, zrgui::CellData& data)
     ZRMutexLocker locker(m_Data.getMutex());
     if (!locker.lock())
         return false;
-    UserEntity* item = itemAtRow(row);
+    const UserEntity* item = itemAtRow(row);
     if (item == nullptr)
         return false;
     std::list<zrcommon::TextSegment> segments;
@@ -230,11 +230,11 @@ bool UserDataList::getCellTextChunks(int row, int column, zrgui::CellData& data)
         if (param == DATE_COLUMN)
             return false;
         const Field* field = item->getFieldByTabOrder(static_cast<int>(param));
-        segments = field->getTextSegments();
+        segments = field->getTextSegments(zrgui::MAX_CELL_CHARACTERS);
         data.image = field->checkImageValue() < 0 ? -1 : field->checkImageValue();
         data.alignment = field->alignment();
     } else if (column == 0) {
-        segments = item->getTextSegments();
+        segments = item->getTextSegments(zrgui::MAX_CELL_CHARACTERS);
     } else {
         return false;
     }
@@ -250,7 +250,7 @@ bool UserDataList::getItemCellData(int column, const UserEntity& item, zrgui::Ce
         const intptr_t param = getColumnParam(column);
         if (param != DATE_COLUMN) {
             const Field* field = item.getFieldByTabOrder(static_cast<int>(param));
-            data.text = QString::fromStdWString(field->getDisplayText());
+            data.text = QString::fromStdWString(field->getDisplayText(zrgui::MAX_CELL_CHARACTERS));
             data.image = field->checkImageValue() < 0 ? -1 : field->checkImageValue();
             data.alignment = field->alignment();
             return true;
@@ -264,7 +264,7 @@ bool UserDataList::getItemCellData(int column, const UserEntity& item, zrgui::Ce
         return true;
     }
     switch (column) {
-    case 0: data.text = QString::fromStdWString(item.getDescription()); break;
+    case 0: data.text = QString::fromStdWString(item.getDescription(zrgui::MAX_CELL_CHARACTERS)); break;
     case 1: data.text = QString::fromStdWString(item.name); break;
     case 2: data.text = QString::fromStdWString(item.getCreationDateText(m_sDateTimeMask)); break;
     case 3: data.text = QString::fromStdWString(item.getModificationDateText(m_sDateTimeMask)); break;

@@ -408,6 +408,45 @@ TEST_F(EntityTest, DescriptionSegmentsLinksAndHtml)
               html.toHtml());
 }
 
+// What a list's cell asks for is the start of the whole: line breaks closed up, links kept as links, the
+// cut anywhere (within a link, between CR and LF, at a field's end).
+TEST_F(EntityTest, TheStartOfADescriptionIsTheStartOfTheWhole)
+{
+    Entity item(L"F");
+    auto add = [&](const wchar_t* name, int type, const std::wstring& value) {
+        Field field = item.addField(name, type, REP_EDITBOX, STYLE_DESCRIPTION, {}, false);
+        field.value = value;
+        item.updateField(field);
+    };
+    add(L"Note", TYPE_TEXT, L"a\r\nb\r\n\r\nsee www.example.org\r\nor ann@example.org\r");
+    add(L"Plain", TYPE_TEXT, L"\r\nplain\r\n");
+    add(L"Number", TYPE_INTEGER, L"12");
+    item.setFields(item.fields);
+    item.refreshCaches(true);
+
+    const std::wstring description = item.getDescription();
+    const std::list<zrcommon::TextSegment> segments = item.getTextSegments();
+    std::wstring joined;
+    for (const zrcommon::TextSegment& segment : segments)
+        joined += segment.text;
+    ASSERT_EQ(L"a b  see www.example.org or ann@example.org\r  plain  12", description);
+    for (size_t cut = 0; cut <= description.size() + 1; ++cut) {
+        EXPECT_EQ(description.substr(0, cut), item.getDescription(cut)) << cut;
+        size_t at = 0;
+        std::wstring shown;
+        for (const zrcommon::TextSegment& segment : item.getTextSegments(cut)) {
+            EXPECT_EQ(joined.substr(at, segment.text.size()), segment.text) << cut;
+            const bool link = joined.substr(at, 3) == L"www" || joined.substr(at, 3) == L"ann";
+            EXPECT_EQ(link, segment.isLink) << cut << " at " << at;
+            at += segment.text.size();
+            shown += segment.text;
+        }
+        EXPECT_EQ(joined.substr(0, cut), shown);
+        for (const auto& [orderId, field] : item.fields)
+            EXPECT_EQ(field.getDisplayText().substr(0, cut), field.getDisplayText(cut)) << cut;
+    }
+}
+
 TEST_F(EntityTest, ItemHelpers)
 {
     Entity item = everyKindOfField();

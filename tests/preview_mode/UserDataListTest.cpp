@@ -171,6 +171,43 @@ TEST_F(UserDataListTest, WidthsAndSortOrderAreKeptPerDatabaseAndForm)
     EXPECT_EQ(list->getColumnWidth(1), 200);
 }
 
+// A value of a million characters shows as the same line as its first thousand, in a field's column and in
+// the description: its cell is handed only what a line can show, not the whole value to lay out.
+TEST_F(UserDataListTest, AHugeValueShowsAsItsFirstCharacters)
+{
+    std::wstring huge = L"see www.example.org or ";
+    while (huge.size() < 1000000)
+        huge += L"a long note line\r\n";
+    db.addNote(huge, L"Notes");
+    db.addNote(huge.substr(0, 1000), L"Home");
+    list->create();
+    window.show();
+    const auto firstCell = [&](const wchar_t* category) {
+        db.filterBy({category});
+        run(3);
+        const zrgui::CellData cell = list->getCellForDrawing(0, 0);
+        size_t characters = static_cast<size_t>(cell.text.size());
+        for (const zrgui::CellChunk& chunk : cell.chunks)
+            characters += static_cast<size_t>(chunk.text.size());
+        EXPECT_LE(characters, zrgui::MAX_CELL_CHARACTERS);
+        // Which row the run selected is not what is compared.
+        list->selectionModel()->setCurrentIndex(list->getModel()->index(0, 0), QItemSelectionModel::NoUpdate);
+        list->clearSelection();
+        return list->viewport()->grab(list->visualRect(list->getModel()->index(0, 0))).toImage();
+    };
+    const QImage hugeNote = firstCell(L"Notes");
+    EXPECT_EQ(headers().front(), "Title");
+    EXPECT_EQ(hugeNote, firstCell(L"Home"));
+
+    // A contact beside each: the general columns, the description first.
+    db.addContact(L"Ann", L"", 1, L"Notes");
+    db.addContact(L"Ann", L"", 1, L"Home");
+    const QImage hugeDescription = firstCell(L"Notes");
+    EXPECT_EQ(headers().front(), "Description");
+    EXPECT_EQ(hugeDescription, firstCell(L"Home"));
+    fwktest::grabWidget(window, QStringLiteral("item-list-huge-description"));
+}
+
 TEST_F(UserDataListTest, TheProgressDialogHidesAndShowsWithTheMainWindow)
 {
     list->create();
