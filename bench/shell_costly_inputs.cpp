@@ -195,7 +195,8 @@ int startProgram(const char* path)
     if (app.exec() != 0)
         return 1;
     watch.stop();
-    const double click = listRows > 0 ? clickFirstRow(*app.getMainWindow()->findChild<preview_mode::UserDataList*>()) : 0;
+    auto* list = app.getMainWindow()->findChild<preview_mode::UserDataList*>();
+    const double click = listRows > 0 ? clickFirstRow(*list) : 0;
     std::printf("%.6f %.1f %d %d %.6f\n", loaded / 1000.0, peakMegabytes(), treeRows, listRows, click);
     return click < 0 ? 1 : 0;
 }

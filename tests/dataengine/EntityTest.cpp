@@ -42,6 +42,14 @@ class EntityTest : public ::testing::Test {
 protected:
     void SetUp() override { clock.setLocal(makeSystemTime(2026, 3, 5, 7, 4)); }
 
+    // Adds an edit box of that kind and style holding the value.
+    static void addFilledField(Entity& item, const wchar_t* name, int type, int style, const std::wstring& value)
+    {
+        Field field = item.addField(name, type, REP_EDITBOX, style, {}, false);
+        field.value = value;
+        item.updateField(field);
+    }
+
     // A form with one field of every kind, each filled.
     static Entity everyKindOfField()
     {
@@ -373,14 +381,9 @@ TEST_F(EntityTest, SetValueRefreshesTheBuiltCaches)
 TEST_F(EntityTest, DescriptionSegmentsLinksAndHtml)
 {
     Entity item(L"F");
-    auto add = [&](const wchar_t* name, int style, const std::wstring& value) {
-        Field field = item.addField(name, TYPE_TEXT, REP_EDITBOX, style, {}, false);
-        field.value = value;
-        item.updateField(field);
-    };
-    add(L"Empty", STYLE_DESCRIPTION, L"");
-    add(L"Mail", STYLE_DESCRIPTION, L"ann@example.org\r\nor bob@example.org");
-    add(L"Hidden", 0, L"www.example.org");
+    addFilledField(item, L"Empty", TYPE_TEXT, STYLE_DESCRIPTION, L"");
+    addFilledField(item, L"Mail", TYPE_TEXT, STYLE_DESCRIPTION, L"ann@example.org\r\nor bob@example.org");
+    addFilledField(item, L"Hidden", TYPE_TEXT, 0, L"www.example.org");
     EXPECT_EQ(L"ann@example.org or bob@example.org", item.getDescription());
 
     EXPECT_TRUE(item.getTextSegments().empty()); // no field cache built yet
@@ -413,14 +416,10 @@ TEST_F(EntityTest, DescriptionSegmentsLinksAndHtml)
 TEST_F(EntityTest, TheStartOfADescriptionIsTheStartOfTheWhole)
 {
     Entity item(L"F");
-    auto add = [&](const wchar_t* name, int type, const std::wstring& value) {
-        Field field = item.addField(name, type, REP_EDITBOX, STYLE_DESCRIPTION, {}, false);
-        field.value = value;
-        item.updateField(field);
-    };
-    add(L"Note", TYPE_TEXT, L"a\r\nb\r\n\r\nsee www.example.org\r\nor ann@example.org\r");
-    add(L"Plain", TYPE_TEXT, L"\r\nplain\r\n");
-    add(L"Number", TYPE_INTEGER, L"12");
+    addFilledField(item, L"Note", TYPE_TEXT, STYLE_DESCRIPTION,
+                   L"a\r\nb\r\n\r\nsee www.example.org\r\nor ann@example.org\r");
+    addFilledField(item, L"Plain", TYPE_TEXT, STYLE_DESCRIPTION, L"\r\nplain\r\n");
+    addFilledField(item, L"Number", TYPE_INTEGER, STYLE_DESCRIPTION, L"12");
     item.setFields(item.fields);
     item.refreshCaches(true);
 
