@@ -152,7 +152,8 @@ double clickFirstRow(preview_mode::UserDataList& list)
 }
 
 // Child: the program started on the database; prints the seconds until the load has ended and the window
-// has filled the category tree and the item list, the peak memory, and the tree's and the list's rows.
+// has filled the category tree and the item list, the peak memory once the list has been painted and its
+// first row clicked, the tree's and the list's rows, and the seconds of that click.
 int startProgram(const char* path)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
