@@ -9,7 +9,7 @@
 namespace zrgui {
 
 // A cell shows one line: more characters than this never fit, so no more of a text is handed to a cell,
-// measured or drawn, however long the value behind it.
+// measured or drawn. Laying out a whole huge value for each paint took seconds and hundreds of MB per click.
 constexpr size_t MAX_CELL_CHARACTERS = 4096;
 
 struct CellChunk {

@@ -356,10 +356,12 @@ std::list<zrcommon::TextSegment> Entity::getTextSegments(size_t maxCharacters) c
             break;
         if (!(field.style() & STYLE_DESCRIPTION))
             continue;
-        const std::list<zrcommon::TextSegment> own = field.getTextSegments(maxCharacters);
+        std::list<zrcommon::TextSegment> own = field.getTextSegments(maxCharacters);
         if (own.empty())
             continue;
-        appendSegments(segments, own, maxCharacters);
+        for (const zrcommon::TextSegment& segment : own)
+            maxCharacters -= segment.text.size();
+        segments.splice(segments.end(), own);
         appendSegments(segments, blank, maxCharacters);
     }
     return segments;
