@@ -4,8 +4,8 @@
 // prints the seconds until the load has ended (for the program: until the category tree and the item list
 // are filled and the event loop runs again) and the peak memory of the process; the program's peak is taken
 // once the list has been painted and a click on its first row has repainted it, as a user's first look and
-// click. For the large value the memory is also given over that of the same database with a value of one
-// character, per byte of the value.
+// click, or, where the list is empty, once Ctrl+N has shown a new item or a message. For the large value the
+// memory is also given over that of the same database with a value of one character, per byte of the value.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -20,7 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -151,9 +153,34 @@ double clickFirstRow(preview_mode::UserDataList& list)
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
+// Ctrl+N in the list: the seconds until the new item is shown or a message (answered at once) has come, -1
+// when neither came; `refused` tells whether it was a message.
+double pressNew(MainFrame& frame, preview_mode::UserDataList& list, bool& refused)
+{
+    refused = false;
+    QTimer answer;
+    answer.setInterval(1);
+    QObject::connect(&answer, &QTimer::timeout, [&refused] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            refused = true;
+            box->done(QMessageBox::Ok);
+        }
+    });
+    answer.start();
+    auto* splitter = dynamic_cast<preview_mode::ListTreeSplitter*>(frame.getModeView());
+    QElapsedTimer clock;
+    clock.start();
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_N, Qt::ControlModifier);
+    const bool answered =
+        QTest::qWaitFor([&] { return refused || splitter->getLeftPane()->isFormShown(); }, 600000);
+    return answered ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
+}
+
 // Child: the program started on the database; prints the seconds until the load has ended and the window
-// has filled the category tree and the item list, the peak memory once the list has been painted and its
-// first row clicked, the tree's and the list's rows, and the seconds of that click.
+// has filled the category tree and the item list, the peak memory after the user's next step, the tree's and
+// the list's rows, the seconds of that step (a click on the first row, or Ctrl+N in an empty list) and
+// whether Ctrl+N was answered by a message.
 int startProgram(const char* path)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -197,14 +224,16 @@ int startProgram(const char* path)
         return 1;
     watch.stop();
     auto* list = app.getMainWindow()->findChild<preview_mode::UserDataList*>();
-    const double click = listRows > 0 ? clickFirstRow(*list) : 0;
-    std::printf("%.6f %.1f %d %d %.6f\n", loaded / 1000.0, peakMegabytes(), treeRows, listRows, click);
-    return click < 0 ? 1 : 0;
+    bool refused = false;
+    const double step = listRows > 0 ? clickFirstRow(*list) : pressNew(*app.getMainWindow(), *list, refused);
+    std::printf("%.6f %.1f %d %d %.6f %d\n", loaded / 1000.0, peakMegabytes(), treeRows, listRows, step,
+                refused ? 1 : 0);
+    return step < 0 ? 1 : 0;
 }
 
 struct Figures {
-    double seconds = 0, peak = 0, click = 0;
-    int result = 0, treeRows = 0, listRows = 0;
+    double seconds = 0, peak = 0, step = 0;
+    int result = 0, treeRows = 0, listRows = 0, refused = 0;
 };
 
 bool engineRun(const std::string& path, Figures& figures)
@@ -216,8 +245,8 @@ bool engineRun(const std::string& path, Figures& figures)
 bool programRun(const std::string& path, Figures& figures)
 {
     const std::string printed = runChild({START_PROGRAM, path});
-    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf", &figures.seconds, &figures.peak, &figures.treeRows,
-                       &figures.listRows, &figures.click) == 5;
+    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf %d", &figures.seconds, &figures.peak, &figures.treeRows,
+                       &figures.listRows, &figures.step, &figures.refused) == 6;
 }
 
 void report(benchmark::State& state, const char* what, const Figures& engine, const Figures& program)
@@ -226,11 +255,14 @@ void report(benchmark::State& state, const char* what, const Figures& engine, co
     state.counters["engine_MB"] = engine.peak;
     state.counters["fwk_s"] = program.seconds;
     state.counters["fwk_MB"] = program.peak;
-    state.counters["fwk_click_s"] = program.click;
-    std::printf("%s: engine %.3f s, peak %.0f MB, result %d; fwk %.3f s, %d tree rows, %d list rows, a click on the "
-                "first row %.3f s, peak %.0f MB\n",
+    state.counters["fwk_step_s"] = program.step;
+    const char* step = program.listRows > 0 ? "a click on the first row"
+                       : program.refused   ? "Ctrl+N to the message"
+                                           : "Ctrl+N to the new item";
+    std::printf("%s: engine %.3f s, peak %.0f MB, result %d; fwk %.3f s, %d tree rows, %d list rows, %s %.3f s, "
+                "peak %.0f MB\n",
                 what, engine.seconds, engine.peak, engine.result, program.seconds, program.treeRows, program.listRows,
-                program.click, program.peak);
+                step, program.step, program.peak);
 }
 
 void runCase(benchmark::State& state, const char* what, const std::string& path)

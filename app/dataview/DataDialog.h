@@ -61,6 +61,14 @@ public:
     // Where a file dropped at `rect` goes: 20 further right while it overlaps a field.
     static RECT findFreeFileRect(RECT rect, const std::vector<RECT>& occupied);
 
+    // Each field of an item gets windows of its own, and Qt's cost per window grows with their number: 1,000
+    // alarms (the costliest kind) open in about 3 s, 2,000 in 13 s, 100,000 edit boxes in over ten minutes.
+    static constexpr size_t MAX_ITEM_FIELDS = 1000;
+    static bool canShowItem(const dataengine::Entity& item)
+    {
+        return item.fields.size() + item.userfields.size() <= MAX_ITEM_FIELDS;
+    }
+
     explicit DataDialog(QWidget* parent = nullptr);
     ~DataDialog() override;
 

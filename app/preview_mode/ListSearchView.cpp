@@ -229,8 +229,17 @@ void ListSearchView::setFaceShown(bool form)
     setUpdatesEnabled(true);
 }
 
-void ListSearchView::showItem(const dataengine::Entity& item)
+bool ListSearchView::showItem(const dataengine::Entity& item)
 {
+    // Refused: an item of 100,000 fields kept the window from opening for many minutes, in gigabytes.
+    if (!dataview::DataDialog::canShowItem(item)) {
+        QMessageBox::information(
+            this, QString::fromStdWString(dataengine::getProductName()),
+            QStringLiteral("This item has more than %1 fields and cannot be opened.\nPlease switch to the design "
+                           "mode and remove fields from its form.")
+                .arg(dataview::DataDialog::MAX_ITEM_FIELDS));
+        return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_pForm->loadForm(item);
     setFaceShown(true);
@@ -239,6 +248,7 @@ void ListSearchView::showItem(const dataengine::Entity& item)
         m_pTreePane->showItem(item);
     m_pTitleBar->setEntity(m_pForm->getWorkingEntity());
     QApplication::restoreOverrideCursor();
+    return true;
 }
 
 bool ListSearchView::saveShownItem()

@@ -54,8 +54,8 @@ public:
     void setCommandSink(std::function<void(unsigned)> sink) { m_CommandSink = std::move(sink); }
     void setSplitterWindow(zrplatform::HWND splitter) { m_hSplitter = splitter; }
     void setTreePane(ItemTypesView* treePane);
-    // Opens an item (new or stored) in the form.
-    void showItem(const dataengine::Entity& item);
+    // Opens an item (new or stored) in the form; false, after telling the user, when it has too many fields.
+    bool showItem(const dataengine::Entity& item);
     // Closes the form, asking whether to save a changed item: QMessageBox::Yes when the list is shown
     // again, QMessageBox::Cancel when the form stays.
     int closeItem();

@@ -309,17 +309,22 @@ void ListTreeSplitter::onEditUserEntity(int id)
     const dataengine::Entity item = m_Data.getUserItem(id);
     ZRLogPrint(LOG_VIEWS, "{ListTreeSplitter::onEditUserEntity} Entity name: %s, ID: %d, DefID: %d",
                zrcommon::toUTF8(item.name).c_str(), item.id, item.defid);
-    m_pLeft->showItem(item);
+    if (!m_pLeft->showItem(item))
+        finishStoppedRun();
 }
 
 bool ListTreeSplitter::closeOpenItem()
 {
     if (m_pLeft->closeItem() == QMessageBox::Cancel)
         return false;
-    // A run stopped to open the item left the list unfinished.
+    finishStoppedRun();
+    return true;
+}
+
+void ListTreeSplitter::finishStoppedRun()
+{
     if (m_Data.getSortFilterThread().wasKilled())
         sendToDescendants(WM_APP_VIEW_ACTIVATED, 0, 0);
-    return true;
 }
 
 LRESULT ListTreeSplitter::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)

@@ -64,6 +64,8 @@ private:
     bool isFormShown() const;
     // Closes the open item (asking whether to save); false when it stays open.
     bool closeOpenItem();
+    // A run stopped to open an item left the list unfinished: it runs again.
+    void finishStoppedRun();
     void sendToDescendants(zrplatform::UINT message, zrplatform::WPARAM wParam, zrplatform::LPARAM lParam);
     void setTreeMode(int mode);
     void onEditUserEntity(int id);

@@ -3,6 +3,8 @@
 // windows, and a category dragged onto another in the tree.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -72,6 +74,25 @@ void createMemos(const std::wstring& path)
     ASSERT_EQ(writer.runUpdate(true, path), 0);
 }
 
+// Two forms, of exactly as many fields as the form window shows and of one more, each with one item under Work
+// named after its form.
+void createWideForms(const std::wstring& path)
+{
+    dataengine::Data writer(true);
+    for (const auto& [name, count] : {std::pair{L"Full", dataview::DataDialog::MAX_ITEM_FIELDS},
+                                      std::pair{L"Wide", dataview::DataDialog::MAX_ITEM_FIELDS + 1}}) {
+        dataengine::Entity form = shelltest::makeForm(name);
+        for (int top = 40; form.fields.size() < count; top += 20)
+            form.addField(L"Label " + std::to_wstring(top), dataengine::TYPE_TEXT, dataengine::REP_LABEL, 0,
+                          zrplatform::RECT{10, top, 200, top + 16}, false);
+        writer.saveEntityDef(form);
+    }
+    const dataengine::Category work = writer.getSerializator().getCategories().addRootCategory(L"Work", 0);
+    shelltest::addItem(writer, L"Full", L"Full", work.getValue().getMask());
+    shelltest::addItem(writer, L"Wide", L"Wide", work.getValue().getMask());
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+}
+
 class ItemWorkDrive : public ::testing::Test {
 protected:
     ListTreeSplitter& browser() { return *static_cast<ListTreeSplitter*>(frame->getModeView()); }
@@ -111,6 +132,38 @@ protected:
         previewtest::settle(data);
         return reached;
     }
+    // The program started on the database file, its main window active and Work checked in the tree.
+    void startOn(const std::wstring& path)
+    {
+        fs::remove(zrplatform::toFilePath(app.getSettingsPath()));
+        app.getSettings() = dataengine::AppSettings();
+        app.getSettings().database_paths = {path};
+        app.saveSettings();
+        ASSERT_TRUE(app.initInstance());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return data.isOpen() && !data.getUpdateThread().isRunning(); }, 20000));
+        frame = app.getMainWindow();
+        ASSERT_TRUE(frame);
+        frame->resize(1000, 640);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible() && frame->getModeView() != nullptr; }, 5000));
+        ASSERT_TRUE(activateFrame());
+        previewtest::settle(data);
+        tree().setFocus();
+        tree().setCurrentItem(category("Work"));
+        QTest::keyClick(&tree(), Qt::Key_Space);
+    }
+    void doubleClickRow(int row)
+    {
+        const QRect shown = list().visualRect(list().getModel()->index(row, 0));
+        QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, shown.center());
+        QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, shown.center());
+    }
+    int rowTitled(const QString& title)
+    {
+        for (int row = 0; row < list().getRowCount(); ++row)
+            if (listedTitle(row) == title)
+                return row;
+        return -1;
+    }
     bool stored(const std::wstring& title)
     {
         for (const auto& [id, storedTitle] : shelltest::itemTitles(data))
@@ -129,23 +182,9 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
 {
     const std::wstring path = folder.wide("Memos.fwx");
     createMemos(path);
-    fs::remove(zrplatform::toFilePath(app.getSettingsPath()));
-    app.getSettings() = dataengine::AppSettings();
-    app.getSettings().database_paths = {path};
-    app.saveSettings();
-    ASSERT_TRUE(app.initInstance());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return data.isOpen() && !data.getUpdateThread().isRunning(); }, 20000));
-    frame = app.getMainWindow();
-    ASSERT_TRUE(frame);
-    frame->resize(1000, 640);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isVisible() && frame->getModeView() != nullptr; }, 5000));
-    ASSERT_TRUE(activateFrame());
+    startOn(path);
 
     // Work checked: both memos; one header click sorts them descending, as nothing was stored before.
-    previewtest::settle(data);
-    tree().setFocus();
-    tree().setCurrentItem(category("Work"));
-    QTest::keyClick(&tree(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == 2; }, 5000));
     previewtest::settle(data);
     zrgui::ZRSortedListHeader* header = list().getHeader();
@@ -155,9 +194,7 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
     EXPECT_EQ(listedTitle(1), QStringLiteral("Alpha"));
 
     // A double-click on Alpha: the typing goes into its title, Tab stays in the form, Ctrl+S stores it.
-    const QRect alphaRow = list().visualRect(list().getModel()->index(1, 0));
-    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, alphaRow.center());
-    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, alphaRow.center());
+    doubleClickRow(1);
     ASSERT_TRUE(waitForForm(true));
     ASSERT_EQ(QApplication::focusWidget(), titleEdit());
     press(Qt::Key_End);
@@ -269,6 +306,38 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
     frame->executeCommand(57665);
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 20000));
     EXPECT_FALSE(data.isOpen());
+}
+
+TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMessage)
+{
+    const std::wstring path = folder.wide("Wide forms.fwx");
+    createWideForms(path);
+    startOn(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == 2; }, 5000));
+    previewtest::settle(data);
+
+    auto message = std::make_shared<QString>();
+    fwktest::whenModal<QMessageBox>([message](QMessageBox* box) {
+        *message = box->text();
+        fwktest::grabWidget(*box, QStringLiteral("item-too-many-fields"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    doubleClickRow(rowTitled(QStringLiteral("Wide")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message->isEmpty(); }, 10000));
+    EXPECT_EQ(*message, QStringLiteral("This item has more than 1000 fields and cannot be opened.\nPlease switch to "
+                                       "the design mode and remove fields from its form."));
+    EXPECT_FALSE(left().isFormShown());
+    EXPECT_TRUE(list().isVisible());
+    EXPECT_EQ(list().getRowCount(), 2);
+
+    // The form of as many fields as the window shows opens, every field in it.
+    ASSERT_TRUE(activateFrame());
+    doubleClickRow(rowTitled(QStringLiteral("Full")));
+    ASSERT_TRUE(waitForForm(true));
+    EXPECT_EQ(form().getFieldControls().size(), dataview::DataDialog::MAX_ITEM_FIELDS);
+    EXPECT_EQ(form().getWorkingEntity().name, L"Full");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitForForm(false));
 }
 
 } // namespace
