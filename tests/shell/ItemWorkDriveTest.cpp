@@ -1,6 +1,6 @@
 // A user's work on the items of a database file in the real main window: sorting the list, opening items by
 // double-click, Enter and Ctrl+N and typing at once, an attached file selected and dragged out, the alarm's
-// windows, and a category dragged onto another in the tree.
+// windows, a category dragged onto another in the tree, and an item of more fields than the form window shows.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -182,7 +182,7 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
 {
     const std::wstring path = folder.wide("Memos.fwx");
     createMemos(path);
-    startOn(path);
+    ASSERT_NO_FATAL_FAILURE(startOn(path));
 
     // Work checked: both memos; one header click sorts them descending, as nothing was stored before.
     ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == 2; }, 5000));
@@ -312,7 +312,7 @@ TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMess
 {
     const std::wstring path = folder.wide("Wide forms.fwx");
     createWideForms(path);
-    startOn(path);
+    ASSERT_NO_FATAL_FAILURE(startOn(path));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == 2; }, 5000));
     previewtest::settle(data);
 
@@ -322,7 +322,9 @@ TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMess
         fwktest::grabWidget(*box, QStringLiteral("item-too-many-fields"));
         box->button(QMessageBox::Ok)->click();
     });
-    doubleClickRow(rowTitled(QStringLiteral("Wide")));
+    const int wide = rowTitled(QStringLiteral("Wide"));
+    ASSERT_GE(wide, 0);
+    doubleClickRow(wide);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !message->isEmpty(); }, 10000));
     EXPECT_EQ(*message, QStringLiteral("This item has more than 1000 fields and cannot be opened.\nPlease switch to "
                                        "the design mode and remove fields from its form."));
@@ -332,7 +334,9 @@ TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMess
 
     // The form of as many fields as the window shows opens, every field in it.
     ASSERT_TRUE(activateFrame());
-    doubleClickRow(rowTitled(QStringLiteral("Full")));
+    const int full = rowTitled(QStringLiteral("Full"));
+    ASSERT_GE(full, 0);
+    doubleClickRow(full);
     ASSERT_TRUE(waitForForm(true));
     EXPECT_EQ(form().getFieldControls().size(), dataview::DataDialog::MAX_ITEM_FIELDS);
     EXPECT_EQ(form().getWorkingEntity().name, L"Full");
