@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 static void initDesignCursors()
 {
@@ -531,10 +532,17 @@ void DataDialog::addFiles(const std::list<std::wstring>& paths, int x, int y)
         return;
     const QPoint scroll = getScrollPosition();
     RECT rect{x + scroll.x(), y + scroll.y(), x + scroll.x() + 128, y + scroll.y() + 101};
+    size_t filesLeftOut = 0;
     {
         const AutosavePause pause(*m_pData);
         const DataScope scope(m_pData);
-        for (const std::wstring& path : paths) {
+        for (auto next = paths.begin(); next != paths.end(); ++next) {
+            // Stopped at the limit: an item saved with more fields than the window shows could not be opened again.
+            if (!canShowItem(m_WorkingEntity, 1)) {
+                filesLeftOut = static_cast<size_t>(std::distance(next, paths.end()));
+                break;
+            }
+            const std::wstring& path = *next;
             dataengine::File2 file(dataengine::File2::FLAG_CONTENT);
             const int code = file.loadFromFile(path);
             if (code != 0) {
@@ -570,6 +578,12 @@ void DataDialog::addFiles(const std::list<std::wstring>& paths, int x, int y)
     }
     updateScrollRanges();
     viewport()->update();
+    if (filesLeftOut > 0)
+        QMessageBox::information(this, toQString(dataengine::getProductName()),
+                                 QStringLiteral("An item cannot have more than %1 fields.\n%2 of the files were not "
+                                                "added.")
+                                     .arg(MAX_ITEM_FIELDS)
+                                     .arg(filesLeftOut));
 }
 
 Qt::DropAction DataDialog::canAcceptData(const QMimeData* data)

@@ -64,9 +64,10 @@ public:
     // Each field of an item gets windows of its own, and Qt's cost per window grows with their number: 1,000
     // alarms (the costliest kind) open in about 3 s, 2,000 in 13 s, 100,000 edit boxes in over ten minutes.
     static constexpr size_t MAX_ITEM_FIELDS = 1000;
-    static bool canShowItem(const dataengine::Entity& item)
+    // Whether the item, given `added` fields more, still opens in the window.
+    static bool canShowItem(const dataengine::Entity& item, size_t added = 0)
     {
-        return item.fields.size() + item.userfields.size() <= MAX_ITEM_FIELDS;
+        return item.fields.size() + item.userfields.size() + added <= MAX_ITEM_FIELDS;
     }
 
     explicit DataDialog(QWidget* parent = nullptr);

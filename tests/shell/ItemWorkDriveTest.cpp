@@ -1,6 +1,7 @@
 // A user's work on the items of a database file in the real main window: sorting the list, opening items by
 // double-click, Enter and Ctrl+N and typing at once, an attached file selected and dragged out, the alarm's
-// windows, a category dragged onto another in the tree, and an item of more fields than the form window shows.
+// windows, a category dragged onto another in the tree, and an item of more fields than the form window shows,
+// or that dropped files would take past it.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -340,6 +341,22 @@ TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMess
     ASSERT_TRUE(waitForForm(true));
     EXPECT_EQ(form().getFieldControls().size(), dataview::DataDialog::MAX_ITEM_FIELDS);
     EXPECT_EQ(form().getWorkingEntity().name, L"Full");
+
+    // Files dropped on it would take it past what the window opens: none is added, and the user is told.
+    message->clear();
+    fwktest::whenModal<QMessageBox>([message](QMessageBox* box) {
+        *message = box->text();
+        fwktest::grabWidget(*box, QStringLiteral("item-files-past-field-limit"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    ASSERT_TRUE(fwktest::dropFiles(*form().viewport(),
+                                   {folder.writeFile("one.txt", "1"), folder.writeFile("two.txt", "2")},
+                                   QPoint(320, 40)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !message->isEmpty(); }, 10000));
+    EXPECT_EQ(*message, QStringLiteral("An item cannot have more than 1000 fields.\n2 of the files were not added."));
+    EXPECT_EQ(form().getFieldControls().size(), dataview::DataDialog::MAX_ITEM_FIELDS);
+    EXPECT_TRUE(form().getWorkingEntity().userfields.empty());
+    ASSERT_TRUE(activateFrame());
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitForForm(false));
 }
