@@ -317,12 +317,17 @@ TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMess
     ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == 2; }, 5000));
     previewtest::settle(data);
 
+    // The next message box's text kept, the box grabbed and answered with OK.
     auto message = std::make_shared<QString>();
-    fwktest::whenModal<QMessageBox>([message](QMessageBox* box) {
-        *message = box->text();
-        fwktest::grabWidget(*box, QStringLiteral("item-too-many-fields"));
-        box->button(QMessageBox::Ok)->click();
-    });
+    const auto answerNextMessage = [message](const QString& grab) {
+        message->clear();
+        fwktest::whenModal<QMessageBox>([message, grab](QMessageBox* box) {
+            *message = box->text();
+            fwktest::grabWidget(*box, grab);
+            box->button(QMessageBox::Ok)->click();
+        });
+    };
+    answerNextMessage(QStringLiteral("item-too-many-fields"));
     const int wide = rowTitled(QStringLiteral("Wide"));
     ASSERT_GE(wide, 0);
     doubleClickRow(wide);
@@ -343,12 +348,7 @@ TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMess
     EXPECT_EQ(form().getWorkingEntity().name, L"Full");
 
     // Files dropped on it would take it past what the window opens: none is added, and the user is told.
-    message->clear();
-    fwktest::whenModal<QMessageBox>([message](QMessageBox* box) {
-        *message = box->text();
-        fwktest::grabWidget(*box, QStringLiteral("item-files-past-field-limit"));
-        box->button(QMessageBox::Ok)->click();
-    });
+    answerNextMessage(QStringLiteral("item-files-past-field-limit"));
     ASSERT_TRUE(fwktest::dropFiles(*form().viewport(),
                                    {folder.writeFile("one.txt", "1"), folder.writeFile("two.txt", "2")},
                                    QPoint(320, 40)));
