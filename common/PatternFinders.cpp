@@ -7,6 +7,7 @@
 #include <boost/regex.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 #include <cwctype>
 #include <locale>
@@ -72,14 +73,39 @@ namespace {
 // The character classes of the link patterns, as their regular expressions see them under the Unicode locale.
 class LinkCharacters {
 public:
-    LinkCharacters() : m_Types(std::use_facet<std::ctype<wchar_t>>(zrplatform::unicodeLocale())) {}
+    LinkCharacters() : m_Types(std::use_facet<std::ctype<wchar_t>>(zrplatform::unicodeLocale()))
+    {
+        // The locale is asked once for each ASCII character, in the one table of the program: a long note is
+        // mostly ASCII, and the facet's lookup costs more than the rest of the scan.
+        for (wchar_t c = 0; c < ASCII_END; ++c) {
+            m_AsciiSpace[static_cast<size_t>(c)] = m_Types.is(std::ctype_base::space, c);
+            m_AsciiWord[static_cast<size_t>(c)] = c == L'_' || m_Types.is(std::ctype_base::alnum, c);
+        }
+    }
 
-    bool isSpace(wchar_t c) const { return m_Types.is(std::ctype_base::space, c); }
-    bool isWord(wchar_t c) const { return c == L'_' || m_Types.is(std::ctype_base::alnum, c); }
+    bool isSpace(wchar_t c) const
+    {
+        return isAscii(c) ? m_AsciiSpace[static_cast<size_t>(c)] : m_Types.is(std::ctype_base::space, c);
+    }
+    bool isWord(wchar_t c) const
+    {
+        return isAscii(c) ? m_AsciiWord[static_cast<size_t>(c)] : m_Types.is(std::ctype_base::alnum, c);
+    }
 
 private:
+    static constexpr wchar_t ASCII_END = 128;
+    static bool isAscii(wchar_t c) { return c >= 0 && c < ASCII_END; }
+
     const std::ctype<wchar_t>& m_Types;
+    std::array<bool, ASCII_END> m_AsciiSpace{};
+    std::array<bool, ASCII_END> m_AsciiWord{};
 };
+
+const LinkCharacters& linkCharacters()
+{
+    static const LinkCharacters characters;
+    return characters;
+}
 
 bool startsWithNoCase(const std::wstring& text, size_t at, size_t end, const wchar_t* prefix)
 {
@@ -137,7 +163,7 @@ bool forEachLink(const std::wstring& text, int flags, OnLink onLink)
 {
     if ((flags & 3) == 0)
         requireGroup(std::wstring());
-    const LinkCharacters characters;
+    const LinkCharacters& characters = linkCharacters();
     bool foundLink = false;
     for (size_t at = 0; at < text.size();) {
         if (characters.isSpace(text[at])) {
