@@ -4,12 +4,15 @@
 // prints the seconds until the load has ended (for the program: until the category tree and the item list
 // are filled and the event loop runs again) and the peak memory of the process; the program's peak is taken
 // once the list has been painted and a click on its first row has repainted it, as a user's first look and
-// click, or, where the list is empty, once Ctrl+N has shown a new item or a message. For the large value the
-// memory is also given over that of the same database with a value of one character, per byte of the value.
+// click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where the list has rows,
+// a double-click then opens the first row's item: the seconds until its form is painted and the peak memory
+// after it. For the large value the memory is also given over that of the same database with a value of one
+// character, per byte of the value.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
 #include "bench/SelfSpawn.h"
+#include "dataview/DataDialog.h"
 #include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
@@ -177,10 +180,27 @@ double pressNew(MainFrame& frame, preview_mode::UserDataList& list, bool& refuse
     return answered ? static_cast<double>(clock.nsecsElapsed()) / 1e9 : -1;
 }
 
+// A double-click on the first row: the seconds until its item's form has been painted, -1 when it was not.
+double openFirstRow(MainFrame& frame, preview_mode::UserDataList& list)
+{
+    auto* splitter = dynamic_cast<preview_mode::ListTreeSplitter*>(frame.getModeView());
+    const QPoint row = list.visualRect(list.model()->index(0, 0)).center();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
+    if (!QTest::qWaitFor([&] { return splitter->getLeftPane()->isFormShown(); }, 600000))
+        return -1;
+    QWidget& form = *splitter->getLeftPane()->getForm()->getClientWindow();
+    if (!paintedAfter(form, [&form] { form.update(); }))
+        return -1;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
 // Child: the program started on the database; prints the seconds until the load has ended and the window
 // has filled the category tree and the item list, the peak memory after the user's next step, the tree's and
-// the list's rows, the seconds of that step (a click on the first row, or Ctrl+N in an empty list) and
-// whether Ctrl+N was answered by a message.
+// the list's rows, the seconds of that step (a click on the first row, or Ctrl+N in an empty list), whether
+// Ctrl+N was answered by a message, and, where there are rows, the seconds of a double-click that opens the
+// first row's item and the peak memory after it.
 int startProgram(const char* path)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -226,13 +246,15 @@ int startProgram(const char* path)
     auto* list = app.getMainWindow()->findChild<preview_mode::UserDataList*>();
     bool refused = false;
     const double step = listRows > 0 ? clickFirstRow(*list) : pressNew(*app.getMainWindow(), *list, refused);
-    std::printf("%.6f %.1f %d %d %.6f %d\n", loaded / 1000.0, peakMegabytes(), treeRows, listRows, step,
-                refused ? 1 : 0);
-    return step < 0 ? 1 : 0;
+    const double peak = peakMegabytes();
+    const double opened = listRows > 0 && step >= 0 ? openFirstRow(*app.getMainWindow(), *list) : 0;
+    std::printf("%.6f %.1f %d %d %.6f %d %.6f %.1f\n", loaded / 1000.0, peak, treeRows, listRows, step,
+                refused ? 1 : 0, opened, peakMegabytes());
+    return step < 0 || opened < 0 ? 1 : 0;
 }
 
 struct Figures {
-    double seconds = 0, peak = 0, step = 0;
+    double seconds = 0, peak = 0, step = 0, opened = 0, openedPeak = 0;
     int result = 0, treeRows = 0, listRows = 0, refused = 0;
 };
 
@@ -245,8 +267,9 @@ bool engineRun(const std::string& path, Figures& figures)
 bool programRun(const std::string& path, Figures& figures)
 {
     const std::string printed = runChild({START_PROGRAM, path});
-    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf %d", &figures.seconds, &figures.peak, &figures.treeRows,
-                       &figures.listRows, &figures.step, &figures.refused) == 6;
+    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf %d %lf %lf", &figures.seconds, &figures.peak,
+                       &figures.treeRows, &figures.listRows, &figures.step, &figures.refused, &figures.opened,
+                       &figures.openedPeak) == 8;
 }
 
 void report(benchmark::State& state, const char* what, const Figures& engine, const Figures& program)
@@ -263,6 +286,12 @@ void report(benchmark::State& state, const char* what, const Figures& engine, co
                 "peak %.0f MB\n",
                 what, engine.seconds, engine.peak, engine.result, program.seconds, program.treeRows, program.listRows,
                 step, program.step, program.peak);
+    if (program.listRows > 0) {
+        state.counters["fwk_open_s"] = program.opened;
+        state.counters["fwk_open_MB"] = program.openedPeak;
+        std::printf("  a double-click on the first row to its painted form %.3f s, peak %.0f MB\n", program.opened,
+                    program.openedPeak);
+    }
 }
 
 void runCase(benchmark::State& state, const char* what, const std::string& path)

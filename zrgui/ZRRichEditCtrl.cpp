@@ -16,18 +16,26 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <utility>
 
 namespace zrgui {
 
 namespace {
 
-// The document's own line breaks (paragraph and line separators) and those of stored text, as "\n".
+// The document's own line breaks (paragraph and line separators) and those of stored text, as "\n". In
+// place, in one pass: a long note is not copied once per kind of break.
 QString withNewLines(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    QChar* out = text.data();
+    const QChar* const end = out + text.size();
+    for (const QChar* in = out; in != end; ++in) {
+        const QChar c = *in;
+        if (c == QLatin1Char('\r') && in + 1 != end && in[1] == QLatin1Char('\n'))
+            ++in;
+        const bool lineBreak = c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+        *out++ = lineBreak ? QChar(QLatin1Char('\n')) : c;
+    }
+    text.truncate(out - text.constData());
     return text;
 }
 
@@ -77,7 +85,7 @@ void ZRRichEditCtrl::changeEvent(QEvent* event)
 
 QString ZRRichEditCtrl::acceptedText(QString text) const
 {
-    text = withNewLines(text);
+    text = withNewLines(std::move(text));
     const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
     if (!m_bMultiLine && lineEnd >= 0)
         text.truncate(lineEnd);
@@ -90,11 +98,14 @@ std::wstring ZRRichEditCtrl::getWindowText() const
     return withNewLines(document()->toRawText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdWString();
 }
 
-void ZRRichEditCtrl::setWindowText(const std::wstring& text)
+void ZRRichEditCtrl::setWindowText(std::wstring text)
 {
     if (text.empty())
         return;
-    setPlainText(acceptedText(QString::fromStdWString(text)));
+    const QString accepted = acceptedText(QString::fromStdWString(text));
+    // The given text goes before the document is built, so a long note is not held three times over.
+    std::wstring().swap(text);
+    setPlainText(accepted);
 }
 
 QString ZRRichEditCtrl::linkAt(const QPoint& point) const

@@ -23,7 +23,7 @@ public:
     // The whole text, lines joined by CR LF.
     std::wstring getWindowText() const;
     // Replaces the whole text; an empty text leaves the content as it is.
-    void setWindowText(const std::wstring& text);
+    void setWindowText(std::wstring text);
 
     // The link under a point of the viewport; empty when there is none.
     QString linkAt(const QPoint& point) const;

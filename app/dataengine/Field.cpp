@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace dataengine {
 
@@ -171,20 +172,22 @@ bool Field::validate(const std::wstring& text, std::wstring* message) const
     return false;
 }
 
-void Field::setValue(const std::wstring& text, bool noCheck)
+void Field::setValue(std::wstring text, bool noCheck)
 {
     if (!noCheck) {
-        const std::wstring checked = rep() == REP_COMBOBOX ? value_collection().getTextForValue(text, type()) : text;
         std::wstring message;
-        if (!validate(checked, &message))
+        // A combo box's entry is checked; any other text is checked as it stands, not copied for it.
+        const bool valid = rep() == REP_COMBOBOX ? validate(value_collection().getTextForValue(text, type()), &message)
+                                                 : validate(text, &message);
+        if (!valid)
             throw ValidationException(message);
     }
     if (rep() == REP_COMBOBOX) {
         if (text.empty() || zrcommon::ZRNumbers::isInt(text, false))
-            value = text;
+            value = std::move(text);
         return;
     }
-    value = toStoredValue(text, type());
+    value = toStoredValue(std::move(text), type());
     updateSearchCache();
 }
 

@@ -50,7 +50,7 @@ public:
     // Shown form of the value; a combo box gives the stored item id.
     std::wstring getValue() const;
     // Throws ValidationException unless noCheck.
-    void setValue(const std::wstring& text, bool noCheck);
+    void setValue(std::wstring text, bool noCheck);
     bool validate(const std::wstring& text, std::wstring* message) const;
     // The text lists, prints, descriptions and the search show for the value; a list's cell asks only for
     // the characters a line can show, so that a huge value is not copied whole for each drawing.

@@ -111,7 +111,7 @@ std::wstring valueTypeName(int valueType)
 
 } // namespace
 
-std::wstring toStoredValue(const std::wstring& displayText, int valueType)
+std::wstring toStoredValue(std::wstring displayText, int valueType)
 {
     switch (valueType) {
     case TYPE_DATE:

@@ -8,7 +8,7 @@
 
 namespace dataengine {
 
-std::wstring toStoredValue(const std::wstring& displayText, int valueType);
+std::wstring toStoredValue(std::wstring displayText, int valueType);
 std::wstring toDisplayValue(const std::wstring& storedText, int valueType);
 
 // Messages are written only where the pointers allow: the number and date messages need both the message

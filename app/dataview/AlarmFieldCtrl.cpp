@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace dataview {
 
@@ -53,8 +54,8 @@ AlarmFieldCtrl::Layout AlarmFieldCtrl::computeLayout(const QRect& field)
     return layout;
 }
 
-AlarmFieldCtrl::AlarmFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode)
-    : FieldCtrl(field, parent, designMode)
+AlarmFieldCtrl::AlarmFieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode)
+    : FieldCtrl(std::move(field), parent, designMode)
 {
     m_nFlags &= ~FLAG_RESIZABLE;
 }

@@ -32,7 +32,7 @@ public:
     };
     static Layout computeLayout(const QRect& field);
 
-    AlarmFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode);
+    AlarmFieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode);
 
     void createWindows() override;
     void layoutWindows() override;

@@ -56,6 +56,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 static void initDesignCursors()
 {
@@ -284,28 +285,28 @@ FieldCtrl* DataDialog::createFieldControl(dataengine::Field field)
     FieldCtrl* control = nullptr;
     switch (field.rep()) {
     case dataengine::REP_LABEL:
-        control = new LabelFieldCtrl(field, this, m_bDesignMode);
+        control = new LabelFieldCtrl(std::move(field), this, m_bDesignMode);
         break;
     case dataengine::REP_EDITBOX:
-        control = new EditBoxFieldCtrl(field, this, m_bDesignMode);
+        control = new EditBoxFieldCtrl(std::move(field), this, m_bDesignMode);
         break;
     case dataengine::REP_COMBOBOX:
-        control = new ComboBoxFieldCtrl(field, this, m_bDesignMode);
+        control = new ComboBoxFieldCtrl(std::move(field), this, m_bDesignMode);
         break;
     case dataengine::REP_DATETIME:
-        control = new DateTimeFieldCtrl(field, this, m_bDesignMode);
+        control = new DateTimeFieldCtrl(std::move(field), this, m_bDesignMode);
         break;
     case dataengine::REP_FILE:
-        control = new FileFieldCtrl(field, this, m_bDesignMode);
+        control = new FileFieldCtrl(std::move(field), this, m_bDesignMode);
         break;
     case dataengine::REP_ALARM:
-        control = new AlarmFieldCtrl(field, this, m_bDesignMode);
+        control = new AlarmFieldCtrl(std::move(field), this, m_bDesignMode);
         break;
     case dataengine::REP_IMAGE:
-        control = new ImageFieldCtrl(field, this, m_bDesignMode);
+        control = new ImageFieldCtrl(std::move(field), this, m_bDesignMode);
         break;
     default:
-        control = new KeptValueFieldCtrl(field, this, m_bDesignMode);
+        control = new KeptValueFieldCtrl(std::move(field), this, m_bDesignMode);
         break;
     }
     if (!m_bDesignMode) {
@@ -371,7 +372,7 @@ void DataDialog::loadForm(const dataengine::Entity& entity)
         }
         m_WorkingEntity.updateField(field);
         m_BaselineEntity.updateField(field);
-        FieldCtrl* control = createFieldControl(field);
+        FieldCtrl* control = createFieldControl(std::move(field));
         m_FieldControls.push_back(control);
         if (!m_bDesignMode && focus == nullptr)
             focus = control->getFocusWindow();

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace dataview {
 
@@ -40,8 +41,8 @@ QRect toQRect(const RECT& r)
 
 } // namespace
 
-FieldCtrl::FieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode)
-    : m_bDesignMode(designMode), m_pParent(parent), m_Field(field)
+FieldCtrl::FieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode)
+    : m_bDesignMode(designMode), m_pParent(parent), m_Field(std::move(field))
 {
 }
 
@@ -207,10 +208,10 @@ void FieldCtrl::destroyWindow(QWidget* window)
     window->deleteLater();
 }
 
-void FieldCtrl::setValueFrom(const std::wstring& text, bool noCheck, QWidget* window)
+void FieldCtrl::setValueFrom(std::wstring text, bool noCheck, QWidget* window)
 {
     try {
-        m_Field.setValue(text, noCheck);
+        m_Field.setValue(std::move(text), noCheck);
     } catch (dataengine::ValidationException& e) {
         e.control = window;
         throw;

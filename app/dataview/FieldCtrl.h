@@ -34,7 +34,7 @@ public:
     enum DragModeEnum { DRAG_NONE = 0, DRAG_MOVE = 1, DRAG_LEFT = 2, DRAG_TOP = 4, DRAG_RIGHT = 8, DRAG_BOTTOM = 16 };
     static constexpr int TAB_ORDER_TOOL = TAB_ORDER_TOOL_ID;
 
-    FieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode);
+    FieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode);
     FieldCtrl(const FieldCtrl&) = delete;
     FieldCtrl& operator=(const FieldCtrl&) = delete;
     virtual ~FieldCtrl() = default;
@@ -112,7 +112,7 @@ protected:
     // The focus and visibility of the field's window style; the font comes from the form window.
     void prepareWindow(QWidget* window) const;
     // Lets the form window's save focus the window that holds an invalid value.
-    void setValueFrom(const std::wstring& text, bool noCheck, QWidget* window);
+    void setValueFrom(std::wstring text, bool noCheck, QWidget* window);
     // Hidden at once, deleted once the event loop is back: the window may be inside one of its own handlers.
     static void destroyWindow(QWidget* window);
 

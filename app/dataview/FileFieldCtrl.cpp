@@ -23,6 +23,7 @@
 #include <QMenu>
 
 #include <filesystem>
+#include <utility>
 
 namespace dataview {
 
@@ -58,8 +59,8 @@ Qt::Alignment toQtAlignment(int alignment)
 
 } // namespace
 
-FileFieldCtrl::FileFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode)
-    : FieldCtrl(field, parent, designMode)
+FileFieldCtrl::FileFieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode)
+    : FieldCtrl(std::move(field), parent, designMode)
 {
 }
 

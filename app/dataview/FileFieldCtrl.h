@@ -25,7 +25,7 @@ public:
     static constexpr int CAPTION_WIDTH = 128;
     static constexpr int CAPTION_HEIGHT = 64;
 
-    FileFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode);
+    FileFieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode);
     ~FileFieldCtrl() override;
 
     void createWindows() override;

@@ -18,11 +18,12 @@
 #include "platform/PrivateTempFolder.h"
 
 #include <climits>
+#include <utility>
 
 namespace dataview {
 
-ImageFieldCtrl::ImageFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode)
-    : FieldCtrl(field, parent, designMode)
+ImageFieldCtrl::ImageFieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode)
+    : FieldCtrl(std::move(field), parent, designMode)
 {
 }
 

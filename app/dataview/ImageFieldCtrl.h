@@ -21,7 +21,7 @@ class ImageFieldCtrl : public FieldCtrl {
 public:
     class ImageLoaderThread;
 
-    ImageFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode);
+    ImageFieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode);
     ~ImageFieldCtrl() override;
 
     void createWindows() override;

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <utility>
+
 namespace dataview {
 
-LabelFieldCtrl::LabelFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode)
-    : FieldCtrl(field, parent, designMode)
+LabelFieldCtrl::LabelFieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode)
+    : FieldCtrl(std::move(field), parent, designMode)
 {
     m_nFlags &= ~FLAG_RESIZABLE;
 }

@@ -8,7 +8,7 @@ namespace dataview {
 
 class LabelFieldCtrl : public FieldCtrl {
 public:
-    LabelFieldCtrl(const dataengine::Field& field, DataDialog* parent, bool designMode);
+    LabelFieldCtrl(dataengine::Field field, DataDialog* parent, bool designMode);
 
     void createWindows() override;
     void layoutWindows() override;

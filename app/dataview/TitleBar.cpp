@@ -5,6 +5,8 @@
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"
 
+#include <utility>
+
 namespace dataview {
 
 TitleBar::TitleBar(QWidget* parent, dataengine::Data& data) : zrgui::ZRTitleBarCtrl(parent), m_Data(data), m_Registration(*this)
@@ -21,7 +23,14 @@ TitleBar::~TitleBar()
 
 void TitleBar::setEntity(const dataengine::Entity& entity)
 {
-    m_Entity = entity;
+    // Only what the caption names is kept: a copy of the fields would hold a large note once more.
+    dataengine::Entity shown;
+    shown.id = entity.id;
+    shown.defid = entity.defid;
+    shown.name = entity.name;
+    shown.creationdate = entity.creationdate;
+    shown.modificationdate = entity.modificationdate;
+    m_Entity = std::move(shown);
     const dataengine::DatabaseScope scope(*m_Data.getConnection());
     // The dates are written again, so that a changed date-time mask shows at once.
     m_Entity.refreshCaches(false);

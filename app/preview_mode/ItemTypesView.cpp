@@ -92,7 +92,9 @@ void ItemTypesView::refreshChecks(int previousMode)
 
 void ItemTypesView::showItem(const dataengine::Entity& item)
 {
-    m_Item = item;
+    // Only the categories are kept: a copy of the fields would hold a large note once more.
+    m_Item = dataengine::Entity();
+    m_Item.cats_mask = item.cats_mask;
     const int previous = m_pTree->setMode(TREE_MODE_ITEM);
     refreshChecks(previous);
     m_nSavedMode = previous;

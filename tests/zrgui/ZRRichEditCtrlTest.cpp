@@ -189,6 +189,19 @@ TEST_F(RichEdit, TextGoesInAndOutWithCrLf)
     EXPECT_EQ(edit->getWindowText(), L"first\r\nsecond\r\nthird\u00a0end");
     edit->setWindowText(L"");
     EXPECT_EQ(edit->getWindowText(), L"first\r\nsecond\r\nthird\u00a0end");
+    // Every kind of line break comes back as one CR LF; other characters stay as they are.
+    const std::pair<std::wstring, std::wstring> breaks[] = {
+        {L"a\rb", L"a\r\nb"},
+        {L"a\r\r\nb\n\rc", L"a\r\n\r\nb\r\n\r\nc"},
+        {L"a\u2028b\u2029c", L"a\r\nb\r\nc"},
+        {L"end\r", L"end\r\n"},
+        {L"\r\n\r\n", L"\r\n\r\n"},
+        {L"\U0001F600 \u00e9\t", L"\U0001F600 \u00e9\t"},
+    };
+    for (const auto& [given, taken] : breaks) {
+        edit->setWindowText(given);
+        EXPECT_EQ(edit->getWindowText(), taken);
+    }
 
     edit->setMultiLine(false);
     edit->setWindowText(L"one\r\ntwo");
