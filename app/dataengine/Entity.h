@@ -33,6 +33,9 @@ public:
     explicit Entity(const std::wstring& entityName = std::wstring());
     Entity(const Entity& other) = default;
     Entity& operator=(const Entity& other) = default;
+    // An item handed on is moved, not copied: its values can be many megabytes.
+    Entity(Entity&& other) = default;
+    Entity& operator=(Entity&& other) = default;
     ~Entity() override = default;
 
     static const Entity& getEmptyEntity();

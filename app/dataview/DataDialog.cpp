@@ -331,7 +331,7 @@ FieldCtrl* DataDialog::addFieldControl(const dataengine::Field& field)
     return control;
 }
 
-void DataDialog::loadForm(const dataengine::Entity& entity)
+void DataDialog::loadForm(dataengine::Entity entity)
 {
     const DataScope scope(m_pData);
     m_bFirstPaint = false;
@@ -340,7 +340,7 @@ void DataDialog::loadForm(const dataengine::Entity& entity)
     if (auto* host = dynamic_cast<zrplatform::MessageHandler*>(parentWidget()))
         host->handleMessage(zrplatform::WM_APP_SET_DESIGN_TOOL, POINTER_TOOL_ID, 0);
 
-    m_BaselineEntity = entity;
+    m_BaselineEntity = std::move(entity);
     m_WorkingEntity = m_BaselineEntity;
     if ((!m_bDesignMode && m_WorkingEntity.id == -1) || (m_bDesignMode && m_WorkingEntity.defid == -1)) {
         const dataengine::Entity highest = !m_bDesignMode && m_pData != nullptr
@@ -604,7 +604,7 @@ void DataDialog::reloadIfChangedElsewhere(int itemId, zrplatform::HWND origin)
 {
     if (m_pData == nullptr || origin == handle() || itemId != m_WorkingEntity.id)
         return;
-    const dataengine::Entity stored = m_pData->getUserItem(itemId);
+    dataengine::Entity stored = m_pData->getUserItem(itemId);
     if (stored == m_WorkingEntity)
         return;
     const QPointer<DataDialog> self(this);
@@ -615,7 +615,7 @@ void DataDialog::reloadIfChangedElsewhere(int itemId, zrplatform::HWND origin)
     if (self.isNull() || answer != QMessageBox::Yes)
         return;
     clearForm();
-    loadForm(stored);
+    loadForm(std::move(stored));
     layoutFields();
     updateScrollRanges();
 }

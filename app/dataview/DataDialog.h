@@ -81,7 +81,7 @@ public:
     // Where the file and picture loaders of a closed form go while they still run.
     void setThreadPool(zrcommon::ThreadPool* pool) { m_pThreadPool = pool; }
     zrcommon::ThreadPool* getThreadPool() const { return m_pThreadPool; }
-    void loadForm(const dataengine::Entity& entity);
+    void loadForm(dataengine::Entity entity);
     void layoutFields();
     void clearForm();
     void collectValues(dataengine::Entity::FieldMap& definitionFields, dataengine::Entity::FieldMap& userFields,

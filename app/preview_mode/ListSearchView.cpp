@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <utility>
+
 namespace preview_mode {
 
 using namespace zrplatform;
@@ -229,7 +231,7 @@ void ListSearchView::setFaceShown(bool form)
     setUpdatesEnabled(true);
 }
 
-bool ListSearchView::showItem(const dataengine::Entity& item)
+bool ListSearchView::showItem(dataengine::Entity item)
 {
     // Refused: an item of 100,000 fields kept the window from opening for many minutes, in gigabytes.
     if (!dataview::DataDialog::canShowItem(item)) {
@@ -241,11 +243,12 @@ bool ListSearchView::showItem(const dataengine::Entity& item)
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_pForm->loadForm(item);
+    // The item moves into the form: a copy kept here as well would hold a large note once more.
+    m_pForm->loadForm(std::move(item));
     setFaceShown(true);
     m_pForm->layoutFields();
     if (m_pTreePane != nullptr)
-        m_pTreePane->showItem(item);
+        m_pTreePane->showItem(m_pForm->getWorkingEntity());
     m_pTitleBar->setEntity(m_pForm->getWorkingEntity());
     QApplication::restoreOverrideCursor();
     return true;

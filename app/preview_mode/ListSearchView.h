@@ -55,7 +55,7 @@ public:
     void setSplitterWindow(zrplatform::HWND splitter) { m_hSplitter = splitter; }
     void setTreePane(ItemTypesView* treePane);
     // Opens an item (new or stored) in the form; false, after telling the user, when it has too many fields.
-    bool showItem(const dataengine::Entity& item);
+    bool showItem(dataengine::Entity item);
     // Closes the form, asking whether to save a changed item: QMessageBox::Yes when the list is shown
     // again, QMessageBox::Cancel when the form stays.
     int closeItem();

@@ -29,6 +29,8 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace preview_mode {
 
 using namespace zrplatform;
@@ -179,7 +181,7 @@ bool ListTreeSplitter::onCommand(UINT id)
     case ID_NEW: {
         dataengine::Entity item;
         if (!formShown && createNewItem(item))
-            m_pLeft->showItem(item);
+            m_pLeft->showItem(std::move(item));
         return true;
     }
     case ID_EDIT:
@@ -306,10 +308,10 @@ void ListTreeSplitter::deleteSelectedItems()
 
 void ListTreeSplitter::onEditUserEntity(int id)
 {
-    const dataengine::Entity item = m_Data.getUserItem(id);
+    dataengine::Entity item = m_Data.getUserItem(id);
     ZRLogPrint(LOG_VIEWS, "{ListTreeSplitter::onEditUserEntity} Entity name: %s, ID: %d, DefID: %d",
                zrcommon::toUTF8(item.name).c_str(), item.id, item.defid);
-    if (!m_pLeft->showItem(item))
+    if (!m_pLeft->showItem(std::move(item)))
         finishStoppedRun();
 }
 
