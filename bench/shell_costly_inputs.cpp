@@ -6,8 +6,9 @@
 // once the list has been painted and a click on its first row has repainted it, as a user's first look and
 // click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where the list has rows,
 // a double-click then opens the first row's item: the seconds until its form is painted and the peak memory
-// after it. For the large value the memory is also given over that of the same database with a value of one
-// character, per byte of the value.
+// after it; then the print preview of that item, from the menu to its first page painted, with the longest
+// wait of the event loop meanwhile and the peak memory after it. For the large value the memory is also given
+// over that of the same database with a value of one character, per byte of the value.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -19,10 +20,14 @@
 #include "preview_mode/UserDataList.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
+#include "shell/PrintExportJobs.h"
 #include "tests/support/TemporaryFolder.h"
+#include "zrimex/printview/ZRPreviewCtrl.h"
+#include "zrimex/printview/ZRPrintViewDlg.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -196,11 +201,50 @@ double openFirstRow(MainFrame& frame, preview_mode::UserDataList& list)
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
+// The print preview of the open item, started from its menu entry, the page setup that comes first taken as it
+// stands: the seconds until the preview's first page is painted, -1 when it was not; `longestStall` is the
+// longest wait of the event loop meanwhile, in seconds.
+double previewOpenItem(MainFrame& frame, double& longestStall)
+{
+    QAction* preview = nullptr;
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Print preview"))
+            preview = action;
+    if (preview == nullptr)
+        return -1;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - lastTick);
+        lastTick = now;
+        if (auto* pageSetup = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            pageSetup->accept();
+    });
+    tick.start();
+    preview->trigger();
+    printview::ZRPrintViewDlg* dialog = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            dialog = frame.getPrintExportJobs()->getPreviewDialog();
+            return dialog != nullptr && dialog->isVisible();
+        },
+        600000);
+    if (!shown || !paintedAfter(*dialog->previewCtrl(), [dialog] { dialog->previewCtrl()->update(); }))
+        return -1;
+    longestStall = static_cast<double>(longest) / 1000.0;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
 // Child: the program started on the database; prints the seconds until the load has ended and the window
 // has filled the category tree and the item list, the peak memory after the user's next step, the tree's and
 // the list's rows, the seconds of that step (a click on the first row, or Ctrl+N in an empty list), whether
 // Ctrl+N was answered by a message, and, where there are rows, the seconds of a double-click that opens the
-// first row's item and the peak memory after it.
+// first row's item and the peak memory after it, then the seconds of that item's print preview, its longest
+// stall and the peak memory after it.
 int startProgram(const char* path)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -248,13 +292,17 @@ int startProgram(const char* path)
     const double step = listRows > 0 ? clickFirstRow(*list) : pressNew(*app.getMainWindow(), *list, refused);
     const double peak = peakMegabytes();
     const double opened = listRows > 0 && step >= 0 ? openFirstRow(*app.getMainWindow(), *list) : 0;
-    std::printf("%.6f %.1f %d %d %.6f %d %.6f %.1f\n", loaded / 1000.0, peak, treeRows, listRows, step,
-                refused ? 1 : 0, opened, peakMegabytes());
-    return step < 0 || opened < 0 ? 1 : 0;
+    const double openedPeak = peakMegabytes();
+    double previewStall = 0;
+    const double previewed = listRows > 0 && opened >= 0 ? previewOpenItem(*app.getMainWindow(), previewStall) : 0;
+    std::printf("%.6f %.1f %d %d %.6f %d %.6f %.1f %.6f %.6f %.1f\n", loaded / 1000.0, peak, treeRows, listRows, step,
+                refused ? 1 : 0, opened, openedPeak, previewed, previewStall, peakMegabytes());
+    return step < 0 || opened < 0 || previewed < 0 ? 1 : 0;
 }
 
 struct Figures {
-    double seconds = 0, peak = 0, step = 0, opened = 0, openedPeak = 0;
+    double seconds = 0, peak = 0, step = 0, opened = 0, openedPeak = 0, previewed = 0, previewStall = 0,
+           previewPeak = 0;
     int result = 0, treeRows = 0, listRows = 0, refused = 0;
 };
 
@@ -267,9 +315,10 @@ bool engineRun(const std::string& path, Figures& figures)
 bool programRun(const std::string& path, Figures& figures)
 {
     const std::string printed = runChild({START_PROGRAM, path});
-    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf %d %lf %lf", &figures.seconds, &figures.peak,
-                       &figures.treeRows, &figures.listRows, &figures.step, &figures.refused, &figures.opened,
-                       &figures.openedPeak) == 8;
+    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf %d %lf %lf %lf %lf %lf", &figures.seconds,
+                       &figures.peak, &figures.treeRows, &figures.listRows, &figures.step, &figures.refused,
+                       &figures.opened, &figures.openedPeak, &figures.previewed, &figures.previewStall,
+                       &figures.previewPeak) == 11;
 }
 
 void report(benchmark::State& state, const char* what, const Figures& engine, const Figures& program)
@@ -289,8 +338,13 @@ void report(benchmark::State& state, const char* what, const Figures& engine, co
     if (program.listRows > 0) {
         state.counters["fwk_open_s"] = program.opened;
         state.counters["fwk_open_MB"] = program.openedPeak;
+        state.counters["fwk_preview_s"] = program.previewed;
+        state.counters["fwk_preview_stall_s"] = program.previewStall;
+        state.counters["fwk_preview_MB"] = program.previewPeak;
         std::printf("  a double-click on the first row to its painted form %.3f s, peak %.0f MB\n", program.opened,
                     program.openedPeak);
+        std::printf("  its print preview to the first page painted %.3f s, longest stall %.0f ms, peak %.0f MB\n",
+                    program.previewed, program.previewStall * 1000.0, program.previewPeak);
     }
 }
 

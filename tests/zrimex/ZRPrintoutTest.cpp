@@ -204,6 +204,15 @@ TEST(ZRPrintoutTest, BordersAreKeptInSideOrderWhateverTheOrderTheyCameIn)
 
 namespace {
 
+// Words without a line break, as a list prints a note whose line breaks it shows as blanks.
+std::wstring words(int count)
+{
+    std::wstring text;
+    for (int i = 0; i < count; ++i)
+        text += L"word" + std::to_wstring(i % 10) + L" ";
+    return text;
+}
+
 std::wstring lines(int count)
 {
     std::wstring text;
@@ -335,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SqueezeCase{0, 240, false, 0.5, L"a b c d e f"},        // body lower than one line
                       SqueezeCase{0, 0, false, 0.025, L"abc"},                // column narrower than a character
                       SqueezeCase{0, 0, false, 0.5, std::wstring(400, L'x')}, // one word longer than a line
-                      SqueezeCase{0, 0, false, 0.5, std::wstring(4000, L'x')}));
+                      SqueezeCase{0, 0, false, 0.5, std::wstring(4000, L'x')},
+                      SqueezeCase{0, 0, false, 0.5, words(3000)})); // one line over many pages
 
 TEST(ZRTextPrintPrimitiveTest, NoRoomForTheBodyIsAnError)
 {
@@ -551,8 +561,7 @@ TEST(ZRPrintoutPrintTest, APageDrawsOnlyTheRowsThatReachIt)
     std::sort(fragments.begin(), fragments.end());
     EXPECT_EQ(printed, fragments);
     ASSERT_GT(fragments.size(), cells.size()) << "a row runs over a page break";
-    // Only a row over a break is drawn again on its other page (clipped there); the other rows once.
+    // A page draws only its own fragments: a row over a break is not laid out again on its other page.
     ASSERT_GE(pages, 4);
-    EXPECT_GE(sheet.dc.texts.size(), onSheets);
-    EXPECT_LT(sheet.dc.texts.size(), 2 * onSheets) << "a page draws only the rows that reach it";
+    EXPECT_EQ(sheet.dc.texts.size(), onSheets) << "a page draws only the fragments that lie on it";
 }

@@ -85,14 +85,18 @@ RECT ZRTextPrintPrimitive::paginateText(DeviceContext& dc, const std::wstring& c
 {
     RECT total{};
     result.clear();
-    std::wstring remaining = cellText.empty() ? std::wstring(L" ") : cellText;
+    static const std::wstring blank = L" ";
+    const std::wstring& laidText = cellText.empty() ? blank : cellText;
+    // The text is walked by position, not cut from the front page by page: a note of thousands of pages
+    // would be moved once for every page.
+    size_t done = 0;
     if (!printout)
         throw ZRPrintException(L"Critical error during printout preparation.");
     if (rectHeight(printout->getPrintableRect(1, forPrinter)) <= 0)
         throw ZRPrintException(L"The margins, headers and footers leave no room on the page.");
 
     RECT cur = cellRect;
-    while (!remaining.empty()) {
+    while (done < laidText.size()) {
         int page = 0;
         if (!printout->getFirstPageFromRect(cur, page))
             throw ZRPrintException(L"Critical error during printout preparation.");
@@ -106,12 +110,14 @@ RECT ZRTextPrintPrimitive::paginateText(DeviceContext& dc, const std::wstring& c
 
         RECT laid = cur;
         inflateRect(laid, -margin, -margin);
-        unsigned used = 0;
-        if (remaining == L" ") {
-            laid.bottom = laid.top + dc.getTextExtent(L" ").cy;
+        size_t used = 0;
+        if (laidText.compare(done, std::wstring::npos, blank) == 0) {
+            laid.bottom = laid.top + dc.getTextExtent(blank).cy;
             used = 1;
         } else {
-            used = PrintInsideRect(&dc, laid, 0, static_cast<unsigned>(remaining.size()), remaining);
+            used = PrintInsideRect(&dc, laid, static_cast<unsigned>(done), static_cast<unsigned>(laidText.size()),
+                                   laidText) -
+                   done;
         }
         inflateRect(laid, margin, margin);
         const bool fits = laid.bottom <= body.bottom;
@@ -119,12 +125,12 @@ RECT ZRTextPrintPrimitive::paginateText(DeviceContext& dc, const std::wstring& c
         if (!fits && !atBodyTop) {
             // Not even the first line fits under cur: start again at the top of the next body.
             const RECT next = printout->getPrintableRect(page + 1, forPrinter);
-            if (used >= remaining.size()) {
+            if (done + used >= laidText.size()) {
                 offsetRect(laid, cellRect.left - laid.left, next.top - laid.top);
                 laid.bottom = std::min(laid.bottom, next.bottom);
                 total = unionRect(total, laid);
-                result.push_back(TextRectStruct{laid, remaining});
-                remaining.clear();
+                result.push_back(TextRectStruct{laid, laidText.substr(done)});
+                done = laidText.size();
             } else {
                 cur = RECT{cellRect.left, next.top, cellRect.right, next.bottom};
             }
@@ -132,9 +138,9 @@ RECT ZRTextPrintPrimitive::paginateText(DeviceContext& dc, const std::wstring& c
         }
         laid.bottom = std::min(laid.bottom, body.bottom);
         total = unionRect(total, laid);
-        result.push_back(TextRectStruct{laid, remaining.substr(0, used)});
-        remaining.erase(0, used);
-        if (!remaining.empty()) {
+        result.push_back(TextRectStruct{laid, laidText.substr(done, used)});
+        done += used;
+        if (done < laidText.size()) {
             const RECT next = printout->getPrintableRect(page + 1, forPrinter);
             cur = RECT{cellRect.left, next.top, cellRect.right, next.bottom};
         }
@@ -161,17 +167,17 @@ unsigned ZRTextPrintPrimitive::PrintInsideRect(DeviceContext* dc, RECT& rect, un
     int y = rect.top;
     const int width = rect.right - rect.left;
     unsigned index = start;
+    // A line's end is found as the layout reaches it, not looked for ahead: a text without line breaks would
+    // be scanned to its end for every page.
+    const auto atLineEnd = [&](unsigned at) { return at >= stop || isLineBreak(cellText[at]); };
     do {
-        unsigned lineEnd = index;
-        while (lineEnd < stop && !isLineBreak(cellText[lineEnd]))
-            ++lineEnd;
-        if (index == lineEnd) {
+        if (atLineEnd(index)) {
             y += cy;
         } else {
             do {
-                const unsigned wrap = measureLineEnd(*dc, cellText, metrics, index, lineEnd, width);
+                const unsigned wrap = measureLineEnd(*dc, cellText, metrics, index, stop, width);
                 unsigned end = wrap;
-                if (wrap != lineEnd) {
+                if (!atLineEnd(wrap)) {
                     unsigned back = wrap;
                     while (back > index && !std::iswspace(static_cast<wint_t>(cellText[back])))
                         --back;
@@ -182,12 +188,10 @@ unsigned ZRTextPrintPrimitive::PrintInsideRect(DeviceContext* dc, RECT& rect, un
                 end = std::max(end, index + 1);
                 y += cy;
                 index = end;
-                while (index < lineEnd && std::iswspace(static_cast<wint_t>(cellText[index])))
+                while (!atLineEnd(index) && std::iswspace(static_cast<wint_t>(cellText[index])))
                     ++index;
-            } while (index < lineEnd && y + cy <= rect.bottom);
-            lineEnd = index;
+            } while (!atLineEnd(index) && y + cy <= rect.bottom);
         }
-        index = lineEnd;
         if (index < len && isLineBreak(cellText[index])) {
             while (index < len && cellText[index] == L'\r')
                 ++index;
@@ -205,7 +209,7 @@ unsigned ZRTextPrintPrimitive::measureLineEnd(DeviceContext& dc, const std::wstr
 {
     int x = 0;
     unsigned estimate = index;
-    while (estimate < end && x <= width) {
+    while (estimate < end && !isLineBreak(cellText[estimate]) && x <= width) {
         const wchar_t c = cellText[estimate++];
         if (c == L'\t')
             x += metrics.tab - (x % metrics.tab);
@@ -222,7 +226,7 @@ unsigned ZRTextPrintPrimitive::measureLineEnd(DeviceContext& dc, const std::wstr
         while (estimate > index && measured > width)
             measured = extent(--estimate);
     } else {
-        while (estimate < end && extent(estimate + 1) <= width)
+        while (estimate < end && !isLineBreak(cellText[estimate]) && extent(estimate + 1) <= width)
             ++estimate;
     }
     return estimate;
@@ -236,7 +240,13 @@ void ZRTextPrintPrimitive::print(DeviceContext& dc, const ZRPrintInfo& info, con
     else if (align == dataengine::ALIGN_CENTER)
         format |= DT_CENTER;
 
+    const bool bodyCell = !info.isHeader && !info.isFooter && printout;
+    const RECT body = bodyCell ? printout->getPrintableRect(info.page, info.forPrinter) : RECT{};
     for (const TextRectStruct& fragment : fragments) {
+        // Each fragment lies in one page's body: those of other pages would only be clipped, and a cell of
+        // thousands of pages would lay all of them out again for every page.
+        if (bodyCell && (fragment.rect.top < body.top || fragment.rect.top >= body.bottom))
+            continue;
         RECT r = fragment.rect;
         inflateRect(r, -innerMargin, -innerMargin);
         offset(info, r);
@@ -249,12 +259,13 @@ void ZRTextPrintPrimitive::print(DeviceContext& dc, const ZRPrintInfo& info, con
             ZRDrawObjectSelector selected(&dc, &drawnFont);
             dc.drawText(fragment.text, r, format);
         }
-        RECT border = rowRect;
-        if (!info.isHeader && !info.isFooter && printout)
-            border = intersectRect(rowRect, printout->getPrintableRect(info.page, info.forPrinter));
-        if (!isRectEmpty(border))
-            printBorders(&dc, border, info);
     }
+    if (fragments.empty())
+        return;
+    // The cell's box on this page: the same lines whichever of its fragments lie here.
+    const RECT border = bodyCell ? intersectRect(rowRect, body) : rowRect;
+    if (!isRectEmpty(border))
+        printBorders(&dc, border, info);
 }
 
 // The text is measured as it is drawn: in the preview's logical units, with the font scaled by the preview's

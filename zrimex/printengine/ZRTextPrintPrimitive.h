@@ -62,6 +62,7 @@ protected:
 
 private:
     struct LineMetrics;
+    // Where the line from index wraps at width: at most the first line break or end.
     unsigned measureLineEnd(zrplatform::DeviceContext& dc, const std::wstring& text, const LineMetrics& metrics,
                             unsigned index, unsigned end, int width) const;
 };
