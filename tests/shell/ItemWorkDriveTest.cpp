@@ -133,8 +133,9 @@ protected:
         previewtest::settle(data);
         return reached;
     }
-    // The program started on the database file, its main window active and Work checked in the tree.
-    void startOn(const std::wstring& path)
+    // The program started on the database file, its main window active and Work checked in the tree, once the
+    // list shows `rows` rows.
+    void startOn(const std::wstring& path, int rows)
     {
         fs::remove(zrplatform::toFilePath(app.getSettingsPath()));
         app.getSettings() = dataengine::AppSettings();
@@ -151,6 +152,8 @@ protected:
         tree().setFocus();
         tree().setCurrentItem(category("Work"));
         QTest::keyClick(&tree(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == rows; }, 5000));
+        previewtest::settle(data);
     }
     void doubleClickRow(int row)
     {
@@ -183,11 +186,8 @@ TEST_F(ItemWorkDrive, AUserSortsOpensTypesAttachesSelectsAndDragsOutAndFilesACat
 {
     const std::wstring path = folder.wide("Memos.fwx");
     createMemos(path);
-    ASSERT_NO_FATAL_FAILURE(startOn(path));
-
     // Work checked: both memos; one header click sorts them descending, as nothing was stored before.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == 2; }, 5000));
-    previewtest::settle(data);
+    ASSERT_NO_FATAL_FAILURE(startOn(path, 2));
     zrgui::ZRSortedListHeader* header = list().getHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
@@ -313,9 +313,7 @@ TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMess
 {
     const std::wstring path = folder.wide("Wide forms.fwx");
     createWideForms(path);
-    ASSERT_NO_FATAL_FAILURE(startOn(path));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list().getRowCount() == 2; }, 5000));
-    previewtest::settle(data);
+    ASSERT_NO_FATAL_FAILURE(startOn(path, 2));
 
     // The next message box's text kept, the box grabbed and answered with OK.
     auto message = std::make_shared<QString>();
