@@ -1,6 +1,7 @@
 #pragma once
 // Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
-// categories, and one item whose one value is very large. Each is written the way the program saves.
+// categories, one item whose one value is very large, and a category and a form of very long names. Each is
+// written the way the program saves.
 #include <cstdio>
 #include <string>
 
@@ -96,6 +97,30 @@ inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring
     item.updateFromDefinition(form, false);
     item.id = 2;
     item.fields.begin()->second.value = text;
+    sets.getUserDataSet().set(&item);
+    saveDatabase(writer, path);
+}
+
+// One category and one form both called `name`, and one item of that form.
+inline void writeLongNamesDatabase(const std::wstring& path, const std::wstring& name)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Category category(name, nthMask(0), zrcommon::ZRBitMask(), 0);
+    category.setOrder(1);
+    sets.getCategories().set(&category);
+    Properties properties = sets.getProperties();
+    properties.max_mask = nthMask(1);
+    sets.setProperties(properties);
+    Entity form(name);
+    form.defid = 1;
+    form.addField(L"Text", 1, 2, 1, RECT{10, 10, 400, 30}, false);
+    sets.getEntityDefs().set(&form);
+    UserEntity item;
+    item.defid = form.defid;
+    item.updateFromDefinition(form, false);
+    item.id = 2;
+    item.fields.begin()->second.value = L"x";
     sets.getUserDataSet().set(&item);
     saveDatabase(writer, path);
 }

@@ -1,14 +1,14 @@
-// Databases that cost more than they are worth unless the engine and the window are careful: a form of
-// 100,000 fields, a chain of categories 2,000 deep, and one field value of 20 MB. Each is opened by the
-// engine alone and by the program on the offscreen platform, each in a fresh process of this program; it
-// prints the seconds until the load has ended (for the program: until the category tree and the item list
-// are filled and the event loop runs again) and the peak memory of the process; the program's peak is taken
-// once the list has been painted and a click on its first row has repainted it, as a user's first look and
-// click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where the list has rows,
-// a double-click then opens the first row's item: the seconds until its form is painted and the peak memory
-// after it; then the print preview of that item, from the menu to its first page painted, with the longest
-// wait of the event loop meanwhile and the peak memory after it. For the large value the memory is also given
-// over that of the same database with a value of one character, per byte of the value.
+// Databases that cost more than they are worth unless the engine and the window are careful: a form of 100,000 fields,
+// a chain of categories 2,000 deep, one field value of 20 MB, and a category and a form each named with 20 MB. Each is
+// opened by the engine alone and by the program on the offscreen platform, each in a fresh process of this program; it
+// prints the seconds until the load has ended (for the program: until the category tree and the item list are filled
+// and the event loop runs again) and the peak memory of the process; the program's peak is taken once the list has been
+// painted and a click on its first row has repainted it, as a user's first look and click, or, where the list is empty,
+// once Ctrl+N has shown a new item or a message. Where the list has rows, a double-click then opens the first row's
+// item: the seconds until its form is painted and the peak memory after it; then the print preview of that item, from
+// the menu to its first page painted (or to the message that refuses it), with the longest wait of the event loop
+// meanwhile and the peak memory after it. For the large value the memory is also given over that of the same database
+// with a value of one character, per byte of the value.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -36,6 +36,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -85,6 +86,19 @@ std::string largeValueDatabase()
     return database("large.fwx", [](const std::wstring& file) {
         benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
     });
+}
+
+// A name is one line: the text's line breaks become blanks.
+std::wstring longName()
+{
+    std::wstring name = benchdata::largeText(VALUE_CHARACTERS);
+    std::replace_if(name.begin(), name.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
+    return name;
+}
+
+std::string longNamesDatabase()
+{
+    return database("names.fwx", [](const std::wstring& file) { benchdata::writeLongNamesDatabase(file, longName()); });
 }
 
 std::string smallValueDatabase()
@@ -202,10 +216,12 @@ double openFirstRow(MainFrame& frame, preview_mode::UserDataList& list)
 }
 
 // The print preview of the open item, started from its menu entry, the page setup that comes first taken as it
-// stands: the seconds until the preview's first page is painted, -1 when it was not; `longestStall` is the
-// longest wait of the event loop meanwhile, in seconds.
-double previewOpenItem(MainFrame& frame, double& longestStall)
+// stands: the seconds until the preview's first page is painted or a message (answered at once) has refused
+// it, -1 when neither came; `refused` tells whether it was a message; `longestStall` is the longest wait of
+// the event loop meanwhile, in seconds.
+double previewOpenItem(MainFrame& frame, bool& refused, double& longestStall)
 {
+    refused = false;
     QAction* preview = nullptr;
     for (QAction* action : frame.findChildren<QAction*>())
         if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Print preview"))
@@ -221,8 +237,13 @@ double previewOpenItem(MainFrame& frame, double& longestStall)
         const qint64 now = clock.elapsed();
         longest = std::max(longest, now - lastTick);
         lastTick = now;
-        if (auto* pageSetup = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            refused = true;
+            message->done(QMessageBox::Ok);
+        } else if (auto* pageSetup = qobject_cast<QDialog*>(modal)) {
             pageSetup->accept();
+        }
     });
     tick.start();
     preview->trigger();
@@ -230,10 +251,10 @@ double previewOpenItem(MainFrame& frame, double& longestStall)
     const bool shown = QTest::qWaitFor(
         [&] {
             dialog = frame.getPrintExportJobs()->getPreviewDialog();
-            return dialog != nullptr && dialog->isVisible();
+            return refused || (dialog != nullptr && dialog->isVisible());
         },
         600000);
-    if (!shown || !paintedAfter(*dialog->previewCtrl(), [dialog] { dialog->previewCtrl()->update(); }))
+    if (!shown || (!refused && !paintedAfter(*dialog->previewCtrl(), [dialog] { dialog->previewCtrl()->update(); })))
         return -1;
     longestStall = static_cast<double>(longest) / 1000.0;
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -243,8 +264,8 @@ double previewOpenItem(MainFrame& frame, double& longestStall)
 // has filled the category tree and the item list, the peak memory after the user's next step, the tree's and
 // the list's rows, the seconds of that step (a click on the first row, or Ctrl+N in an empty list), whether
 // Ctrl+N was answered by a message, and, where there are rows, the seconds of a double-click that opens the
-// first row's item and the peak memory after it, then the seconds of that item's print preview, its longest
-// stall and the peak memory after it.
+// first row's item and the peak memory after it, then the seconds of that item's print preview, whether a
+// message refused it, its longest stall and the peak memory after it.
 int startProgram(const char* path)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -294,16 +315,19 @@ int startProgram(const char* path)
     const double opened = listRows > 0 && step >= 0 ? openFirstRow(*app.getMainWindow(), *list) : 0;
     const double openedPeak = peakMegabytes();
     double previewStall = 0;
-    const double previewed = listRows > 0 && opened >= 0 ? previewOpenItem(*app.getMainWindow(), previewStall) : 0;
-    std::printf("%.6f %.1f %d %d %.6f %d %.6f %.1f %.6f %.6f %.1f\n", loaded / 1000.0, peak, treeRows, listRows, step,
-                refused ? 1 : 0, opened, openedPeak, previewed, previewStall, peakMegabytes());
+    bool previewRefused = false;
+    const double previewed =
+        listRows > 0 && opened >= 0 ? previewOpenItem(*app.getMainWindow(), previewRefused, previewStall) : 0;
+    std::printf("%.6f %.1f %d %d %.6f %d %.6f %.1f %.6f %d %.6f %.1f\n", loaded / 1000.0, peak, treeRows, listRows,
+                step, refused ? 1 : 0, opened, openedPeak, previewed, previewRefused ? 1 : 0, previewStall,
+                peakMegabytes());
     return step < 0 || opened < 0 || previewed < 0 ? 1 : 0;
 }
 
 struct Figures {
     double seconds = 0, peak = 0, step = 0, opened = 0, openedPeak = 0, previewed = 0, previewStall = 0,
            previewPeak = 0;
-    int result = 0, treeRows = 0, listRows = 0, refused = 0;
+    int result = 0, treeRows = 0, listRows = 0, refused = 0, previewRefused = 0;
 };
 
 bool engineRun(const std::string& path, Figures& figures)
@@ -315,10 +339,10 @@ bool engineRun(const std::string& path, Figures& figures)
 bool programRun(const std::string& path, Figures& figures)
 {
     const std::string printed = runChild({START_PROGRAM, path});
-    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf %d %lf %lf %lf %lf %lf", &figures.seconds,
+    return std::sscanf(printed.c_str(), "%lf %lf %d %d %lf %d %lf %lf %lf %d %lf %lf", &figures.seconds,
                        &figures.peak, &figures.treeRows, &figures.listRows, &figures.step, &figures.refused,
-                       &figures.opened, &figures.openedPeak, &figures.previewed, &figures.previewStall,
-                       &figures.previewPeak) == 11;
+                       &figures.opened, &figures.openedPeak, &figures.previewed, &figures.previewRefused,
+                       &figures.previewStall, &figures.previewPeak) == 12;
 }
 
 void report(benchmark::State& state, const char* what, const Figures& engine, const Figures& program)
@@ -343,8 +367,9 @@ void report(benchmark::State& state, const char* what, const Figures& engine, co
         state.counters["fwk_preview_MB"] = program.previewPeak;
         std::printf("  a double-click on the first row to its painted form %.3f s, peak %.0f MB\n", program.opened,
                     program.openedPeak);
-        std::printf("  its print preview to the first page painted %.3f s, longest stall %.0f ms, peak %.0f MB\n",
-                    program.previewed, program.previewStall * 1000.0, program.previewPeak);
+        std::printf("  its print preview to %s %.3f s, longest stall %.0f ms, peak %.0f MB\n",
+                    program.previewRefused ? "the message that refuses it" : "the first page painted", program.previewed,
+                    program.previewStall * 1000.0, program.previewPeak);
     }
 }
 
@@ -398,6 +423,12 @@ void Open_FieldValueOf20MB(benchmark::State& state)
 }
 BENCHMARK(Open_FieldValueOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Open_CategoryAndFormNamedWith20MB(benchmark::State& state)
+{
+    runCase(state, "a category and a form each named with 20 MB", longNamesDatabase());
+}
+BENCHMARK(Open_CategoryAndFormNamedWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 // Writes one of the databases to a path, for a profiler to open.
 int writeDatabase(const char* kind, const char* path)
 {
@@ -408,6 +439,8 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeDeepChainDatabase(file, DEPTH);
     else if (std::strcmp(kind, "large") == 0)
         benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
+    else if (std::strcmp(kind, "names") == 0)
+        benchdata::writeLongNamesDatabase(file, longName());
     else
         return 1;
     return 0;

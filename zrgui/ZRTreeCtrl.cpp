@@ -1,5 +1,6 @@
 #include "zrgui/ZRTreeCtrl.h"
 
+#include "zrgui/CellData.h"
 #include "zrgui/ZRInPlaceEdit.h"
 #include "zrgui/ZRMenuHelpers.h"
 #include "zrgui/ZRTreeNode.h"
@@ -15,6 +16,12 @@ namespace zrgui {
 namespace {
 // Where the floating picture of a dragged node sits from the pointer.
 const QPoint DRAG_HOT_SPOT(5, 5);
+
+// A row shows one line, as a list cell does: a huge name was laid out whole for each paint, for seconds.
+QString shownName(const QString& name)
+{
+    return name.left(static_cast<qsizetype>(MAX_CELL_CHARACTERS));
+}
 
 // Counts a quiet stretch (changes the tree makes itself, which no node hears of).
 class QuietChanges {
@@ -76,7 +83,7 @@ void ZRTreeCtrl::addNode(ZRTreeNode* node, ZRTreeNode* parent, bool expand)
             return;
     }
     QuietChanges quiet(m_nQuietChanges);
-    auto* item = new QTreeWidgetItem(QStringList(node->getName()));
+    auto* item = new QTreeWidgetItem(QStringList(shownName(node->getName())));
     if (parentItem != nullptr)
         parentItem->addChild(item);
     else
@@ -103,7 +110,7 @@ void ZRTreeCtrl::updateNodeItem(ZRTreeNode* node)
     if (item == nullptr)
         return;
     QuietChanges quiet(m_nQuietChanges);
-    item->setText(0, node->getName());
+    item->setText(0, shownName(node->getName()));
     const int image = node->getImageIndex();
     if (image >= 0 && image < getImageCount() && node->getSelectedImageIndex() < getImageCount())
         item->setIcon(0, m_Images[image]);
@@ -282,7 +289,8 @@ void ZRTreeCtrl::editNodeLabel(ZRTreeNode* node)
     scrollToItem(item);
     m_pEditedItem = item;
     m_pLabelEditor = new ZRInPlaceEdit(viewport());
-    m_pLabelEditor->setText(item->text(0));
+    // The whole name, not the row's cut text, which Enter would store.
+    m_pLabelEditor->setText(node->getName());
     m_pLabelEditor->selectAll();
     QRect rect = visualItemRect(item);
     rect.setRight(viewport()->width() - 1);
@@ -314,7 +322,7 @@ void ZRTreeCtrl::finishLabelEdit(bool cancel)
         return;
     if (onEndLabelEdit(node, text) && getNodeByRawHandle(item) == node) {
         QuietChanges quiet(m_nQuietChanges);
-        item->setText(0, text);
+        item->setText(0, shownName(text));
     }
 }
 

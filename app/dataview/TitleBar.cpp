@@ -4,6 +4,7 @@
 #include "dataengine/OpenDatabase.h"
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"
+#include "zrgui/CellData.h"
 
 #include <utility>
 
@@ -27,7 +28,8 @@ void TitleBar::setEntity(const dataengine::Entity& entity)
     dataengine::Entity shown;
     shown.id = entity.id;
     shown.defid = entity.defid;
-    shown.name = entity.name;
+    // The caption is one line: a huge name was laid out whole for each paint, for seconds.
+    shown.name = entity.name.substr(0, zrgui::MAX_CELL_CHARACTERS);
     shown.creationdate = entity.creationdate;
     shown.modificationdate = entity.modificationdate;
     m_Entity = std::move(shown);

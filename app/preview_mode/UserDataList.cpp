@@ -263,9 +263,10 @@ bool UserDataList::getItemCellData(int column, const UserEntity& item, zrgui::Ce
             return false;
         return true;
     }
+    // No more than a line shows: a huge form name in the type column was laid out whole for each paint.
     switch (column) {
     case 0: data.text = QString::fromStdWString(item.getDescription(zrgui::MAX_CELL_CHARACTERS)); break;
-    case 1: data.text = QString::fromStdWString(item.name); break;
+    case 1: data.text = QString::fromStdWString(item.name.substr(0, zrgui::MAX_CELL_CHARACTERS)); break;
     case 2: data.text = QString::fromStdWString(item.getCreationDateText(m_sDateTimeMask)); break;
     case 3: data.text = QString::fromStdWString(item.getModificationDateText(m_sDateTimeMask)); break;
     default: data.text.clear();

@@ -5,6 +5,7 @@
 #include "dataengine/Properties.h"
 #include "common/ZRBitMask.h"
 #include "dataview/TitleBar.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRRichEditCtrl.h"
 
 #include <QComboBox>
@@ -51,6 +52,19 @@ TEST_F(TitleBarTest, TheCaptionNamesTheEntityWithItsDatesInTheMaskAndFollowsAMas
     data.setProperties(properties);
     pump();
     EXPECT_EQ(bar.text().toStdString(), "Contact, created: 5.3.2024 08:09, last modified: 6.4.2024 17:30");
+}
+
+// The caption is one line: a name of a million characters shows as its first ones, followed by the dates.
+TEST_F(TitleBarTest, AHugeNameShowsAsItsFirstCharacters)
+{
+    dataview::TitleBar bar(nullptr, data);
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"a long form name ";
+    form.name = huge;
+    bar.setEntity(form);
+    const QString shown = QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS));
+    EXPECT_TRUE(bar.text().startsWith(shown + QStringLiteral(", created: "))) << bar.text().left(40).toStdString();
 }
 
 TEST_F(TitleBarTest, AStoredFormOrItemIsShownOnlyWhenItIsTheShownOne)

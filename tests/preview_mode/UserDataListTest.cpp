@@ -208,6 +208,29 @@ TEST_F(UserDataListTest, AHugeValueShowsAsItsFirstCharacters)
     fwktest::grabWidget(window, QStringLiteral("item-list-huge-description"));
 }
 
+// A form of a name of a million characters: its items' type cell is handed only what a line can show.
+TEST_F(UserDataListTest, AHugeFormNameShowsAsItsFirstCharacters)
+{
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"a long form name ";
+    db.note.name = huge;
+    db.data.saveEntityDef(db.note);
+    db.addNote(L"Shopping", L"Notes");
+    db.addContact(L"Ann", L"", 1, L"Notes");
+    list->create();
+    window.show();
+    db.filterBy({L"Notes"});
+    run(3);
+    ASSERT_EQ(headers()[1], "Type");
+    QStringList types;
+    for (int row = 0; row < list->getModel()->rowCount(); ++row)
+        types.append(list->getCellForDrawing(row, 1).text);
+    types.sort();
+    EXPECT_EQ(types, (QStringList{QStringLiteral("Contact"),
+                                  QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS))}));
+}
+
 TEST_F(UserDataListTest, TheProgressDialogHidesAndShowsWithTheMainWindow)
 {
     list->create();
