@@ -65,6 +65,8 @@ TEST_F(TitleBarTest, AHugeNameShowsAsItsFirstCharacters)
     bar.setEntity(form);
     const QString shown = QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS));
     EXPECT_TRUE(bar.text().startsWith(shown + QStringLiteral(", created: "))) << bar.text().left(40).toStdString();
+    bar.resize(400, bar.sizeHint().height());
+    fwktest::grabWidget(bar, QStringLiteral("titlebar-huge-name"));
 }
 
 TEST_F(TitleBarTest, AStoredFormOrItemIsShownOnlyWhenItIsTheShownOne)

@@ -295,6 +295,7 @@ TEST_F(ZRTreeCtrlTest, AHugeNameShowsItsFirstCharactersAndIsRenamedWhole)
         EXPECT_TRUE(node->getRawNode()->text(0) == shown) << node->getRawNode()->text(0).size() << " characters shown";
     };
     rowIsCut();
+    fwktest::grabWidget(veto, QStringLiteral("tree-huge-name"));
 
     node->editLabel();
     ASSERT_TRUE(veto.isEditingLabel());
