@@ -1,7 +1,7 @@
 // A user's work on the items of a database file in the real main window: sorting the list, opening items by
 // double-click, Enter and Ctrl+N and typing at once, an attached file selected and dragged out, the alarm's
-// windows, a category dragged onto another in the tree, and an item of more fields than the form window shows,
-// or that dropped files would take past it.
+// windows, a category dragged onto another in the tree, an item of more fields than the form window shows,
+// or that dropped files would take past it, and a category and a form of huge names.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -44,6 +44,7 @@
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRRichEditCtrl.h"
 #include "zrgui/ZRSortedListHeader.h"
 
@@ -91,6 +92,32 @@ void createWideForms(const std::wstring& path)
     const dataengine::Category work = writer.getSerializator().getCategories().addRootCategory(L"Work", 0);
     shelltest::addItem(writer, L"Full", L"Full", work.getValue().getMask());
     shelltest::addItem(writer, L"Wide", L"Wide", work.getValue().getMask());
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+}
+
+// A name of 100,000 characters, each a long line's worth of them.
+std::wstring hugeName()
+{
+    std::wstring name;
+    while (name.size() < 100000)
+        name += L"a very long name ";
+    return name;
+}
+
+// Under Work: a category and a form both of the huge name, an item of that form titled Alpha and a Memo titled
+// Beta, so that the list shows each item's form in its type column.
+void createHugeNames(const std::wstring& path)
+{
+    dataengine::Data writer(true);
+    for (const std::wstring& name : {hugeName(), std::wstring(L"Memo")}) {
+        dataengine::Entity form = shelltest::makeForm(name);
+        writer.saveEntityDef(form);
+    }
+    dataengine::Categories& categories = writer.getSerializator().getCategories();
+    const dataengine::Category work = categories.addRootCategory(L"Work", 0);
+    categories.addCategory(hugeName(), work, 0);
+    shelltest::addItem(writer, hugeName(), L"Alpha", work.getValue().getMask());
+    shelltest::addItem(writer, L"Memo", L"Beta", work.getValue().getMask());
     ASSERT_EQ(writer.runUpdate(true, path), 0);
 }
 
@@ -354,6 +381,38 @@ TEST_F(ItemWorkDrive, AnItemOfMoreFieldsThanTheFormWindowShowsIsRefusedWithAMess
     EXPECT_EQ(*message, QStringLiteral("An item cannot have more than 1000 fields.\n2 of the files were not added."));
     EXPECT_EQ(form().getFieldControls().size(), dataview::DataDialog::MAX_ITEM_FIELDS);
     EXPECT_TRUE(form().getWorkingEntity().userfields.empty());
+    ASSERT_TRUE(activateFrame());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitForForm(false));
+}
+
+// What shows a name shows its first characters, as a list cell does; the item opens at once.
+TEST_F(ItemWorkDrive, ACategoryAndAFormOfHugeNamesShowTheirFirstCharactersAndTheItemOpens)
+{
+    const std::wstring path = folder.wide("Huge names.fwx");
+    createHugeNames(path);
+    ASSERT_NO_FATAL_FAILURE(startOn(path, 2));
+    const QString shown = QString::fromStdWString(hugeName().substr(0, zrgui::MAX_CELL_CHARACTERS));
+    // Compared as wholes: a failure names the lengths, not every character.
+    const auto showsCut = [&shown](const QString& text) {
+        EXPECT_TRUE(text.startsWith(shown) && !text.startsWith(shown + QLatin1Char('a'))) << text.size() << " characters";
+    };
+
+    tree().setFocus();
+    QTest::keyClick(&tree(), Qt::Key_Right);
+    showsCut(tree().getNodeByName(QString::fromStdWString(hugeName()))->getRawNode()->text(0));
+    const int alpha = rowTitled(QStringLiteral("Alpha"));
+    ASSERT_GE(alpha, 0);
+    showsCut(list().getCellForDrawing(alpha, 1).text);
+    fwktest::grabWidget(*frame, QStringLiteral("huge-names-list"));
+
+    doubleClickRow(alpha);
+    ASSERT_TRUE(waitForForm(true));
+    EXPECT_EQ(form().getWorkingEntity().name, hugeName()) << "the item keeps its form's whole name";
+    const QString caption = left().getTitleBar()->text();
+    showsCut(caption);
+    EXPECT_TRUE(caption.startsWith(shown + QStringLiteral(", created: ")));
+    fwktest::grabWidget(*frame, QStringLiteral("huge-names-item"));
     ASSERT_TRUE(activateFrame());
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitForForm(false));
