@@ -204,12 +204,13 @@ TEST_F(UnicodePaths, ADatabaseUnderNonAsciiNamesLivesItsWholeLife)
     const std::unique_ptr<QProcess> running = other.start(
         {q(path)}, {{QStringLiteral("XDG_RUNTIME_DIR"), QString::fromUtf8(std::getenv("XDG_RUNTIME_DIR"))}});
     InstanceHandshake probe([] { return std::wstring(); }, InstanceHandshake::defaultFolder(), L"probe");
+    // A second program under the sanitizers, beside a whole parallel test run, took more than 20 s to open it.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             probe.askOtherInstances();
             return !probe.findOpenPath(path).empty();
         },
-        20000))
+        60000))
         << other.logText();
     auto elsewhere = fwktest::answerNextBox(QMessageBox::Ok);
     recent->trigger();
