@@ -123,6 +123,9 @@ void createHugeNames(const std::wstring& path)
 
 class ItemWorkDrive : public ::testing::Test {
 protected:
+    // The next start makes the frame's data anew: this test's window goes first, with the messages queued for it.
+    ~ItemWorkDrive() override { delete frame.data(); }
+
     ListTreeSplitter& browser() { return *static_cast<ListTreeSplitter*>(frame->getModeView()); }
     preview_mode::ListSearchView& left() { return *browser().getLeftPane(); }
     dataview::DataDialog& form() { return *left().getForm(); }
