@@ -17,6 +17,7 @@
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/PopupMenu.h"
 #include "tests/support/WhenModal.h"
+#include "zrgui/CellData.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -277,6 +278,34 @@ TEST_F(CategoryTreeTest, PropertiesShowTheirTitleAndRenameTheCategory)
     EXPECT_TRUE(fits) << "the title bar shows \"Category properties\" whole";
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join("; ").toStdString();
     EXPECT_NE(node(QStringLiteral("House")), nullptr);
+}
+
+// Its row shows a huge name cut to a line; "Rename category" still edits the whole name and stores it whole.
+TEST_F(CategoryTreeTest, RenameInPlaceEditsTheWholeNameOfAHugeCategory)
+{
+    QString name;
+    while (name.size() < 20000)
+        name += QStringLiteral("a long category name ");
+    db.data.addRootCategory(name.toStdWString());
+    showAndList();
+    ASSERT_NE(node(name), nullptr);
+    const QString shown = name.left(static_cast<qsizetype>(zrgui::MAX_CELL_CHARACTERS));
+    // Compared as wholes: a failure names the lengths, not every character.
+    EXPECT_TRUE(node(name)->getRawNode()->text(0) == shown) << node(name)->getRawNode()->text(0).size();
+
+    chooseFromMenu(name, QStringLiteral("Rename category"));
+    ASSERT_TRUE(tree->isEditingLabel());
+    QLineEdit* editor = tree->getLabelEditor();
+    EXPECT_TRUE(editor->text() == name) << editor->text().size() << " characters in the edit";
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("!"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->isEditingLabel(); }));
+    previewtest::settle(db.data);
+    EXPECT_TRUE(db.category(name.toStdWString() + L"!").isValid()) << "the whole name, renamed, is stored";
+    CatsTreeNode* renamed = node(name + QLatin1Char('!'));
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_TRUE(renamed->getRawNode()->text(0) == shown) << renamed->getRawNode()->text(0).size();
 }
 
 } // namespace

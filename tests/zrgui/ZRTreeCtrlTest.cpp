@@ -243,19 +243,17 @@ TEST_F(ZRTreeCtrlTest, ContextMenusWithAndWithoutNode)
     EXPECT_TRUE(node("A1")->getRawNode()->isExpanded());
 }
 
-// Records the texts an edit offers, and refuses "no".
-class VetoTree : public ZRTreeCtrl {
-public:
-    bool onEndLabelEdit(ZRTreeNode*, const QString& text) override
-    {
-        offered.append(text);
-        return text != "no";
-    }
-    QStringList offered;
-};
-
 TEST_F(ZRTreeCtrlTest, LabelEditKeepsTheTextOnlyWhenTheTreeAgrees)
 {
+    class VetoTree : public ZRTreeCtrl {
+    public:
+        bool onEndLabelEdit(ZRTreeNode*, const QString& text) override
+        {
+            offered.append(text);
+            return text != "no";
+        }
+        QStringList offered;
+    };
     VetoTree veto;
     veto.addNode(new CountedNode("A", nullptr), nullptr, false);
     veto.show();
@@ -278,34 +276,18 @@ TEST_F(ZRTreeCtrlTest, LabelEditKeepsTheTextOnlyWhenTheTreeAgrees)
     EXPECT_EQ(veto.offered, (QStringList{"no", "Alpha"})) << "a cancelled edit is not offered";
 }
 
-// A row is one line: a huge name shows as its first characters, and a rename still starts from the whole name.
-TEST_F(ZRTreeCtrlTest, AHugeNameShowsItsFirstCharactersAndIsRenamedWhole)
+// A row is one line: a huge name shows as its first characters.
+TEST_F(ZRTreeCtrlTest, AHugeNameShowsItsFirstCharacters)
 {
     QString name;
     while (name.size() < 20000)
         name += QStringLiteral("a long category name ");
-    VetoTree veto;
-    veto.addNode(new CountedNode(name, nullptr), nullptr, false);
-    veto.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&veto));
-    ZRTreeNode* node = veto.getNodeByName(name);
-    const QString shown = name.left(static_cast<qsizetype>(MAX_CELL_CHARACTERS));
-    // Compared as a whole: a failure names the lengths, not every character.
-    const auto rowIsCut = [&] {
-        EXPECT_TRUE(node->getRawNode()->text(0) == shown) << node->getRawNode()->text(0).size() << " characters shown";
-    };
-    rowIsCut();
-    fwktest::grabWidget(veto, QStringLiteral("tree-huge-name"));
-
-    node->editLabel();
-    ASSERT_TRUE(veto.isEditingLabel());
-    EXPECT_TRUE(veto.getLabelEditor()->text() == name) << veto.getLabelEditor()->text().size() << " characters";
-    QTest::keyClick(veto.getLabelEditor(), Qt::Key_End);
-    QTest::keyClicks(veto.getLabelEditor(), QStringLiteral("!"));
-    QTest::keyClick(veto.getLabelEditor(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !veto.isEditingLabel(); }));
-    EXPECT_TRUE(veto.offered == QStringList{name + QLatin1Char('!')});
-    rowIsCut();
+    tree->addNode(new CountedNode(name, nullptr), nullptr, false);
+    showTree();
+    const QString shown = tree->getNodeByName(name)->getRawNode()->text(0);
+    // Compared as a whole: a failure names the length, not every character.
+    EXPECT_TRUE(shown == name.left(static_cast<qsizetype>(MAX_CELL_CHARACTERS))) << shown.size() << " characters";
+    fwktest::grabWidget(*tree, QStringLiteral("tree-huge-name"));
 }
 
 } // namespace
