@@ -1,7 +1,7 @@
 #pragma once
 // Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
-// categories, one item whose one value is very large, and a category and a form of very long names. Each is
-// written the way the program saves.
+// categories, very many categories side by side, very many forms, one item whose one value is very large, and a
+// category and a form of very long names. Each is written the way the program saves.
 #include <cstdio>
 #include <string>
 
@@ -68,6 +68,35 @@ inline void writeDeepChainDatabase(const std::wstring& path, int depth)
     Properties properties = sets.getProperties();
     properties.max_mask = nthMask(depth);
     sets.setProperties(properties);
+    saveDatabase(writer, path);
+}
+
+// `count` root categories side by side, as a tree pasted flat would be.
+inline void writeFlatCategoriesDatabase(const std::wstring& path, int count)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    for (int n = 0; n < count; ++n) {
+        Category category(zrplatform::formatString(L"Category %d", n), nthMask(n), zrcommon::ZRBitMask(), 0);
+        category.setOrder(n + 1);
+        sets.getCategories().set(&category);
+    }
+    Properties properties = sets.getProperties();
+    properties.max_mask = nthMask(count);
+    sets.setProperties(properties);
+    saveDatabase(writer, path);
+}
+
+// `count` forms of one edit box each, and no item.
+inline void writeManyFormsDatabase(const std::wstring& path, int count)
+{
+    Data writer(true);
+    for (int n = 0; n < count; ++n) {
+        Entity form(zrplatform::formatString(L"Form %d", n));
+        form.defid = n + 1;
+        form.addField(L"Text", 1, 2, 1, RECT{10, 10, 400, 30}, false);
+        writer.getSerializator().getEntityDefs().set(&form);
+    }
     saveDatabase(writer, path);
 }
 

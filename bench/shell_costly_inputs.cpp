@@ -1,5 +1,6 @@
 // Databases that cost more than they are worth unless the engine and the window are careful: a form of 100,000 fields,
-// a chain of categories 2,000 deep, one field value of 20 MB, and a category and a form each named with 20 MB. Each is
+// a chain of categories 2,000 deep, 10,000 categories side by side, 50,000 forms, one field value of 20 MB, and a
+// category and a form each named with 20 MB. Each is
 // opened by the engine alone and by the program on the offscreen platform, each in a fresh process of this program; it
 // prints the seconds until the load has ended (for the program: until the category tree and the item list are filled
 // and the event loop runs again) and the peak memory of the process; the program's peak is taken once the list has been
@@ -17,6 +18,8 @@
 #include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
+#include "preview_mode/EntityDefsListCtrl.h"
+#include "preview_mode/EntityListDlg.h"
 #include "preview_mode/UserDataList.h"
 #include "shell/BrindleApp.h"
 #include "shell/MainFrame.h"
@@ -52,6 +55,8 @@ namespace {
 
 constexpr int FIELDS = 100000;
 constexpr int DEPTH = 2000;
+constexpr int FLAT_CATEGORIES = 10000;
+constexpr int FORMS = 50000;
 constexpr size_t VALUE_CHARACTERS = 20u << 20;
 const char* const OPEN_ALONE = "--open-alone";
 const char* const START_PROGRAM = "--start-program";
@@ -79,6 +84,17 @@ std::string wideFormDatabase()
 std::string deepChainDatabase()
 {
     return database("deep.fwx", [](const std::wstring& file) { benchdata::writeDeepChainDatabase(file, DEPTH); });
+}
+
+std::string flatCategoriesDatabase()
+{
+    return database("flat.fwx",
+                    [](const std::wstring& file) { benchdata::writeFlatCategoriesDatabase(file, FLAT_CATEGORIES); });
+}
+
+std::string manyFormsDatabase()
+{
+    return database("forms.fwx", [](const std::wstring& file) { benchdata::writeManyFormsDatabase(file, FORMS); });
 }
 
 std::string largeValueDatabase()
@@ -176,16 +192,20 @@ double clickFirstRow(preview_mode::UserDataList& list)
 }
 
 // Ctrl+N in the list: the seconds until the new item is shown or a message (answered at once) has come, -1
-// when neither came; `refused` tells whether it was a message.
+// when neither came; `refused` tells whether it was a message. Where the database has several forms, the choice
+// of form is taken as it comes, with Enter on the one it has selected.
 double pressNew(MainFrame& frame, preview_mode::UserDataList& list, bool& refused)
 {
     refused = false;
     QTimer answer;
     answer.setInterval(1);
     QObject::connect(&answer, &QTimer::timeout, [&refused] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             refused = true;
             box->done(QMessageBox::Ok);
+        } else if (auto* choice = qobject_cast<preview_mode::EntityListDlg*>(modal)) {
+            QTest::keyClick(choice->getList(), Qt::Key_Return);
         }
     });
     answer.start();
@@ -398,6 +418,18 @@ void Open_CategoryChain2000Deep(benchmark::State& state)
 }
 BENCHMARK(Open_CategoryChain2000Deep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Open_10000CategoriesSideBySide(benchmark::State& state)
+{
+    runCase(state, "10,000 categories side by side", flatCategoriesDatabase());
+}
+BENCHMARK(Open_10000CategoriesSideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void Open_50000Forms(benchmark::State& state)
+{
+    runCase(state, "50,000 forms", manyFormsDatabase());
+}
+BENCHMARK(Open_50000Forms)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void Open_FieldValueOf20MB(benchmark::State& state)
 {
     const std::string large = largeValueDatabase();
@@ -441,6 +473,10 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
     else if (std::strcmp(kind, "names") == 0)
         benchdata::writeLongNamesDatabase(file, longName());
+    else if (std::strcmp(kind, "flat") == 0)
+        benchdata::writeFlatCategoriesDatabase(file, FLAT_CATEGORIES);
+    else if (std::strcmp(kind, "forms") == 0)
+        benchdata::writeManyFormsDatabase(file, FORMS);
     else
         return 1;
     return 0;
