@@ -120,6 +120,19 @@ std::list<Category> Categories::getChildren(const Category& category) const
     return children;
 }
 
+std::map<ZRBitMask, std::list<Category>> Categories::getChildrenByParent() const
+{
+    std::map<ZRBitMask, std::list<Category>> families;
+    for (const auto& [sqlId, object] : objects) {
+        const auto* candidate = static_cast<const Category*>(object.get());
+        if (!candidate->isDeleted())
+            families[candidate->getParent()].push_back(*candidate);
+    }
+    for (auto& [parent, children] : families)
+        sortByOrder(children);
+    return families;
+}
+
 std::list<Category> Categories::getDescendants(const Category& category) const
 {
     std::list<Category> descendants;

@@ -5,6 +5,7 @@
 #include "zrdb/ZRSQLObjectDataSet.h"
 
 #include <list>
+#include <map>
 #include <string>
 
 namespace dataengine {
@@ -26,6 +27,9 @@ public:
     std::list<Category> getRootCategories() const;
     // The empty category's children are the roots.
     std::list<Category> getChildren(const Category& category) const;
+    // Every category under its parent's value, each family in getChildren's order (the roots under the empty
+    // mask): one walk for a caller that wants the children of every category.
+    std::map<zrcommon::ZRBitMask, std::list<Category>> getChildrenByParent() const;
     // Children first, then the descendants of each child; each once.
     std::list<Category> getDescendants(const Category& category) const;
     // Inserts the category with that mask and its ancestors at the front: [root, ..., category].

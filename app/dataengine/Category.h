@@ -23,7 +23,9 @@ public:
     Category(const std::wstring& categoryName, const zrcommon::ZRBitMask& valueMask,
              const zrcommon::ZRBitMask& parentMask, int iconId);
     Category(const Category& other) = default;
+    Category(Category&& other) = default;
     Category& operator=(const Category& other) = default;
+    Category& operator=(Category&& other) = default;
     ~Category() override = default;
 
     // The empty category: no category, or the root where a parent is expected.

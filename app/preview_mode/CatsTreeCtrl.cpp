@@ -127,18 +127,44 @@ int CatsTreeCtrl::setMode(int mode)
 void CatsTreeCtrl::reload()
 {
     deleteAllNodes();
-    std::list<Category> roots;
+    ReloadSnapshot snapshot{{}, m_Data.getSearchData()};
     {
         ZRMutexLocker locker(m_Data.getMutex());
         if (locker.lock())
-            roots = m_Data.getSerializator().getCategories().getRootCategories();
+            snapshot.children = m_Data.getSerializator().getCategories().getChildrenByParent();
     }
-    for (const Category& root : roots) {
-        auto* node = new CatsTreeNode(root, nullptr);
+    m_Reload = std::move(snapshot);
+    for (Category& root : takeChildren(Category::getEmpty())) {
+        auto* node = new CatsTreeNode(std::move(root), nullptr);
         addNode(node, nullptr, false);
         node->expand(true, true, false);
     }
+    m_Reload.reset();
     setChecks(m_Data.getSearchData().cats_mask, false);
+}
+
+std::list<Category> CatsTreeCtrl::takeChildren(const Category& category)
+{
+    if (m_Reload) {
+        // Taken, not copied: each family is made once.
+        const auto family = m_Reload->children.find(category.getValue());
+        if (family == m_Reload->children.end())
+            return {};
+        std::list<Category> children = std::move(family->second);
+        m_Reload->children.erase(family);
+        return children;
+    }
+    ZRMutexLocker locker(m_Data.getMutex());
+    if (!locker.lock())
+        return {};
+    return m_Data.getSerializator().getCategories().getChildren(category);
+}
+
+bool CatsTreeCtrl::isSearched(const Category& category) const
+{
+    if (m_Reload)
+        return m_Reload->searched.matchesCategories(category.getValue());
+    return m_Data.getSearchData().matchesCategories(category.getValue());
 }
 
 void CatsTreeCtrl::setChecks(const zrcommon::ZRBitMask& mask, bool expandChecked)

@@ -4,6 +4,8 @@
 // item's categories. It edits the category hierarchy through the data engine and follows the engine's
 // WM_APP_CATEGORY_CHANGED, never its own edits directly; it also takes items dragged from the item list.
 #include "common/ZRBitMask.h"
+#include "dataengine/Category.h"
+#include "dataengine/SearchData.h"
 #include "platform/MessageWindow.h"
 #include "preview_mode/UserItemsDropTarget.h"
 #include "zrgui/ZRTreeCtrl.h"
@@ -11,11 +13,11 @@
 #include "dataview/AutosavePause.h"
 
 #include <functional>
-#include <optional>
+#include <list>
 #include <map>
+#include <optional>
 
 namespace dataengine {
-class Category;
 class Data;
 }
 
@@ -45,6 +47,10 @@ public:
     int setMode(int mode);
     int getMode() const { return m_nMode; }
     void reload();
+    // The category's children in order, for its node to make.
+    std::list<dataengine::Category> takeChildren(const dataengine::Category& category);
+    // Whether the search criteria hold the category.
+    bool isSearched(const dataengine::Category& category) const;
     void setChecks(const zrcommon::ZRBitMask& mask, bool expandChecked);
     void checkAll(bool all);
     zrcommon::ZRBitMask getCheckedMask() const;
@@ -84,6 +90,13 @@ private:
     int m_nMode;
     zrplatform::HWND m_hCheckReceiver = 0;
     std::function<bool()> m_FormShownQuery;
+    // What a reload reads of the database once for all its nodes: a node per category cannot afford a walk
+    // over every category, nor a copy of the properties, each.
+    struct ReloadSnapshot {
+        std::map<zrcommon::ZRBitMask, std::list<dataengine::Category>> children;
+        dataengine::SearchData searched;
+    };
+    std::optional<ReloadSnapshot> m_Reload;
 };
 
 } // namespace preview_mode

@@ -1,7 +1,5 @@
 #include "preview_mode/CatsTreeNode.h"
 
-#include "common/ZRMutex.h"
-#include "dataengine/Categories.h"
 #include "dataengine/Data.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -15,8 +13,8 @@ namespace preview_mode {
 
 using dataengine::Category;
 
-CatsTreeNode::CatsTreeNode(const Category& category, ZRTreeNode* parent)
-    : ZRTreeNode(parent), m_Category(category), m_sName(QString::fromStdWString(category.getName()))
+CatsTreeNode::CatsTreeNode(Category category, ZRTreeNode* parent)
+    : ZRTreeNode(parent), m_Category(std::move(category)), m_sName(QString::fromStdWString(m_Category.getName()))
 {
 }
 
@@ -70,15 +68,8 @@ std::list<zrgui::ZRTreeNode*> CatsTreeNode::createChildren()
     CatsTreeCtrl* tree = getCatsTree();
     if (tree == nullptr)
         return children;
-    std::list<Category> categories;
-    {
-        ZRMutexLocker locker(tree->getData().getMutex());
-        if (!locker.lock())
-            return children;
-        categories = tree->getData().getSerializator().getCategories().getChildren(m_Category);
-    }
-    for (const Category& child : categories)
-        children.push_back(new CatsTreeNode(child, this));
+    for (Category& child : tree->takeChildren(m_Category))
+        children.push_back(new CatsTreeNode(std::move(child), this));
     return children;
 }
 
@@ -100,7 +91,7 @@ bool CatsTreeNode::isChecked() const
         return false;
     if (tree->getMode() != TREE_MODE_FILTER)
         return m_bChecked;
-    return tree->getData().getSearchData().matchesCategories(m_Category.getValue());
+    return tree->isSearched(m_Category);
 }
 
 void CatsTreeNode::setCheck(bool checked)

@@ -11,7 +11,7 @@ class CatsTreeCtrl;
 
 class CatsTreeNode : public zrgui::ZRTreeNode {
 public:
-    CatsTreeNode(const dataengine::Category& category, zrgui::ZRTreeNode* parent);
+    CatsTreeNode(dataengine::Category category, zrgui::ZRTreeNode* parent);
     ~CatsTreeNode() override;
 
     void createContextMenu(QMenu* menu) override;

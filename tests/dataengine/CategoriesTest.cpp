@@ -185,6 +185,29 @@ TEST_F(EditedTreeTest, SwapWithSibling)
     EXPECT_EQ(3, tree.findByMask(c.getValue()).getOrder());
 }
 
+TEST_F(EditedTreeTest, ChildrenByParentAreEveryFamilyInItsOrder)
+{
+    const Category top = tree.addRootCategory(L"top", 0);
+    const Category gone = tree.addRootCategory(L"gone", 0);
+    tree.addCategory(L"below gone", gone, 0);
+    const Category a = tree.addCategory(L"a", top, 0);
+    tree.addCategory(L"b", top, 0);
+    ASSERT_TRUE(tree.swapWithSibling(tree.addCategory(L"c", top, 0), true));
+    tree.addCategory(L"x", a, 0);
+    tree.removeWithDescendants(gone);
+
+    const std::map<ZRBitMask, std::list<Category>> families = tree.getChildrenByParent();
+    std::map<ZRBitMask, std::list<std::wstring>> named;
+    for (const auto& [parent, children] : families)
+        named[parent] = names(children);
+    EXPECT_EQ((std::map<ZRBitMask, std::list<std::wstring>>{
+                  {ZRBitMask(), {L"top"}}, {top.getValue(), {L"a", L"c", L"b"}}, {a.getValue(), {L"x"}}}),
+              named);
+    for (const auto& [parent, children] : families)
+        EXPECT_EQ(names(tree.getChildren(parent.any() ? tree.findByMask(parent) : Category::getEmpty())),
+                  names(children));
+}
+
 TEST_F(EditedTreeTest, SwapUsesTheRenumberedOrder)
 {
     const Category parent = tree.addRootCategory(L"P", 0);
