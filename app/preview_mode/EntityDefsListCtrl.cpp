@@ -1,35 +1,28 @@
 #include "preview_mode/EntityDefsListCtrl.h"
 
-#include "dataengine/Data.h"
+#include "preview_mode/EntityDefsModel.h"
 
 namespace preview_mode {
 
-EntityDefsListCtrl::EntityDefsListCtrl(QWidget* parent) : QListWidget(parent)
+EntityDefsListCtrl::EntityDefsListCtrl(QWidget* parent) : QListView(parent), m_pModel(new EntityDefsModel(this))
 {
-    setSortingEnabled(true);
+    setModel(m_pModel);
+    setUniformItemSizes(true);
 }
 
 EntityDefsListCtrl::~EntityDefsListCtrl() = default;
 
 void EntityDefsListCtrl::fill(dataengine::Data& data, int definitionId)
 {
-    clear();
-    for (const dataengine::Entity& form : data.getEntityDefs()) {
-        auto* entry = new QListWidgetItem(QString::fromStdWString(form.name), this);
-        entry->setData(Qt::UserRole, form.defid);
-    }
-    QListWidgetItem* chosen = count() > 0 ? item(0) : nullptr;
-    for (int row = 0; row < count(); ++row) {
-        if (item(row)->data(Qt::UserRole).toInt() == definitionId)
-            chosen = item(row);
-    }
-    setCurrentItem(chosen);
+    m_pModel->reload(data);
+    const int row = m_pModel->rowOf(definitionId);
+    setCurrentIndex(m_pModel->index(row >= 0 ? row : 0));
 }
 
 int EntityDefsListCtrl::getSelectedId() const
 {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : selected.first()->data(Qt::UserRole).toInt();
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().data(Qt::UserRole).toInt();
 }
 
 } // namespace preview_mode

@@ -1,6 +1,6 @@
 #pragma once
 // The forms of the database by name, alphabetically, each with its id.
-#include <QListWidget>
+#include <QListView>
 
 namespace dataengine {
 class Data;
@@ -8,7 +8,9 @@ class Data;
 
 namespace preview_mode {
 
-class EntityDefsListCtrl : public QListWidget {
+class EntityDefsModel;
+
+class EntityDefsListCtrl : public QListView {
     Q_OBJECT
 public:
     explicit EntityDefsListCtrl(QWidget* parent = nullptr);
@@ -18,6 +20,9 @@ public:
     void fill(dataengine::Data& data, int definitionId);
     // The selected form's id; -1 when none is selected.
     int getSelectedId() const;
+
+private:
+    EntityDefsModel* m_pModel;
 };
 
 } // namespace preview_mode

@@ -24,7 +24,7 @@ EntityListDlg::EntityListDlg(dataengine::Data& data, QWidget* parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &EntityListDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &EntityListDlg::reject);
-    connect(m_pList, &QListWidget::itemDoubleClicked, this, &EntityListDlg::accept);
+    connect(m_pList, &QListView::doubleClicked, this, &EntityListDlg::accept);
 }
 
 EntityListDlg::~EntityListDlg() = default;

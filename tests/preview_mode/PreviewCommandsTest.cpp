@@ -203,7 +203,7 @@ TEST_F(PreviewCommandsTest, NewItemWithNoneOneOrSeveralForms)
             auto* chooser = qobject_cast<EntityListDlg*>(dialog);
             if (chooser == nullptr)
                 return;
-            preselected = chooser->getList()->currentItem()->text();
+            preselected = chooser->getList()->currentIndex().data().toString();
             chooser->accept();
         });
         ASSERT_TRUE(splitter->createNewItem(item));
