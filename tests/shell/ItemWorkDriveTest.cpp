@@ -1,7 +1,8 @@
 // A user's work on the items of a database file in the real main window: sorting the list, opening items by
 // double-click, Enter and Ctrl+N and typing at once, an attached file selected and dragged out, the alarm's
 // windows, a category dragged onto another in the tree, an item of more fields than the form window shows,
-// or that dropped files would take past it, and a category and a form of huge names.
+// or that dropped files would take past it, a category and a form of huge names, and a thousand categories and
+// forms.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -30,6 +31,8 @@
 #include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/CatsTreeNode.h"
+#include "preview_mode/EntityDefsListCtrl.h"
+#include "preview_mode/EntityListDlg.h"
 #include "preview_mode/ItemTypesView.h"
 #include "preview_mode/ListSearchView.h"
 #include "preview_mode/ListTreeSplitter.h"
@@ -117,6 +120,33 @@ void createHugeNames(const std::wstring& path)
     const dataengine::Category work = categories.addRootCategory(L"Work", 0);
     categories.addCategory(hugeName(), work, 0);
     shelltest::addItem(writer, hugeName(), L"Alpha", work.getValue().getMask());
+    shelltest::addItem(writer, L"Memo", L"Beta", work.getValue().getMask());
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+}
+
+constexpr int MANY = 1000;
+
+QString numbered(const char* prefix, int n)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(prefix)).arg(n, 4, 10, QLatin1Char('0'));
+}
+
+// The memos' database, then a thousand root categories side by side after Work, and a thousand forms besides Memo,
+// made in the reverse of their names' order.
+void createManyCategoriesAndForms(const std::wstring& path)
+{
+    dataengine::Data writer(true);
+    for (int n = MANY - 1; n >= 0; --n) {
+        dataengine::Entity form = shelltest::makeForm(numbered("Form", n).toStdWString());
+        writer.saveEntityDef(form);
+    }
+    dataengine::Entity memo = shelltest::makeForm(L"Memo");
+    writer.saveEntityDef(memo);
+    dataengine::Categories& categories = writer.getSerializator().getCategories();
+    const dataengine::Category work = categories.addRootCategory(L"Work", 0);
+    for (int n = 0; n < MANY; ++n)
+        categories.addRootCategory(numbered("Category", n).toStdWString(), 0);
+    shelltest::addItem(writer, L"Memo", L"Alpha", work.getValue().getMask());
     shelltest::addItem(writer, L"Memo", L"Beta", work.getValue().getMask());
     ASSERT_EQ(writer.runUpdate(true, path), 0);
 }
@@ -416,6 +446,48 @@ TEST_F(ItemWorkDrive, ACategoryAndAFormOfHugeNamesShowTheirFirstCharactersAndThe
     showsCut(caption);
     EXPECT_TRUE(caption.startsWith(shown + QStringLiteral(", created: ")));
     fwktest::grabWidget(*frame, QStringLiteral("huge-names-item"));
+    ASSERT_TRUE(activateFrame());
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(waitForForm(false));
+}
+
+TEST_F(ItemWorkDrive, AThousandCategoriesAndFormsStandInOrderAndANewItemTakesTheFormTypedInTheChoice)
+{
+    const std::wstring path = folder.wide("Many categories and forms.fwx");
+    ASSERT_NO_FATAL_FAILURE(createManyCategoriesAndForms(path));
+    ASSERT_NO_FATAL_FAILURE(startOn(path, 2));
+    QStringList roots, expectedRoots{QStringLiteral("Work")};
+    for (int n = 0; n < MANY; ++n)
+        expectedRoots.append(numbered("Category", n));
+    for (int row = 0; row < tree().topLevelItemCount(); ++row)
+        roots.append(tree().topLevelItem(row)->text(0));
+    EXPECT_EQ(roots, expectedRoots);
+
+    // Ctrl+N: the choice lists every form by name; the name typed chooses one, and Enter takes it.
+    QStringList forms;
+    QString typedTo;
+    const auto chosen = fwktest::whenModal<preview_mode::EntityListDlg>([&](preview_mode::EntityListDlg* dialog) {
+        QAbstractItemModel& entries = *dialog->getList()->model();
+        for (int row = 0; row < entries.rowCount(); ++row)
+            forms.append(entries.index(row, 0).data().toString());
+        QTest::keyClicks(dialog->getList(), QStringLiteral("Form 0777"));
+        typedTo = dialog->getList()->currentIndex().data().toString();
+        fwktest::grabWidget(*dialog, QStringLiteral("many-forms-choice"));
+        QTest::keyClick(dialog->getList(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(activateFrame());
+    list().setFocus();
+    press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(waitForForm(true));
+    EXPECT_TRUE(*chosen);
+    ASSERT_EQ(forms.size(), MANY + 1);
+    EXPECT_EQ(forms.front(), QStringLiteral("Form 0000"));
+    EXPECT_EQ(forms[MANY - 1], QStringLiteral("Form 0999"));
+    EXPECT_EQ(forms.back(), QStringLiteral("Memo"));
+    EXPECT_EQ(typedTo, QStringLiteral("Form 0777"));
+    EXPECT_EQ(form().getWorkingEntity().name, L"Form 0777");
+    EXPECT_TRUE(left().getTitleBar()->text().startsWith(QStringLiteral("Form 0777, created: ")));
+    fwktest::grabWidget(*frame, QStringLiteral("many-forms-new-item"));
     ASSERT_TRUE(activateFrame());
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitForForm(false));
