@@ -1,7 +1,8 @@
 #pragma once
 // Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
-// categories, very many categories side by side, very many forms, one item whose one value is very large, and a
-// category and a form of very long names. Each is written the way the program saves.
+// categories, very many categories side by side, very many forms, one item whose one value is very large, a
+// category and a form of very long names, and a field of a very long label. Each is written the way the program
+// saves.
 #include <cstdio>
 #include <string>
 
@@ -126,6 +127,34 @@ inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring
     item.updateFromDefinition(form, false);
     item.id = 2;
     item.fields.begin()->second.value = text;
+    sets.getUserDataSet().set(&item);
+    saveDatabase(writer, path);
+}
+
+// A form of one field labelled `label`, and one item of it, filed under the one category, which the search holds:
+// the list shows the form's fields as its columns.
+inline void writeLongLabelDatabase(const std::wstring& path, const std::wstring& label)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Category category(L"Work", nthMask(0), zrcommon::ZRBitMask(), 0);
+    category.setOrder(1);
+    category.changeFormCount(1, true);
+    sets.getCategories().set(&category);
+    Properties properties = sets.getProperties();
+    properties.max_mask = nthMask(1);
+    properties.search_data.cats_mask = nthMask(0);
+    sets.setProperties(properties);
+    Entity form(L"Labelled");
+    form.defid = 1;
+    form.addField(label, 1, 2, 1, RECT{10, 10, 400, 30}, false);
+    sets.getEntityDefs().set(&form);
+    UserEntity item;
+    item.defid = form.defid;
+    item.updateFromDefinition(form, false);
+    item.id = 2;
+    item.fields.begin()->second.value = L"x";
+    item.cats_mask = nthMask(0);
     sets.getUserDataSet().set(&item);
     saveDatabase(writer, path);
 }

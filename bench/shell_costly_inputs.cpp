@@ -1,6 +1,6 @@
 // Databases that cost more than they are worth unless the engine and the window are careful: a form of 100,000 fields,
-// a chain of categories 2,000 deep, 10,000 categories side by side, 50,000 forms, one field value of 20 MB, and a
-// category and a form each named with 20 MB. Each is
+// a chain of categories 2,000 deep, 10,000 categories side by side, 50,000 forms, one field value of 20 MB, a
+// category and a form each named with 20 MB, and a field labelled with 20 MB that heads a column of the list. Each is
 // opened by the engine alone and by the program on the offscreen platform, each in a fresh process of this program; it
 // prints the seconds until the load has ended (for the program: until the category tree and the item list are filled
 // and the event loop runs again) and the peak memory of the process; the program's peak is taken once the list has been
@@ -115,6 +115,11 @@ std::wstring longName()
 std::string longNamesDatabase()
 {
     return database("names.fwx", [](const std::wstring& file) { benchdata::writeLongNamesDatabase(file, longName()); });
+}
+
+std::string longLabelDatabase()
+{
+    return database("label.fwx", [](const std::wstring& file) { benchdata::writeLongLabelDatabase(file, longName()); });
 }
 
 std::string smallValueDatabase()
@@ -461,6 +466,12 @@ void Open_CategoryAndFormNamedWith20MB(benchmark::State& state)
 }
 BENCHMARK(Open_CategoryAndFormNamedWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Open_FieldLabelledWith20MB(benchmark::State& state)
+{
+    runCase(state, "a field labelled with 20 MB, heading a column", longLabelDatabase());
+}
+BENCHMARK(Open_FieldLabelledWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 // Writes one of the databases to a path, for a profiler to open.
 int writeDatabase(const char* kind, const char* path)
 {
@@ -473,6 +484,8 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
     else if (std::strcmp(kind, "names") == 0)
         benchdata::writeLongNamesDatabase(file, longName());
+    else if (std::strcmp(kind, "label") == 0)
+        benchdata::writeLongLabelDatabase(file, longName());
     else if (std::strcmp(kind, "flat") == 0)
         benchdata::writeFlatCategoriesDatabase(file, FLAT_CATEGORIES);
     else if (std::strcmp(kind, "forms") == 0)
