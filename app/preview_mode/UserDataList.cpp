@@ -108,8 +108,11 @@ void UserDataList::buildColumns()
         std::stable_sort(fields.begin(), fields.end(),
                          [](const Field& a, const Field& b) { return a.taborder() < b.taborder(); });
         for (const Field& field : fields) {
-            if ((field.style() & STYLE_DESCRIPTION) != 0)
-                insertColumn(getColumnCount(), QString::fromStdWString(field.name()), 0, COLUMN_WIDTH, field.taborder());
+            if ((field.style() & STYLE_DESCRIPTION) == 0)
+                continue;
+            // A header is laid out whole for each size hint: a label of megabytes held the window for a minute.
+            const std::wstring title = field.name().substr(0, zrgui::MAX_CELL_CHARACTERS);
+            insertColumn(getColumnCount(), QString::fromStdWString(title), 0, COLUMN_WIDTH, field.taborder());
         }
         insertColumn(getColumnCount(), QStringLiteral("Created"), 0, COLUMN_WIDTH, DATE_COLUMN);
         insertColumn(getColumnCount(), QStringLiteral("Last modified"), 0, COLUMN_WIDTH, DATE_COLUMN);

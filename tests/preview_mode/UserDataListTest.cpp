@@ -231,6 +231,25 @@ TEST_F(UserDataListTest, AHugeFormNameShowsAsItsFirstCharacters)
                                   QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS))}));
 }
 
+// A field of a label of a million characters heads its column with what a line can show.
+TEST_F(UserDataListTest, AHugeFieldLabelHeadsItsColumnWithItsFirstCharacters)
+{
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"a long field label ";
+    db.contact.fields.begin()->second.setName(huge);
+    db.data.saveEntityDef(db.contact);
+    db.addContact(L"Ann", L"ann@example.org", 1, L"Clients");
+    list->create();
+    window.show();
+    db.filterBy({L"Clients"});
+    run(3);
+    EXPECT_EQ(headers(), (std::vector<std::string>{QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS))
+                                                       .toStdString(),
+                                                   "Mail", "Created", "Last modified"}));
+    EXPECT_EQ(column(1), std::vector<std::string>{"ann@example.org"});
+}
+
 TEST_F(UserDataListTest, TheProgressDialogHidesAndShowsWithTheMainWindow)
 {
     list->create();
