@@ -30,8 +30,8 @@ void EntityDefsModel::reload(dataengine::Data& data)
 
 int EntityDefsModel::rowOf(int definitionId) const
 {
-    const auto found =
-        std::find_if(m_Forms.begin(), m_Forms.end(), [definitionId](const Form& form) { return form.id == definitionId; });
+    const auto found = std::find_if(m_Forms.begin(), m_Forms.end(),
+                                    [definitionId](const Form& form) { return form.id == definitionId; });
     return found != m_Forms.end() ? static_cast<int>(found - m_Forms.begin()) : -1;
 }
 
