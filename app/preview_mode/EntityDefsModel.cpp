@@ -3,6 +3,7 @@
 #include "common/ZRMutex.h"
 #include "dataengine/Data.h"
 #include "dataengine/Entity.h"
+#include "zrgui/CellData.h"
 
 #include <algorithm>
 
@@ -17,7 +18,9 @@ void EntityDefsModel::reload(dataengine::Data& data)
             const auto& definitions = data.getSerializator().getEntityDefs();
             definitions.visitAfter(0, definitions.size(), [&forms](const zrdb::ZRSQLObject& object) {
                 const auto& form = static_cast<const dataengine::Entity&>(object);
-                forms.push_back(Form{QString::fromStdWString(form.name), form.defid});
+                // An entry is laid out whole for each paint: a name of megabytes held the dialog for seconds.
+                const std::wstring shown = form.name.substr(0, zrgui::MAX_CELL_CHARACTERS);
+                forms.push_back(Form{QString::fromStdWString(shown), form.defid});
             });
         }
     }

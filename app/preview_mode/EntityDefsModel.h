@@ -1,6 +1,7 @@
 #pragma once
 // The forms of the database as a list: each form's name, with its id under Qt::UserRole, alphabetically.
-// It keeps the names and ids alone, read once per fill, so that a database of very many forms lists at once.
+// It keeps the names as a line shows them and the ids alone, read once per fill, so that a database of very
+// many forms lists at once.
 #include <QAbstractListModel>
 #include <QString>
 

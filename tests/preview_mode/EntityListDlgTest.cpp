@@ -4,6 +4,7 @@
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/WhenModal.h"
+#include "zrgui/CellData.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -114,6 +115,27 @@ TEST_F(EntityListDlgTest, OkWithoutAChosenFormAsksForOneAndStaysOpen)
     EXPECT_EQ(box->text, QStringLiteral("Select item you want to add!"));
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(dialog.getChosen().defid, db.note.defid);
+}
+
+// A form of a name of a million characters: its entry is handed only what a line can show, and it is chosen whole.
+TEST_F(EntityListDlgTest, AHugeFormNameShowsItsFirstCharacters)
+{
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"a long form name ";
+    db.note.name = huge;
+    db.data.saveEntityDef(db.note);
+    EntityListDlg dialog(db.data, nullptr);
+    dialog.setChosen(db.note);
+    QString shown;
+    const auto answered = fwktest::whenModal<EntityListDlg>([&](EntityListDlg* up) {
+        shown = up->getList()->currentIndex().data().toString();
+        QTest::keyClick(up->getList(), Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(shown == QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS))) << shown.size();
+    EXPECT_TRUE(dialog.getChosen().name == huge) << dialog.getChosen().name.size();
 }
 
 } // namespace
