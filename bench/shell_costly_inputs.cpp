@@ -9,12 +9,16 @@
 // item: the seconds until its form is painted and the peak memory after it; then the print preview of that item, from
 // the menu to its first page painted (or to the message that refuses it), with the longest wait of the event loop
 // meanwhile and the peak memory after it. For the large value the memory is also given over that of the same database
-// with a value of one character, per byte of the value.
+// with a value of one character, per byte of the value. The form named with 20 MB is also taken into the designer:
+// the seconds from Design to its forms list painted.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
 #include "bench/SelfSpawn.h"
 #include "dataview/DataDialog.h"
+#include "edit_mode/EditSplitterWnd.h"
+#include "edit_mode/EditView.h"
+#include "edit_mode/EntityDefsList.h"
 #include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
 #include "preview_mode/CatsTreeCtrl.h"
@@ -22,6 +26,7 @@
 #include "preview_mode/EntityListDlg.h"
 #include "preview_mode/UserDataList.h"
 #include "shell/BrindleApp.h"
+#include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/PrintExportJobs.h"
 #include "tests/support/TemporaryFolder.h"
@@ -60,6 +65,7 @@ constexpr int FORMS = 50000;
 constexpr size_t VALUE_CHARACTERS = 20u << 20;
 const char* const OPEN_ALONE = "--open-alone";
 const char* const START_PROGRAM = "--start-program";
+const char* const START_DESIGN = "--start-design";
 const char* const WRITE = "--write";
 
 const fwktest::TemporaryFolder& folder()
@@ -349,6 +355,52 @@ int startProgram(const char* path)
     return step < 0 || opened < 0 || previewed < 0 ? 1 : 0;
 }
 
+
+// Child: the program started on the database, then Design on its toolbar once the load has ended; prints the
+// seconds from Design to the forms list painted with every form, and the peak memory after it.
+int startDesign(const char* path)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    benchdata::useProgramFolders(std::filesystem::path(path).parent_path() / "home");
+    int argc = 2;
+    std::string program = "fwk";
+    std::string file = path;
+    char* argv[] = {program.data(), file.data(), nullptr};
+    BrindleApp app(argc, argv);
+    if (!app.initInstance())
+        return 1;
+    dataengine::Data& data = *app.getData();
+    const std::wstring wanted = zrplatform::fromFilePath(path);
+    if (!QTest::qWaitFor(
+            [&] {
+                const auto& recent = app.getSettings().database_paths;
+                return app.getMainWindow() && app.getMainWindow()->getModeView() && data.isOpen() &&
+                       !data.getUpdateThread().isRunning() && !recent.empty() && recent.front() == wanted;
+            },
+            300000))
+        return 1;
+    MainFrame& frame = *app.getMainWindow();
+    QAction* design = nullptr;
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Design"))
+            design = action;
+    if (design == nullptr)
+        return 1;
+    const int forms = data.getSerializator().getEntityDefs().size();
+    QElapsedTimer clock;
+    clock.start();
+    design->trigger();
+    if (!QTest::qWaitFor([&] { return frame.getMode() == shellcmd::MODE_DESIGN; }, 300000))
+        return 1;
+    edit_mode::EntityDefsList& list =
+        *static_cast<edit_mode::EditSplitterWnd*>(frame.getModeView())->getLeftPane()->getFormsList();
+    if (!QTest::qWaitFor([&] { return list.getRowCount() == forms; }, 300000) ||
+        !paintedAfter(*list.viewport(), [&list] { list.viewport()->update(); }))
+        return 1;
+    std::printf("%.6f %.1f\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, peakMegabytes());
+    return 0;
+}
+
 struct Figures {
     double seconds = 0, peak = 0, step = 0, opened = 0, openedPeak = 0, previewed = 0, previewStall = 0,
            previewPeak = 0;
@@ -472,6 +524,23 @@ void Open_FieldLabelledWith20MB(benchmark::State& state)
 }
 BENCHMARK(Open_FieldLabelledWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Design_FormNamedWith20MB(benchmark::State& state)
+{
+    const std::string path = longNamesDatabase();
+    for (auto _ : state) {
+        double seconds = 0, peak = 0;
+        if (std::sscanf(runChild({START_DESIGN, path}).c_str(), "%lf %lf", &seconds, &peak) != 2) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.counters["fwk_design_s"] = seconds;
+        state.counters["fwk_design_MB"] = peak;
+        std::printf("a form named with 20 MB: Design to its forms list painted %.3f s, peak %.0f MB\n", seconds, peak);
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(Design_FormNamedWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 // Writes one of the databases to a path, for a profiler to open.
 int writeDatabase(const char* kind, const char* path)
 {
@@ -504,6 +573,8 @@ int main(int argc, char** argv)
         return openAlone(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], START_PROGRAM) == 0)
         return startProgram(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], START_DESIGN) == 0)
+        return startDesign(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], WRITE) == 0)
         return writeDatabase(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
