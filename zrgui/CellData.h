@@ -10,7 +10,8 @@ namespace zrgui {
 
 // A cell shows one line: more characters than this never fit, so no more of a text is handed to a cell,
 // measured or drawn. Laying out a whole huge value for each paint took seconds and hundreds of MB per click.
-// Tree rows, column headers, the form choice's entries and captions, one line each, are cut the same way.
+// Tree rows, column headers, the form choice's entries, the designer's cells and captions, one line each, are cut
+// the same way.
 constexpr size_t MAX_CELL_CHARACTERS = 4096;
 
 struct CellChunk {

@@ -4,6 +4,7 @@
 #include "common/SystemTimes.h"
 #include "dataengine/Data.h"
 #include "platform/WindowMessages.h"
+#include "zrgui/CellData.h"
 
 #include <QString>
 
@@ -32,7 +33,8 @@ bool EntityDefsList::getItemCellData(int column, const dataengine::Entity& item,
 {
     switch (column) {
     case 0:
-        data.text = QString::fromStdWString(item.name);
+        // A cell is laid out whole for each paint: a form named with megabytes held the designer for most of a minute.
+        data.text = QString::fromStdWString(item.name.substr(0, zrgui::MAX_CELL_CHARACTERS));
         return true;
     case 1:
     case 2:

@@ -3,6 +3,7 @@
 #include "dataengine/Data.h"
 #include "edit_mode/EntityDefsList.h"
 #include "edit_mode/EntityListCtrl.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRTitleBarCtrl.h"
 
 #include <vector>
@@ -25,7 +26,9 @@ void EntityView::onFormSelectionChanged(const EntityDefsList& list)
     if (ids.empty())
         m_pTitleBar->setText(QString());
     else if (ids.size() == 1)
-        m_pTitleBar->setText(QString::fromStdWString(m_Data.getEntityDef(ids.front()).name));
+        // The caption is laid out whole for each paint: a form named with megabytes held the designer for seconds.
+        m_pTitleBar->setText(
+            QString::fromStdWString(m_Data.getEntityDef(ids.front()).name.substr(0, zrgui::MAX_CELL_CHARACTERS)));
     else
         m_pTitleBar->setText(QStringLiteral("<Multiple items>"));
 }

@@ -10,6 +10,7 @@
 #include "tests/edit_mode/DesignTestSupport.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRSortedListHeader.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,30 @@ TEST_F(FormsList, RowsFollowTheSortColumn)
         list.setItems(forms);
         EXPECT_EQ(rows(0), c.names);
     }
+}
+
+// A form of a name of a million characters: its row and the caption of its view are handed only what a line can
+// show.
+TEST_F(FormsList, AHugeNameShowsItsFirstCharacters)
+{
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"a long form name ";
+    const QString shown = QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS));
+    Entity named(huge);
+    data.saveEntityDef(named);
+    Entity beta(L"Beta");
+    data.saveEntityDef(beta);
+    list.reload();
+    QStringList names = rows(0);
+    names.sort();
+    EXPECT_TRUE(names == (QStringList{QStringLiteral("Beta"), shown})) << names.value(1).size();
+
+    edit_mode::EntityView view(data);
+    list.clearSelection();
+    list.selectRow(static_cast<int>(rows(0).indexOf(shown)), true);
+    view.onFormSelectionChanged(list);
+    EXPECT_TRUE(view.getTitleBar()->text() == shown) << view.getTitleBar()->text().size();
 }
 
 TEST_F(FormsList, ReloadShowsTheStoredFormsWithTheirDates)

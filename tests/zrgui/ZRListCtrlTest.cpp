@@ -13,6 +13,8 @@
 #include "zrgui/listctrl/ZRListEditCtrl.h"
 #include "zrgui/listctrl/ZRListEditWithButtonCtrl.h"
 
+#include "zrgui/CellData.h"
+
 #include "tests/support/ColumnBorderDrag.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/WhenModal.h"
@@ -215,6 +217,33 @@ TEST_F(ListCtrl, EachCellKindKeepsItsValueAndShowsItsText)
     }
     EXPECT_EQ(checkCombo->getValues(), colours);
     EXPECT_TRUE(list->changes.empty());
+}
+
+// A value of 20,000 characters is measured as its first 4,096, as a cell of them; its editor holds the whole value.
+TEST_F(ListCtrl, AHugeValueIsMeasuredAsItsFirstCharactersAndEditedWhole)
+{
+    QString huge;
+    while (huge.size() < 20000)
+        huge += QStringLiteral("a long value ");
+    const QString cut = huge.left(static_cast<qsizetype>(zrgui::MAX_CELL_CHARACTERS));
+    addRow(0, QStringLiteral("Huge"), new ZRCellEdit);
+    addRow(1, QStringLiteral("Cut"), new ZRCellEdit);
+    list->setValue(huge, 0, 1);
+    list->setValue(cut, 1, 1);
+    show();
+    const QStyleOptionViewItem option;
+    EXPECT_EQ(list->itemDelegate()->sizeHint(option, list->model()->index(0, 1)),
+              list->itemDelegate()->sizeHint(option, list->model()->index(1, 1)));
+    click(0, 1);
+    auto* editor = openEditor<ZRListEditCtrl>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->text() == huge) << editor->text().size();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral("!"));
+    click(1, 0);
+    ASSERT_EQ(list->changes.size(), 1u);
+    EXPECT_TRUE(list->changes[0].text == huge + QStringLiteral("!")) << list->changes[0].text.size();
+    EXPECT_TRUE(list->getValueStr(0, 1) == huge + QStringLiteral("!"));
 }
 
 TEST_F(ListCtrl, EditorCommitReachesTheOwnerWithTheRowIdentifier)

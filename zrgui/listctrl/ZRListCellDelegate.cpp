@@ -1,5 +1,6 @@
 #include "zrgui/listctrl/ZRListCellDelegate.h"
 
+#include "zrgui/CellData.h"
 #include "zrgui/listctrl/ZRCell.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
 
@@ -10,6 +11,9 @@ ZRListCellDelegate::ZRListCellDelegate(ZRListCtrl* list) : QStyledItemDelegate(l
 void ZRListCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
+    // A cell is laid out whole for each paint: a form named with megabytes held the designer for most of a minute.
+    // The value and its editor keep the whole text.
+    option->text.truncate(static_cast<qsizetype>(zrgui::MAX_CELL_CHARACTERS));
     const ZRCell* cell = m_pList->getCellHandler(index.row(), index.column());
     if (cell == nullptr)
         return;
