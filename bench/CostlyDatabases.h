@@ -4,6 +4,7 @@
 // category and a form of very long names, and a field of a very long label. Each is written the way the program
 // saves.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "common/ZRBitMask.h"
@@ -55,37 +56,38 @@ inline zrcommon::ZRBitMask nthMask(int n)
     return zrcommon::ZRBitMask(L"1" + std::wstring(static_cast<size_t>(n), L'0'));
 }
 
-// Categories each the only child of the one before, `depth` levels from the root down, every one expanded.
-inline void writeDeepChainDatabase(const std::wstring& path, int depth)
-{
-    Data writer(true);
-    DBSerializator& sets = writer.getSerializator();
-    for (int level = 0; level < depth; ++level) {
-        Category category(zrplatform::formatString(L"Level %d", level), nthMask(level),
-                          level ? nthMask(level - 1) : zrcommon::ZRBitMask(), 0);
-        category.setOrder(1);
-        sets.getCategories().set(&category);
-    }
-    Properties properties = sets.getProperties();
-    properties.max_mask = nthMask(depth);
-    sets.setProperties(properties);
-    saveDatabase(writer, path);
-}
-
-// `count` root categories side by side, as a tree pasted flat would be.
-inline void writeFlatCategoriesDatabase(const std::wstring& path, int count)
+// `count` categories, the n-th named `name` with n, of bit n, under the category `parentOf(n)` and at the place
+// `orderOf(n)` among its siblings.
+inline void writeCategoriesDatabase(const std::wstring& path, int count, const wchar_t* name,
+                                    const std::function<zrcommon::ZRBitMask(int)>& parentOf,
+                                    const std::function<int(int)>& orderOf)
 {
     Data writer(true);
     DBSerializator& sets = writer.getSerializator();
     for (int n = 0; n < count; ++n) {
-        Category category(zrplatform::formatString(L"Category %d", n), nthMask(n), zrcommon::ZRBitMask(), 0);
-        category.setOrder(n + 1);
+        Category category(zrplatform::formatString(name, n), nthMask(n), parentOf(n), 0);
+        category.setOrder(orderOf(n));
         sets.getCategories().set(&category);
     }
     Properties properties = sets.getProperties();
     properties.max_mask = nthMask(count);
     sets.setProperties(properties);
     saveDatabase(writer, path);
+}
+
+// Categories each the only child of the one before, `depth` levels from the root down, every one expanded.
+inline void writeDeepChainDatabase(const std::wstring& path, int depth)
+{
+    writeCategoriesDatabase(
+        path, depth, L"Level %d", [](int level) { return level ? nthMask(level - 1) : zrcommon::ZRBitMask(); },
+        [](int) { return 1; });
+}
+
+// `count` root categories side by side, as a tree pasted flat would be.
+inline void writeFlatCategoriesDatabase(const std::wstring& path, int count)
+{
+    writeCategoriesDatabase(
+        path, count, L"Category %d", [](int) { return zrcommon::ZRBitMask(); }, [](int n) { return n + 1; });
 }
 
 // `count` forms of one edit box each, and no item.
@@ -113,6 +115,19 @@ inline std::wstring largeText(size_t characters)
     return text;
 }
 
+// The form's one item, with `value` in its first field, filed under `categories`.
+inline void storeOneItem(DBSerializator& sets, const Entity& form, const std::wstring& value,
+                         const zrcommon::ZRBitMask& categories = zrcommon::ZRBitMask())
+{
+    UserEntity item;
+    item.defid = form.defid;
+    item.updateFromDefinition(form, false);
+    item.id = 2;
+    item.fields.begin()->second.value = value;
+    item.cats_mask = categories;
+    sets.getUserDataSet().set(&item);
+}
+
 // A form of one multi-line text field and one item whose value in it is `text`.
 inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring& text)
 {
@@ -122,12 +137,7 @@ inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring
     form.defid = 1;
     form.addField(L"Text", 1, 2, 1 | 8, RECT{10, 10, 400, 300}, false);
     sets.getEntityDefs().set(&form);
-    UserEntity item;
-    item.defid = form.defid;
-    item.updateFromDefinition(form, false);
-    item.id = 2;
-    item.fields.begin()->second.value = text;
-    sets.getUserDataSet().set(&item);
+    storeOneItem(sets, form, text);
     saveDatabase(writer, path);
 }
 
@@ -149,13 +159,7 @@ inline void writeLongLabelDatabase(const std::wstring& path, const std::wstring&
     form.defid = 1;
     form.addField(label, 1, 2, 1, RECT{10, 10, 400, 30}, false);
     sets.getEntityDefs().set(&form);
-    UserEntity item;
-    item.defid = form.defid;
-    item.updateFromDefinition(form, false);
-    item.id = 2;
-    item.fields.begin()->second.value = L"x";
-    item.cats_mask = nthMask(0);
-    sets.getUserDataSet().set(&item);
+    storeOneItem(sets, form, L"x", nthMask(0));
     saveDatabase(writer, path);
 }
 
@@ -174,12 +178,7 @@ inline void writeLongNamesDatabase(const std::wstring& path, const std::wstring&
     form.defid = 1;
     form.addField(L"Text", 1, 2, 1, RECT{10, 10, 400, 30}, false);
     sets.getEntityDefs().set(&form);
-    UserEntity item;
-    item.defid = form.defid;
-    item.updateFromDefinition(form, false);
-    item.id = 2;
-    item.fields.begin()->second.value = L"x";
-    sets.getUserDataSet().set(&item);
+    storeOneItem(sets, form, L"x");
     saveDatabase(writer, path);
 }
 
