@@ -246,6 +246,15 @@ double openFirstRow(MainFrame& frame, preview_mode::UserDataList& list)
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
+// The command of the main window with that text, as its menu or toolbar shows it; null when it has none.
+QAction* commandNamed(MainFrame& frame, const QString& text)
+{
+    for (QAction* action : frame.findChildren<QAction*>())
+        if (action->text().remove(QLatin1Char('&')) == text)
+            return action;
+    return nullptr;
+}
+
 // The print preview of the open item, started from its menu entry, the page setup that comes first taken as it
 // stands: the seconds until the preview's first page is painted or a message (answered at once) has refused
 // it, -1 when neither came; `refused` tells whether it was a message; `longestStall` is the longest wait of
@@ -253,10 +262,7 @@ double openFirstRow(MainFrame& frame, preview_mode::UserDataList& list)
 double previewOpenItem(MainFrame& frame, bool& refused, double& longestStall)
 {
     refused = false;
-    QAction* preview = nullptr;
-    for (QAction* action : frame.findChildren<QAction*>())
-        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Print preview"))
-            preview = action;
+    QAction* preview = commandNamed(frame, QStringLiteral("Print preview"));
     if (preview == nullptr)
         return -1;
     QElapsedTimer clock;
@@ -291,13 +297,9 @@ double previewOpenItem(MainFrame& frame, bool& refused, double& longestStall)
     return static_cast<double>(clock.nsecsElapsed()) / 1e9;
 }
 
-// Child: the program started on the database; prints the seconds until the load has ended and the window
-// has filled the category tree and the item list, the peak memory after the user's next step, the tree's and
-// the list's rows, the seconds of that step (a click on the first row, or Ctrl+N in an empty list), whether
-// Ctrl+N was answered by a message, and, where there are rows, the seconds of a double-click that opens the
-// first row's item and the peak memory after it, then the seconds of that item's print preview, whether a
-// message refused it, its longest stall and the peak memory after it.
-int startProgram(const char* path)
+// The program started on the database on the offscreen platform, with folders of its own beside the database, and
+// handed to `work` with a clock that runs from the start; answers what `work` answers, or 1 when the start failed.
+int runProgram(const char* path, const std::function<int(BrindleApp&, const QElapsedTimer&)>& work)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     benchdata::useProgramFolders(std::filesystem::path(path).parent_path() / "home");
@@ -310,18 +312,36 @@ int startProgram(const char* path)
     BrindleApp app(argc, argv);
     if (!app.initInstance())
         return 1;
+    return work(app, clock);
+}
+
+// Whether the program's load of the database at `wanted` has ended: its window is up, the database is open and
+// first among the recent ones, and no update runs.
+bool loadEnded(BrindleApp& app, const std::wstring& wanted)
+{
     dataengine::Data& data = *app.getData();
-    const std::wstring wanted = zrplatform::fromFilePath(path);
+    const auto& recent = app.getSettings().database_paths;
+    return app.getMainWindow() != nullptr && !data.getUpdateThread().isRunning() && !recent.empty() &&
+           recent.front() == wanted && data.isOpen();
+}
+
+// The program's first steps on the database: prints the seconds until the load has ended and the window
+// has filled the category tree and the item list, the peak memory after the user's next step, the tree's and
+// the list's rows, the seconds of that step (a click on the first row, or Ctrl+N in an empty list), whether
+// Ctrl+N was answered by a message, and, where there are rows, the seconds of a double-click that opens the
+// first row's item and the peak memory after it, then the seconds of that item's print preview, whether a
+// message refused it, its longest stall and the peak memory after it.
+int takeFirstSteps(BrindleApp& app, const QElapsedTimer& clock, const std::wstring& wanted)
+{
+    dataengine::Data& data = *app.getData();
     qint64 loaded = 0;
     int treeRows = 0, listRows = 0;
     QTimer watch;
     watch.setInterval(1);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const auto& recent = app.getSettings().database_paths;
-        MainFrame* frame = app.getMainWindow();
-        if (!frame || data.getUpdateThread().isRunning() || recent.empty() || recent.front() != wanted ||
-            !data.isOpen())
+        if (!loadEnded(app, wanted))
             return;
+        MainFrame* frame = app.getMainWindow();
         auto* tree = frame->findChild<preview_mode::CatsTreeCtrl*>();
         auto* list = frame->findChild<preview_mode::UserDataList*>();
         if (!tree || !list)
@@ -355,38 +375,25 @@ int startProgram(const char* path)
     return step < 0 || opened < 0 || previewed < 0 ? 1 : 0;
 }
 
-
-// Child: the program started on the database, then Design on its toolbar once the load has ended; prints the
-// seconds from Design to the forms list painted with every form, and the peak memory after it.
-int startDesign(const char* path)
+// Child: the program started on the database, and its first steps.
+int startProgram(const char* path)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    benchdata::useProgramFolders(std::filesystem::path(path).parent_path() / "home");
-    int argc = 2;
-    std::string program = "fwk";
-    std::string file = path;
-    char* argv[] = {program.data(), file.data(), nullptr};
-    BrindleApp app(argc, argv);
-    if (!app.initInstance())
-        return 1;
-    dataengine::Data& data = *app.getData();
-    const std::wstring wanted = zrplatform::fromFilePath(path);
-    if (!QTest::qWaitFor(
-            [&] {
-                const auto& recent = app.getSettings().database_paths;
-                return app.getMainWindow() && app.getMainWindow()->getModeView() && data.isOpen() &&
-                       !data.getUpdateThread().isRunning() && !recent.empty() && recent.front() == wanted;
-            },
-            300000))
+    return runProgram(path, [path](BrindleApp& app, const QElapsedTimer& clock) {
+        return takeFirstSteps(app, clock, zrplatform::fromFilePath(path));
+    });
+}
+
+// Design on the toolbar once the load has ended; prints the seconds from Design to the forms list painted with
+// every form, and the peak memory after it.
+int takeDesign(BrindleApp& app, const std::wstring& wanted)
+{
+    if (!QTest::qWaitFor([&] { return loadEnded(app, wanted) && app.getMainWindow()->getModeView(); }, 300000))
         return 1;
     MainFrame& frame = *app.getMainWindow();
-    QAction* design = nullptr;
-    for (QAction* action : frame.findChildren<QAction*>())
-        if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Design"))
-            design = action;
+    QAction* design = commandNamed(frame, QStringLiteral("Design"));
     if (design == nullptr)
         return 1;
-    const int forms = data.getSerializator().getEntityDefs().size();
+    const int forms = app.getData()->getSerializator().getEntityDefs().size();
     QElapsedTimer clock;
     clock.start();
     design->trigger();
@@ -399,6 +406,14 @@ int startDesign(const char* path)
         return 1;
     std::printf("%.6f %.1f\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, peakMegabytes());
     return 0;
+}
+
+// Child: the program started on the database, and Design.
+int startDesign(const char* path)
+{
+    return runProgram(path, [path](BrindleApp& app, const QElapsedTimer&) {
+        return takeDesign(app, zrplatform::fromFilePath(path));
+    });
 }
 
 struct Figures {
