@@ -76,8 +76,7 @@ TEST_F(FormsList, RowsFollowTheSortColumn)
     }
 }
 
-// A form of a name of a million characters: its row and the caption of its view are handed only what a line can
-// show.
+// A form of a name of a million characters: its row is handed only what a line can show.
 TEST_F(FormsList, AHugeNameShowsItsFirstCharacters)
 {
     std::wstring huge;
@@ -92,12 +91,6 @@ TEST_F(FormsList, AHugeNameShowsItsFirstCharacters)
     QStringList names = rows(0);
     names.sort();
     EXPECT_TRUE(names == (QStringList{QStringLiteral("Beta"), shown})) << names.value(1).size();
-
-    edit_mode::EntityView view(data);
-    list.clearSelection();
-    list.selectRow(static_cast<int>(rows(0).indexOf(shown)), true);
-    view.onFormSelectionChanged(list);
-    EXPECT_TRUE(view.getTitleBar()->text() == shown) << view.getTitleBar()->text().size();
 }
 
 TEST_F(FormsList, ReloadShowsTheStoredFormsWithTheirDates)

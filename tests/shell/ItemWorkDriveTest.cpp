@@ -1,8 +1,8 @@
 // A user's work on the items of a database file in the real main window: sorting the list, opening items by
 // double-click, Enter and Ctrl+N and typing at once, an attached file selected and dragged out, the alarm's
 // windows, a category dragged onto another in the tree, an item of more fields than the form window shows,
-// or that dropped files would take past it, a category and a form of huge names, and a thousand categories and
-// forms.
+// or that dropped files would take past it, a category and a form of huge names in the list and the designer, and
+// a thousand categories and forms.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -29,6 +29,10 @@
 #include "dataview/FileFieldCtrl.h"
 #include "dataview/TitleBar.h"
 #include "platform/FilePath.h"
+#include "edit_mode/EditSplitterWnd.h"
+#include "edit_mode/EditView.h"
+#include "edit_mode/EntityDefsList.h"
+#include "edit_mode/EntityView.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/CatsTreeNode.h"
 #include "preview_mode/EntityDefsListCtrl.h"
@@ -38,6 +42,7 @@
 #include "preview_mode/ListTreeSplitter.h"
 #include "preview_mode/UserDataList.h"
 #include "shell/BrindleApp.h"
+#include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
@@ -46,10 +51,13 @@
 #include "tests/support/FileDrop.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ToolBarButton.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/CellData.h"
 #include "zrgui/ZRRichEditCtrl.h"
 #include "zrgui/ZRSortedListHeader.h"
+#include "zrgui/ZRTitleBarCtrl.h"
+#include "zrgui/ZRTrueColorToolBar.h"
 
 namespace {
 
@@ -449,6 +457,26 @@ TEST_F(ItemWorkDrive, ACategoryAndAFormOfHugeNamesShowTheirFirstCharactersAndThe
     ASSERT_TRUE(activateFrame());
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitForForm(false));
+
+    // Design on the toolbar: the form's row in the forms list, and its caption once the row is clicked, are cut.
+    auto* toolBar = frame->findChild<zrgui::ZRTrueColorToolBar*>(QStringLiteral("standardToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    QToolButton* design = fwktest::toolButton(*toolBar, QStringLiteral("Design"));
+    ASSERT_NE(design, nullptr);
+    QTest::mouseClick(design, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->getMode() == shellcmd::MODE_DESIGN; }, 5000));
+    auto* designer = static_cast<edit_mode::EditSplitterWnd*>(frame->getModeView());
+    edit_mode::EntityDefsList& forms = *designer->getLeftPane()->getFormsList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return forms.getRowCount() == 2; }, 5000));
+    const QModelIndex hugeRow = forms.model()->match(forms.model()->index(0, 0), Qt::DisplayRole, shown, 1,
+                                                     Qt::MatchStartsWith).value(0);
+    ASSERT_TRUE(hugeRow.isValid());
+    showsCut(hugeRow.data().toString());
+    QTest::mouseClick(forms.viewport(), Qt::LeftButton, {}, forms.visualRect(hugeRow).center());
+    auto* formView = qobject_cast<edit_mode::EntityView*>(designer->getRightPane());
+    ASSERT_NE(formView, nullptr);
+    showsCut(formView->getTitleBar()->text());
+    fwktest::grabWidget(*frame, QStringLiteral("huge-names-designer"));
 }
 
 TEST_F(ItemWorkDrive, AThousandCategoriesAndFormsStandInOrderAndANewItemTakesTheFormTypedInTheChoice)

@@ -24,6 +24,7 @@
 #include "tests/shell/ShellDatabase.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ToolBarButton.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/ZRDateTimeCtrlCalendar.h"
 #include "zrgui/ZRHyperLink.h"
@@ -49,14 +50,6 @@ public:
     QStringList opened;
 };
 
-QToolButton* toolButton(zrgui::ZRTrueColorToolBar& toolBar, const QString& name)
-{
-    for (QAction* action : toolBar.actions())
-        if (action->iconText() == name)
-            return qobject_cast<QToolButton*>(toolBar.widgetForAction(action));
-    return nullptr;
-}
-
 TEST(MainWindowTools, AUserWorksWithTheToolbarTheCalendarTheAboutBoxAndTheDesignerInANarrowWindow)
 {
     BrindleApp& app = *BrindleApp::instance();
@@ -77,8 +70,8 @@ TEST(MainWindowTools, AUserWorksWithTheToolbarTheCalendarTheAboutBoxAndTheDesign
     // The toolbar: the program's own pictures, greyed where a command cannot be used now.
     auto* toolBar = frame->findChild<zrgui::ZRTrueColorToolBar*>(QStringLiteral("standardToolBar"));
     ASSERT_NE(toolBar, nullptr);
-    QToolButton* design = toolButton(*toolBar, QStringLiteral("Design"));
-    QToolButton* preview = toolButton(*toolBar, QStringLiteral("Preview"));
+    QToolButton* design = fwktest::toolButton(*toolBar, QStringLiteral("Design"));
+    QToolButton* preview = fwktest::toolButton(*toolBar, QStringLiteral("Preview"));
     ASSERT_TRUE(design && preview);
     ASSERT_TRUE(QTest::qWaitFor([&] { return design->isEnabled() && !preview->isEnabled(); }, 5000));
     fwktest::grabWidget(*toolBar, QStringLiteral("main_toolbar"));
@@ -150,7 +143,7 @@ TEST(MainWindowTools, AUserWorksWithTheToolbarTheCalendarTheAboutBoxAndTheDesign
 
     // Exit on the toolbar, Yes: the window goes.
     auto leave = fwktest::answerNextBox(QMessageBox::Yes);
-    QTest::mouseClick(toolButton(*toolBar, QStringLiteral("Exit")), Qt::LeftButton);
+    QTest::mouseClick(fwktest::toolButton(*toolBar, QStringLiteral("Exit")), Qt::LeftButton);
     EXPECT_EQ(leave->text, QStringLiteral("Do you want to exit?"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isNull(); }, 10000));
     EXPECT_FALSE(data.isOpen());
