@@ -1,8 +1,8 @@
 #pragma once
 // Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
 // categories, very many categories side by side, very many forms, one item whose one value is very large, a
-// category and a form of very long names, and a field of a very long label. Each is written the way the program
-// saves.
+// category and a form of very long names, a field of a very long label, and a combo box of very many entries or
+// of a very long one. Each is written the way the program saves.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -11,8 +11,10 @@
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
 #include "dataengine/Entity.h"
+#include "dataengine/FieldTypes.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserEntity.h"
+#include "dataengine/ValueCollection.h"
 #include "platform/Format.h"
 
 namespace benchdata {
@@ -115,14 +117,14 @@ inline std::wstring largeText(size_t characters)
     return text;
 }
 
-// The form's one item, with `value` in its first field, filed under `categories`.
-inline void storeOneItem(DBSerializator& sets, const Entity& form, const std::wstring& value,
-                         const zrcommon::ZRBitMask& categories = zrcommon::ZRBitMask())
+// An item of the form, of that id, with `value` in its first field, filed under `categories`.
+inline void storeItem(DBSerializator& sets, const Entity& form, int id, const std::wstring& value,
+                      const zrcommon::ZRBitMask& categories = zrcommon::ZRBitMask())
 {
     UserEntity item;
     item.defid = form.defid;
     item.updateFromDefinition(form, false);
-    item.id = 2;
+    item.id = id;
     item.fields.begin()->second.value = value;
     item.cats_mask = categories;
     sets.getUserDataSet().set(&item);
@@ -137,7 +139,7 @@ inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring
     form.defid = 1;
     form.addField(L"Text", 1, 2, 1 | 8, RECT{10, 10, 400, 300}, false);
     sets.getEntityDefs().set(&form);
-    storeOneItem(sets, form, text);
+    storeItem(sets, form, 2, text);
     saveDatabase(writer, path);
 }
 
@@ -159,7 +161,7 @@ inline void writeLongLabelDatabase(const std::wstring& path, const std::wstring&
     form.defid = 1;
     form.addField(label, 1, 2, 1, RECT{10, 10, 400, 30}, false);
     sets.getEntityDefs().set(&form);
-    storeOneItem(sets, form, L"x", nthMask(0));
+    storeItem(sets, form, 2, L"x", nthMask(0));
     saveDatabase(writer, path);
 }
 
@@ -178,7 +180,26 @@ inline void writeLongNamesDatabase(const std::wstring& path, const std::wstring&
     form.defid = 1;
     form.addField(L"Text", 1, 2, 1, RECT{10, 10, 400, 30}, false);
     sets.getEntityDefs().set(&form);
-    storeOneItem(sets, form, L"x");
+    storeItem(sets, form, 2, L"x");
+    saveDatabase(writer, path);
+}
+
+// A form of one combo box, the description, of `values` entries, each `entry(v)`, and `items` items, the n-th
+// choosing the entry of id (n * 7919) % values + 2 (ids are handed out from 2).
+inline void writeComboDatabase(const std::wstring& path, int values, int items,
+                               const std::function<std::wstring(int)>& entry)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Entity form(L"Chosen");
+    form.defid = 1;
+    form.addField(L"Choice", TYPE_TEXT, REP_COMBOBOX, STYLE_DESCRIPTION, RECT{10, 10, 400, 30}, false);
+    ValueCollection& entries = form.fields.begin()->second.editValueCollection();
+    for (int v = 0; v < values; ++v)
+        entries.addValue(entry(v), TYPE_TEXT);
+    sets.getEntityDefs().set(&form);
+    for (int n = 0; n < items; ++n)
+        storeItem(sets, form, n + 2, std::to_wstring(static_cast<long long>(n) * 7919 % values + 2));
     saveDatabase(writer, path);
 }
 

@@ -1,6 +1,7 @@
 // Databases that cost more than they are worth unless the engine and the window are careful: a form of 100,000 fields,
 // a chain of categories 2,000 deep, 10,000 categories side by side, 50,000 forms, one field value of 20 MB, a
-// category and a form each named with 20 MB, and a field labelled with 20 MB that heads a column of the list. Each is
+// category and a form each named with 20 MB, a field labelled with 20 MB that heads a column of the list, a combo
+// box of 100,000 entries that is the description of 100,000 items, and a combo box entry of 20 MB. Each is
 // opened by the engine alone and by the program on the offscreen platform, each in a fresh process of this program; it
 // prints the seconds until the load has ended (for the program: until the category tree and the item list are filled
 // and the event loop runs again) and the peak memory of the process; the program's peak is taken once the list has been
@@ -62,6 +63,8 @@ constexpr int FIELDS = 100000;
 constexpr int DEPTH = 2000;
 constexpr int FLAT_CATEGORIES = 10000;
 constexpr int FORMS = 50000;
+constexpr int ENTRIES = 100000;
+constexpr int CHOOSING_ITEMS = 100000;
 constexpr size_t VALUE_CHARACTERS = 20u << 20;
 const char* const OPEN_ALONE = "--open-alone";
 const char* const START_PROGRAM = "--start-program";
@@ -126,6 +129,27 @@ std::string longNamesDatabase()
 std::string longLabelDatabase()
 {
     return database("label.fwx", [](const std::wstring& file) { benchdata::writeLongLabelDatabase(file, longName()); });
+}
+
+void writeManyEntriesDatabase(const std::wstring& file)
+{
+    benchdata::writeComboDatabase(file, ENTRIES, CHOOSING_ITEMS,
+                                  [](int v) { return zrplatform::formatString(L"Entry %d", v); });
+}
+
+std::string manyEntriesDatabase()
+{
+    return database("entries.fwx", writeManyEntriesDatabase);
+}
+
+void writeLongEntryDatabase(const std::wstring& file)
+{
+    benchdata::writeComboDatabase(file, 1, 1, [](int) { return longName(); });
+}
+
+std::string longEntryDatabase()
+{
+    return database("entry.fwx", writeLongEntryDatabase);
 }
 
 std::string smallValueDatabase()
@@ -539,6 +563,18 @@ void Open_FieldLabelledWith20MB(benchmark::State& state)
 }
 BENCHMARK(Open_FieldLabelledWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Open_ComboBoxOf100000EntriesChosenBy100000Items(benchmark::State& state)
+{
+    runCase(state, "a combo box of 100,000 entries, the description of 100,000 items", manyEntriesDatabase());
+}
+BENCHMARK(Open_ComboBoxOf100000EntriesChosenBy100000Items)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void Open_ComboBoxEntryOf20MB(benchmark::State& state)
+{
+    runCase(state, "a combo box entry of 20 MB, an item's description", longEntryDatabase());
+}
+BENCHMARK(Open_ComboBoxEntryOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void Design_FormNamedWith20MB(benchmark::State& state)
 {
     const std::string path = longNamesDatabase();
@@ -574,6 +610,10 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeFlatCategoriesDatabase(file, FLAT_CATEGORIES);
     else if (std::strcmp(kind, "forms") == 0)
         benchdata::writeManyFormsDatabase(file, FORMS);
+    else if (std::strcmp(kind, "entries") == 0)
+        writeManyEntriesDatabase(file);
+    else if (std::strcmp(kind, "entry") == 0)
+        writeLongEntryDatabase(file);
     else
         return 1;
     return 0;

@@ -156,9 +156,9 @@ std::wstring Field::getValue() const
     return rep() == REP_COMBOBOX ? value : toDisplayValue(value, type());
 }
 
-std::wstring Field::comboText() const
+std::wstring Field::comboText(size_t maxCharacters) const
 {
-    return value_collection().getTextForValue(value, type());
+    return value_collection().getTextForValue(value, type(), maxCharacters);
 }
 
 bool Field::validate(const std::wstring& text, std::wstring* message) const
@@ -201,7 +201,8 @@ std::wstring Field::getDisplayText(size_t maxCharacters) const
 void Field::appendDisplayText(std::wstring& text, size_t maxCharacters) const
 {
     if (rep() == REP_COMBOBOX) {
-        text += comboText();
+        // Cut as any value is: a huge entry would otherwise be copied and laid out whole at every paint of its cell.
+        text += comboText(maxCharacters);
         return;
     }
     const size_t start = text.size();

@@ -127,7 +127,7 @@ public:
     std::wstring value;
 
 private:
-    std::wstring comboText() const;
+    std::wstring comboText(size_t maxCharacters = std::wstring::npos) const;
     // A field made by the default constructor has the empty definition until something is set.
     const FieldDefinition& definition() const { return m_Definition ? *m_Definition : emptyDefinition(); }
     static const FieldDefinition& emptyDefinition();

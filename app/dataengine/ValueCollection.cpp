@@ -2,6 +2,7 @@
 
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
+#include "dataengine/FieldTypes.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/Properties.h"
 #include "dataengine/ValueConversion.h"
@@ -22,6 +23,7 @@ bool ValueCollection::addValue(const std::wstring& displayText, int valueType)
     if (max_id == INT_MAX || !validateValue(displayText, valueType, nullptr, nullptr))
         return false;
     ++max_id;
+    m_Places.emplace(max_id, m_Values.size());
     m_Values.emplace_back(max_id, toStoredValue(displayText, valueType));
     return true;
 }
@@ -41,6 +43,7 @@ bool ValueCollection::removeValue(int id)
     if (it == m_Values.end())
         return false;
     m_Values.erase(it);
+    reindex();
     return true;
 }
 
@@ -50,6 +53,7 @@ bool ValueCollection::moveUp(int id)
         return false;
     auto it = find(id);
     std::iter_swap(it, std::prev(it));
+    reindex();
     return true;
 }
 
@@ -59,6 +63,7 @@ bool ValueCollection::moveDown(int id)
         return false;
     auto it = find(id);
     std::iter_swap(it, std::next(it));
+    reindex();
     return true;
 }
 
@@ -94,16 +99,24 @@ bool ValueCollection::isUnique() const
     return true;
 }
 
-std::wstring ValueCollection::getTextById(int id, int valueType) const
+std::wstring ValueCollection::getTextById(int id, int valueType, size_t maxCharacters) const
 {
     auto it = find(id);
-    return it == m_Values.end() ? std::wstring() : toDisplayValue(it->value, valueType);
+    if (it == m_Values.end())
+        return std::wstring();
+    // Every type but a date shows its stored characters one for one, so a cut needs no copy of a huge value.
+    const bool cutFirst = maxCharacters < it->value.size() && valueType != TYPE_DATE && valueType != TYPE_DATETIME;
+    std::wstring shown =
+        cutFirst ? toDisplayValue(it->value.substr(0, maxCharacters), valueType) : toDisplayValue(it->value, valueType);
+    if (shown.size() > maxCharacters)
+        shown.resize(maxCharacters);
+    return shown;
 }
 
-std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valueType) const
+std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valueType, size_t maxCharacters) const
 {
     int id = 0;
-    return tryParseCount(text, id) ? getTextById(id, valueType) : std::wstring();
+    return tryParseCount(text, id) ? getTextById(id, valueType, maxCharacters) : std::wstring();
 }
 
 std::wstring ValueCollection::getDisplayText(int valueType) const
@@ -156,6 +169,7 @@ bool ValueCollection::fromXML(const zrplatform::XMLNode& element)
         int id = 0;
         if (!zrcommon::xmlGetIntAttribute(child, L"id", id))
             return false;
+        m_Places.emplace(id, m_Values.size());
         m_Values.emplace_back(id, child.getText());
     }
     raiseMaxIdToIdsInUse();
@@ -183,14 +197,23 @@ std::wstring ValueCollection::toXmlString() const
     return zrcommon::fromUTF8(printer.CStr());
 }
 
-std::list<ValueCollectionItem>::iterator ValueCollection::find(int id)
+std::vector<ValueCollectionItem>::iterator ValueCollection::find(int id)
 {
-    return std::find_if(m_Values.begin(), m_Values.end(), [id](const ValueCollectionItem& v) { return v.id == id; });
+    const auto place = m_Places.find(id);
+    return place == m_Places.end() ? m_Values.end() : m_Values.begin() + static_cast<std::ptrdiff_t>(place->second);
 }
 
-std::list<ValueCollectionItem>::const_iterator ValueCollection::find(int id) const
+std::vector<ValueCollectionItem>::const_iterator ValueCollection::find(int id) const
 {
-    return std::find_if(m_Values.begin(), m_Values.end(), [id](const ValueCollectionItem& v) { return v.id == id; });
+    const auto place = m_Places.find(id);
+    return place == m_Places.end() ? m_Values.end() : m_Values.begin() + static_cast<std::ptrdiff_t>(place->second);
+}
+
+void ValueCollection::reindex()
+{
+    m_Places.clear();
+    for (size_t place = 0; place < m_Values.size(); ++place)
+        m_Places.emplace(m_Values[place].id, place);
 }
 
 void ValueCollection::raiseMaxIdToIdsInUse()

@@ -4,6 +4,8 @@
 // held in the stored form of the field's value type and shown in the display form.
 #include <list>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/XMLNode.h"
 
@@ -36,10 +38,11 @@ public:
     // No two values have equal texts (case-sensitive).
     bool isUnique() const;
 
-    // The display form of the value with the id; empty when none has it.
-    std::wstring getTextById(int id, int valueType) const;
+    // The display form of the value with the id, at most its first maxCharacters; empty when none has it.
+    std::wstring getTextById(int id, int valueType, size_t maxCharacters = std::wstring::npos) const;
     // What an item's stored id shows: the value of that id, empty for a text that is no unsigned integer.
-    std::wstring getTextForValue(const std::wstring& text, int valueType) const;
+    std::wstring getTextForValue(const std::wstring& text, int valueType,
+                                 size_t maxCharacters = std::wstring::npos) const;
     // All display forms joined by ", ".
     std::wstring getDisplayText(int valueType) const;
     // Replaces the list's content with every value (id, display text) in order.
@@ -58,17 +61,22 @@ public:
     TiXmlElement* toXML() const;
     std::wstring toXmlString() const;
 
-    const std::list<ValueCollectionItem>& getValues() const { return m_Values; }
+    const std::vector<ValueCollectionItem>& getValues() const { return m_Values; }
 
     int max_id = 1; // the highest id handed out so far
 
 private:
-    std::list<ValueCollectionItem>::iterator find(int id);
-    std::list<ValueCollectionItem>::const_iterator find(int id) const;
+    std::vector<ValueCollectionItem>::iterator find(int id);
+    std::vector<ValueCollectionItem>::const_iterator find(int id) const;
     // A document whose counter is behind its ids would hand out an id twice.
     void raiseMaxIdToIdsInUse();
+    // Rebuilds the index after values were taken away or moved; the first value of an id is the one it finds.
+    void reindex();
 
-    std::list<ValueCollectionItem> m_Values;
+    std::vector<ValueCollectionItem> m_Values;
+    // Id to the place of its first value: every item's shown value is looked up by id, and a walk of a long
+    // list for each would make loading many items quadratic.
+    std::unordered_map<int, size_t> m_Places;
 };
 
 } // namespace dataengine

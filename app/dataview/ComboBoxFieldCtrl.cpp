@@ -3,6 +3,7 @@
 #include "common/ZRNumbers.h"
 #include "dataengine/FieldTypes.h"
 #include "dataview/DataDialog.h"
+#include "zrgui/CellData.h"
 
 #include <QComboBox>
 #include <QPainter>
@@ -19,8 +20,10 @@ void ComboBoxFieldCtrl::createWindows()
         m_pCombo->addItem(QString(), -1);
     std::list<dataengine::ValueCollectionItem> items;
     m_Field.value_collection().getItems(items, m_Field.type());
+    // An entry shows its first characters, as a list cell does: the box measures every entry to size itself, and
+    // a huge one would be laid out whole. The chosen entry is stored by its id, so nothing is lost.
     for (const dataengine::ValueCollectionItem& item : items)
-        m_pCombo->addItem(QString::fromStdWString(item.value), item.id);
+        m_pCombo->addItem(QString::fromStdWString(item.value.substr(0, zrgui::MAX_CELL_CHARACTERS)), item.id);
     m_pCombo->setCurrentIndex(-1);
     prepareWindow(m_pCombo);
 }

@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include <functional>
 #include <memory>
 
 using namespace dataengine;
@@ -110,6 +111,41 @@ TEST_F(ValueCollectionTest, MovingValues)
     EXPECT_FALSE(texts({L"a"}).canMoveDown(2));
 }
 
+TEST_F(ValueCollectionTest, EveryIdFindsItsValueAfterEachChange)
+{
+    // A stored list may repeat an id: the first value of it is the one shown, renamed, moved and removed.
+    ValueCollection collection;
+    ASSERT_TRUE(collection.fromXML(XMLNode::parseString(L"<value_collection max_id=\"4\"><value id=\"3\">a</value>"
+                                                        L"<value id=\"2\">b</value><value id=\"3\">c</value>"
+                                                        L"<value id=\"4\">d</value></value_collection>")));
+    const auto shown = [](const ValueCollection& values) {
+        std::wstring text;
+        for (int id = 1; id <= 6; ++id)
+            text += L"[" + values.getTextById(id, TYPE_TEXT) + L"]";
+        return text;
+    };
+    EXPECT_EQ(shown(collection), L"[][b][a][d][][]");
+    const std::pair<std::function<bool(ValueCollection&)>, const wchar_t*> changes[] = {
+        {[](ValueCollection& c) { return c.addValue(L"e", TYPE_TEXT); }, L"[][b][a][d][e][]"},
+        {[](ValueCollection& c) { return c.moveDown(3); }, L"[][b][a][d][e][]"},
+        {[](ValueCollection& c) { return c.renameValue(3, L"A", TYPE_TEXT); }, L"[][b][A][d][e][]"},
+        {[](ValueCollection& c) { return c.removeValue(3); }, L"[][b][c][d][e][]"},
+        {[](ValueCollection& c) { return c.moveUp(5); }, L"[][b][c][d][e][]"},
+        {[](ValueCollection& c) { return c.removeValue(2); }, L"[][][c][d][e][]"},
+        {[](ValueCollection& c) { return c.addValue(L"f", TYPE_TEXT); }, L"[][][c][d][e][f]"},
+    };
+    for (const auto& [change, expected] : changes) {
+        ASSERT_TRUE(change(collection));
+        EXPECT_EQ(shown(collection), expected);
+        const ValueCollection copy = collection;
+        EXPECT_EQ(shown(copy), expected) << "a copy finds what the original finds";
+    }
+    EXPECT_EQ(items(collection), (std::list<ValueCollectionItem>{{3, L"c"}, {5, L"e"}, {4, L"d"}, {6, L"f"}}));
+    ValueCollection assigned = texts({L"x"});
+    assigned = collection;
+    EXPECT_EQ(shown(assigned), L"[][][c][d][e][f]");
+}
+
 TEST_F(ValueCollectionTest, ComparisonIgnoresTheCounterButNotTheOrder)
 {
     ValueCollection a = texts({L"a", L"b"});
@@ -129,6 +165,27 @@ TEST_F(ValueCollectionTest, DateValuesAreStoredAsPointsInTime)
     EXPECT_TRUE(collection.hasValue(L"2009-03-05", TYPE_DATE));
     m_Database.properties.date_mask = L"D.M.Y";
     EXPECT_EQ(collection.getDisplayText(TYPE_DATE), L"05.03.2009");
+}
+
+TEST_F(ValueCollectionTest, AnEntryIsCutAfterItIsShown)
+{
+    m_Database.properties.decimal_point = L',';
+    struct Case {
+        const wchar_t* entry;
+        int valueType;
+        size_t characters;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {L"abcdef", TYPE_TEXT, 3, L"abc"},   {L"abcdef", TYPE_TEXT, 6, L"abcdef"},
+        {L"1,25", TYPE_FLOAT, 3, L"1,2"},    {L"2009-3-5", TYPE_DATE, 6, L"2009-3"},
+        {L"2009-3-5", TYPE_DATE, 0, L""},    {L"12345", TYPE_INTEGER, 4, L"1234"},
+    };
+    for (const Case& c : cases) {
+        ValueCollection collection;
+        ASSERT_TRUE(collection.addValue(c.entry, c.valueType));
+        EXPECT_EQ(collection.getTextForValue(L"2", c.valueType, c.characters), c.shown) << zrcommon::toUTF8(c.entry);
+    }
 }
 
 TEST_F(ValueCollectionTest, ConvertingKeepsIdsAndOrder)

@@ -8,6 +8,7 @@
 #include "dataengine/Category.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/TemporaryFolder.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRDateTimeCtrl.h"
 #include "zrgui/ZRDropSource.h"
 #include "zrgui/ZRRichEditCtrl.h"
@@ -176,6 +177,33 @@ TEST_F(DataDialogTest, ComboBoxOffersAnEmptyItemUnlessRequiredAndShowsNoChoiceFo
     dialog.clearForm();
     loadItem(dialog, newItem(data, form));
     EXPECT_EQ(window<QComboBox>(dialog, KIND)->count(), 2);
+}
+
+// A list entry of a million characters shows its first characters in the box, and choosing it stores its id.
+TEST_F(DataDialogTest, AHugeListEntryShowsItsFirstCharactersAndIsChosenById)
+{
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"a long list entry ";
+    ASSERT_TRUE(form.fields.at(KIND).editValueCollection().addValue(huge, TYPE_TEXT));
+    data.saveEntityDef(form);
+    Entity item = newItem(data, form);
+    item.fields.at(KIND).value = kindId(form, 2);
+
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, item);
+    auto* kind = window<QComboBox>(dialog, KIND);
+    ASSERT_EQ(kind->count(), 3);
+    EXPECT_EQ(kind->currentIndex(), 2);
+    EXPECT_TRUE(kind->currentText() == QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS)))
+        << kind->currentText().size() << " characters";
+
+    kind->setCurrentIndex(0);
+    kind->setCurrentIndex(2);
+    Entity shown;
+    dialog.getShownItem(shown, item.cats_mask);
+    EXPECT_EQ(shown.fields.at(KIND).value, kindId(form, 2));
 }
 
 class DataDialogSaveTest : public DataDialogTest {

@@ -250,6 +250,46 @@ TEST_F(UserDataListTest, AHugeFieldLabelHeadsItsColumnWithItsFirstCharacters)
     EXPECT_EQ(column(1), std::vector<std::string>{"ann@example.org"});
 }
 
+// A list entry of a million characters, chosen by an item whose description it begins: its field's column and
+// the description each draw what a line can show, and the description's next field is left out, as after any
+// description that fills the cell.
+TEST_F(UserDataListTest, AHugeListEntryShowsAsItsFirstCharacters)
+{
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"a long list entry ";
+    dataengine::Entity choice(L"Choice");
+    const zrplatform::RECT place{0, 0, 100, 20};
+    choice.addField(L"Kind", dataengine::TYPE_TEXT, dataengine::REP_COMBOBOX, dataengine::STYLE_DESCRIPTION, place,
+                    false);
+    choice.addField(L"Title", dataengine::TYPE_TEXT, dataengine::REP_EDITBOX, dataengine::STYLE_DESCRIPTION, place,
+                    false);
+    ASSERT_TRUE(choice.fields.at(0).editValueCollection().addValue(huge, dataengine::TYPE_TEXT));
+    db.data.saveEntityDef(choice);
+    db.addItem(choice, {L"2", L"after"}, L"Notes");
+    list->create();
+    window.show();
+    const auto drawn = [this](int row, int column) {
+        const zrgui::CellData cell = list->getCellForDrawing(row, column);
+        QString text = cell.text;
+        for (const zrgui::CellChunk& chunk : cell.chunks)
+            text += chunk.text;
+        return text;
+    };
+    const QString shown = QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS));
+
+    db.filterBy({L"Notes"});
+    run(3);
+    ASSERT_EQ(headers().front(), "Kind");
+    EXPECT_TRUE(drawn(0, 0) == shown) << drawn(0, 0).size() << " characters";
+
+    db.addContact(L"Ann", L"", 1, L"Notes");
+    run(3);
+    ASSERT_EQ(headers().front(), "Description");
+    const int row = column(1).front() == "Choice" ? 0 : 1;
+    EXPECT_TRUE(drawn(row, 0) == shown) << drawn(row, 0).size() << " characters";
+}
+
 TEST_F(UserDataListTest, TheProgressDialogHidesAndShowsWithTheMainWindow)
 {
     list->create();
