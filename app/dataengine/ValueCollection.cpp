@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace dataengine {
 
@@ -92,7 +93,9 @@ bool ValueCollection::hasEmptyValue() const
 
 bool ValueCollection::isUnique() const
 {
-    std::set<std::wstring> seen;
+    // Asked after each change in the value list dialog: a list of very many values is not copied for it.
+    std::unordered_set<std::wstring_view> seen;
+    seen.reserve(m_Values.size());
     for (const ValueCollectionItem& v : m_Values)
         if (!seen.insert(v.value).second)
             return false;
@@ -102,12 +105,17 @@ bool ValueCollection::isUnique() const
 std::wstring ValueCollection::getTextById(int id, int valueType, size_t maxCharacters) const
 {
     auto it = find(id);
-    if (it == m_Values.end())
-        return std::wstring();
+    return it == m_Values.end() ? std::wstring()
+                                : getTextAt(static_cast<size_t>(it - m_Values.begin()), valueType, maxCharacters);
+}
+
+std::wstring ValueCollection::getTextAt(size_t place, int valueType, size_t maxCharacters) const
+{
+    const std::wstring& stored = m_Values.at(place).value;
     // Every type but a date shows its stored characters one for one, so a cut needs no copy of a huge value.
-    const bool cutFirst = maxCharacters < it->value.size() && valueType != TYPE_DATE && valueType != TYPE_DATETIME;
+    const bool cutFirst = maxCharacters < stored.size() && valueType != TYPE_DATE && valueType != TYPE_DATETIME;
     std::wstring shown =
-        cutFirst ? toDisplayValue(it->value.substr(0, maxCharacters), valueType) : toDisplayValue(it->value, valueType);
+        cutFirst ? toDisplayValue(stored.substr(0, maxCharacters), valueType) : toDisplayValue(stored, valueType);
     if (shown.size() > maxCharacters)
         shown.resize(maxCharacters);
     return shown;

@@ -40,6 +40,8 @@ public:
 
     // The display form of the value with the id, at most its first maxCharacters; empty when none has it.
     std::wstring getTextById(int id, int valueType, size_t maxCharacters = std::wstring::npos) const;
+    // The same of the value at that place in the list.
+    std::wstring getTextAt(size_t place, int valueType, size_t maxCharacters = std::wstring::npos) const;
     // What an item's stored id shows: the value of that id, empty for a text that is no unsigned integer.
     std::wstring getTextForValue(const std::wstring& text, int valueType,
                                  size_t maxCharacters = std::wstring::npos) const;

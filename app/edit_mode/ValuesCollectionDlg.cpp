@@ -4,6 +4,7 @@
 #include "dataengine/FieldTypes.h"
 #include "dataengine/ProductNames.h"
 #include "dataengine/ValueConversion.h"
+#include "edit_mode/ValueListModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,12 +12,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <list>
 
 namespace edit_mode {
 
@@ -46,12 +46,16 @@ void showPlainMessage(QWidget* parent, const QString& text)
 ValuesCollectionDlg::ValuesCollectionDlg(QWidget* parent)
     : ZRCellDlg(parent), m_pNewValue(new QLineEdit(this)), m_pAdd(new QPushButton(QStringLiteral("Add"), this)),
       m_pDelete(new QPushButton(QStringLiteral("Delete"), this)),
-      m_pRename(new QPushButton(QStringLiteral("Rename"), this)), m_pValues(new QListWidget(this)),
+      m_pRename(new QPushButton(QStringLiteral("Rename"), this)), m_pValues(new QListView(this)),
+      m_pValuesModel(new ValueListModel(m_Values, this)),
       m_pUp(new QPushButton(QStringLiteral("Up"), this)), m_pDown(new QPushButton(QStringLiteral("Down"), this)),
       m_pType(new QComboBox(this)), m_pUnique(new QCheckBox(QStringLiteral("Unique"), this)),
       m_pRequired(new QCheckBox(QStringLiteral("Required"), this))
 {
     setWindowTitle(QStringLiteral("Value list"));
+    // A list of very many entries shows at once only when the view need not measure every entry.
+    m_pValues->setUniformItemSizes(true);
+    m_pValues->setModel(m_pValuesModel);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     // Enter in the text adds it: Add is the default button, not OK.
     for (QPushButton* button : {m_pDelete, m_pRename, m_pUp, m_pDown, buttons->button(QDialogButtonBox::Ok),
@@ -92,7 +96,7 @@ ValuesCollectionDlg::ValuesCollectionDlg(QWidget* parent)
     connect(m_pType, &QComboBox::activated, this, [this](int index) { onTypeChosen(index); });
     // The button states follow every change, as an idle update would.
     connect(m_pNewValue, &QLineEdit::textChanged, this, [this] { updateButtonStates(); });
-    connect(m_pValues, &QListWidget::itemSelectionChanged, this, [this] { updateButtonStates(); });
+    connect(m_pValues->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateButtonStates(); });
 }
 
 ValuesCollectionDlg::~ValuesCollectionDlg() = default;
@@ -133,7 +137,6 @@ void ValuesCollectionDlg::initDialog()
     m_pRequired->setChecked((m_Field.style() & STYLE_REQUIRED) != 0);
     m_pUnique->setChecked((m_Field.style() & STYLE_UNIQUE) != 0);
     m_pNewValue->clear();
-    m_pValues->clear();
     fillValues(-1);
     m_pNewValue->setFocus();
 }
@@ -146,22 +149,17 @@ void ValuesCollectionDlg::showTypeOf(int valueType)
 void ValuesCollectionDlg::fillValues(int selectId)
 {
     const int keep = selectId >= 0 ? selectId : selectedId();
-    m_pValues->clear();
-    std::list<dataengine::ValueCollectionItem> items;
-    m_Values.getItems(items, m_Field.type());
-    for (const dataengine::ValueCollectionItem& item : items) {
-        auto* entry = new QListWidgetItem(fromWide(item.value), m_pValues);
-        entry->setData(Qt::UserRole, item.id);
-        if (item.id == keep)
-            m_pValues->setCurrentItem(entry);
-    }
+    m_pValuesModel->reload(m_Field.type());
+    const int row = m_pValuesModel->rowOf(keep);
+    if (row >= 0)
+        m_pValues->setCurrentIndex(m_pValuesModel->index(row));
     updateButtonStates();
 }
 
 int ValuesCollectionDlg::selectedId() const
 {
-    const QList<QListWidgetItem*> selected = m_pValues->selectedItems();
-    return selected.isEmpty() ? -1 : selected.front()->data(Qt::UserRole).toInt();
+    const QModelIndexList selected = m_pValues->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().data(Qt::UserRole).toInt();
 }
 
 bool ValuesCollectionDlg::validateNewValue(const std::wstring& text)
@@ -199,7 +197,7 @@ void ValuesCollectionDlg::onDelete()
     const int id = selectedId();
     if (id < 0)
         return;
-    const QString text = m_pValues->selectedItems().front()->text();
+    const QString text = fromWide(m_Values.getTextById(id, m_Field.type()));
     if (!m_Values.removeValue(id))
         return;
     fillValues(-1);

@@ -10,10 +10,12 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 namespace edit_mode {
+
+class ValueListModel;
 
 class ValuesCollectionDlg : public zrlistctrl::ZRCellDlg {
     Q_OBJECT
@@ -28,7 +30,7 @@ public:
     int exec() override;
 
     QLineEdit* getNewValueEdit() const { return m_pNewValue; }
-    QListWidget* getValuesList() const { return m_pValues; }
+    QListView* getValuesList() const { return m_pValues; }
     QPushButton* getAddButton() const { return m_pAdd; }
     QPushButton* getDeleteButton() const { return m_pDelete; }
     QPushButton* getRenameButton() const { return m_pRename; }
@@ -59,7 +61,8 @@ private:
     QPushButton* m_pAdd;
     QPushButton* m_pDelete;
     QPushButton* m_pRename;
-    QListWidget* m_pValues;
+    QListView* m_pValues;
+    ValueListModel* m_pValuesModel;
     QPushButton* m_pUp;
     QPushButton* m_pDown;
     QComboBox* m_pType;

@@ -8,11 +8,12 @@
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "zrgui/CellData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -64,8 +65,9 @@ protected:
     QStringList listed() const
     {
         QStringList texts;
-        for (int row = 0; row < dialog.getValuesList()->count(); ++row)
-            texts << dialog.getValuesList()->item(row)->text();
+        const QAbstractItemModel& values = *dialog.getValuesList()->model();
+        for (int row = 0; row < values.rowCount(); ++row)
+            texts << values.index(row, 0).data().toString();
         return texts;
     }
     void type(const QString& text)
@@ -73,7 +75,14 @@ protected:
         dialog.getNewValueEdit()->clear();
         QTest::keyClicks(dialog.getNewValueEdit(), text);
     }
-    void select(int row) { dialog.getValuesList()->setCurrentRow(row); }
+    // A click on the row, scrolled into view.
+    void select(int row)
+    {
+        QListView& list = *dialog.getValuesList();
+        const QModelIndex index = list.model()->index(row, 0);
+        list.scrollTo(index);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
+    }
     // On the box itself, where a click toggles it.
     static void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
     void accept() { dialog.accept(); }
@@ -136,7 +145,7 @@ TEST_F(ValueListDialog, AddRenameDeleteAndMoveKeepTheUniqueRule)
             select(listed().size() - 1);
             QTest::mouseClick(dialog.getUpButton(), Qt::LeftButton);
             EXPECT_EQ(listed().at(listed().size() - 2), QStringLiteral("Blue")) << "moved and still selected";
-            EXPECT_EQ(dialog.getValuesList()->currentItem()->text(), QStringLiteral("Blue"));
+            EXPECT_EQ(dialog.getValuesList()->currentIndex().data().toString(), QStringLiteral("Blue"));
             select(0);
             QTest::mouseClick(dialog.getDeleteButton(), Qt::LeftButton);
             EXPECT_EQ(dialog.getNewValueEdit()->text(), unique ? QStringLiteral("Red") : QStringLiteral("Green"));
@@ -316,6 +325,25 @@ TEST_F(ValueListDialog, TypeUniqueAndRequiredFollowTheAllowedFlags)
         EXPECT_TRUE(dialog.getUniqueBox()->isEnabled());
         EXPECT_TRUE(dialog.getRequiredBox()->isEnabled());
     });
+}
+
+// An entry of a million characters shows its first characters in the list; the list's other entries and the
+// stored entry stay whole.
+TEST_F(ValueListDialog, AHugeEntryShowsItsFirstCharacters)
+{
+    std::wstring huge;
+    while (huge.size() < 1000000)
+        huge += L"a long list entry ";
+    FieldChange change = comboField({L"Red", huge.c_str()});
+    run(change, [&] {
+        EXPECT_EQ(listed(), (QStringList{QStringLiteral("Red"),
+                                         QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS))}));
+        select(0);
+        QTest::mouseClick(dialog.getDeleteButton(), Qt::LeftButton);
+        accept();
+    });
+    const auto* given = static_cast<const FieldChange*>(dialog.getValue());
+    EXPECT_EQ(given->value_collection().getDisplayText(TYPE_TEXT), huge);
 }
 
 } // namespace
