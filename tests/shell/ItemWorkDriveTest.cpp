@@ -1,10 +1,11 @@
 // A user's work on the items of a database file in the real main window: sorting the list, opening items by
 // double-click, Enter and Ctrl+N and typing at once, an attached file selected and dragged out, the alarm's
 // windows, a category dragged onto another in the tree, an item of more fields than the form window shows,
-// or that dropped files would take past it, a category and a form of huge names in the list and the designer, and
-// a thousand categories and forms.
+// or that dropped files would take past it, a category and a form of huge names in the list and the designer, a
+// thousand categories and forms, and a thousand entries and a huge one in a combo box.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "dataengine/FieldTypes.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/Properties.h"
+#include "dataengine/ValueCollection.h"
 #include "dataview/DDButton.h"
 #include "dataview/DDComboBox.h"
 #include "dataview/DDFile.h"
@@ -156,6 +158,38 @@ void createManyCategoriesAndForms(const std::wstring& path)
         categories.addRootCategory(numbered("Category", n).toStdWString(), 0);
     shelltest::addItem(writer, L"Memo", L"Alpha", work.getValue().getMask());
     shelltest::addItem(writer, L"Memo", L"Beta", work.getValue().getMask());
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+}
+
+constexpr int KIND = 2;
+
+// An Order form whose Kind, a combo box in the description after the title, offers a thousand kinds and then one of
+// the huge name; under Work, Alpha of the huge kind and Beta of Kind 0500.
+void createManyKinds(const std::wstring& path)
+{
+    dataengine::Data writer(true);
+    dataengine::Entity form = shelltest::makeForm(L"Order");
+    form.addField(L"Kind", dataengine::TYPE_TEXT, dataengine::REP_COMBOBOX, dataengine::STYLE_DESCRIPTION,
+                  zrplatform::RECT{70, 40, 300, 60}, false);
+    dataengine::ValueCollection kinds;
+    for (int n = 0; n < MANY; ++n)
+        kinds.addValue(numbered("Kind", n).toStdWString(), dataengine::TYPE_TEXT);
+    kinds.addValue(hugeName(), dataengine::TYPE_TEXT);
+    form.fields.at(KIND).setValueCollection(kinds);
+    writer.saveEntityDef(form);
+    const dataengine::Category work = writer.getSerializator().getCategories().addRootCategory(L"Work", 0);
+    for (const auto& [title, kind] : {std::pair{L"Alpha", MANY}, std::pair{L"Beta", 500}}) {
+        dataengine::UserEntity item;
+        item.defid = form.defid;
+        {
+            const dataengine::DatabaseScope scope(*writer.getConnection());
+            item.updateFromDefinition(form, true);
+        }
+        item.fields.at(1).value = title;
+        item.fields.at(KIND).value = std::to_wstring(kinds.getValues().at(kind).id);
+        item.cats_mask = work.getValue();
+        writer.saveUserItem(item, nullptr);
+    }
     ASSERT_EQ(writer.runUpdate(true, path), 0);
 }
 
@@ -519,6 +553,45 @@ TEST_F(ItemWorkDrive, AThousandCategoriesAndFormsStandInOrderAndANewItemTakesThe
     ASSERT_TRUE(activateFrame());
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitForForm(false));
+}
+
+TEST_F(ItemWorkDrive, AnItemOfAHugeKindAmongAThousandShowsItCutAndTakesTheKindAboveItByKey)
+{
+    const std::wstring path = folder.wide("Many kinds.fwx");
+    ASSERT_NO_FATAL_FAILURE(createManyKinds(path));
+    ASSERT_NO_FATAL_FAILURE(startOn(path, 2));
+    const QString shown = QString::fromStdWString(hugeName().substr(0, zrgui::MAX_CELL_CHARACTERS));
+    // Both items are Orders: the list's columns are the form's fields, Kind the second.
+    ASSERT_EQ(list().getModel()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Kind"));
+    const auto drawnKind = [&](const char* title) {
+        const zrgui::CellData cell = list().getCellForDrawing(rowTitled(QString::fromLatin1(title)), 1);
+        QString text = cell.text;
+        for (const zrgui::CellChunk& chunk : cell.chunks)
+            text += chunk.text;
+        return text;
+    };
+    EXPECT_TRUE(drawnKind("Alpha") == shown) << drawnKind("Alpha").size() << " characters";
+    EXPECT_EQ(drawnKind("Beta"), QStringLiteral("Kind 0500"));
+
+    // Opened: its box shows the huge kind cut, after every other; Up chooses the one above it, Ctrl+S stores it.
+    doubleClickRow(rowTitled(QStringLiteral("Alpha")));
+    ASSERT_TRUE(waitForForm(true));
+    auto* kind = form().viewport()->findChild<QComboBox*>();
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->count(), MANY + 2) << "the kinds and the empty choice";
+    EXPECT_TRUE(kind->currentText() == shown) << kind->currentText().size() << " characters";
+    fwktest::grabWidget(*frame, QStringLiteral("many-kinds-item"));
+    kind->setFocus();
+    press(Qt::Key_Up);
+    EXPECT_EQ(kind->currentText(), QStringLiteral("Kind 0999"));
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnKind("Alpha") == QStringLiteral("Kind 0999"); }, 10000));
+    const dataengine::Entity order = data.getEntityDefByName(L"Order");
+    EXPECT_EQ(data.getUserItem(list().getItemId(rowTitled(QStringLiteral("Alpha")))).fields.at(KIND).value,
+              std::to_wstring(order.fields.at(KIND).value_collection().getValues().at(MANY - 1).id));
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitForForm(false));
+    fwktest::grabWidget(*frame, QStringLiteral("many-kinds-list"));
 }
 
 } // namespace
