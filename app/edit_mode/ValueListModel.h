@@ -13,7 +13,7 @@ namespace edit_mode {
 class ValueListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    // The list is the dialog's own and outlives the model.
+    // The list is the dialog's working list, read only while the dialog shows it.
     ValueListModel(const dataengine::ValueCollection& values, QObject* parent);
 
     // Shows the list as it now stands, in the display form of the value type.

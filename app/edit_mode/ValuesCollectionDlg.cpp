@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 namespace edit_mode {
 
 using dataengine::STYLE_REQUIRED;

@@ -199,8 +199,11 @@ TEST_F(DataDialogTest, AHugeListEntryShowsItsFirstCharactersAndIsChosenById)
     EXPECT_TRUE(kind->currentText() == QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS)))
         << kind->currentText().size() << " characters";
 
-    kind->setCurrentIndex(0);
-    kind->setCurrentIndex(2);
+    // Up to the entry above and Down again: chosen by the keys, as a user would.
+    kind->setFocus();
+    QTest::keyClick(kind, Qt::Key_Up);
+    EXPECT_EQ(kind->currentIndex(), 1);
+    QTest::keyClick(kind, Qt::Key_Down);
     Entity shown;
     dialog.getShownItem(shown, item.cats_mask);
     EXPECT_EQ(shown.fields.at(KIND).value, kindId(form, 2));
