@@ -16,6 +16,8 @@ void ComboBoxFieldCtrl::createWindows()
 {
     m_pCombo = new QComboBox(m_pParent->getClientWindow());
     m_pCombo->setEditable(false);
+    // The box takes the field's rectangle: sizing it to its entries measured every one of a long list for nothing.
+    m_pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if ((m_Field.style() & dataengine::STYLE_REQUIRED) == 0)
         m_pCombo->addItem(QString(), -1);
     std::list<dataengine::ValueCollectionItem> items;
