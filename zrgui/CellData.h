@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace zrgui {
@@ -13,6 +14,12 @@ namespace zrgui {
 // Tree rows, column headers, the form choice's entries, the designer's cells and captions, one line each, are cut
 // the same way.
 constexpr size_t MAX_CELL_CHARACTERS = 4096;
+
+// The text as a one-line cell, row or caption is handed it: its first MAX_CELL_CHARACTERS characters.
+inline QString lineText(const std::wstring& text)
+{
+    return QString::fromStdWString(text.substr(0, MAX_CELL_CHARACTERS));
+}
 
 struct CellChunk {
     QString text;

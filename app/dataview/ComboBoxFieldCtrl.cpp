@@ -2,13 +2,12 @@
 
 #include "common/ZRNumbers.h"
 #include "dataengine/FieldTypes.h"
+#include "dataengine/ValueCollection.h"
 #include "dataview/DataDialog.h"
 #include "zrgui/CellData.h"
 
 #include <QComboBox>
 #include <QPainter>
-
-#include <list>
 
 namespace dataview {
 
@@ -20,12 +19,12 @@ void ComboBoxFieldCtrl::createWindows()
     m_pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if ((m_Field.style() & dataengine::STYLE_REQUIRED) == 0)
         m_pCombo->addItem(QString(), -1);
-    std::list<dataengine::ValueCollectionItem> items;
-    m_Field.value_collection().getItems(items, m_Field.type());
-    // An entry shows its first characters, as a list cell does: the box measures every entry to size itself, and
-    // a huge one would be laid out whole. The chosen entry is stored by its id, so nothing is lost.
-    for (const dataengine::ValueCollectionItem& item : items)
-        m_pCombo->addItem(QString::fromStdWString(item.value.substr(0, zrgui::MAX_CELL_CHARACTERS)), item.id);
+    // An entry shows its first characters, as a list cell does: a huge one was laid out whole at every paint. The
+    // chosen entry is stored by its id, so nothing is lost.
+    const dataengine::ValueCollection& entries = m_Field.value_collection();
+    for (size_t place = 0; place < entries.getValues().size(); ++place)
+        m_pCombo->addItem(QString::fromStdWString(entries.getTextAt(place, m_Field.type(), zrgui::MAX_CELL_CHARACTERS)),
+                          entries.getValues()[place].id);
     m_pCombo->setCurrentIndex(-1);
     prepareWindow(m_pCombo);
 }

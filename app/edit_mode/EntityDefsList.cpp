@@ -34,7 +34,7 @@ bool EntityDefsList::getItemCellData(int column, const dataengine::Entity& item,
     switch (column) {
     case 0:
         // A cell is laid out whole for each paint: a form named with megabytes held the designer for most of a minute.
-        data.text = QString::fromStdWString(item.name.substr(0, zrgui::MAX_CELL_CHARACTERS));
+        data.text = zrgui::lineText(item.name);
         return true;
     case 1:
     case 2:

@@ -27,8 +27,7 @@ void EntityView::onFormSelectionChanged(const EntityDefsList& list)
         m_pTitleBar->setText(QString());
     else if (ids.size() == 1)
         // The caption is laid out whole for each paint: a form named with megabytes held the designer for seconds.
-        m_pTitleBar->setText(
-            QString::fromStdWString(m_Data.getEntityDef(ids.front()).name.substr(0, zrgui::MAX_CELL_CHARACTERS)));
+        m_pTitleBar->setText(zrgui::lineText(m_Data.getEntityDef(ids.front()).name));
     else
         m_pTitleBar->setText(QStringLiteral("<Multiple items>"));
 }

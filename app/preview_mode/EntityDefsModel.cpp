@@ -19,8 +19,7 @@ void EntityDefsModel::reload(dataengine::Data& data)
             definitions.visitAfter(0, definitions.size(), [&forms](const zrdb::ZRSQLObject& object) {
                 const auto& form = static_cast<const dataengine::Entity&>(object);
                 // An entry is laid out whole for each paint: a name of megabytes held the dialog for seconds.
-                const std::wstring shown = form.name.substr(0, zrgui::MAX_CELL_CHARACTERS);
-                forms.push_back(Form{QString::fromStdWString(shown), form.defid});
+                forms.push_back(Form{zrgui::lineText(form.name), form.defid});
             });
         }
     }

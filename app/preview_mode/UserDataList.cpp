@@ -111,8 +111,7 @@ void UserDataList::buildColumns()
             if ((field.style() & STYLE_DESCRIPTION) == 0)
                 continue;
             // A header is laid out whole for each size hint: a label of megabytes held the window for a minute.
-            const std::wstring title = field.name().substr(0, zrgui::MAX_CELL_CHARACTERS);
-            insertColumn(getColumnCount(), QString::fromStdWString(title), 0, COLUMN_WIDTH, field.taborder());
+            insertColumn(getColumnCount(), zrgui::lineText(field.name()), 0, COLUMN_WIDTH, field.taborder());
         }
         insertColumn(getColumnCount(), QStringLiteral("Created"), 0, COLUMN_WIDTH, DATE_COLUMN);
         insertColumn(getColumnCount(), QStringLiteral("Last modified"), 0, COLUMN_WIDTH, DATE_COLUMN);
@@ -269,7 +268,7 @@ bool UserDataList::getItemCellData(int column, const UserEntity& item, zrgui::Ce
     // No more than a line shows: a huge form name in the type column was laid out whole for each paint.
     switch (column) {
     case 0: data.text = QString::fromStdWString(item.getDescription(zrgui::MAX_CELL_CHARACTERS)); break;
-    case 1: data.text = QString::fromStdWString(item.name.substr(0, zrgui::MAX_CELL_CHARACTERS)); break;
+    case 1: data.text = zrgui::lineText(item.name); break;
     case 2: data.text = QString::fromStdWString(item.getCreationDateText(m_sDateTimeMask)); break;
     case 3: data.text = QString::fromStdWString(item.getModificationDateText(m_sDateTimeMask)); break;
     default: data.text.clear();
