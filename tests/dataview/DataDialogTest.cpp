@@ -7,6 +7,7 @@
 #include "dataengine/Categories.h"
 #include "dataengine/Category.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrgui/CellData.h"
 #include "zrgui/ZRDateTimeCtrl.h"
@@ -182,9 +183,7 @@ TEST_F(DataDialogTest, ComboBoxOffersAnEmptyItemUnlessRequiredAndShowsNoChoiceFo
 // A list entry of a million characters shows its first characters in the box, and choosing it stores its id.
 TEST_F(DataDialogTest, AHugeListEntryShowsItsFirstCharactersAndIsChosenById)
 {
-    std::wstring huge;
-    while (huge.size() < 1000000)
-        huge += L"a long list entry ";
+    const std::wstring huge = fwktest::repeatedText(L"a long list entry ", 1000000);
     ASSERT_TRUE(form.fields.at(KIND).editValueCollection().addValue(huge, TYPE_TEXT));
     data.saveEntityDef(form);
     Entity item = newItem(data, form);

@@ -7,6 +7,7 @@
 #include "dataview/TitleBar.h"
 #include "zrgui/CellData.h"
 #include "zrgui/ZRRichEditCtrl.h"
+#include "tests/support/RepeatedText.h"
 
 #include <QComboBox>
 
@@ -58,9 +59,7 @@ TEST_F(TitleBarTest, TheCaptionNamesTheEntityWithItsDatesInTheMaskAndFollowsAMas
 TEST_F(TitleBarTest, AHugeNameShowsAsItsFirstCharacters)
 {
     dataview::TitleBar bar(nullptr, data);
-    std::wstring huge;
-    while (huge.size() < 1000000)
-        huge += L"a long form name ";
+    const std::wstring huge = fwktest::repeatedText(L"a long form name ", 1000000);
     form.name = huge;
     bar.setEntity(form);
     const QString shown = QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS));

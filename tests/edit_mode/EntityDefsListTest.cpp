@@ -10,6 +10,7 @@
 #include "tests/edit_mode/DesignTestSupport.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
 #include "zrgui/CellData.h"
 #include "zrgui/ZRSortedListHeader.h"
 
@@ -79,9 +80,7 @@ TEST_F(FormsList, RowsFollowTheSortColumn)
 // A form of a name of a million characters: its row is handed only what a line can show.
 TEST_F(FormsList, AHugeNameShowsItsFirstCharacters)
 {
-    std::wstring huge;
-    while (huge.size() < 1000000)
-        huge += L"a long form name ";
+    const std::wstring huge = fwktest::repeatedText(L"a long form name ", 1000000);
     const QString shown = QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS));
     Entity named(huge);
     data.saveEntityDef(named);

@@ -7,6 +7,7 @@
 #include "platform/XMLNode.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "zrgui/CellData.h"
 
@@ -331,9 +332,7 @@ TEST_F(ValueListDialog, TypeUniqueAndRequiredFollowTheAllowedFlags)
 // stored entry stay whole.
 TEST_F(ValueListDialog, AHugeEntryShowsItsFirstCharacters)
 {
-    std::wstring huge;
-    while (huge.size() < 1000000)
-        huge += L"a long list entry ";
+    const std::wstring huge = fwktest::repeatedText(L"a long list entry ", 1000000);
     FieldChange change = comboField({L"Red", huge.c_str()});
     run(change, [&] {
         EXPECT_EQ(listed(), (QStringList{QStringLiteral("Red"),

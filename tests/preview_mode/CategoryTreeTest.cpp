@@ -16,6 +16,7 @@
 #include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/PopupMenu.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/CellData.h"
 
@@ -283,9 +284,7 @@ TEST_F(CategoryTreeTest, PropertiesShowTheirTitleAndRenameTheCategory)
 // Its row shows a huge name cut to a line; "Rename category" still edits the whole name and stores it whole.
 TEST_F(CategoryTreeTest, RenameInPlaceEditsTheWholeNameOfAHugeCategory)
 {
-    QString name;
-    while (name.size() < 20000)
-        name += QStringLiteral("a long category name ");
+    const QString name = QString::fromStdWString(fwktest::repeatedText(L"a long category name ", 20000));
     db.data.addRootCategory(name.toStdWString());
     showAndList();
     ASSERT_NE(node(name), nullptr);

@@ -3,6 +3,7 @@
 
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/CellData.h"
 
@@ -120,9 +121,7 @@ TEST_F(EntityListDlgTest, OkWithoutAChosenFormAsksForOneAndStaysOpen)
 // A form of a name of a million characters: its entry is handed only what a line can show, and it is chosen whole.
 TEST_F(EntityListDlgTest, AHugeFormNameShowsItsFirstCharacters)
 {
-    std::wstring huge;
-    while (huge.size() < 1000000)
-        huge += L"a long form name ";
+    const std::wstring huge = fwktest::repeatedText(L"a long form name ", 1000000);
     db.note.name = huge;
     db.data.saveEntityDef(db.note);
     EntityListDlg dialog(db.data, nullptr);

@@ -10,6 +10,7 @@
 #include "tests/dataengine/DatabaseSteps.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/SystemTimes.h"
 #include "tests/support/TemporaryFolder.h"
 #include "zrgui/ZRSortedListHeader.h"
@@ -211,9 +212,7 @@ TEST_F(UserDataListTest, AHugeValueShowsAsItsFirstCharacters)
 // A form of a name of a million characters: its items' type cell is handed only what a line can show.
 TEST_F(UserDataListTest, AHugeFormNameShowsAsItsFirstCharacters)
 {
-    std::wstring huge;
-    while (huge.size() < 1000000)
-        huge += L"a long form name ";
+    const std::wstring huge = fwktest::repeatedText(L"a long form name ", 1000000);
     db.note.name = huge;
     db.data.saveEntityDef(db.note);
     db.addNote(L"Shopping", L"Notes");
@@ -234,9 +233,7 @@ TEST_F(UserDataListTest, AHugeFormNameShowsAsItsFirstCharacters)
 // A field of a label of a million characters heads its column with what a line can show.
 TEST_F(UserDataListTest, AHugeFieldLabelHeadsItsColumnWithItsFirstCharacters)
 {
-    std::wstring huge;
-    while (huge.size() < 1000000)
-        huge += L"a long field label ";
+    const std::wstring huge = fwktest::repeatedText(L"a long field label ", 1000000);
     db.contact.fields.begin()->second.setName(huge);
     db.data.saveEntityDef(db.contact);
     db.addContact(L"Ann", L"ann@example.org", 1, L"Clients");
@@ -255,9 +252,7 @@ TEST_F(UserDataListTest, AHugeFieldLabelHeadsItsColumnWithItsFirstCharacters)
 // description that fills the cell.
 TEST_F(UserDataListTest, AHugeListEntryShowsAsItsFirstCharacters)
 {
-    std::wstring huge;
-    while (huge.size() < 1000000)
-        huge += L"a long list entry ";
+    const std::wstring huge = fwktest::repeatedText(L"a long list entry ", 1000000);
     dataengine::Entity choice(L"Choice");
     const zrplatform::RECT place{0, 0, 100, 20};
     choice.addField(L"Kind", dataengine::TYPE_TEXT, dataengine::REP_COMBOBOX, dataengine::STYLE_DESCRIPTION, place,

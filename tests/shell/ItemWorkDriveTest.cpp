@@ -52,6 +52,7 @@
 #include "tests/support/FieldControlOf.h"
 #include "tests/support/FileDrop.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ToolBarButton.h"
 #include "tests/support/WhenModal.h"
@@ -111,10 +112,7 @@ void createWideForms(const std::wstring& path)
 // A name of 100,000 characters, each a long line's worth of them.
 std::wstring hugeName()
 {
-    std::wstring name;
-    while (name.size() < 100000)
-        name += L"a very long name ";
-    return name;
+    return fwktest::repeatedText(L"a very long name ", 100000);
 }
 
 // Under Work: a category and a form both of the huge name, an item of that form titled Alpha and a Memo titled

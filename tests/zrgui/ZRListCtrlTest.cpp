@@ -17,6 +17,7 @@
 
 #include "tests/support/ColumnBorderDrag.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/WhenModal.h"
 
 #include <QAbstractItemView>
@@ -222,9 +223,7 @@ TEST_F(ListCtrl, EachCellKindKeepsItsValueAndShowsItsText)
 // A value of 20,000 characters is measured as its first 4,096, as a cell of them; its editor holds the whole value.
 TEST_F(ListCtrl, AHugeValueIsMeasuredAsItsFirstCharactersAndEditedWhole)
 {
-    QString huge;
-    while (huge.size() < 20000)
-        huge += QStringLiteral("a long value ");
+    const QString huge = QString::fromStdWString(fwktest::repeatedText(L"a long value ", 20000));
     const QString cut = huge.left(static_cast<qsizetype>(zrgui::MAX_CELL_CHARACTERS));
     addRow(0, QStringLiteral("Huge"), new ZRCellEdit);
     addRow(1, QStringLiteral("Cut"), new ZRCellEdit);

@@ -3,6 +3,7 @@
 #include "zrgui/ZRTreeNode.h"
 
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
 
 #include <QMenu>
 #include <QTest>
@@ -279,9 +280,7 @@ TEST_F(ZRTreeCtrlTest, LabelEditKeepsTheTextOnlyWhenTheTreeAgrees)
 // A row is one line: a huge name shows as its first characters.
 TEST_F(ZRTreeCtrlTest, AHugeNameShowsItsFirstCharacters)
 {
-    QString name;
-    while (name.size() < 20000)
-        name += QStringLiteral("a long category name ");
+    const QString name = QString::fromStdWString(fwktest::repeatedText(L"a long category name ", 20000));
     tree->addNode(new CountedNode(name, nullptr), nullptr, false);
     showTree();
     const QString shown = tree->getNodeByName(name)->getRawNode()->text(0);
