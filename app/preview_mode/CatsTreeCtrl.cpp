@@ -139,8 +139,9 @@ void CatsTreeCtrl::reload()
         addNode(node, nullptr, false);
         node->expand(true, true, false);
     }
+    const zrcommon::ZRBitMask checked = m_Reload->searched.cats_mask;
     m_Reload.reset();
-    setChecks(m_Data.getSearchData().cats_mask, false);
+    setChecks(checked, false);
 }
 
 std::list<Category> CatsTreeCtrl::takeChildren(const Category& category)
