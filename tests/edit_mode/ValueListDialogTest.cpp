@@ -11,8 +11,10 @@
 #include "tests/support/ScriptedAnswerer.h"
 #include "zrgui/CellData.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -56,7 +59,7 @@ protected:
         QTimer::singleShot(0, [&] {
             act();
             if (dialog.isVisible())
-                dialog.reject();
+                clickButton(QDialogButtonBox::Cancel);
         });
         const int result = dialog.exec();
         shownBoxes = answerer.texts;
@@ -86,7 +89,22 @@ protected:
     }
     // On the box itself, where a click toggles it.
     static void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
-    void accept() { dialog.accept(); }
+    void clickButton(QDialogButtonBox::StandardButton which)
+    {
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+    }
+    void accept() { clickButton(QDialogButtonBox::Ok); }
+    // Chosen in the type box's open list with the arrow keys and Enter, as a user does.
+    void chooseType(int valueType)
+    {
+        QComboBox* types = dialog.getTypeList();
+        QTest::mouseClick(types, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return types->view()->isVisible(); }));
+        const int steps = types->findData(valueType) - types->currentIndex();
+        for (int step = 0; step < std::abs(steps); ++step)
+            QTest::keyClick(types->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(types->view(), Qt::Key_Return);
+    }
 
     test::TestServices services;
     ValuesCollectionDlg dialog;
@@ -249,10 +267,8 @@ TEST_F(ValueListDialog, TypeChangeIsRefusedWarnedOrAsked)
         run(change, [&] {
             QComboBox* types = dialog.getTypeList();
             EXPECT_EQ(types->currentData().toInt(), TYPE_TEXT);
-            const int chosen = types->findData(c.chosenType);
-            ASSERT_GE(chosen, 0);
-            types->setCurrentIndex(chosen);
-            emit types->activated(chosen);
+            ASSERT_GE(types->findData(c.chosenType), 0);
+            chooseType(c.chosenType);
             EXPECT_EQ(types->currentData().toInt(), shownType) << "the type shown";
             QStringList shownValues;
             std::list<ValueCollectionItem> items;
@@ -281,11 +297,8 @@ TEST_F(ValueListDialog, AValueTheNewTypeCannotTakeRefusesTheChange)
         L"<value_collection max_id=\"1\"><value id=\"1\">1.2.3</value></value_collection>")));
     change.setValueCollection(stored);
     run(change, [&] {
-        QComboBox* types = dialog.getTypeList();
-        const int integer = types->findData(TYPE_INTEGER);
-        types->setCurrentIndex(integer);
-        emit types->activated(integer);
-        EXPECT_EQ(types->currentData().toInt(), TYPE_FLOAT);
+        chooseType(TYPE_INTEGER);
+        EXPECT_EQ(dialog.getTypeList()->currentData().toInt(), TYPE_FLOAT);
         EXPECT_EQ(listed(), QStringList{QStringLiteral("1.2.3")});
         accept();
     }, {QMessageBox::Ok});
