@@ -204,7 +204,7 @@ TEST_F(PreviewCommandsTest, NewItemWithNoneOneOrSeveralForms)
             if (chooser == nullptr)
                 return;
             preselected = chooser->getList()->currentIndex().data().toString();
-            chooser->accept();
+            QTest::keyClick(chooser->getList(), Qt::Key_Return);
         });
         ASSERT_TRUE(splitter->createNewItem(item));
         EXPECT_EQ(preselected, QStringLiteral("Note"));

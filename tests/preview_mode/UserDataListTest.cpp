@@ -145,7 +145,9 @@ TEST_F(UserDataListTest, WidthsAndSortOrderAreKeptPerDatabaseAndForm)
     run(3);
     previewtest::settle(db.data);
     QSignalSpy filled(list, &UserDataList::listFilled);
-    list->getHeader()->sectionClicked(0);
+    zrgui::ZRSortedListHeader* header = list->getHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 20, header->height() / 2));
     ASSERT_TRUE(filled.wait(5000));
     EXPECT_EQ(column(0), (std::vector<std::string>{"Bea", "Al"})) << "nothing stored: descending";
     list->setColumnWidth(1, 123);
