@@ -121,6 +121,12 @@ std::wstring ValueCollection::getTextAt(size_t place, int valueType, size_t maxC
     return shown;
 }
 
+int ValueCollection::placeOf(int id) const
+{
+    auto it = find(id);
+    return it == m_Values.end() ? -1 : static_cast<int>(it - m_Values.begin());
+}
+
 std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valueType, size_t maxCharacters) const
 {
     int id = 0;

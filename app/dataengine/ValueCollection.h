@@ -42,6 +42,8 @@ public:
     std::wstring getTextById(int id, int valueType, size_t maxCharacters = std::wstring::npos) const;
     // The same of the value at that place in the list.
     std::wstring getTextAt(size_t place, int valueType, size_t maxCharacters = std::wstring::npos) const;
+    // The place in the list of the value with the id; -1 when none has it.
+    int placeOf(int id) const;
     // What an item's stored id shows: the value of that id, empty for a text that is no unsigned integer.
     std::wstring getTextForValue(const std::wstring& text, int valueType,
                                  size_t maxCharacters = std::wstring::npos) const;

@@ -3,8 +3,6 @@
 #include "dataengine/ValueCollection.h"
 #include "zrgui/CellData.h"
 
-#include <algorithm>
-
 namespace edit_mode {
 
 ValueListModel::ValueListModel(const dataengine::ValueCollection& values, QObject* parent)
@@ -21,10 +19,7 @@ void ValueListModel::reload(int valueType)
 
 int ValueListModel::rowOf(int id) const
 {
-    const auto& values = m_Values.getValues();
-    const auto found =
-        std::find_if(values.begin(), values.end(), [id](const dataengine::ValueCollectionItem& v) { return v.id == id; });
-    return found != values.end() ? static_cast<int>(found - values.begin()) : -1;
+    return m_Values.placeOf(id);
 }
 
 int ValueListModel::rowCount(const QModelIndex& parent) const
