@@ -182,7 +182,9 @@ TEST_F(FileFieldCtrlTest, EachKindOfValueShowsItsIconAndLoadsOnlyAStoredFile)
         EXPECT_EQ(control->getCaptionWindow()->text(), QStringLiteral("attached"));
 
         dialog.decryptFiles();
-        EXPECT_EQ(dialog.isLoadingFiles(), c.loads);
+        // A started load shows its icon at once; the loader itself may already have ended, so its state is not
+        // asked before its end has been handed over.
+        EXPECT_TRUE(shows(control, c.loads ? DDFile::ICON_LOADING : c.shown));
         EXPECT_TRUE(waitForIcon(control, c.loaded));
         EXPECT_FALSE(dialog.isLoadingFiles());
         // A failed load leaves the menu usable.
