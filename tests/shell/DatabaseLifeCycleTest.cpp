@@ -31,6 +31,7 @@
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/FileContent.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/HandledMessages.h"
 #include "tests/support/ScriptedAnswerer.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
@@ -174,7 +175,8 @@ protected:
         // A handled result may start the next run (the open after a save).
         do {
             (void)QTest::qWaitFor([this] { return !m_Data.getUpdateThread().isRunning(); }, 10000);
-            QTest::qWait(30);
+            // The worker posted its result before it ended; a fixed pause can end before a busy loop reaches it.
+            ASSERT_TRUE(fwktest::handleMessagesPostedSoFar());
         } while (m_Data.getUpdateThread().isRunning());
     }
 

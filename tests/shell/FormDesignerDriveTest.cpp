@@ -44,6 +44,7 @@
 #include "tests/shell/ShellDatabase.h"
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/HandledMessages.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/ZRTrueColorToolBar.h"
@@ -114,7 +115,8 @@ protected:
     {
         do {
             (void)QTest::qWaitFor([this] { return !data.getUpdateThread().isRunning(); }, 10000);
-            QTest::qWait(30);
+            // The worker posted its result before it ended; a fixed pause can end before a busy loop reaches it.
+            ASSERT_TRUE(fwktest::handleMessagesPostedSoFar());
         } while (data.getUpdateThread().isRunning());
     }
 

@@ -82,8 +82,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     ASSERT_TRUE(frame);
 
     const std::wstring path = folder.wide("Diary/Diary.fwx");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *wizard && data.isOpen() && idle(data); }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *wizard && data.isOpen() && idle(data) && frame->getModeView(); }, 10000));
     EXPECT_TRUE(wizardFailure.isEmpty()) << wizardFailure.toStdString();
     ASSERT_EQ(data.getFilePath(), path);
     EXPECT_EQ(dataengine::getSettings().database_paths.front(), path);
@@ -142,8 +141,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     recent->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *password && data.isOpen() && idle(data); }, 10000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *password && data.isOpen() && idle(data) && frame->getModeView(); }, 10000));
     EXPECT_EQ(boxes, QStringList{QStringLiteral("The password is incorrect!")});
     EXPECT_EQ(data.getFilePath(), path);
     EXPECT_EQ(data.getProperties().database_guid, guid);
