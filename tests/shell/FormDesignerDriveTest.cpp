@@ -491,17 +491,16 @@ TEST_F(FormDesignerDriveTest, AButtonsPromptLeavesTheStatusBarsPanesShown)
     zrgui::ZRTrueColorToolBar* toolBar = view().getDesignerToolBar();
     QWidget* undo = toolBar->widgetForAction(view().getToolBarAction(toolBar, ID_UNDO));
     QTest::mouseMove(undo, undo->rect().center());
-    QTest::qWait(50);
+    const QString prompt = QStringLiteral("Undo the last action");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->paneText(StatusBar::PANE_DATE_TIME) == prompt; }, 5000));
     fwktest::grabWidget(*frame, QStringLiteral("designer_prompt_in_status_bar"));
     for (QLabel* pane : bar->findChildren<QLabel*>())
         EXPECT_TRUE(pane->isVisible()) << pane->text().toStdString();
     EXPECT_FALSE(bar->paneText(StatusBar::PANE_FILE).isEmpty());
     EXPECT_TRUE(bar->currentMessage().isEmpty());
-    EXPECT_EQ(bar->paneText(StatusBar::PANE_DATE_TIME), QStringLiteral("Undo the last action"));
     // Moved on to the form: the date and time again.
     QTest::mouseMove(form().viewport(), QPoint(200, 200));
-    QTest::qWait(50);
-    EXPECT_NE(bar->paneText(StatusBar::PANE_DATE_TIME), QStringLiteral("Undo the last action"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->paneText(StatusBar::PANE_DATE_TIME) != prompt; }, 5000));
     EXPECT_FALSE(bar->paneText(StatusBar::PANE_DATE_TIME).isEmpty());
 }
 

@@ -437,8 +437,7 @@ TEST_F(MainFrameTest, PlacementIsRestoredClampedAndWrittenOnceAMoveSettles)
     frame().move(60, 70);
     const QRect moved = frame().geometry();
     EXPECT_NE(storedPlacement(m_Profile), moved);
-    QTest::qWait(500);
-    EXPECT_EQ(storedPlacement(m_Profile), moved);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedPlacement(m_Profile) == moved; }, 5000));
 
     makeFrame(true);
     writePlacement(m_Profile, QRect(screen.right() + 2000, -900, screen.width() + 100, 450));

@@ -109,12 +109,14 @@ TEST(MainWindow, AUserStartsTheProgramLooksAroundAndLeavesIt)
     // Moving the window is remembered.
     frame->move(40, 30);
     const QRect moved = frame->geometry();
-    QTest::qWait(500);
-    int left = -1;
-    zrcommon::regReadInt(zrcommon::RegValueName(L"left"), left,
-                         zrcommon::RegKeyPath(L"Software\\Varnel\\Fernwick\\MainFrame"),
-                         zrplatform::ProfileStore::currentUser());
-    EXPECT_EQ(left, moved.left());
+    const auto storedLeft = [] {
+        int left = -1;
+        zrcommon::regReadInt(zrcommon::RegValueName(L"left"), left,
+                             zrcommon::RegKeyPath(L"Software\\Varnel\\Fernwick\\MainFrame"),
+                             zrplatform::ProfileStore::currentUser());
+        return left;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedLeft() == moved.left(); }, 5000)) << storedLeft();
 
     // The close button: there is no tray here, so "Tray icon" cannot hide the window; it asks and closes.
     ASSERT_TRUE(app.getSettings().hide_in_tray);

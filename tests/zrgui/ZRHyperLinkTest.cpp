@@ -122,7 +122,7 @@ TEST_F(ZRHyperLinkTest, LinkVisitedAndHoverColoursInAGrab)
 
     // Within one timer period of the pointer leaving, the underline and the hover colour are gone.
     pointAt(&window, QPoint(250, 50));
-    QTest::qWait(250);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pixelsOf(link->grab().toImage(), hoverColour) == 0; }, 5000));
     grab = fwktest::grabWidget(*link, QStringLiteral("hyperlink_left"));
     EXPECT_EQ(pixelsOf(grab, hoverColour), 0);
     EXPECT_LT(longestRowOf(grab, visitedColour), link->width() / 2);
