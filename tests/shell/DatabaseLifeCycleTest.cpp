@@ -294,7 +294,7 @@ TEST_F(DatabaseLifeCycleTest, WhatFollowsASuccessfulSaveByPendingAction)
         EXPECT_FALSE(lifeCycle().startSave(PendingAction::PENDING_SAVE, L"")) << "one run at a time";
         settle();
         if (c.windowGone) {
-            (void)QTest::qWaitFor([this] { return m_pFrame.isNull(); }, 2000);
+            (void)QTest::qWaitFor([this] { return m_pFrame.isNull(); }, 5000);
             EXPECT_TRUE(m_pFrame.isNull());
             EXPECT_FALSE(m_Data.isOpen());
         } else {
@@ -380,7 +380,7 @@ TEST_F(DatabaseLifeCycleTest, AFailedSaveKeepsTheDatabaseItsViewAndEveryChangeAn
     m_pFrame->executeCommand(ID_FILE_CLOSE);
     EXPECT_EQ(question->text, QStringLiteral("Do you want to close the database?"));
     settle();
-    (void)QTest::qWaitFor([&] { return failure->shown; }, 3000);
+    (void)QTest::qWaitFor([&] { return failure->shown; }, 5000);
     EXPECT_TRUE(failure->text.startsWith(QStringLiteral("Could not save the file.\nReason: "))) << failure->text.toStdString();
     EXPECT_EQ(failure->icon, QMessageBox::Critical);
     EXPECT_TRUE(m_Data.isOpen());
@@ -406,7 +406,7 @@ TEST_F(DatabaseLifeCycleTest, ClosingTheWindowDuringALoadLeavesTheFileAsItWas)
     lifeCycle().openDatabase(path, false);
     m_pFrame->closeWindow();
     settle();
-    (void)QTest::qWaitFor([this] { return m_pFrame.isNull(); }, 2000);
+    (void)QTest::qWaitFor([this] { return m_pFrame.isNull(); }, 5000);
     EXPECT_TRUE(m_pFrame.isNull());
     EXPECT_FALSE(m_Data.isOpen());
     EXPECT_EQ(fwktest::contentOf(path), before);

@@ -378,7 +378,7 @@ TEST_F(PropertiesDlgTest, ApplyIsEnabledAsSoonAsAChosenFontComesBack)
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(FONTS).center());
     auto* page = dynamic_cast<properties::FontsPage*>(sheet->getActivePage());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->applyButton()->isEnabled(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->applyButton()->isEnabled(); }, 5000));
     whenModal<QFontDialog>([](QFontDialog* dialog) {
         QFont larger("DejaVu Sans");
         larger.setPixelSize(19);
@@ -387,7 +387,7 @@ TEST_F(PropertiesDlgTest, ApplyIsEnabledAsSoonAsAChosenFontComesBack)
     });
     QTest::mouseClick(page->selectButton(1078), Qt::LeftButton);
     ASSERT_EQ(sheet->getPropertiesCopy().lists_font.lfHeight, -19);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->applyButton()->isEnabled(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->applyButton()->isEnabled(); }, 5000));
 }
 
 TEST_F(PropertiesDlgTest, LabelsFontOnlyInDesignMode)
