@@ -120,7 +120,7 @@ TEST_F(ZRHyperLinkTest, LinkVisitedAndHoverColoursInAGrab)
     EXPECT_GT(pixelsOf(grab, hoverColour), 20);
     EXPECT_GE(longestRowOf(grab, hoverColour), link->width() * 9 / 10);
 
-    // Within one timer period of the pointer leaving, the underline and the hover colour are gone.
+    // Once the pointer has left, which the link sees on its timer, the underline and the hover colour are gone.
     pointAt(&window, QPoint(250, 50));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pixelsOf(link->grab().toImage(), hoverColour) == 0; }, 5000));
     grab = fwktest::grabWidget(*link, QStringLiteral("hyperlink_left"));
