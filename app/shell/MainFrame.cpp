@@ -355,9 +355,15 @@ void MainFrame::executeCommand(UINT id)
 {
     if (!commandState(id).enabled)
         return;
+    const QPointer<MainFrame> self(this);
     for (CommandTarget* target : commandChain()) {
         if (target->onCommand(id))
-            return;
+            break;
+    }
+    // As after any input, the buttons and panes show what the command changed at once, not at the next tick.
+    if (self && !m_bDestroyed) {
+        updateCommandStates();
+        refreshStatusBar(statusBar());
     }
 }
 

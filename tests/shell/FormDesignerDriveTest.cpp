@@ -46,6 +46,7 @@
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/HandledMessages.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ToolBarButton.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/listctrl/ZRListComboCtrl.h"
@@ -560,6 +561,39 @@ TEST_F(FormDesignerDriveTest, UndoAndRedoAfterANewFormWasSavedStoreThatFormAgain
     EXPECT_EQ(stored.name, L"Plot");
     EXPECT_TRUE(stored.fields.empty()) << "the last state saved";
     EXPECT_EQ(stored.creationdate, first.creationdate);
+}
+
+} // namespace
+
+namespace {
+
+// Design and Preview on the toolbar: the buttons and the file pane show the mode chosen as soon as the click
+// has been handled.
+TEST_F(FormDesignerDriveTest, TheToolbarShowsTheChosenModeAtOnce)
+{
+    frame->getDatabaseLifeCycle()->openDatabase(path, false);
+    settle();
+    auto* toolBar = frame->findChild<zrgui::ZRTrueColorToolBar*>(QStringLiteral("standardToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    QToolButton* design = fwktest::toolButton(*toolBar, QStringLiteral("Design"));
+    QToolButton* preview = fwktest::toolButton(*toolBar, QStringLiteral("Preview"));
+    ASSERT_TRUE(design && preview);
+    auto* bar = frame->findChild<StatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(design->isEnabled());
+    ASSERT_FALSE(preview->isEnabled());
+
+    QTest::mouseClick(design, Qt::LeftButton);
+    ASSERT_NE(qobject_cast<edit_mode::EditSplitterWnd*>(frame->getModeView()), nullptr);
+    fwktest::grabWidget(*frame, QStringLiteral("designer_chosen_on_the_toolbar"));
+    EXPECT_FALSE(design->isEnabled());
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_TRUE(bar->paneText(StatusBar::PANE_FILE).startsWith(QStringLiteral("Garden"))) << bar->paneText(StatusBar::PANE_FILE).toStdString();
+
+    QTest::mouseClick(preview, Qt::LeftButton);
+    ASSERT_NE(qobject_cast<preview_mode::ListTreeSplitter*>(frame->getModeView()), nullptr);
+    EXPECT_TRUE(design->isEnabled());
+    EXPECT_FALSE(preview->isEnabled());
 }
 
 } // namespace
