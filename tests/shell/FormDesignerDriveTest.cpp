@@ -588,7 +588,8 @@ TEST_F(FormDesignerDriveTest, TheToolbarShowsTheChosenModeAtOnce)
     fwktest::grabWidget(*frame, QStringLiteral("designer_chosen_on_the_toolbar"));
     EXPECT_FALSE(design->isEnabled());
     EXPECT_TRUE(preview->isEnabled());
-    EXPECT_TRUE(bar->paneText(StatusBar::PANE_FILE).startsWith(QStringLiteral("Garden"))) << bar->paneText(StatusBar::PANE_FILE).toStdString();
+    const QString filePane = bar->paneText(StatusBar::PANE_FILE);
+    EXPECT_TRUE(filePane.startsWith(QStringLiteral("Garden (loaded in "))) << filePane.toStdString();
 
     QTest::mouseClick(preview, Qt::LeftButton);
     ASSERT_NE(qobject_cast<preview_mode::ListTreeSplitter*>(frame->getModeView()), nullptr);

@@ -141,7 +141,8 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
         QTest::mouseClick(ok, Qt::LeftButton);
     });
     recent->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *password && data.isOpen() && idle(data) && frame->getModeView(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return *password && data.isOpen() && idle(data) && frame->getModeView(); }, 10000));
     EXPECT_EQ(boxes, QStringList{QStringLiteral("The password is incorrect!")});
     EXPECT_EQ(data.getFilePath(), path);
     EXPECT_EQ(data.getProperties().database_guid, guid);
