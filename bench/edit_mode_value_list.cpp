@@ -6,7 +6,6 @@
 #include "dataengine/FieldTypes.h"
 #include "dataengine/ValueCollection.h"
 #include "edit_mode/ValuesCollectionDlg.h"
-#include "platform/AllocatorSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,10 +87,5 @@ BENCHMARK(BM_ValueListOf100000Entries)->UseManualTime()->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    zrplatform::startWithAllocatorSettings(argv);
-    benchmark::Initialize(&argc, argv);
-    const OffscreenGui gui(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -3,7 +3,6 @@
 // the paint), with the rows in the order of the items and after a header click sorted by a text column.
 // Goal: under 100 ms each.
 #include "dataengine/Data.h"
-#include "platform/AllocatorSettings.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
 #include "preview_mode/UserDataList.h"
@@ -115,13 +114,7 @@ BENCHMARK(BM_FinishedRunToFirstFrameAfterHeaderClick)->UseManualTime()->Unit(ben
 
 int main(int argc, char** argv)
 {
-    zrplatform::startWithAllocatorSettings(argv);
-    benchmark::Initialize(&argc, argv);
-    // The application, the window messages and the item browser all live inside main and go in reverse order:
-    // a window destroyed with the program's static objects at exit outlived Qt's own and crashed there.
-    const OffscreenGui gui(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    g_pBrowser.reset();
-    benchmark::Shutdown();
-    return 0;
+    // The item browser goes before the application: a window destroyed with the program's static objects at exit
+    // outlived Qt's own and crashed there.
+    return runOffscreenBenchmarks(argc, argv, [] { g_pBrowser.reset(); });
 }

@@ -361,10 +361,14 @@ void MainFrame::executeCommand(UINT id)
             break;
     }
     // As after any input, the buttons and panes show what the command changed at once, not at the next tick.
-    if (self && !m_bDestroyed) {
-        updateCommandStates();
-        refreshStatusBar(statusBar());
-    }
+    if (self && !m_bDestroyed)
+        refreshCommandStates();
+}
+
+void MainFrame::refreshCommandStates()
+{
+    updateCommandStates();
+    refreshStatusBar(statusBar());
 }
 
 void MainFrame::updateCommandStates()
@@ -468,11 +472,9 @@ bool MainFrame::onCommand(UINT id)
         return true;
     case ID_VIEW_TOOLBAR:
         m_pToolBar->setVisible(!m_pToolBar->isVisible());
-        updateCommandStates();
         return true;
     case ID_VIEW_STATUS_BAR:
         statusBar()->setVisible(!statusBar()->isVisible());
-        updateCommandStates();
         return true;
     case ID_HELP:
         showHelp();
@@ -749,8 +751,7 @@ void MainFrame::savePlacement()
 void MainFrame::onTimer(int timerId)
 {
     if (timerId == STATE_TIMER) {
-        updateCommandStates();
-        refreshStatusBar(statusBar());
+        refreshCommandStates();
         if (isBusy())
             setCursor(Qt::WaitCursor);
         else

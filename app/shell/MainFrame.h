@@ -123,6 +123,8 @@ private:
     bool hidesInTray() const;
     // The user's closing of the window (the close button or the window menu).
     void onSysClose(QCloseEvent* event);
+    // The command states and the status bar's panes, as the window's timer refreshes them.
+    void refreshCommandStates();
     void restorePlacement();
     void savePlacement();
     std::vector<zrplatform::CommandTarget*> commandChain();

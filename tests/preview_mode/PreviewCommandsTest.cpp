@@ -9,6 +9,7 @@
 #include "preview_mode/UserDataList.h"
 
 #include "dataengine/AppServices.h"
+#include "dataview/DataDialog.h"
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,25 @@ protected:
         QSignalSpy filled(list, &UserDataList::listFilled);
         splitter->getLeftPane()->refreshList(0);
         ASSERT_TRUE(filled.wait(5000));
+    }
+    // A click on the command's button of the list's or of the form's toolbar.
+    void click(unsigned id, bool onFormToolBar = false)
+    {
+        ListSearchView& left = *splitter->getLeftPane();
+        QToolBar* toolBar = onFormToolBar ? left.getFormToolBar() : left.getListToolBar();
+        QTest::mouseClick(toolBar->widgetForAction(left.getToolBarAction(id)), Qt::LeftButton);
+    }
+    // The new item the click on New opened, closed again by Exit; an item without a form when none opened.
+    dataengine::Entity newItemFromTheToolBar()
+    {
+        click(ListTreeSplitter::ID_NEW);
+        ListSearchView& left = *splitter->getLeftPane();
+        if (!left.isFormShown())
+            return dataengine::Entity();
+        dataengine::Entity item = left.getForm()->getWorkingEntity();
+        click(ListTreeSplitter::ID_EXIT, true);
+        EXPECT_FALSE(left.isFormShown());
+        return item;
     }
     bool enabled(unsigned id)
     {
@@ -193,7 +214,6 @@ TEST_F(PreviewCommandsTest, CommandStatesByTreeModeAndSelection)
 TEST_F(PreviewCommandsTest, NewItemWithNoneOneOrSeveralForms)
 {
     make();
-    dataengine::Entity item;
     {
         // Several forms: the chooser opens with the common form of the checked categories.
         db.filterBy({L"Notes"});
@@ -206,7 +226,7 @@ TEST_F(PreviewCommandsTest, NewItemWithNoneOneOrSeveralForms)
             preselected = chooser->getList()->currentIndex().data().toString();
             QTest::keyClick(chooser->getList(), Qt::Key_Return);
         });
-        ASSERT_TRUE(splitter->createNewItem(item));
+        const dataengine::Entity item = newItemFromTheToolBar();
         EXPECT_EQ(preselected, QStringLiteral("Note"));
         EXPECT_EQ(item.defid, db.note.defid);
         EXPECT_TRUE(item.isNew());
@@ -214,15 +234,15 @@ TEST_F(PreviewCommandsTest, NewItemWithNoneOneOrSeveralForms)
     db.data.removeEntityDef(db.note.defid);
     {
         ScriptedAnswerer answer;
-        ASSERT_TRUE(splitter->createNewItem(item)) << "one form: no question";
-        EXPECT_TRUE(answer.texts.isEmpty());
+        const dataengine::Entity item = newItemFromTheToolBar();
+        EXPECT_TRUE(answer.texts.isEmpty()) << "one form: no question";
         EXPECT_EQ(item.defid, db.contact.defid);
         EXPECT_EQ(item.fields.size(), 3u);
     }
     db.data.removeEntityDef(db.contact.defid);
     {
         ScriptedAnswerer answer;
-        EXPECT_FALSE(splitter->createNewItem(item));
+        EXPECT_EQ(newItemFromTheToolBar().defid, -1) << "no form: no item";
         EXPECT_EQ(answer.texts, QStringList{"There are no forms defined for this database.\nPlease switch to the "
                                             "design mode and create a form first."});
     }
