@@ -191,7 +191,6 @@ void PrintExportJobs::startJob()
     // The commands are disabled while a job runs, so this starts.
     if (!job.start(dataengine::exportThreadProc, &m_Data))
         job.resetJob(true);
-    m_Frame.updateCommandStates();
 }
 
 void PrintExportJobs::printPreview()
