@@ -16,6 +16,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace zrgui {
@@ -37,6 +38,22 @@ QString withNewLines(QString text)
     }
     text.truncate(out - text.constData());
     return text;
+}
+
+// Appends a piece of the document's text with every line break as "\r\n". `afterReturn` carries a '\r' that ended
+// the text so far, so that a "\r\n" split between pieces stays one break.
+void appendStoredText(std::wstring& stored, std::wstring_view piece, bool& afterReturn)
+{
+    for (const wchar_t c : piece) {
+        const bool joined = afterReturn && c == L'\n';
+        afterReturn = c == L'\r';
+        if (joined)
+            continue;
+        if (c == L'\r' || c == L'\n' || c == L'\u2028' || c == L'\u2029')
+            stored += L"\r\n";
+        else
+            stored += c;
+    }
 }
 
 } // namespace
@@ -94,8 +111,23 @@ QString ZRRichEditCtrl::acceptedText(QString text) const
 
 std::wstring ZRRichEditCtrl::getWindowText() const
 {
-    // The raw text keeps what plain text would change (a non-breaking space stays one).
-    return withNewLines(document()->toRawText()).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdWString();
+    // Read block by block into the result: a long note is not held again as one whole QString on the way.
+    // The blocks' raw text keeps what plain text would change (a non-breaking space stays one).
+    const QTextDocument& text = *document();
+    std::wstring stored;
+    stored.reserve(static_cast<size_t>(text.characterCount()) + static_cast<size_t>(text.blockCount()));
+    std::wstring piece;
+    bool afterReturn = false;
+    const QTextBlock first = text.begin();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (block != first)
+            appendStoredText(stored, L"\u2029", afterReturn);
+        const QString blockText = block.text();
+        piece.resize(static_cast<size_t>(blockText.size()));
+        piece.resize(static_cast<size_t>(blockText.toWCharArray(piece.data())));
+        appendStoredText(stored, piece, afterReturn);
+    }
+    return stored;
 }
 
 void ZRRichEditCtrl::setWindowText(std::wstring text)

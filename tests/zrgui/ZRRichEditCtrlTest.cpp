@@ -202,6 +202,15 @@ TEST_F(RichEdit, TextGoesInAndOutWithCrLf)
         edit->setWindowText(given);
         EXPECT_EQ(edit->getWindowText(), taken);
     }
+    // Typed breaks too: Return starts a paragraph, Shift+Return a line within it.
+    edit->clear();
+    QTest::keyClicks(edit, "a");
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(edit, "b");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, "c");
+    EXPECT_TRUE(edit->document()->toRawText().contains(QChar::LineSeparator));
+    EXPECT_EQ(edit->getWindowText(), L"a\r\nb\r\nc");
 
     edit->setMultiLine(false);
     edit->setWindowText(L"one\r\ntwo");
