@@ -468,7 +468,7 @@ void DataDialog::getShownItem(dataengine::Entity& out, const zrcommon::ZRBitMask
     dataengine::Entity shown = m_WorkingEntity;
     takeShownValues(shown, true);
     shown.cats_mask = categories;
-    out = shown;
+    out = std::move(shown);
 }
 
 bool DataDialog::showError(const QString& text)

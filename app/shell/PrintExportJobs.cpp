@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <utility>
 
 #include "common/ZRAppUtils.h"
 #include "common/ZRFileUtils.h"
@@ -201,12 +202,12 @@ void PrintExportJobs::printPreview()
         if (!m_bPrinterChosen && !pageSetup())
             return;
         if (isFormShown()) {
-            const dataengine::UserEntity item = shownItem();
+            dataengine::UserEntity item = shownItem();
             if (item == dataengine::UserEntity::getEmptyUserEntity())
                 throw printengine::ZRPrintException(L"Cannot generate printout - the form is invalid.");
             job.m_bSingleForm = false;
             job.m_nPrintRequest = dataengine::PRINT_REQUEST_SHOWN_ITEM;
-            job.m_Item = item;
+            job.m_Item = std::move(item);
         } else {
             job.m_bSingleForm = isSingleForm();
             job.m_nPrintRequest = dataengine::PRINT_REQUEST_ITEM_LIST;
@@ -334,12 +335,12 @@ void PrintExportJobs::exportFiles()
         job.resetJob(true);
         auto files = std::make_unique<exportengine::ZRFileExport>(folder);
         if (isFormShown()) {
-            const dataengine::UserEntity item = shownItem();
+            dataengine::UserEntity item = shownItem();
             if (item == dataengine::UserEntity::getEmptyUserEntity())
                 throw exportengine::ZRExportException(L"Cannot export files - the form is invalid.");
             job.m_bSingleForm = false;
             job.m_nExportScope = dataengine::EXPORT_SCOPE_SHOWN_ITEM;
-            job.m_Item = item;
+            job.m_Item = std::move(item);
             std::list<int> ids;
             sendToModeView(WM_APP_COLLECT_FILE_IDS, reinterpret_cast<WPARAM>(&ids));
             if (!ids.empty())

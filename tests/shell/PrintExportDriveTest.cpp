@@ -1,6 +1,7 @@
 // Printing and exporting from the real main window with the item browser in place, on a database file of a
-// few hundred items: the item list previewed, paged, zoomed and printed to PDF; a CSV export through the wizard;
-// an item's attached files exported into a folder; the password changed in the properties sheet.
+// few hundred items: the item list previewed, paged, zoomed and printed to PDF; an opened item printed as its form
+// shows it; a CSV export through the wizard; an item's attached files exported into a folder; the password changed
+// in the properties sheet.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -232,6 +233,35 @@ TEST_F(PrintExportDriveTest, ItemListPreviewedPagedZoomedAndPrintedToPdf)
     EXPECT_EQ(jobs().getPreviewDialog(), nullptr);
     frame->updateCommandStates();
     EXPECT_TRUE(menuAction("Print preview")->isEnabled());
+}
+
+TEST_F(PrintExportDriveTest, AnOpenedItemIsPreviewedAndPrintedAsItsFormShowsIt)
+{
+    const std::vector<int> ids = listedIds();
+    ASSERT_GE(ids.size(), 2u);
+    const std::wstring stored = db.item(ids.front()).fields.at(0).value;
+    const QRect firstRow = list().visualRect(list().getModel()->index(0, 0));
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return static_cast<ListTreeSplitter*>(frame->getModeView())->getLeftPane()->isFormShown(); }, 10000));
+    // The form's first field has the focus; what is typed there is printed without being saved.
+    QWidget* firstField = QApplication::focusWidget();
+    ASSERT_NE(firstField, nullptr);
+    QTest::keyClick(firstField, Qt::Key_End);
+    type(firstField, QStringLiteral(" Zebulon"));
+
+    choose("Print preview");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jobs().getPreviewDialog() != nullptr; }, 20000));
+    printview::ZRPrintViewDlg& preview = *jobs().getPreviewDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.pageCountLabel()->text().isEmpty(); }, 20000));
+    QTest::mouseClick(previewButton(preview, printview::ID_PREVIEW_PRINT), Qt::LeftButton);
+    const QString text = fwktest::pdfText(pdfPath.string());
+    EXPECT_TRUE(text.contains(QString::fromStdWString(stored) + QStringLiteral(" Zebulon"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromStdWString(db.item(ids[1]).fields.at(0).value))) << "only the opened item";
+    QTest::mouseClick(previewButton(preview, printview::ID_PREVIEW_EXIT), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(db.item(ids.front()).fields.at(0).value, stored);
 }
 
 TEST_F(PrintExportDriveTest, AnEmptyListOpensNoPreview)
