@@ -49,6 +49,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/ZREditCtrl.h"
+#include "zrgui/ZRRichEditCtrl.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/listctrl/ZRCellCheckBox.h"
 #include "zrgui/listctrl/ZRListCtrl.h"
@@ -245,9 +246,13 @@ TEST_F(PrintExportDriveTest, AnOpenedItemIsPreviewedAndPrintedAsItsFormShowsIt)
     QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, firstRow.center());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return static_cast<ListTreeSplitter*>(frame->getModeView())->getLeftPane()->isFormShown(); }, 10000));
-    // The form's first field has the focus; what is typed there is printed without being saved.
-    QWidget* firstField = QApplication::focusWidget();
+    // What is typed into the field that shows the first value is printed without being saved.
+    zrgui::ZRRichEditCtrl* firstField = nullptr;
+    for (auto* edit : frame->findChildren<zrgui::ZRRichEditCtrl*>())
+        if (edit->isVisible() && edit->getWindowText() == stored)
+            firstField = edit;
     ASSERT_NE(firstField, nullptr);
+    QTest::mouseClick(firstField->viewport(), Qt::LeftButton);
     QTest::keyClick(firstField, Qt::Key_End);
     type(firstField, QStringLiteral(" Zebulon"));
 
@@ -255,6 +260,7 @@ TEST_F(PrintExportDriveTest, AnOpenedItemIsPreviewedAndPrintedAsItsFormShowsIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return jobs().getPreviewDialog() != nullptr; }, 20000));
     printview::ZRPrintViewDlg& preview = *jobs().getPreviewDialog();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preview.pageCountLabel()->text().isEmpty(); }, 20000));
+    fwktest::grabWidget(preview, QStringLiteral("print-preview-opened-item"));
     QTest::mouseClick(previewButton(preview, printview::ID_PREVIEW_PRINT), Qt::LeftButton);
     const QString text = fwktest::pdfText(pdfPath.string());
     EXPECT_TRUE(text.contains(QString::fromStdWString(stored) + QStringLiteral(" Zebulon"))) << text.toStdString();
