@@ -40,16 +40,11 @@ QString withNewLines(QString text)
     return text;
 }
 
-// Appends a piece of the document's text with every line break as "\r\n". `afterReturn` carries a '\r' that ended
-// the text so far, so that a "\r\n" split between pieces stays one break.
-void appendStoredText(std::wstring& stored, std::wstring_view piece, bool& afterReturn)
+// Appends text whose line breaks are "\n" with each of them as "\r\n".
+void appendWithCrLf(std::wstring& stored, std::wstring_view text)
 {
-    for (const wchar_t c : piece) {
-        const bool joined = afterReturn && c == L'\n';
-        afterReturn = c == L'\r';
-        if (joined)
-            continue;
-        if (c == L'\r' || c == L'\n' || c == L'\u2028' || c == L'\u2029')
+    for (const wchar_t c : text) {
+        if (c == L'\n')
             stored += L"\r\n";
         else
             stored += c;
@@ -111,21 +106,21 @@ QString ZRRichEditCtrl::acceptedText(QString text) const
 
 std::wstring ZRRichEditCtrl::getWindowText() const
 {
-    // Read block by block into the result: a long note is not held again as one whole QString on the way.
+    // Read block by block into the result: a long note is not held again as one whole QString on the way. A
+    // block holds no CR or LF (they start blocks), so no "\r\n" is split between two of them.
     // The blocks' raw text keeps what plain text would change (a non-breaking space stays one).
     const QTextDocument& text = *document();
     std::wstring stored;
     stored.reserve(static_cast<size_t>(text.characterCount()) + static_cast<size_t>(text.blockCount()));
-    std::wstring piece;
-    bool afterReturn = false;
+    std::wstring line;
     const QTextBlock first = text.begin();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         if (block != first)
-            appendStoredText(stored, L"\u2029", afterReturn);
-        const QString blockText = block.text();
-        piece.resize(static_cast<size_t>(blockText.size()));
-        piece.resize(static_cast<size_t>(blockText.toWCharArray(piece.data())));
-        appendStoredText(stored, piece, afterReturn);
+            stored += L"\r\n";
+        const QString blockText = withNewLines(block.text());
+        line.resize(static_cast<size_t>(blockText.size()));
+        line.resize(static_cast<size_t>(blockText.toWCharArray(line.data())));
+        appendWithCrLf(stored, line);
     }
     return stored;
 }
