@@ -240,7 +240,11 @@ TEST_F(ZRPrintViewDlgTest, CloseBoxLeavesLikeExit)
 
 TEST_F(ZRPrintViewDlgTest, HalfSizePageIsCentredOnGrey)
 {
+    // A scroll area shows or hides its bars once the event loop has run after their range changed.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dlg->previewCtrl()->verticalScrollBar()->isVisible()) << "the whole page needs a bar";
     dlg->zoomCombo()->setCurrentIndex(dlg->zoomCombo()->findText("50%"));
+    QCoreApplication::processEvents();
     QWidget* surface = dlg->previewCtrl()->viewport();
     const QImage image = fwktest::grabWidget(*surface, "print_preview_zoom50");
     const QColor grey(0x7F, 0x7F, 0x7F);
