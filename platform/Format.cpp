@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <locale.h>
+#include <string_view>
 #include <vector>
 
 namespace zrplatform {
@@ -145,16 +146,22 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
         case L's':
         case L'S': {
             const bool wide = (conv == L's' && !narrowForced) || (conv == L'S' && wideForced);
-            std::wstring text;
+            // A wide text is appended from where it stands: a long one is not copied on the way.
+            std::wstring decoded;
+            std::wstring_view text = L"(null)";
             if (wide) {
-                const wchar_t* s = va_arg(ap, const wchar_t*);
-                text = s ? s : L"(null)";
-            } else {
-                const char* s = va_arg(ap, const char*);
-                text = s ? decodeUtf8(s) : L"(null)";
+                if (const wchar_t* s = va_arg(ap, const wchar_t*))
+                    text = s;
+            } else if (const char* s = va_arg(ap, const char*)) {
+                decoded = decodeUtf8(s);
+                text = decoded;
             }
             if (precision >= 0 && static_cast<size_t>(precision) < text.size())
-                text.resize(static_cast<size_t>(precision));
+                text = text.substr(0, static_cast<size_t>(precision));
+            // Room for the rest of the format and a few short conversions in it: the few characters after a
+            // long text would otherwise move the whole result into a buffer twice its size.
+            out.reserve(out.size() + std::max(text.size(), static_cast<size_t>(std::max(width, 0))) + std::wcslen(p) +
+                        64);
             pad(out, text, width, leftAlign);
             break;
         }

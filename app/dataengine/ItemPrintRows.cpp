@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "dataengine/FieldTypes.h"
 #include "dataengine/UserEntity.h"
@@ -46,11 +47,11 @@ void ItemPrintRows::addListPageNumber()
 
 void ItemPrintRows::addShownItemHeader(const UserEntity& item, const std::wstring& dateTimeMask)
 {
-    const std::wstring text = zrplatform::formatString(L"%s created: %s, last modified: %s", item.name.c_str(),
-                                                       item.getCreationDateText(dateTimeMask).c_str(),
-                                                       item.getModificationDateText(dateTimeMask).c_str());
+    std::wstring text = zrplatform::formatString(L"%s created: %s, last modified: %s", item.name.c_str(),
+                                                 item.getCreationDateText(dateTimeMask).c_str(),
+                                                 item.getModificationDateText(dateTimeMask).c_str());
     m_Printout.addPrintRow(printengine::PRINT_ROW_HEADER);
-    m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(text, m_LabelFont, ALIGN_LEFT, 0.8));
+    m_Printout.addPrintItem(new printengine::ZRTextPrintPrimitive(std::move(text), m_LabelFont, ALIGN_LEFT, 0.8));
     m_Printout.addBorder(BORDER_TOP, kHeadingBorderMM);
     m_Printout.addBorder(BORDER_BOTTOM, kHeadingBorderMM);
     m_Printout.addBorder(BORDER_LEFT, kHeadingBorderMM);

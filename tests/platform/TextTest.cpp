@@ -104,6 +104,9 @@ TEST(Format, WideConventions)
     EXPECT_EQ(formatString(L"%d&%d", 30000000, -123), L"30000000&-123");
     EXPECT_EQ(formatString(L"[%*d|%-*d|%*d|%.*f|%0*I64d]", 5, 42, 3, 7, -3, 1, 2, 2.5, 6, -12LL),
               L"[   42|7  |1  |2.50|-00012]");
+    EXPECT_EQ(formatString(L"[%.3s|%6.2s|%s|%.2hs|%-7S]", L"abcdef", L"xyz", static_cast<const wchar_t*>(nullptr),
+                           "narrow", static_cast<const char*>(nullptr)),
+              L"[abc|    xy|(null)|na|(null) ]");
 }
 
 TEST(Format, LongArgumentsAreWrittenWhole)
