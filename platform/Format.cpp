@@ -32,6 +32,9 @@ private:
     locale_t m_Previous;
 };
 
+// A text this long is worth reserving room for before it is appended.
+constexpr size_t kLongText = 4096;
+
 // Formats one numeric conversion through the C library; the va_list form keeps non-literal specs legal.
 int formatOne(std::vector<wchar_t>& buffer, const wchar_t* cFormat, ...)
 {
@@ -158,10 +161,10 @@ std::wstring formatStringV(const wchar_t* format, va_list args)
             }
             if (precision >= 0 && static_cast<size_t>(precision) < text.size())
                 text = text.substr(0, static_cast<size_t>(precision));
-            // Room for the rest of the format and a few short conversions in it: the few characters after a
-            // long text would otherwise move the whole result into a buffer twice its size.
-            out.reserve(out.size() + std::max(text.size(), static_cast<size_t>(std::max(width, 0))) + std::wcslen(p) +
-                        64);
+            // A long text comes with room for the rest of the format and a few short conversions in it: the few
+            // characters after it would otherwise move the whole result into a buffer twice its size.
+            if (text.size() > kLongText)
+                out.reserve(out.size() + text.size() + std::wcslen(p) + 64);
             pad(out, text, width, leftAlign);
             break;
         }
