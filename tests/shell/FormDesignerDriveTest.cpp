@@ -563,10 +563,6 @@ TEST_F(FormDesignerDriveTest, UndoAndRedoAfterANewFormWasSavedStoreThatFormAgain
     EXPECT_EQ(stored.creationdate, first.creationdate);
 }
 
-} // namespace
-
-namespace {
-
 // Design and Preview on the toolbar: the buttons and the file pane show the mode chosen as soon as the click
 // has been handled.
 TEST_F(FormDesignerDriveTest, TheToolbarShowsTheChosenModeAtOnce)
