@@ -39,6 +39,15 @@ bool xmlGetAttribute(const XMLNode& element, std::wstring_view name, std::wstrin
     return true;
 }
 
+bool xmlTakeAttribute(XMLNode element, std::wstring_view name, std::wstring& value)
+{
+    std::optional<std::wstring> taken = element.takeAttribute(name);
+    if (!taken)
+        return false;
+    value = std::move(*taken);
+    return true;
+}
+
 bool xmlGetIntAttribute(const XMLNode& element, std::wstring_view name, int& value)
 {
     const std::wstring* attribute = element.findAttribute(name);

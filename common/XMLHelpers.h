@@ -15,6 +15,8 @@ void xmlAddIntAttribute(XMLNode& element, const std::wstring& name, int value);
 
 // False when the attribute is missing (or, for numbers, not an integer with optional sign).
 bool xmlGetAttribute(const XMLNode& element, std::wstring_view name, std::wstring& value);
+// The same moved out of the element, which keeps an empty value: for a reader that discards the element.
+bool xmlTakeAttribute(XMLNode element, std::wstring_view name, std::wstring& value);
 bool xmlGetIntAttribute(const XMLNode& element, std::wstring_view name, int& value);
 // The integer read as a flag: not 0 is true.
 bool xmlGetBoolAttribute(const XMLNode& element, std::wstring_view name, bool& value);

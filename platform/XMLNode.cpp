@@ -173,8 +173,8 @@ void write(std::wstring& out, const Element& element, int depth, bool formatted)
     out += lineEnd;
 }
 
-// Whether the converted tree's texts are copied from TinyXML's or taken out of it, which frees each as it is
-// converted: only for a document of our own that is dropped after it.
+// Whether the converted tree's texts and attribute values are copied from TinyXML's or taken out of it, which
+// frees each as it is converted: only for a document of our own that is dropped after it.
 enum class Texts { copied, taken };
 // Only a large text is taken: small ones freed one by one while the tree is built leave the values of the items
 // loaded scattered over the heap, which every later pass over many items pays for.
@@ -184,6 +184,15 @@ std::wstring replaceNul(std::wstring text)
 {
     std::replace(text.begin(), text.end(), L'\0', kReplacement);
     return text;
+}
+
+// A text or attribute value of the document.
+std::wstring convertValue(const std::string& value, Texts texts)
+{
+    if (texts == Texts::taken && value.size() >= kLargeText)
+        // The document is not const, only TinyXML's access to it.
+        return replaceNul(decodeUtf8AndFree(std::move(const_cast<std::string&>(value))));
+    return fromTinyXmlText(value);
 }
 
 std::shared_ptr<Element> convert(const TiXmlElement& source, Texts texts)
@@ -199,16 +208,12 @@ std::shared_ptr<Element> convert(const TiXmlElement& source, Texts texts)
     element->attributes.reserve(attributes);
     element->children.reserve(children);
     for (const TiXmlAttribute* attribute = source.FirstAttribute(); attribute; attribute = attribute->Next())
-        element->attributes.emplace_back(decodeUtf8(attribute->NameTStr()), fromTinyXmlText(attribute->ValueStr()));
+        element->attributes.emplace_back(decodeUtf8(attribute->NameTStr()), convertValue(attribute->ValueStr(), texts));
     for (const TiXmlNode* node = source.FirstChild(); node; node = node->NextSibling()) {
         if (const TiXmlElement* childElement = node->ToElement())
             element->children.emplace_back(convert(*childElement, texts));
         else if (const TiXmlText* text = node->ToText())
-            element->children.emplace_back(
-                texts == Texts::taken && text->ValueStr().size() >= kLargeText
-                    // The document is not const, only TinyXML's access to it.
-                    ? replaceNul(decodeUtf8AndFree(std::move(const_cast<std::string&>(text->ValueStr()))))
-                    : fromTinyXmlText(text->ValueStr()));
+            element->children.emplace_back(convertValue(text->ValueStr(), texts));
     }
     return element;
 }
@@ -316,6 +321,16 @@ const std::wstring* XMLNode::findAttribute(std::wstring_view name) const
                 return &value;
     }
     return nullptr;
+}
+
+std::optional<std::wstring> XMLNode::takeAttribute(std::wstring_view name)
+{
+    if (m_pElement) {
+        for (auto& [attributeName, value] : m_pElement->attributes)
+            if (attributeName == name)
+                return std::exchange(value, std::wstring());
+    }
+    return std::nullopt;
 }
 
 int XMLNode::nAttribute() const

@@ -46,6 +46,8 @@ public:
     // The value as the tree holds it, without a copy; null when there is no such attribute. Valid while the
     // element keeps the attribute.
     const std::wstring* findAttribute(std::wstring_view name) const;
+    // The same moved out of the tree, which keeps an empty value: for a reader that discards the tree after it.
+    std::optional<std::wstring> takeAttribute(std::wstring_view name);
     int nAttribute() const;
 
     // Child elements, all of them or those of one name, in document order.

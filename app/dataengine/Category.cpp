@@ -14,6 +14,7 @@ using zrcommon::xmlAddAttribute;
 using zrcommon::xmlAddIntAttribute;
 using zrcommon::xmlGetAttribute;
 using zrcommon::xmlGetIntAttribute;
+using zrcommon::xmlTakeAttribute;
 
 ZR_IMPLEMENT_DYNCREATE(Category)
 
@@ -90,7 +91,8 @@ bool Category::fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat f
 {
     const bool older = format == RecordFormat::olderFile;
     std::wstring text;
-    if (!xmlGetAttribute(element, L"name", name))
+    // Every caller drops the element after it.
+    if (!xmlTakeAttribute(element, L"name", name))
         return false;
     if (!xmlGetAttribute(element, L"parent", text))
         return false;

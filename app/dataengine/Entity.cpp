@@ -26,6 +26,7 @@ using zrcommon::xmlAddAttribute;
 using zrcommon::xmlAddIntAttribute;
 using zrcommon::xmlGetAttribute;
 using zrcommon::xmlGetIntAttribute;
+using zrcommon::xmlTakeAttribute;
 
 ZR_IMPLEMENT_DYNCREATE(Entity)
 
@@ -523,7 +524,8 @@ void Entity::toXML(zrplatform::XMLNode& element) const
 
 bool Entity::fromXML(const zrplatform::XMLNode& element, RecordFormat format)
 {
-    if (!xmlGetAttribute(element, L"name", name) || !xmlGetIntAttribute(element, L"id", id)
+    // Every caller drops the element after it, as the fields below are read.
+    if (!xmlTakeAttribute(element, L"name", name) || !xmlGetIntAttribute(element, L"id", id)
         || !xmlGetIntAttribute(element, L"defid", defid) || !xmlGetIntAttribute(element, L"maxorderid", maxorderid)
         || !xmlGetAttribute(element, L"creationdate", creationdate)
         || !xmlGetAttribute(element, L"modificationdate", modificationdate))

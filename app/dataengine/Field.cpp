@@ -28,6 +28,7 @@ using zrcommon::xmlAddAttribute;
 using zrcommon::xmlAddIntAttribute;
 using zrcommon::xmlGetAttribute;
 using zrcommon::xmlGetIntAttribute;
+using zrcommon::xmlTakeAttribute;
 
 namespace {
 
@@ -568,7 +569,9 @@ bool Field::fromXML(const zrplatform::XMLNode& element, bool itemForm, RecordFor
         return after == ElementAfterReading::discarded ? node.takeText() : node.getText();
     };
     FieldDefinition& own = ownDefinition();
-    if (!xmlGetAttribute(element, L"name", own.name) || !xmlGetIntAttribute(element, L"orderid", own.orderid)
+    const bool named = after == ElementAfterReading::discarded ? xmlTakeAttribute(element, L"name", own.name)
+                                                               : xmlGetAttribute(element, L"name", own.name);
+    if (!named || !xmlGetIntAttribute(element, L"orderid", own.orderid)
         || !xmlGetIntAttribute(element, L"rep", own.rep) || !xmlGetIntAttribute(element, L"type", own.type))
         return false;
     if (!itemForm) {

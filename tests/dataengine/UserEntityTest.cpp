@@ -161,8 +161,8 @@ TEST_F(UserEntityTest, FirstOfTwoFieldsWithOneOrderIdWins)
     EXPECT_EQ(L"first", item.fields.at(1).value);
 }
 
-// A value is read without a copy of it: the element, discarded after reading, gives its text up. An item of
-// a missing form keeps its element as stored.
+// A value or a label is read without a copy of it: the element, discarded after reading, gives them up. An item
+// of a missing form keeps its element as stored.
 TEST_F(UserEntityTest, ReadingMovesValuesOutOfTheElementUnlessItIsKept)
 {
     for (const int defid : {kFormId, 99}) {
@@ -174,8 +174,9 @@ TEST_F(UserEntityTest, ReadingMovesValuesOutOfTheElementUnlessItIsKept)
         ASSERT_TRUE(item.fromXML(element));
         EXPECT_EQ(L"Ada Lovelace", item.fields.at(1).value);
         EXPECT_EQ(L"ABCD", item.userfields.begin()->second.value);
-        const std::wstring stored = element.getChildNodes(L"field")[1].getChildNode(L"field_value").getText();
-        EXPECT_EQ(defid == kFormId ? L"" : L"Ada Lovelace", stored) << defid;
+        const zrplatform::XMLNode field = element.getChildNodes(L"field")[1];
+        EXPECT_EQ(defid == kFormId ? L"" : L"Ada Lovelace", field.getChildNode(L"field_value").getText()) << defid;
+        EXPECT_EQ(defid == kFormId ? L"" : original.fields.at(1).name(), field.getAttribute(L"name")) << defid;
     }
 }
 

@@ -170,11 +170,23 @@ TEST(XMLNode, LargeTextReadsAsWritten)
     while (text.size() < 400000)
         text += L"a & b <c> \u00e9\u4e2d\U0001F600\r\n";
     XMLNode written = XMLNode::createXMLTopNode(L"v");
+    written.addAttribute(L"label", text);
     written.addText(text);
     const XMLNode read = XMLNode::parseUtf8(zrplatform::encodeUtf8(written.createXMLString()));
+    EXPECT_EQ(read.getAttribute(L"label"), text);
     EXPECT_EQ(read.getText(), text);
     EXPECT_EQ(XMLNode::parseUtf8("<v>" + std::string(300000, 'y') + "&#0;</v>").getText(),
               std::wstring(300000, L'y') + L"\uFFFD");
+}
+
+TEST(XMLNode, ATakenAttributeIsLeftEmpty)
+{
+    XMLNode node = XMLNode::parseString(L"<f name=\"Notes\" type=\"1\"/>");
+    EXPECT_EQ(node.takeAttribute(L"name"), L"Notes");
+    EXPECT_EQ(node.getAttribute(L"name"), L"");
+    EXPECT_EQ(node.getAttribute(L"type"), L"1");
+    EXPECT_EQ(node.takeAttribute(L"missing"), std::nullopt);
+    EXPECT_EQ(XMLNode().takeAttribute(L"name"), std::nullopt);
 }
 
 TEST(XMLNode, ChildHandlesWriteIntoTheirTree)
