@@ -1,12 +1,12 @@
 // Databases that cost more than they are worth unless the engine and the window are careful: a form of 100,000 fields,
 // a chain of categories 2,000 deep, 10,000 categories side by side, 50,000 forms, one field value of 20 MB, a
 // category and a form each named with 20 MB, a field labelled with 20 MB that heads a column of the list, a combo
-// box of 100,000 entries that is the description of 100,000 items, and a combo box entry of 20 MB. Each is
-// opened by the engine alone and by the program on the offscreen platform, each in a fresh process of this program; it
-// prints the seconds until the load has ended (for the program: until the category tree and the item list are filled
-// and the event loop runs again) and the peak memory of the process; the program's peak is taken once the list has been
-// painted and a click on its first row has repainted it, as a user's first look and click, or, where the list is empty,
-// once Ctrl+N has shown a new item or a message. Where the list has rows, a double-click then opens the first row's
+// box of 100,000 entries that is the description of 100,000 items, and a combo box entry of 20 MB that is the
+// description of 100 items. Each is opened by the engine alone and by the program on the offscreen platform, each in
+// a fresh process of this program; it prints the seconds until the load has ended (for the program: until the
+// category tree and the item list are filled and the event loop runs again) and the peak memory of the process; the
+// program's peak is taken once the list has been painted and a click on its first row has repainted it, as a user's
+// first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where the list has rows, a double-click then opens the first row's
 // item: the seconds until its form is painted and the peak memory after it; then the print preview of that item, from
 // the menu to its first page painted (or to the message that refuses it), with the longest wait of the event loop
 // meanwhile and the peak memory after it. For the large value the memory is also given over that of the same database
@@ -65,6 +65,7 @@ constexpr int FLAT_CATEGORIES = 10000;
 constexpr int FORMS = 50000;
 constexpr int ENTRIES = 100000;
 constexpr int CHOOSING_ITEMS = 100000;
+constexpr int ENTRY_CHOOSERS = 100;
 constexpr size_t VALUE_CHARACTERS = 20u << 20;
 const char* const OPEN_ALONE = "--open-alone";
 const char* const START_PROGRAM = "--start-program";
@@ -144,7 +145,7 @@ std::string manyEntriesDatabase()
 
 void writeLongEntryDatabase(const std::wstring& file)
 {
-    benchdata::writeComboDatabase(file, 1, 1, [](int) { return longName(); });
+    benchdata::writeComboDatabase(file, 1, ENTRY_CHOOSERS, [](int) { return longName(); });
 }
 
 std::string longEntryDatabase()
@@ -571,7 +572,7 @@ BENCHMARK(Open_ComboBoxOf100000EntriesChosenBy100000Items)->Unit(benchmark::kMil
 
 void Open_ComboBoxEntryOf20MB(benchmark::State& state)
 {
-    runCase(state, "a combo box entry of 20 MB, an item's description", longEntryDatabase());
+    runCase(state, "a combo box entry of 20 MB, the description of 100 items", longEntryDatabase());
 }
 BENCHMARK(Open_ComboBoxEntryOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

@@ -331,17 +331,15 @@ void Entity::getDescription(std::wstring& description, size_t maxCharacters) con
 
 void Entity::refreshFoldedDescription()
 {
-    // A longer description is folded when it is sorted: a huge description field is not held twice.
+    // A longer description is folded when it is sorted: a huge description is not held twice, nor built whole
+    // for every item that shows it (a combo box's value is short, the entry it shows need not be).
     constexpr size_t kKeptBytes = 256;
     m_FoldedDescription.reset();
-    size_t stored = 0;
-    for (const auto& [orderId, field] : fields)
-        if (field.style() & STYLE_DESCRIPTION)
-            stored += field.value.size();
-    if (stored > kKeptBytes)
-        return;
+    // Every character folds to a byte or more, and a line break of two shows as one: a description cut at
+    // twice the limit is still too long where the whole one is, and is the whole one where it is not.
+    constexpr size_t kBuiltCharacters = 2 * (kKeptBytes + 1);
     std::wstring description;
-    getDescription(description);
+    getDescription(description, kBuiltCharacters);
     Field::SortKey key;
     key.foldText(description);
     if (key.foldedText.size() <= kKeptBytes)

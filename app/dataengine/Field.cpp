@@ -289,10 +289,13 @@ void Field::updateSearchCache()
     case TYPE_TEXT:
         cache_mask = CACHE_TEXT;
         // Line breaks show as blanks, which part words as they do, so the stored value tells whether the shown
-        // text has links: a long note is not copied for that. A combo box shows its entry, not its value.
-        if (rep() == REP_COMBOBOX)
-            segments = linkSegments(comboText());
-        else if (zrcommon::containsLink(value, 3))
+        // text has links: a long note is not copied for that. A combo box shows its entry, not its value; a text
+        // entry is shown as stored, so it too is looked at where it stands.
+        if (rep() == REP_COMBOBOX) {
+            const std::wstring* entry = value_collection().findChosen(value);
+            if (entry && zrcommon::containsLink(*entry, 3))
+                segments = linkSegments(comboText());
+        } else if (zrcommon::containsLink(value, 3))
             segments = linkSegments(getDisplayText());
         if (!segments.empty())
             newParsedValue().segments = std::move(segments);

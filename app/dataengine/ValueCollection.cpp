@@ -133,6 +133,15 @@ std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valu
     return tryParseCount(text, id) ? getTextById(id, valueType, maxCharacters) : std::wstring();
 }
 
+const std::wstring* ValueCollection::findChosen(const std::wstring& itemValue) const
+{
+    int id = 0;
+    if (!tryParseCount(itemValue, id))
+        return nullptr;
+    const auto it = find(id);
+    return it == m_Values.end() ? nullptr : &it->value;
+}
+
 std::wstring ValueCollection::getDisplayText(int valueType) const
 {
     std::wstring text;

@@ -378,6 +378,25 @@ TEST_F(EntityTest, SetValueRefreshesTheBuiltCaches)
     EXPECT_EQ(std::list<std::wstring>{L"www.example.org"}, links);
 }
 
+// A combo box shows the links of the entry it chooses, not of the id it stores.
+TEST_F(EntityTest, AComboBoxShowsTheLinksOfItsEntry)
+{
+    for (const auto& [entry, links] : {std::pair{L"see www.example.org", std::list<std::wstring>{L"www.example.org"}},
+                                       std::pair{L"plain", std::list<std::wstring>{}}}) {
+        Entity item(L"F");
+        Field choice = item.addField(L"Choice", TYPE_TEXT, REP_COMBOBOX, STYLE_DESCRIPTION, {}, false);
+        ASSERT_TRUE(choice.editValueCollection().addValue(entry, TYPE_TEXT));
+        choice.value = std::to_wstring(choice.value_collection().max_id);
+        item.updateField(choice);
+        item.refreshCaches(true);
+        std::list<std::wstring> shown;
+        for (const zrcommon::TextSegment& segment : item.getTextSegments())
+            if (segment.isLink)
+                shown.push_back(segment.text);
+        EXPECT_EQ(links, shown) << entry;
+    }
+}
+
 TEST_F(EntityTest, DescriptionSegmentsLinksAndHtml)
 {
     Entity item(L"F");

@@ -360,6 +360,29 @@ TEST_F(SortFilterTest, TheDescriptionColumnOrdersByWhatEachFiledItemShows)
     EXPECT_EQ((std::vector<int>{1, 4, 2, 3}), rows());
 }
 
+// A line break shows as one blank: a description of many of them, typed or chosen from a combo box, orders by
+// what follows them.
+TEST_F(SortFilterTest, ADescriptionOfManyLineBreaksOrdersByWhatFollowsThem)
+{
+    std::wstring lineBreaks;
+    for (int n = 0; n < 200; ++n)
+        lineBreaks += L"\r\n";
+    for (const wchar_t* last : {L"b", L"a"})
+        collection.add(makeItem({L"Note", lineBreaks + last, L"", 1, L""}));
+    for (const wchar_t* last : {L"d", L"c"}) {
+        UserEntity item = makeItem({L"Note", L"", L"", 1, L""});
+        Field choice = item.addField(L"Choice", TYPE_TEXT, REP_COMBOBOX, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
+        ASSERT_TRUE(choice.editValueCollection().addValue(lineBreaks + last, TYPE_TEXT));
+        choice.value = std::to_wstring(choice.value_collection().max_id);
+        item.updateField(choice);
+        item.refreshCaches(true);
+        ASSERT_EQ(std::wstring(200, L' ') + last, item.getDescription());
+        collection.add(item);
+    }
+    ASSERT_TRUE(run(fixedColumns(0, true)));
+    EXPECT_EQ((std::vector<int>{2, 1, 4, 3}), rows());
+}
+
 TEST_F(SortFilterTest, AStoppedRunPostsNoEndAndTheNextRunScansAll)
 {
     for (int i = 0; i < 600; ++i)
