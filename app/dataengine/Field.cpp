@@ -290,10 +290,9 @@ void Field::updateSearchCache()
         cache_mask = CACHE_TEXT;
         // Line breaks show as blanks, which part words as they do, so the stored value tells whether the shown
         // text has links: a long note is not copied for that. A combo box shows its entry, not its value; a text
-        // entry is shown as stored, so it too is looked at where it stands.
+        // entry is shown as stored, and its collection knows whether it has links.
         if (rep() == REP_COMBOBOX) {
-            const std::wstring* entry = value_collection().findChosen(value);
-            if (entry && zrcommon::containsLink(*entry, 3))
+            if (value_collection().choosesLink(value))
                 segments = linkSegments(comboText());
         } else if (zrcommon::containsLink(value, 3))
             segments = linkSegments(getDisplayText());

@@ -1,5 +1,6 @@
 #include "dataengine/ValueCollection.h"
 
+#include "common/PatternFinders.h"
 #include "common/UTF8Conversion.h"
 #include "common/XMLHelpers.h"
 #include "dataengine/FieldTypes.h"
@@ -25,7 +26,7 @@ bool ValueCollection::addValue(const std::wstring& displayText, int valueType)
         return false;
     ++max_id;
     m_Places.emplace(max_id, m_Values.size());
-    m_Values.emplace_back(max_id, toStoredValue(displayText, valueType));
+    store(m_Values.emplace_back(max_id, std::wstring()), toStoredValue(displayText, valueType));
     return true;
 }
 
@@ -34,7 +35,7 @@ bool ValueCollection::renameValue(int id, const std::wstring& displayText, int v
     auto it = find(id);
     if (it == m_Values.end() || !validateValue(displayText, valueType, nullptr, nullptr))
         return false;
-    it->value = toStoredValue(displayText, valueType);
+    store(*it, toStoredValue(displayText, valueType));
     return true;
 }
 
@@ -133,13 +134,13 @@ std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valu
     return tryParseCount(text, id) ? getTextById(id, valueType, maxCharacters) : std::wstring();
 }
 
-const std::wstring* ValueCollection::findChosen(const std::wstring& itemValue) const
+bool ValueCollection::choosesLink(const std::wstring& itemValue) const
 {
     int id = 0;
     if (!tryParseCount(itemValue, id))
-        return nullptr;
+        return false;
     const auto it = find(id);
-    return it == m_Values.end() ? nullptr : &it->value;
+    return it != m_Values.end() && it->hasLink;
 }
 
 std::wstring ValueCollection::getDisplayText(int valueType) const
@@ -168,7 +169,7 @@ void ValueCollection::convertValues(int oldValueType, int newValueType, int styl
     for (ValueCollectionItem& v : m_Values) {
         const std::wstring converted =
             convertValue(toDisplayValue(v.value, oldValueType), oldValueType, newValueType, style, format);
-        v.value = toStoredValue(converted, newValueType);
+        store(v, toStoredValue(converted, newValueType));
     }
 }
 
@@ -193,7 +194,7 @@ bool ValueCollection::fromXML(const zrplatform::XMLNode& element)
         if (!zrcommon::xmlGetIntAttribute(child, L"id", id))
             return false;
         m_Places.emplace(id, m_Values.size());
-        m_Values.emplace_back(id, child.getText());
+        store(m_Values.emplace_back(id, std::wstring()), child.getText());
     }
     raiseMaxIdToIdsInUse();
     return true;
@@ -218,6 +219,12 @@ std::wstring ValueCollection::toXmlString() const
     TiXmlPrinter printer;
     element->Accept(&printer);
     return zrcommon::fromUTF8(printer.CStr());
+}
+
+void ValueCollection::store(ValueCollectionItem& item, std::wstring storedText)
+{
+    item.value = std::move(storedText);
+    item.hasLink = zrcommon::containsLink(item.value, 3);
 }
 
 std::vector<ValueCollectionItem>::iterator ValueCollection::find(int id)

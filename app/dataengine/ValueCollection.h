@@ -15,10 +15,13 @@ namespace dataengine {
 
 struct ValueCollectionItem {
     ValueCollectionItem(int itemId, std::wstring text) : id(itemId), value(std::move(text)) {}
-    bool operator==(const ValueCollectionItem&) const = default;
+    bool operator==(const ValueCollectionItem& other) const { return id == other.id && value == other.value; }
 
     int id;
     std::wstring value;
+    // Whether the value holds a web or e-mail address, set by the collection for the values it holds: the items
+    // that choose a huge value do not each search it again.
+    bool hasLink = false;
 };
 
 class ValueCollection {
@@ -47,8 +50,8 @@ public:
     // What an item's stored id shows: the value of that id, empty for a text that is no unsigned integer.
     std::wstring getTextForValue(const std::wstring& text, int valueType,
                                  size_t maxCharacters = std::wstring::npos) const;
-    // The stored form of the value an item's stored id chooses, where it stands; null where it chooses none.
-    const std::wstring* findChosen(const std::wstring& itemValue) const;
+    // Whether the value an item's stored id chooses holds a web or e-mail address as stored.
+    bool choosesLink(const std::wstring& itemValue) const;
     // All display forms joined by ", ".
     std::wstring getDisplayText(int valueType) const;
     // Replaces the list's content with every value (id, display text) in order.
@@ -74,6 +77,7 @@ public:
 private:
     std::vector<ValueCollectionItem>::iterator find(int id);
     std::vector<ValueCollectionItem>::const_iterator find(int id) const;
+    static void store(ValueCollectionItem& item, std::wstring storedText);
     // A document whose counter is behind its ids would hand out an id twice.
     void raiseMaxIdToIdsInUse();
     // Rebuilds the index after values were taken away or moved; the first value of an id is the one it finds.
