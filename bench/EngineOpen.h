@@ -4,6 +4,7 @@
 #include "platform/FilePath.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace benchdata {
@@ -13,7 +14,8 @@ struct EngineOpen {
     int result; // the open's or the load's result code, 0 when both went well
 };
 
-inline EngineOpen openWithEngine(const char* path)
+// `loaded`, when given, is called with the loaded database once the open is timed.
+inline EngineOpen openWithEngine(const char* path, const std::function<void(dataengine::Data&)>& loaded = {})
 {
     const std::wstring file = zrplatform::fromFilePath(path);
     dataengine::Data data(true);
@@ -21,7 +23,10 @@ inline EngineOpen openWithEngine(const char* path)
     int result = data.openDatabase(file, false);
     if (result == 0)
         result = data.runUpdate(false, file);
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), result};
+    const EngineOpen open{std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), result};
+    if (result == 0 && loaded)
+        loaded(data);
+    return open;
 }
 
 } // namespace benchdata

@@ -1,6 +1,7 @@
 // Sorting and filtering the item list of a database of 100,000 items (a dozen fields each, filed under one
 // of eight categories): a full run of the sort/filter worker sorted by a text, a number and a date column,
-// and one filtered by a category. Each run reads the items under the mutex in turns, as the worker does.
+// one filtered by a category, and one that searches every field for a text. Each run reads the items under
+// the mutex in turns, as the worker does.
 // Then the path of a click on a column header of the program's item list: the engine's part (a re-check of
 // the listed items sorted by description), and the click end to end, from the mouse on the header of the
 // running program to the repainted list of a database of 100,000 items, on one column or on two by turns.
@@ -151,6 +152,16 @@ void BM_FilterByCategorySortedByText(benchmark::State& state)
     runRequest(state, request, -1);
 }
 
+// A text searched for in every field of every item, case ignored, as typed into the search panel.
+void BM_SearchText(benchmark::State& state)
+{
+    SortFilterRequest request;
+    request.flags = SortFilterRequest::SCAN_ALL;
+    request.searchData = SearchData(TYPE_ALL, L"NAME 4242 OF", false, false);
+    request.searchData.cats_mask = zrcommon::ZRBitMask(std::wstring(8, L'1'));
+    runRequest(state, request, -1);
+}
+
 // The engine's part of a header click on the description column: the listed items checked again and sorted.
 // Right after a sort by another column (timed apart), each check makes every item's key anew; a click on the
 // same column again turns the order round from the kept keys.
@@ -271,6 +282,7 @@ BENCHMARK(BM_SortByNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByCategory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterByCategorySortedByText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecheckSortedByDescription)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecheckTurnedRound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeaderClickToRepaintedList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

@@ -4,7 +4,8 @@
 // box of 100,000 entries that is the description of 100,000 items, and a combo box entry of 20 MB that is the
 // description of 100 items. Each is opened by the engine alone and by the program on the offscreen platform, each in
 // a fresh process of this program; it prints the seconds until the load has ended (for the program: until the
-// category tree and the item list are filled and the event loop runs again) and the peak memory of the process; the
+// category tree and the item list are filled and the event loop runs again) and the peak memory of the process (for
+// the engine also the seconds of a search of every field of every item for a text that none holds, after it); the
 // program's peak is taken once the list has been painted and a click on its first row has repainted it, as a user's
 // first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where the list has rows, a double-click then opens the first row's
 // item: the seconds until its form is painted and the peak memory after it; then the print preview of that item, from
@@ -16,6 +17,8 @@
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
 #include "bench/SelfSpawn.h"
+#include "dataengine/SearchData.h"
+#include "dataengine/UserEntity.h"
 #include "dataview/DataDialog.h"
 #include "edit_mode/EditSplitterWnd.h"
 #include "edit_mode/EditView.h"
@@ -48,6 +51,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,11 +186,31 @@ std::string runChild(const std::vector<std::string>& arguments)
     return fwktest::endedWell(child, output) ? printed : std::string();
 }
 
-// Child: the engine alone opens and loads the database; prints the seconds and the peak memory.
+// The seconds a search of every field of every item for a text that none holds takes, case ignored.
+double searchEveryField(dataengine::Data& data)
+{
+    const dataengine::SearchData criteria(dataengine::TYPE_ALL, L"Zebra quartz", false, false);
+    const auto start = std::chrono::steady_clock::now();
+    int found = 0;
+    data.getSerializator().getUserDataSet().visitAfter(0, INT_MAX, [&](const zrdb::ZRSQLObject& object) {
+        const auto& item = static_cast<const dataengine::UserEntity&>(object);
+        found += std::any_of(item.fields.begin(), item.fields.end(),
+                             [&](const auto& entry) { return entry.second.matches(criteria); });
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return found == 0 ? seconds : -1;
+}
+
+// Child: the engine alone opens and loads the database; prints the seconds and the peak memory of the load, its
+// result, and the seconds of a search in it.
 int openAlone(const char* path)
 {
-    const benchdata::EngineOpen open = benchdata::openWithEngine(path);
-    std::printf("%.6f %.1f %d\n", open.seconds, peakMegabytes(), open.result);
+    double peak = 0, searched = 0;
+    const benchdata::EngineOpen open = benchdata::openWithEngine(path, [&](dataengine::Data& data) {
+        peak = peakMegabytes();
+        searched = searchEveryField(data);
+    });
+    std::printf("%.6f %.1f %d %.6f\n", open.seconds, peak, open.result, searched);
     return 0;
 }
 
@@ -442,7 +466,7 @@ int startDesign(const char* path)
 }
 
 struct Figures {
-    double seconds = 0, peak = 0, step = 0, opened = 0, openedPeak = 0, previewed = 0, previewStall = 0,
+    double seconds = 0, peak = 0, searched = 0, step = 0, opened = 0, openedPeak = 0, previewed = 0, previewStall = 0,
            previewPeak = 0;
     int result = 0, treeRows = 0, listRows = 0, refused = 0, previewRefused = 0;
 };
@@ -450,7 +474,8 @@ struct Figures {
 bool engineRun(const std::string& path, Figures& figures)
 {
     const std::string printed = runChild({OPEN_ALONE, path});
-    return std::sscanf(printed.c_str(), "%lf %lf %d", &figures.seconds, &figures.peak, &figures.result) == 3;
+    return std::sscanf(printed.c_str(), "%lf %lf %d %lf", &figures.seconds, &figures.peak, &figures.result,
+                       &figures.searched) == 4;
 }
 
 bool programRun(const std::string& path, Figures& figures)
@@ -466,16 +491,17 @@ void report(benchmark::State& state, const char* what, const Figures& engine, co
 {
     state.counters["engine_s"] = engine.seconds;
     state.counters["engine_MB"] = engine.peak;
+    state.counters["engine_search_s"] = engine.searched;
     state.counters["fwk_s"] = program.seconds;
     state.counters["fwk_MB"] = program.peak;
     state.counters["fwk_step_s"] = program.step;
     const char* step = program.listRows > 0 ? "a click on the first row"
                        : program.refused   ? "Ctrl+N to the message"
                                            : "Ctrl+N to the new item";
-    std::printf("%s: engine %.3f s, peak %.0f MB, result %d; fwk %.3f s, %d tree rows, %d list rows, %s %.3f s, "
-                "peak %.0f MB\n",
-                what, engine.seconds, engine.peak, engine.result, program.seconds, program.treeRows, program.listRows,
-                step, program.step, program.peak);
+    std::printf("%s: engine %.3f s, peak %.0f MB, result %d, a search of every field %.3f s; fwk %.3f s, %d tree "
+                "rows, %d list rows, %s %.3f s, peak %.0f MB\n",
+                what, engine.seconds, engine.peak, engine.result, engine.searched, program.seconds, program.treeRows,
+                program.listRows, step, program.step, program.peak);
     if (program.listRows > 0) {
         state.counters["fwk_open_s"] = program.opened;
         state.counters["fwk_open_MB"] = program.openedPeak;

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwctype>
 #include <locale>
@@ -292,11 +293,48 @@ std::wstring toLower(std::wstring_view text)
     return out;
 }
 
+namespace {
+
+void toUpperInPlace(wchar_t* begin, wchar_t* end)
+{
+    // ASCII, most of what is searched, maps without the table; the rest goes through it.
+    for (wchar_t* c = begin; c != end; ++c) {
+        if (*c >= 0x80) {
+            wideCtype().toupper(c, end);
+            return;
+        }
+        if (*c >= L'a' && *c <= L'z')
+            *c = static_cast<wchar_t>(*c - (L'a' - L'A'));
+    }
+}
+
+} // namespace
+
 std::wstring toUpper(std::wstring_view text)
 {
     std::wstring out(text);
-    wideCtype().toupper(out.data(), out.data() + out.size());
+    toUpperInPlace(out.data(), out.data() + out.size());
     return out;
+}
+
+bool containsNoCase(std::wstring_view text, std::wstring_view part)
+{
+    if (part.size() > text.size())
+        return false;
+    const std::wstring upperPart = toUpper(part);
+    // The text is upper-cased a block at a time; each block reaches the part's length less one into the next,
+    // so a match across the border is found in the first of the two. A block is never shorter than the part, so
+    // the text is copied about twice at most.
+    const size_t step = std::max<size_t>(1 << 14, part.size());
+    const size_t overlap = part.empty() ? 0 : part.size() - 1;
+    std::wstring block;
+    for (size_t start = 0; start + part.size() <= text.size(); start += step) {
+        block.assign(text.substr(start, step + overlap));
+        toUpperInPlace(block.data(), block.data() + block.size());
+        if (block.find(upperPart) != std::wstring::npos)
+            return true;
+    }
+    return false;
 }
 
 int compareNoCase(std::wstring_view a, std::wstring_view b)

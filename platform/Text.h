@@ -35,6 +35,8 @@ int compareNoCase(std::wstring_view a, std::wstring_view b);
 bool equalsNoCase(std::wstring_view a, std::wstring_view b);
 std::wstring toLower(std::wstring_view text);
 std::wstring toUpper(std::wstring_view text);
+// Whether toUpper(text) holds toUpper(part), without an upper-case copy of the whole text.
+bool containsNoCase(std::wstring_view text, std::wstring_view part);
 
 // Leading and trailing white space removed.
 std::wstring trim(std::wstring_view text);

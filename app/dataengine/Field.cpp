@@ -292,7 +292,8 @@ void Field::updateSearchCache()
         // text has links: a long note is not copied for that. A combo box shows its entry, not its value; a text
         // entry is shown as stored, and its collection knows whether it has links.
         if (rep() == REP_COMBOBOX) {
-            if (value_collection().choosesLink(value))
+            const ValueCollectionItem* chosen = value_collection().findChosen(value);
+            if (chosen && chosen->hasLink)
                 segments = linkSegments(comboText());
         } else if (zrcommon::containsLink(value, 3))
             segments = linkSegments(getDisplayText());
@@ -362,22 +363,32 @@ bool Field::matches(const SearchData& criteria) const
         return false;
     if (criteria.value.empty())
         return true;
-    std::wstring text;
-    if (rep() == REP_COMBOBOX)
-        text = comboText();
-    else if (type() == TYPE_ALARM)
-        text = Alarm(value).getSearchText();
-    else if (type() == TYPE_FILE)
-        text = FileFieldValue::shownValue(value).getDisplayText();
-    else if (type() == TYPE_DATE || type() == TYPE_DATETIME)
-        text = getValue(); // as shown: the stored form's two numbers would give hits no one sees and miss every date
-    else
-        text = value;
+    // A text shown as it is stored (a plain value, a text entry) is searched where it stands: a huge one is not
+    // copied for every item that holds or chooses it.
+    std::wstring converted;
+    const auto shown = [&converted](std::wstring text) {
+        converted = std::move(text);
+        return std::wstring_view(converted);
+    };
+    std::wstring_view text = value;
+    if (rep() == REP_COMBOBOX && type() == TYPE_TEXT) {
+        const ValueCollectionItem* chosen = value_collection().findChosen(value);
+        text = chosen ? std::wstring_view(chosen->value) : std::wstring_view();
+    } else if (rep() == REP_COMBOBOX) {
+        text = shown(comboText());
+    } else if (type() == TYPE_ALARM) {
+        text = shown(Alarm(value).getSearchText());
+    } else if (type() == TYPE_FILE) {
+        text = shown(FileFieldValue::shownValue(value).getDisplayText());
+    } else if (type() == TYPE_DATE || type() == TYPE_DATETIME) {
+        // As shown: the stored form's two numbers would give hits no one sees and miss every date.
+        text = shown(getValue());
+    }
     if (criteria.whole_word_only)
         return criteria.match_case ? text == criteria.value : zrplatform::equalsNoCase(text, criteria.value);
     if (criteria.match_case)
-        return text.find(criteria.value) != std::wstring::npos;
-    return zrplatform::toUpper(text).find(zrplatform::toUpper(criteria.value)) != std::wstring::npos;
+        return text.find(criteria.value) != std::wstring_view::npos;
+    return zrplatform::containsNoCase(text, criteria.value);
 }
 
 // Built the same way for both sides of a comparison: from the cache when it is built (it holds the shown

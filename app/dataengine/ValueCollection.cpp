@@ -134,13 +134,13 @@ std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valu
     return tryParseCount(text, id) ? getTextById(id, valueType, maxCharacters) : std::wstring();
 }
 
-bool ValueCollection::choosesLink(const std::wstring& itemValue) const
+const ValueCollectionItem* ValueCollection::findChosen(const std::wstring& itemValue) const
 {
     int id = 0;
     if (!tryParseCount(itemValue, id))
-        return false;
+        return nullptr;
     const auto it = find(id);
-    return it != m_Values.end() && it->hasLink;
+    return it == m_Values.end() ? nullptr : &*it;
 }
 
 std::wstring ValueCollection::getDisplayText(int valueType) const

@@ -50,8 +50,8 @@ public:
     // What an item's stored id shows: the value of that id, empty for a text that is no unsigned integer.
     std::wstring getTextForValue(const std::wstring& text, int valueType,
                                  size_t maxCharacters = std::wstring::npos) const;
-    // Whether the value an item's stored id chooses holds a web or e-mail address as stored.
-    bool choosesLink(const std::wstring& itemValue) const;
+    // The value an item's stored id chooses, where it stands; null where it chooses none.
+    const ValueCollectionItem* findChosen(const std::wstring& itemValue) const;
     // All display forms joined by ", ".
     std::wstring getDisplayText(int valueType) const;
     // Replaces the list's content with every value (id, display text) in order.

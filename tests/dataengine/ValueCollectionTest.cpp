@@ -202,25 +202,30 @@ TEST_F(ValueCollectionTest, ConvertingKeepsIdsAndOrder)
 // An item's combo box shows the links of the entry it chooses, however that entry got its text.
 TEST_F(ValueCollectionTest, KnowsWhichEntryHasLinksHoweverItGotItsText)
 {
+    const auto linked = [](const ValueCollection& collection, const wchar_t* itemValue) {
+        const ValueCollectionItem* chosen = collection.findChosen(itemValue);
+        return chosen && chosen->hasLink;
+    };
     ValueCollection collection = texts({L"plain", L"www.example.org", L"12"});
-    EXPECT_FALSE(collection.choosesLink(L"2"));
-    EXPECT_TRUE(collection.choosesLink(L"3"));
+    EXPECT_FALSE(linked(collection, L"2"));
+    EXPECT_TRUE(linked(collection, L"3"));
+    EXPECT_EQ(collection.findChosen(L"3")->value, L"www.example.org");
     for (const wchar_t* none : {L"9", L"x", L""})
-        EXPECT_FALSE(collection.choosesLink(none)) << none;
+        EXPECT_EQ(collection.findChosen(none), nullptr) << none;
 
     ASSERT_TRUE(collection.renameValue(2, L"ann@example.org", TYPE_TEXT));
     ASSERT_TRUE(collection.renameValue(3, L"plain again", TYPE_TEXT));
-    EXPECT_TRUE(collection.choosesLink(L"2"));
-    EXPECT_FALSE(collection.choosesLink(L"3"));
+    EXPECT_TRUE(linked(collection, L"2"));
+    EXPECT_FALSE(linked(collection, L"3"));
 
     ValueCollection read;
     ASSERT_TRUE(read.fromXML(XMLNode::parseString(written(collection))));
-    EXPECT_TRUE(read.choosesLink(L"2"));
-    EXPECT_FALSE(read.choosesLink(L"3"));
+    EXPECT_TRUE(linked(read, L"2"));
+    EXPECT_FALSE(linked(read, L"3"));
 
     // Made numbers, the addresses are gone.
     read.convertValues(TYPE_TEXT, TYPE_INTEGER, 0);
-    EXPECT_FALSE(read.choosesLink(L"2"));
+    EXPECT_FALSE(linked(read, L"2"));
 }
 
 const wchar_t* const kStored = L"<value_collection max_id=\"4\"><value id=\"3\">b &amp; c</value>"

@@ -95,6 +95,35 @@ TEST(Text, CaseInsensitiveComparisonCoversNonAscii)
     EXPECT_EQ(toLower(L"AZ@[ \u00C9COLE Zz"), L"az@[ \u00e9cole zz");
 }
 
+// As toUpper(text).find(toUpper(part)) answers, for a text of any length: a match across the place where the
+// search goes on in another piece of the text is found.
+TEST(Text, ContainsNoCaseFindsWhatTheUpperCaseCopiesHold)
+{
+    std::wstring longText(40000, L'a');
+    for (const size_t at : {size_t{0}, size_t{16382}, size_t{16383}, size_t{16384}, size_t{39996}}) {
+        std::wstring text = longText;
+        text.replace(at, 4, L"éCOL");
+        EXPECT_TRUE(containsNoCase(text, L"Écol")) << at;
+        EXPECT_FALSE(containsNoCase(text, L"École")) << at;
+    }
+    const struct {
+        const wchar_t* text;
+        const wchar_t* part;
+        bool contained;
+    } cases[] = {
+        {L"Straße", L"STRAßE", true}, {L"", L"", true}, {L"x", L"", true},
+        {L"", L"x", false},                      {L"ab", L"abc", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(containsNoCase(c.text, c.part), c.contained) << zrplatform::encodeUtf8(c.text);
+        EXPECT_EQ(toUpper(c.text).find(toUpper(c.part)) != std::wstring::npos, c.contained);
+    }
+    // A part longer than a piece of the text.
+    const std::wstring part = L"b" + std::wstring(20000, L'A') + L"c";
+    EXPECT_TRUE(containsNoCase(L"x" + std::wstring(30000, L'a') + L"B" + std::wstring(20000, L'a') + L"Cx", part));
+    EXPECT_FALSE(containsNoCase(L"B" + std::wstring(19999, L'a') + L"C", part));
+}
+
 TEST(Format, WideConventions)
 {
     EXPECT_EQ(formatString(L"%s is already opened in %S.", L"D\u00e9j\u00e0.fwx", "another"),
