@@ -42,6 +42,19 @@ const std::ctype<wchar_t>& wideCtype()
     return std::use_facet<std::ctype<wchar_t>>(unicodeLocale());
 }
 
+void toUpperInPlace(wchar_t* begin, wchar_t* end)
+{
+    // ASCII, most of what is searched, maps without the table; the rest goes through it.
+    for (wchar_t* c = begin; c != end; ++c) {
+        if (*c >= 0x80) {
+            wideCtype().toupper(c, end);
+            return;
+        }
+        if (*c >= L'a' && *c <= L'z')
+            *c = static_cast<wchar_t>(*c - (L'a' - L'A'));
+    }
+}
+
 } // namespace
 
 const std::locale& unicodeLocale()
@@ -292,23 +305,6 @@ std::wstring toLower(std::wstring_view text)
     }
     return out;
 }
-
-namespace {
-
-void toUpperInPlace(wchar_t* begin, wchar_t* end)
-{
-    // ASCII, most of what is searched, maps without the table; the rest goes through it.
-    for (wchar_t* c = begin; c != end; ++c) {
-        if (*c >= 0x80) {
-            wideCtype().toupper(c, end);
-            return;
-        }
-        if (*c >= L'a' && *c <= L'z')
-            *c = static_cast<wchar_t>(*c - (L'a' - L'A'));
-    }
-}
-
-} // namespace
 
 std::wstring toUpper(std::wstring_view text)
 {
