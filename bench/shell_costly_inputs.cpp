@@ -7,12 +7,12 @@
 // category tree and the item list are filled and the event loop runs again) and the peak memory of the process (for
 // the engine also the seconds of a search of every field of every item for a text that none holds, after it); the
 // program's peak is taken once the list has been painted and a click on its first row has repainted it, as a user's
-// first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where the list has rows, a double-click then opens the first row's
-// item: the seconds until its form is painted and the peak memory after it; then the print preview of that item, from
-// the menu to its first page painted (or to the message that refuses it), with the longest wait of the event loop
-// meanwhile and the peak memory after it. For the large value the memory is also given over that of the same database
-// with a value of one character, per byte of the value. The form named with 20 MB is also taken into the designer:
-// the seconds from Design to its forms list painted.
+// first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where the list
+// has rows, a double-click then opens the first row's item: the seconds until its form is painted and the peak memory
+// after it; then the print preview of that item, from the menu to its first page painted (or to the message that
+// refuses it), with the longest wait of the event loop meanwhile and the peak memory after it. For the large value
+// the memory is also given over that of the same database with a value of one character, per byte of the value. The
+// form named with 20 MB is also taken into the designer: the seconds from Design to its forms list painted.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"

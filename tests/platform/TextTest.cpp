@@ -102,17 +102,20 @@ TEST(Text, ContainsNoCaseFindsWhatTheUpperCaseCopiesHold)
     std::wstring longText(40000, L'a');
     for (const size_t at : {size_t{0}, size_t{16382}, size_t{16383}, size_t{16384}, size_t{39996}}) {
         std::wstring text = longText;
-        text.replace(at, 4, L"éCOL");
-        EXPECT_TRUE(containsNoCase(text, L"Écol")) << at;
-        EXPECT_FALSE(containsNoCase(text, L"École")) << at;
+        text.replace(at, 4, L"\u00e9COL");
+        EXPECT_TRUE(containsNoCase(text, L"\u00c9col")) << at;
+        EXPECT_FALSE(containsNoCase(text, L"\u00c9cole")) << at;
     }
     const struct {
         const wchar_t* text;
         const wchar_t* part;
         bool contained;
     } cases[] = {
-        {L"Straße", L"STRAßE", true}, {L"", L"", true}, {L"x", L"", true},
-        {L"", L"x", false},                      {L"ab", L"abc", false},
+        {L"Stra\u00dfe", L"STRA\u00dfE", true},
+        {L"", L"", true},
+        {L"x", L"", true},
+        {L"", L"x", false},
+        {L"ab", L"abc", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(containsNoCase(c.text, c.part), c.contained) << zrplatform::encodeUtf8(c.text);
