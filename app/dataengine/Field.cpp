@@ -366,23 +366,19 @@ bool Field::matches(const SearchData& criteria) const
     // A text shown as it is stored (a plain value, a text entry) is searched where it stands: a huge one is not
     // copied for every item that holds or chooses it.
     std::wstring converted;
-    const auto shown = [&converted](std::wstring text) {
-        converted = std::move(text);
-        return std::wstring_view(converted);
-    };
     std::wstring_view text = value;
     if (rep() == REP_COMBOBOX && type() == TYPE_TEXT) {
         const ValueCollectionItem* chosen = value_collection().findChosen(value);
         text = chosen ? std::wstring_view(chosen->value) : std::wstring_view();
     } else if (rep() == REP_COMBOBOX) {
-        text = shown(comboText());
+        text = converted = comboText();
     } else if (type() == TYPE_ALARM) {
-        text = shown(Alarm(value).getSearchText());
+        text = converted = Alarm(value).getSearchText();
     } else if (type() == TYPE_FILE) {
-        text = shown(FileFieldValue::shownValue(value).getDisplayText());
+        text = converted = FileFieldValue::shownValue(value).getDisplayText();
     } else if (type() == TYPE_DATE || type() == TYPE_DATETIME) {
         // As shown: the stored form's two numbers would give hits no one sees and miss every date.
-        text = shown(getValue());
+        text = converted = getValue();
     }
     if (criteria.whole_word_only)
         return criteria.match_case ? text == criteria.value : zrplatform::equalsNoCase(text, criteria.value);

@@ -130,8 +130,8 @@ int ValueCollection::placeOf(int id) const
 
 std::wstring ValueCollection::getTextForValue(const std::wstring& text, int valueType, size_t maxCharacters) const
 {
-    int id = 0;
-    return tryParseCount(text, id) ? getTextById(id, valueType, maxCharacters) : std::wstring();
+    const ValueCollectionItem* chosen = findChosen(text);
+    return chosen ? getTextAt(static_cast<size_t>(chosen - m_Values.data()), valueType, maxCharacters) : std::wstring();
 }
 
 const ValueCollectionItem* ValueCollection::findChosen(const std::wstring& itemValue) const
