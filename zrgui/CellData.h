@@ -11,8 +11,8 @@ namespace zrgui {
 
 // A cell shows one line: more characters than this never fit, so no more of a text is handed to a cell,
 // measured or drawn. Laying out a whole huge value for each paint took seconds and hundreds of MB per click.
-// Tree rows, column headers, the form choice's entries, the designer's cells and captions, one line each, are cut
-// the same way.
+// Tree rows, column headers, the form choice's entries, the designer's cells and captions, and a field's name on the
+// form and its extent, one line each, are cut the same way; so is a file's caption, as no file's name is longer.
 constexpr size_t MAX_CELL_CHARACTERS = 4096;
 
 // The text as a one-line cell, row or caption is handed it: its first MAX_CELL_CHARACTERS characters.

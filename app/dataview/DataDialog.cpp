@@ -39,6 +39,7 @@
 #include "platform/WindowStyles.h"
 #include "platform/qt/LogFontConversion.h"
 #include "shell/CommandIds.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRGUIText.h"
 #include "zrgui/ZRResources.h"
 
@@ -838,7 +839,7 @@ void DataDialog::invalidateField(RECT rect)
 
 QSize DataDialog::labelExtent(const std::wstring& name) const
 {
-    return zrgui::getGUITextExtent(toQString(name), viewport(), &m_LabelsFont);
+    return zrgui::getGUITextExtent(zrgui::lineText(name), viewport(), &m_LabelsFont);
 }
 
 int DataDialog::hitTestFields(int x, int y, FieldCtrl** hit) const

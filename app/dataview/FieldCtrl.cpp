@@ -4,6 +4,7 @@
 #include "dataengine/ValidationException.h"
 #include "dataview/DataDialog.h"
 #include "platform/WindowStyles.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRDateTimeCtrl.h"
 #include "zrgui/ZRGUIText.h"
 
@@ -254,7 +255,7 @@ void FieldCtrl::drawName(QPainter& painter, bool transparent) const
     painter.setFont(getFont());
     painter.setPen(Qt::black);
     const QRect rect = screenRect();
-    const QString name = QString::fromStdWString(m_Field.name());
+    const QString name = zrgui::lineText(m_Field.name());
     if (!transparent) {
         const QRect text = painter.fontMetrics().boundingRect(rect, Qt::AlignCenter | Qt::TextSingleLine, name);
         painter.fillRect(text, Qt::white);

@@ -16,6 +16,7 @@
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRCtrlDrawingTools.h"
 
 #include <QApplication>
@@ -104,7 +105,9 @@ int FileFieldCtrl::computeRects(int x, int y, RECT& icon, RECT& caption, const s
 {
     icon = RECT{x, y, x + ICON_SIDE, y + ICON_SIDE};
     QRect box(x, icon.bottom + CAPTION_GAP, CAPTION_WIDTH, CAPTION_HEIGHT);
-    QString text = QString::fromStdWString(name);
+    // No file's name is longer than a cell holds; a damaged record's name of megabytes was broken into lines and
+    // laid out whole at each layout, which held the form for a minute.
+    QString text = zrgui::lineText(name);
     const QFont font = m_pCaption != nullptr ? m_pCaption->font() : QApplication::font();
     const int alignment = zrgui::ZRCtrlDrawingTools::fitTextToRect(text, box, QFontMetrics(font));
     caption = RECT{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};

@@ -1,11 +1,15 @@
 #include "dataview/LabelFieldCtrl.h"
 
 #include "dataview/DataDialog.h"
+#include "platform/Geometry.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRGUIText.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 namespace dataview {
@@ -18,7 +22,7 @@ LabelFieldCtrl::LabelFieldCtrl(dataengine::Field field, DataDialog* parent, bool
 
 void LabelFieldCtrl::createWindows()
 {
-    m_pStatic = new QLabel(QString::fromStdWString(m_Field.name()), m_pParent->getClientWindow());
+    m_pStatic = new QLabel(shownName(m_pParent->getClientWindow()->font()), m_pParent->getClientWindow());
     m_pStatic->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_pStatic->setWordWrap(true);
     prepareWindow(m_pStatic);
@@ -54,7 +58,7 @@ void LabelFieldCtrl::draw(QPainter& painter, const int& currentTool)
 bool LabelFieldCtrl::fitToText(QPainter& painter)
 {
     const QFont font = getFont();
-    const QSize extent = zrgui::getGUITextExtent(QString::fromStdWString(m_Field.name()), painter.device(), &font);
+    const QSize extent = zrgui::getGUITextExtent(zrgui::lineText(m_Field.name()), painter.device(), &font);
     const RECT r = getRect();
     m_Field.setRect(RECT{r.left, r.top, r.left + extent.width(), r.top + extent.height()});
     return true;
@@ -62,8 +66,19 @@ bool LabelFieldCtrl::fitToText(QPainter& painter)
 
 void LabelFieldCtrl::setLabelsFont(const QFont& font)
 {
-    if (m_pStatic != nullptr)
-        m_pStatic->setFont(font);
+    if (m_pStatic == nullptr)
+        return;
+    m_pStatic->setFont(font);
+    m_pStatic->setText(shownName(font));
+}
+
+QString LabelFieldCtrl::shownName(const QFont& font) const
+{
+    // The caption is laid out whole for each paint: a label of megabytes held the form for seconds. No more lines
+    // than its rectangle holds are shown, and no line holds more than a cell.
+    const int lineHeight = std::max(1, QFontMetrics(font).lineSpacing());
+    const size_t lines = static_cast<size_t>(std::max(0, zrplatform::rectHeight(getRect())) / lineHeight) + 1;
+    return QString::fromStdWString(m_Field.name().substr(0, lines * zrgui::MAX_CELL_CHARACTERS));
 }
 
 QFont LabelFieldCtrl::getFont() const

@@ -22,6 +22,8 @@ public:
     QFont getFont() const override;
 
 private:
+    QString shownName(const QFont& font) const;
+
     QLabel* m_pStatic = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "dataview/DataDialog.h"
 #include "edit_mode/FieldListCtrl.h"
 #include "platform/WindowMessages.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRTitleBarCtrl.h"
 
 namespace edit_mode {
@@ -31,7 +32,7 @@ void FieldView::showSelection(const std::vector<dataengine::Field>& selection,
         m_pTitleBar->setText(QString());
     else if (selection.size() == 1)
         m_pTitleBar->setText(QStringLiteral("%1: %2").arg(QString::fromStdWString(selection.front().getRepresentationName()),
-                                                          QString::fromStdWString(selection.front().name())));
+                                                          zrgui::lineText(selection.front().name())));
     else
         m_pTitleBar->setText(QStringLiteral("<Multiple fields>"));
 }

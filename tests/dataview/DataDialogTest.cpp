@@ -208,6 +208,49 @@ TEST_F(DataDialogTest, AHugeListEntryShowsItsFirstCharactersAndIsChosenById)
     EXPECT_EQ(shown.fields.at(KIND).value, kindId(form, 2));
 }
 
+// A label of a million characters: its caption is handed no more than its rectangle can show, and shows what the
+// whole label would.
+TEST_F(DataDialogTest, AHugeLabelFieldIsHandedOnlyWhatItsRectangleShows)
+{
+    const std::wstring huge = fwktest::repeatedText(L"a long label ", 1000000);
+    form.fields.at(LABEL).setName(huge);
+    form.fields.at(LABEL).setRect(RECT{10, 10, 150, 90});
+    data.saveEntityDef(form);
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    const QList<QLabel*> captions = dialog.viewport()->findChildren<QLabel*>();
+    ASSERT_EQ(captions.size(), 1);
+    QLabel& caption = *captions.front();
+    EXPECT_LT(caption.text().size(), 100000);
+    EXPECT_TRUE(QString::fromStdWString(huge).startsWith(caption.text()));
+
+    QLabel whole(QString::fromStdWString(huge), dialog.viewport());
+    whole.setFont(caption.font());
+    whole.setAlignment(caption.alignment());
+    whole.setWordWrap(true);
+    whole.setGeometry(caption.geometry());
+    EXPECT_EQ(fwktest::grabWidget(caption, QStringLiteral("huge_label")), whole.grab().toImage());
+}
+
+// In the designer a field's name stands on one line, centred: a name longer than a line shows its first characters
+// as a field named with just those would.
+TEST_F(DataDialogTest, AHugeFieldNameIsDrawnInTheDesignerAsItsFirstCharacters)
+{
+    const std::wstring first =
+        fwktest::repeatedText(L"left ", zrgui::MAX_CELL_CHARACTERS).substr(0, zrgui::MAX_CELL_CHARACTERS);
+    Entity labelled(L"Labelled");
+    labelled.addField(first + fwktest::repeatedText(L"right ", 1000000), TYPE_TEXT, REP_EDITBOX, 0,
+                      RECT{10, 10, 210, 32}, false);
+    labelled.addField(first, TYPE_TEXT, REP_EDITBOX, 0, RECT{10, 50, 210, 72}, false);
+    DataDialog dialog;
+    dialog.setMode(true, &data);
+    dialog.loadForm(labelled);
+    showInHost(dialog);
+    const QImage image = fwktest::grabWidget(*dialog.viewport(), QStringLiteral("form_design_huge_name"));
+    EXPECT_EQ(image.copy(10, 10, 200, 22), image.copy(10, 50, 200, 22));
+}
+
 class DataDialogSaveTest : public DataDialogTest {
 protected:
     DataDialogSaveTest()

@@ -14,7 +14,9 @@
 #include "dataview/FileLoaderThread.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/TemporaryFolder.h"
+#include "zrgui/CellData.h"
 
 #include <QMenu>
 #include <QTest>
@@ -257,6 +259,20 @@ TEST_F(FileFieldCtrlTest, TheCaptionIsCentredUnderTheIconAndBrokenWhereTheNameIs
     DataDialog dialog;
     show(dialog, item);
     fwktest::grabWidget(host, QStringLiteral("file_field_captions"));
+}
+
+// No file's name is longer than a cell holds: a damaged record's name of a million characters is captioned with its
+// first characters.
+TEST_F(FileFieldCtrlTest, AHugeNameIsCaptionedWithItsFirstCharacters)
+{
+    const std::wstring huge = fwktest::repeatedText(L"a long file name ", 1000000);
+    UserEntity item = newItem(data, data.getEntityDefByName(L"Contact"));
+    addFileField(item, huge, L"");
+    DataDialog dialog;
+    show(dialog, item);
+    const QString caption = fileControl(dialog)->getCaptionWindow()->text();
+    EXPECT_TRUE(caption == QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS)))
+        << caption.size() << " characters";
 }
 
 TEST_F(FileFieldCtrlTest, TheMenuIsDisabledWhileTheFileLoadsAndTheIconFollowsTheLoad)

@@ -12,6 +12,8 @@
 #include "tests/edit_mode/DesignTestSupport.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRTitleBarCtrl.h"
 #include "zrgui/listctrl/ZRCell.h"
 #include "zrgui/listctrl/ZRListEditCtrl.h"
@@ -160,6 +162,18 @@ TEST_F(FieldGrid, OneFieldIsShownWithItsTitleTabOrderAndChoices)
     field.setTabOrder(-1);
     showOne(field, newForm(), newForm());
     EXPECT_EQ(shown(FieldListCtrl::ROW_TAB_ORDER), QString());
+}
+
+// A field of a name of a million characters is titled with its first characters; its name cell holds the whole
+// name, which is what an edit there changes.
+TEST_F(FieldGrid, AHugeNameIsTitledWithItsFirstCharacters)
+{
+    const std::wstring huge = fwktest::repeatedText(L"a long field name ", 1000000);
+    showOne(makeField(2, huge, REP_EDITBOX, TYPE_TEXT), newForm(), newForm());
+    const QString title = view->getTitleBar()->text();
+    const QString first = QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS));
+    EXPECT_TRUE(title == QStringLiteral("EditBox: ") + first) << title.size() << " characters";
+    EXPECT_TRUE(shown(FieldListCtrl::ROW_NAME) == QString::fromStdWString(huge));
 }
 
 TEST_F(FieldGrid, SeveralFieldsShowWhatTheyShare)

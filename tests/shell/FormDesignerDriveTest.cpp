@@ -31,6 +31,7 @@
 #include "edit_mode/FieldView.h"
 #include "edit_mode/ValuesCollectionDlg.h"
 #include "platform/Clock.h"
+#include "platform/Geometry.h"
 #include "platform/ProfileStore.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowMessaging.h"
@@ -45,9 +46,11 @@
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/HandledMessages.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ToolBarButton.h"
 #include "tests/support/WhenModal.h"
+#include "zrgui/CellData.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/listctrl/ZRListComboCtrl.h"
 #include "zrgui/listctrl/ZRListEditCtrl.h"
@@ -70,6 +73,7 @@ constexpr UINT ID_UNDO = 57643;
 constexpr UINT ID_REDO = 57644;
 constexpr UINT ID_ALIGN_LEFT = 32788;
 constexpr UINT ID_EVEN_VERTICAL_SPACING = 32796;
+constexpr UINT ID_ADJUST_LABELS = 34054;
 
 std::wstring xmlText(const Entity& form)
 {
@@ -458,6 +462,48 @@ TEST_F(FormDesignerDriveTest, ANewFormKeepsTheCreationDateItWasBegunWith)
             EXPECT_EQ(list.model()->index(row, 2).data().toString(), saved);
         }
     EXPECT_TRUE(listed);
+}
+
+// Labels of a million characters, from a damaged file: in the designer a label is titled, and fitted by the toolbar's
+// button, by its first line's worth of characters, as a label of just those is.
+TEST_F(FormDesignerDriveTest, AHugeLabelIsTitledAndFittedByItsFirstCharacters)
+{
+    const std::wstring first =
+        fwktest::repeatedText(L"label ", zrgui::MAX_CELL_CHARACTERS).substr(0, zrgui::MAX_CELL_CHARACTERS);
+    const std::wstring huge = first + fwktest::repeatedText(L"more ", 1000000);
+    const std::wstring labelled = folder.wide("Labels.fwx");
+    {
+        dataengine::Data writer(true);
+        Entity labels(L"Labels");
+        labels.addField(huge, dataengine::TYPE_TEXT, dataengine::REP_LABEL, 0, RECT{10, 10, 60, 30}, false);
+        labels.addField(first, dataengine::TYPE_TEXT, dataengine::REP_LABEL, 0, RECT{10, 50, 60, 70}, false);
+        writer.saveEntityDef(labels);
+        ASSERT_EQ(writer.runUpdate(true, labelled), 0);
+    }
+    frame->getDatabaseLifeCycle()->openDatabase(labelled, false);
+    settle();
+    ASSERT_TRUE(data.isOpen());
+    switchToDesign();
+    edit_mode::EntityDefsList& list = *view().getFormsList();
+    ASSERT_EQ(list.getRowCount(), 1);
+    const QPoint row = list.visualRect(list.model()->index(0, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
+    ASSERT_TRUE(view().isFormShown());
+
+    clickForm(QPoint(13, 13));
+    auto* pane = qobject_cast<edit_mode::FieldView*>(designer().getRightPane());
+    ASSERT_NE(pane, nullptr);
+    const QString title = pane->getTitleBar()->text();
+    EXPECT_TRUE(title == QStringLiteral("Label: ") + QString::fromStdWString(first)) << title.size() << " characters";
+
+    clickDesignerButton(ID_ADJUST_LABELS);
+    const RECT fitted = fieldNamed(huge)->getRect();
+    const RECT fittedFirst = fieldNamed(first)->getRect();
+    EXPECT_GT(rectWidth(fittedFirst), 50);
+    EXPECT_EQ(rectWidth(fitted), rectWidth(fittedFirst));
+    EXPECT_EQ(rectHeight(fitted), rectHeight(fittedFirst));
+    fwktest::grabWidget(*frame, QStringLiteral("designer_huge_label"));
 }
 
 } // namespace
