@@ -1,8 +1,8 @@
 #pragma once
 // Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
 // categories, very many categories side by side, very many forms, one item whose one value is very large, a
-// category and a form of very long names, a field of a very long label, and a combo box of very many entries or
-// of a very long one. Each is written the way the program saves.
+// category and a form of very long names, a field of a very long label, a label field and a file of a very long
+// text, and a combo box of very many entries or of a very long one. Each is written the way the program saves.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -162,6 +162,26 @@ inline void writeLongLabelDatabase(const std::wstring& path, const std::wstring&
     form.addField(label, 1, 2, 1, RECT{10, 10, 400, 30}, false);
     sets.getEntityDefs().set(&form);
     storeItem(sets, form, 2, L"x", nthMask(0));
+    saveDatabase(writer, path);
+}
+
+// A form of a text field and a label field whose text is `text`, and one item of it with a file attached under the
+// name `text`: the label and the file's caption are shown when the item is opened.
+inline void writeLongCaptionsDatabase(const std::wstring& path, const std::wstring& text)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Entity form(L"Captions");
+    form.defid = 1;
+    form.addField(L"Text", TYPE_TEXT, REP_EDITBOX, 1, RECT{10, 10, 400, 30}, false);
+    form.addField(text, TYPE_TEXT, REP_LABEL, 1, RECT{10, 50, 400, 300}, false);
+    sets.getEntityDefs().set(&form);
+    UserEntity item;
+    item.defid = form.defid;
+    item.updateFromDefinition(form, false);
+    item.id = 2;
+    item.addField(text, TYPE_FILE, REP_FILE, 1, RECT{420, 10, 548, 111}, true);
+    sets.getUserDataSet().set(&item);
     saveDatabase(writer, path);
 }
 

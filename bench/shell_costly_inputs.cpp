@@ -1,18 +1,19 @@
 // Databases that cost more than they are worth unless the engine and the window are careful: a form of 100,000 fields,
-// a chain of categories 2,000 deep, 10,000 categories side by side, 50,000 forms, one field value of 20 MB, a
-// category and a form each named with 20 MB, a field labelled with 20 MB that heads a column of the list, a combo
-// box of 100,000 entries that is the description of 100,000 items, and a combo box entry of 20 MB that is the
-// description of 100 items. Each is opened by the engine alone and by the program on the offscreen platform, each in
-// a fresh process of this program; it prints the seconds until the load has ended (for the program: until the
-// category tree and the item list are filled and the event loop runs again) and the peak memory of the process (for
-// the engine also the seconds of a search of every field of every item for a text that none holds, after it); the
-// program's peak is taken once the list has been painted and a click on its first row has repainted it, as a user's
-// first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where the list
-// has rows, a double-click then opens the first row's item: the seconds until its form is painted and the peak memory
-// after it; then the print preview of that item, from the menu to its first page painted (or to the message that
-// refuses it), with the longest wait of the event loop meanwhile and the peak memory after it. For the large value
-// the memory is also given over that of the same database with a value of one character, per byte of the value. The
-// form named with 20 MB is also taken into the designer: the seconds from Design to its forms list painted.
+// a chain of categories 2,000 deep, 10,000 categories side by side, 50,000 forms, one field value of 20 MB, a category
+// and a form each named with 20 MB, a field labelled with 20 MB that heads a column of the list, a label field of 20 MB
+// and a file named with it, a combo box of 100,000 entries that is the description of 100,000 items, and a combo box
+// entry of 20 MB that is the description of 100 items. Each is opened by the engine alone and by the program on the
+// offscreen platform, each in a fresh process of this program; it prints the seconds until the load has ended (for the
+// program: until the category tree and the item list are filled and the event loop runs again) and the peak memory of
+// the process (for the engine also the seconds of a search of every field of every item for a text that none holds,
+// after it); the program's peak is taken once the list has been painted and a click on its first row has repainted it,
+// as a user's first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where
+// the list has rows, a double-click then opens the first row's item: the seconds until its form is painted and the peak
+// memory after it; then the print preview of that item, from the menu to its first page painted (or to the message that
+// refuses it), with the longest wait of the event loop meanwhile and the peak memory after it. For the large value the
+// memory is also given over that of the same database with a value of one character, per byte of the value. The form
+// named with 20 MB and the field labelled with 20 MB are also taken into the designer: the seconds from Design to its
+// forms list painted, then from a double-click on the first form to its first field clicked and painted.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -20,6 +21,7 @@
 #include "dataengine/SearchData.h"
 #include "dataengine/UserEntity.h"
 #include "dataview/DataDialog.h"
+#include "dataview/FieldCtrl.h"
 #include "edit_mode/EditSplitterWnd.h"
 #include "edit_mode/EditView.h"
 #include "edit_mode/EntityDefsList.h"
@@ -124,6 +126,12 @@ std::wstring longName()
     std::wstring name = benchdata::largeText(VALUE_CHARACTERS);
     std::replace_if(name.begin(), name.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
     return name;
+}
+
+std::string longCaptionsDatabase()
+{
+    return database("captions.fwx",
+                    [](const std::wstring& file) { benchdata::writeLongCaptionsDatabase(file, longName()); });
 }
 
 std::string longNamesDatabase()
@@ -433,7 +441,8 @@ int startProgram(const char* path)
 }
 
 // Design on the toolbar once the load has ended; prints the seconds from Design to the forms list painted with
-// every form, and the peak memory after it.
+// every form and the peak memory after it, then the seconds from a double-click on the first form to its first field
+// clicked and the form painted again, and the peak memory after it.
 int takeDesign(BrindleApp& app, const std::wstring& wanted)
 {
     if (!QTest::qWaitFor([&] { return loadEnded(app, wanted) && app.getMainWindow()->getModeView(); }, 300000))
@@ -453,7 +462,24 @@ int takeDesign(BrindleApp& app, const std::wstring& wanted)
     if (!QTest::qWaitFor([&] { return list.getRowCount() == forms; }, 300000) ||
         !paintedAfter(*list.viewport(), [&list] { list.viewport()->update(); }))
         return 1;
-    std::printf("%.6f %.1f\n", static_cast<double>(clock.nsecsElapsed()) / 1e9, peakMegabytes());
+    const double listed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const double listedPeak = peakMegabytes();
+    // The first form opened by a double-click and its first field clicked, its properties shown beside it.
+    edit_mode::EditView& view = *static_cast<edit_mode::EditSplitterWnd*>(frame.getModeView())->getLeftPane();
+    const QPoint firstRow = list.visualRect(list.model()->index(0, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, firstRow);
+    clock.restart();
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, firstRow);
+    QWidget& surface = *view.getForm()->getClientWindow();
+    if (!QTest::qWaitFor([&] { return view.isFormShown(); }, 300000) ||
+        !paintedAfter(surface, [&surface] { surface.update(); }) || view.getForm()->getFieldControls().empty())
+        return 1;
+    const zrplatform::RECT field = view.getForm()->getFieldControls().front()->getRect();
+    const QPoint inField(field.left + 2, field.top + 2);
+    if (!paintedAfter(surface, [&] { QTest::mouseClick(&surface, Qt::LeftButton, {}, inField); }))
+        return 1;
+    std::printf("%.6f %.1f %.6f %.1f\n", listed, listedPeak, static_cast<double>(clock.nsecsElapsed()) / 1e9,
+                peakMegabytes());
     return 0;
 }
 
@@ -590,6 +616,12 @@ void Open_FieldLabelledWith20MB(benchmark::State& state)
 }
 BENCHMARK(Open_FieldLabelledWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Open_LabelAndFileNamedWith20MB(benchmark::State& state)
+{
+    runCase(state, "a label field of 20 MB and a file named with it", longCaptionsDatabase());
+}
+BENCHMARK(Open_LabelAndFileNamedWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void Open_ComboBoxOf100000EntriesChosenBy100000Items(benchmark::State& state)
 {
     runCase(state, "a combo box of 100,000 entries, the description of 100,000 items", manyEntriesDatabase());
@@ -602,22 +634,37 @@ void Open_ComboBoxEntryOf20MB(benchmark::State& state)
 }
 BENCHMARK(Open_ComboBoxEntryOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void Design_FormNamedWith20MB(benchmark::State& state)
+void runDesign(benchmark::State& state, const char* what, const std::string& path)
 {
-    const std::string path = longNamesDatabase();
     for (auto _ : state) {
-        double seconds = 0, peak = 0;
-        if (std::sscanf(runChild({START_DESIGN, path}).c_str(), "%lf %lf", &seconds, &peak) != 2) {
+        double listed = 0, listedPeak = 0, opened = 0, openedPeak = 0;
+        if (std::sscanf(runChild({START_DESIGN, path}).c_str(), "%lf %lf %lf %lf", &listed, &listedPeak, &opened,
+                        &openedPeak) != 4) {
             state.SkipWithError("a run failed");
             return;
         }
-        state.counters["fwk_design_s"] = seconds;
-        state.counters["fwk_design_MB"] = peak;
-        std::printf("a form named with 20 MB: Design to its forms list painted %.3f s, peak %.0f MB\n", seconds, peak);
-        state.SetIterationTime(seconds);
+        state.counters["fwk_design_s"] = listed;
+        state.counters["fwk_design_MB"] = listedPeak;
+        state.counters["fwk_design_field_s"] = opened;
+        state.counters["fwk_design_field_MB"] = openedPeak;
+        std::printf("%s: Design to its forms list painted %.3f s, peak %.0f MB; its form opened and its field clicked "
+                    "%.3f s, peak %.0f MB\n",
+                    what, listed, listedPeak, opened, openedPeak);
+        state.SetIterationTime(listed + opened);
     }
 }
+
+void Design_FormNamedWith20MB(benchmark::State& state)
+{
+    runDesign(state, "a form named with 20 MB", longNamesDatabase());
+}
 BENCHMARK(Design_FormNamedWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void Design_FieldLabelledWith20MB(benchmark::State& state)
+{
+    runDesign(state, "a field labelled with 20 MB", longLabelDatabase());
+}
+BENCHMARK(Design_FieldLabelledWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Writes one of the databases to a path, for a profiler to open.
 int writeDatabase(const char* kind, const char* path)
@@ -633,6 +680,8 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeLongNamesDatabase(file, longName());
     else if (std::strcmp(kind, "label") == 0)
         benchdata::writeLongLabelDatabase(file, longName());
+    else if (std::strcmp(kind, "captions") == 0)
+        benchdata::writeLongCaptionsDatabase(file, longName());
     else if (std::strcmp(kind, "flat") == 0)
         benchdata::writeFlatCategoriesDatabase(file, FLAT_CATEGORIES);
     else if (std::strcmp(kind, "forms") == 0)
