@@ -5,6 +5,7 @@
 #include "dataengine/Data.h"
 #include "dataengine/ProductNames.h"
 #include "dataengine/UserDataSet.h"
+#include "zrgui/CellData.h"
 #include "zrgui/listctrl/ZRCellCheckComboBox.h"
 #include "zrgui/listctrl/ZRCellEdit.h"
 
@@ -42,7 +43,7 @@ void EntityListCtrl::fillCategoryChoices()
     auto* cell = static_cast<zrlistctrl::ZRCellCheckComboBox*>(getCellHandler(getRowIndex(ROW_CATEGORY), 1));
     int number = 1;
     for (const dataengine::Category& category : categories) {
-        cell->addComboValue(number, QString::fromStdWString(category.getName()));
+        cell->addComboValue(number, zrgui::lineText(category.getName()));
         m_CategoryIndex.emplace(number, category.getValue().getMask());
         ++number;
     }

@@ -11,7 +11,9 @@
 #include "tests/edit_mode/DesignTestSupport.h"
 #include "tests/dataengine/TestServices.h"
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "zrgui/CellData.h"
 #include "zrgui/listctrl/ZRCellCheckComboBox.h"
 #include "zrgui/listctrl/ZRListCheckComboBoxCtrl.h"
 #include "zrgui/listctrl/ZRListEditCtrl.h"
@@ -155,6 +157,23 @@ TEST_F(FormsGrid, CategoriesCheckedThroughTheEditorAreStoredAndStrayBitsDropped)
     editor->hidePopup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return data.getEntityDef(contact.defid).default_cats_mask == (masks[0] | masks[1]); }));
     EXPECT_EQ(shown(EntityListCtrl::ROW_CATEGORY), QStringLiteral("Home, Work"));
+}
+
+// A category named with a million characters is offered, and shown as the form's, by its first characters.
+TEST_F(FormsGrid, AHugeCategoryNameIsShownByItsFirstCharacters)
+{
+    const std::wstring huge = fwktest::repeatedText(L"a long category name ", 1000000);
+    Categories& categories = data.getSerializator().getCategories();
+    categories.addRootCategory(huge, 0);
+    for (const Category& category : categories.getRootCategories())
+        if (category.getName() == huge)
+            contact.default_cats_mask = category.getValue();
+    data.saveEntityDef(contact);
+    ReportingGrid read(data);
+    read.showForms({contact.defid});
+    const QString categoryCell = read.model()->index(EntityListCtrl::ROW_CATEGORY, 1).data().toString();
+    EXPECT_TRUE(categoryCell == QString::fromStdWString(huge.substr(0, zrgui::MAX_CELL_CHARACTERS)))
+        << categoryCell.size() << " characters";
 }
 
 TEST_F(FormsGrid, TrueFalseComboShowsItsTwoChoices)
