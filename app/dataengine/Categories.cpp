@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -201,21 +203,26 @@ Category Categories::getAdjacentSibling(const Category& category, bool before) c
 
 void Categories::getIndentedSubtree(std::list<Category>& out, const Category& category, int depth) const
 {
-    std::set<std::wstring> seen{category.getValue().getMask()};
-    std::vector<std::pair<Category, int>> pending;
+    // The families in one pass, and the masks seen not copied: asking each category for its children walked the
+    // whole set once per category, and 10,000 categories side by side held the designer for seconds.
+    const std::map<ZRBitMask, std::list<Category>> families = getChildrenByParent();
+    std::unordered_set<std::wstring_view> seen{category.getValue().getMask()};
+    std::vector<std::pair<const Category*, int>> pending;
     const auto pushChildren = [&](const Category& parent, int level) {
-        std::list<Category> children = getChildren(parent);
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
+        const auto family = families.find(parent.getValue());
+        if (family == families.end())
+            return;
+        for (auto child = family->second.rbegin(); child != family->second.rend(); ++child)
             if (seen.insert(child->getValue().getMask()).second)
-                pending.emplace_back(*child, level);
+                pending.emplace_back(&*child, level);
     };
     pushChildren(category, depth);
     while (!pending.empty()) {
-        auto [child, level] = pending.back();
+        const auto [child, level] = pending.back();
         pending.pop_back();
-        out.emplace_back(std::wstring(static_cast<size_t>(std::max(level, 0)), L' ') + child.getName(),
-                         child.getValue(), ZRBitMask(), 0);
-        pushChildren(child, level + 1);
+        out.emplace_back(std::wstring(static_cast<size_t>(std::max(level, 0)), L' ') + child->getName(),
+                         child->getValue(), ZRBitMask(), 0);
+        pushChildren(*child, level + 1);
     }
 }
 
