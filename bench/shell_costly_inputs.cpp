@@ -12,8 +12,9 @@
 // memory after it; then the print preview of that item, from the menu to its first page painted (or to the message that
 // refuses it), with the longest wait of the event loop meanwhile and the peak memory after it. For the large value the
 // memory is also given over that of the same database with a value of one character, per byte of the value. The form
-// named with 20 MB and the field labelled with 20 MB are also taken into the designer: the seconds from Design to its
-// forms list painted, then from a double-click on the first form to its first field clicked and painted.
+// named with 20 MB, the field labelled with 20 MB and the 10,000 categories are also taken into the designer: the
+// seconds from Design to its forms list painted, then, where there is a form, from a double-click on the first form to
+// its first field clicked and painted.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -442,7 +443,7 @@ int startProgram(const char* path)
 
 // Design on the toolbar once the load has ended; prints the seconds from Design to the forms list painted with
 // every form and the peak memory after it, then the seconds from a double-click on the first form to its first field
-// clicked and the form painted again, and the peak memory after it.
+// clicked and the form painted again, and the peak memory after it (-1 and 0 where there is no form).
 int takeDesign(BrindleApp& app, const std::wstring& wanted)
 {
     if (!QTest::qWaitFor([&] { return loadEnded(app, wanted) && app.getMainWindow()->getModeView(); }, 300000))
@@ -464,6 +465,10 @@ int takeDesign(BrindleApp& app, const std::wstring& wanted)
         return 1;
     const double listed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const double listedPeak = peakMegabytes();
+    if (forms == 0) {
+        std::printf("%.6f %.1f -1 0\n", listed, listedPeak);
+        return 0;
+    }
     // The first form opened by a double-click and its first field clicked, its properties shown beside it.
     edit_mode::EditView& view = *static_cast<edit_mode::EditSplitterWnd*>(frame.getModeView())->getLeftPane();
     const QPoint firstRow = list.visualRect(list.model()->index(0, 0)).center();
@@ -647,10 +652,11 @@ void runDesign(benchmark::State& state, const char* what, const std::string& pat
         state.counters["fwk_design_MB"] = listedPeak;
         state.counters["fwk_design_field_s"] = opened;
         state.counters["fwk_design_field_MB"] = openedPeak;
-        std::printf("%s: Design to its forms list painted %.3f s, peak %.0f MB; its form opened and its field clicked "
-                    "%.3f s, peak %.0f MB\n",
-                    what, listed, listedPeak, opened, openedPeak);
-        state.SetIterationTime(listed + opened);
+        std::printf("%s: Design to its forms list painted %.3f s, peak %.0f MB", what, listed, listedPeak);
+        if (opened >= 0)
+            std::printf("; its form opened and its field clicked %.3f s, peak %.0f MB", opened, openedPeak);
+        std::printf("\n");
+        state.SetIterationTime(listed + std::max(opened, 0.0));
     }
 }
 
@@ -659,6 +665,12 @@ void Design_FormNamedWith20MB(benchmark::State& state)
     runDesign(state, "a form named with 20 MB", longNamesDatabase());
 }
 BENCHMARK(Design_FormNamedWith20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void Design_10000CategoriesSideBySide(benchmark::State& state)
+{
+    runDesign(state, "10,000 categories side by side", flatCategoriesDatabase());
+}
+BENCHMARK(Design_10000CategoriesSideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void Design_FieldLabelledWith20MB(benchmark::State& state)
 {
