@@ -21,6 +21,19 @@ inline QString lineText(const std::wstring& text)
     return QString::fromStdWString(text.substr(0, MAX_CELL_CHARACTERS));
 }
 
+// A message box lays out its whole text, wrapped, for each of its size questions: a message of a megabyte took it
+// 15 s to show, one of 20 MB minutes. A message longer than MAX_CELL_CHARACTERS keeps its beginning and its end.
+inline QString messageText(const QString& text)
+{
+    const auto half = static_cast<qsizetype>(MAX_CELL_CHARACTERS / 2);
+    if (text.size() <= 2 * half)
+        return text;
+    // Neither cut splits a character of two UTF-16 units.
+    const qsizetype head = text.at(half - 1).isHighSurrogate() ? half - 1 : half;
+    const qsizetype tail = text.at(text.size() - half).isLowSurrogate() ? text.size() - half + 1 : text.size() - half;
+    return text.left(head) + QStringLiteral(" \u2026 ") + text.mid(tail);
+}
+
 struct CellChunk {
     QString text;
     bool link = false;

@@ -475,7 +475,9 @@ void DataDialog::getShownItem(dataengine::Entity& out, const zrcommon::ZRBitMask
 bool DataDialog::showError(const QString& text)
 {
     const QPointer<DataDialog> self(this);
-    QMessageBox box(QMessageBox::Critical, toQString(dataengine::getProductName()), text, QMessageBox::Ok, this);
+    // A field's name of megabytes from a damaged file made the box hold the window for minutes.
+    QMessageBox box(QMessageBox::Critical, toQString(dataengine::getProductName()), zrgui::messageText(text),
+                    QMessageBox::Ok, this);
     box.exec();
     return !self.isNull();
 }

@@ -288,6 +288,26 @@ TEST_F(DataDialogSaveTest, OfTwoInvalidFieldsTheFirstInTabOrderIsReportedAndFocu
     EXPECT_TRUE(dialog.isModified(work));
 }
 
+// The message about a required field labelled with a million characters keeps the beginning and the end of what it
+// says, and leaves out the middle of the label.
+TEST_F(DataDialogSaveTest, AMessageNamingAHugeFieldKeepsItsBeginningAndItsEnd)
+{
+    const std::wstring huge = fwktest::repeatedText(L"a long field name ", 1000000);
+    form.fields.at(NAME).setName(huge);
+    data.saveEntityDef(form);
+    DataDialog dialog;
+    showInHost(dialog);
+    loadItem(dialog, newItem(data, form));
+    ScriptedAnswerer answerer;
+    EXPECT_FALSE(dialog.save(work));
+    ASSERT_EQ(answerer.texts.size(), 1);
+    const QString message = answerer.texts[0];
+    const QString whole = QString::fromStdWString(requiredMessage(NAME));
+    EXPECT_LT(message.size(), 10000);
+    EXPECT_TRUE(message.startsWith(whole.left(1000)) && message.endsWith(whole.right(1000)))
+        << message.size() << " characters";
+}
+
 TEST_F(DataDialogSaveTest, TheCategoryCheckRefusesAnUnfiledItemOnlyWhileTheSettingIsOn)
 {
     DataDialog dialog;

@@ -1,3 +1,4 @@
+#include "zrgui/CellData.h"
 #include "zrgui/ZRGUILog.h"
 #include "zrgui/ZRGUIText.h"
 
@@ -66,6 +67,26 @@ TEST_F(ZRGUIText, ThemeTextDrawsOnlyWithAPainter)
     for (int x = 0; x < 40 && !inked; ++x)
         inked = device.pixelColor(x, 6) != QColor(Qt::white);
     EXPECT_TRUE(inked);
+}
+
+// A long message keeps its beginning and its end, and no character of two UTF-16 units is cut in half there.
+TEST(MessageText, ALongMessageKeepsItsEndsWhole)
+{
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const auto half = static_cast<qsizetype>(MAX_CELL_CHARACTERS / 2);
+    const QString shortText(2 * half, QLatin1Char('a'));
+    EXPECT_EQ(messageText(shortText), shortText);
+    for (const qsizetype at : {half - 1, half - 2}) {
+        SCOPED_TRACE(at);
+        const QString head = QString(at, QLatin1Char('a')) + face;
+        const QString middle(100000, QLatin1Char('m'));
+        const QString tail = face + QString(at, QLatin1Char('z'));
+        const QString shown = messageText(head + middle + tail);
+        EXPECT_TRUE(shown.isValidUtf16());
+        EXPECT_TRUE(shown.startsWith(QString(at, QLatin1Char('a'))));
+        EXPECT_TRUE(shown.endsWith(QString(at, QLatin1Char('z'))));
+        EXPECT_LE(shown.size(), 2 * half + 3);
+    }
 }
 
 TEST(ZRGUISetLogPointer, TheFirstLoggerStays)
