@@ -269,20 +269,28 @@ protected:
         return message;
     }
 
+    // A new item of the form shown in the dialog and saved as it is: the save is refused with one message,
+    // whose text this gives.
+    QString refusedSaveMessage(DataDialog& dialog, const ScriptedAnswerer& answerer)
+    {
+        showInHost(dialog);
+        loadItem(dialog, newItem(data, form));
+        EXPECT_FALSE(dialog.save(work));
+        EXPECT_EQ(answerer.texts.size(), 1);
+        return answerer.texts.value(0);
+    }
+
     zrcommon::ZRBitMask work;
 };
 
 TEST_F(DataDialogSaveTest, OfTwoInvalidFieldsTheFirstInTabOrderIsReportedAndFocusedAndNothingIsStored)
 {
     DataDialog dialog;
-    showInHost(dialog);
-    loadItem(dialog, newItem(data, form));
     ScriptedAnswerer answerer;
-    EXPECT_FALSE(dialog.save(work));
-    ASSERT_EQ(answerer.texts.size(), 1);
-    EXPECT_EQ(answerer.texts[0], QString::fromStdWString(requiredMessage(NAME)));
-    EXPECT_FALSE(answerer.texts[0].isEmpty());
-    EXPECT_EQ(answerer.icons[0], QMessageBox::Critical);
+    const QString message = refusedSaveMessage(dialog, answerer);
+    EXPECT_EQ(message, QString::fromStdWString(requiredMessage(NAME)));
+    EXPECT_FALSE(message.isEmpty());
+    EXPECT_EQ(answerer.icons.value(0), QMessageBox::Critical);
     EXPECT_EQ(host.focusWidget(), window<QWidget>(dialog, NAME));
     EXPECT_EQ(storedItems(), 0);
     EXPECT_TRUE(dialog.isModified(work));
@@ -296,12 +304,8 @@ TEST_F(DataDialogSaveTest, AMessageNamingAHugeFieldKeepsItsBeginningAndItsEnd)
     form.fields.at(NAME).setName(huge);
     data.saveEntityDef(form);
     DataDialog dialog;
-    showInHost(dialog);
-    loadItem(dialog, newItem(data, form));
     ScriptedAnswerer answerer;
-    EXPECT_FALSE(dialog.save(work));
-    ASSERT_EQ(answerer.texts.size(), 1);
-    const QString message = answerer.texts[0];
+    const QString message = refusedSaveMessage(dialog, answerer);
     const QString whole = QString::fromStdWString(requiredMessage(NAME));
     EXPECT_LT(message.size(), 10000);
     EXPECT_TRUE(message.startsWith(whole.left(1000)) && message.endsWith(whole.right(1000)))
