@@ -1,6 +1,6 @@
 #pragma once
 // What a sorted list draws in one cell: an image, a line of text chunks of which some are links, or a
-// plain text when there are no chunks.
+// plain text when there are no chunks; and how much of a long text a line or a message box is handed.
 #include <QString>
 
 #include <cstddef>
