@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace preview_mode {
 
@@ -125,6 +126,22 @@ void UserDataList::buildColumns()
 
 void UserDataList::startSortFilter(int flags, int hint)
 {
+    // The wait for a running worker handles messages, item changes among them: a request made meanwhile runs
+    // after this one, not inside it, since a burst of changes (every due alarm confirmed at once) nested one wait
+    // per change until the stack ran out.
+    if (m_bWaitingForWorker) {
+        m_QueuedRun = QueuedRun{true, m_QueuedRun.flags | flags, hint};
+        return;
+    }
+    restartSortFilter(flags, hint);
+    while (m_QueuedRun.queued) {
+        const QueuedRun queued = std::exchange(m_QueuedRun, QueuedRun{});
+        restartSortFilter(queued.flags, queued.hint);
+    }
+}
+
+void UserDataList::restartSortFilter(int flags, int hint)
+{
     rememberSelection();
     if ((flags & SortFilterRequest::SCAN_ALL) != 0) {
         m_Data.clearSearchResult();
@@ -135,7 +152,9 @@ void UserDataList::startSortFilter(int flags, int hint)
     restoreSortInfo();
     Data::SortFilterThread& thread = m_Data.getSortFilterThread();
     // A run still going would write the result the new one starts from.
+    m_bWaitingForWorker = true;
     thread.terminate(true, true);
+    m_bWaitingForWorker = false;
     thread.request.sortCriteria = getSortInfo();
     thread.request.flags = flags;
     thread.request.searchData = m_Data.getSearchData();

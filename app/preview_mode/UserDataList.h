@@ -93,6 +93,7 @@ private:
     void restoreSelection();
     void closeProgressDlg();
     int getTreeMode() const;
+    void restartSortFilter(int flags, int hint);
     // The item of a row of the current result; call with the engine's mutex held.
     dataengine::UserEntity* itemAtRow(int row);
     uint32_t itemIdentifier(const dataengine::UserEntity& item) const override;
@@ -106,6 +107,14 @@ private:
     std::wstring m_sDateTimeMask;
     std::vector<int> m_RememberedIds; // the result's keys (sql ids) of the rows to select again
     int m_nRunHint = 0;
+    // A request made while a restart waits for the running worker; its flags are those of all such requests.
+    struct QueuedRun {
+        bool queued = false;
+        int flags = 0;
+        int hint = 0;
+    };
+    bool m_bWaitingForWorker = false;
+    QueuedRun m_QueuedRun;
     std::function<int()> m_TreeModeQuery;
     std::function<void(unsigned)> m_CommandSink;
     std::unique_ptr<QMenu> m_pContextMenu;

@@ -1,6 +1,7 @@
 // A database with date and time masks and a decimal point of its own, open in the program: the item list,
 // the search, the form window and the alarms dialog show and read its values in its format, not in the
-// defaults; once it is closed, the defaults are back.
+// defaults; once it is closed, the defaults are back. Confirming thousands of its due alarms at once, each a change
+// that the list hears of, leaves every item listed.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -9,10 +10,13 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <list>
 #include <set>
 
 #include "common/DateTimeMasks.h"
+#include "common/SystemTimes.h"
 #include "dataengine/Alarm.h"
+#include "dataengine/OpenDatabase.h"
 #include "dataengine/ProgramHelpers.h"
 #include "dataview/DataDialog.h"
 #include "platform/Clock.h"
@@ -241,6 +245,52 @@ TEST_F(DatabaseFormatsDriveTest, TheListTheSearchTheFormAndTheAlarmsDialogShowTh
     data.closeDatabase();
     EXPECT_EQ(dataengine::getProperties()->getDateTimeMask(), dataengine::Properties().getDateTimeMask())
         << "no database open: the defaults";
+}
+
+TEST_F(DatabaseFormatsDriveTest, ConfirmingManyDueAlarmsAtOnceLeavesEveryItemListed)
+{
+    frame->showPreviewMode();
+    ASSERT_NE(frame->getModeView(), nullptr);
+    {
+        QSignalSpy filled(&list(), &UserDataList::listFilled);
+        ASSERT_TRUE(filled.wait(5000));
+        previewtest::settle(data);
+    }
+    ASSERT_EQ(list().getRowCount(), 2);
+
+    // Visits due this morning, filed where the shown ones are and stored at once: confirming them all stores each in
+    // turn, and the list hears of each.
+    constexpr int kDueVisits = 20000;
+    const dataengine::Entity shown = data.getUserItem(list().getItemId(0));
+    const dataengine::Entity visit = data.getEntityDef(shown.defid);
+    std::list<dataengine::UserEntity> visits;
+    {
+        const dataengine::DatabaseScope scope(*data.getConnection());
+        const std::wstring due = Alarm(makeSystemTime(2026, 3, 19, 8, 0), Alarm::PERIOD_ONCE, 0, true).toString();
+        for (int i = 0; i < kDueVisits; ++i) {
+            dataengine::UserEntity item;
+            item.defid = visit.defid;
+            item.updateFromDefinition(visit, true);
+            item.fields.at(0).value = L"Visit " + std::to_wstring(i);
+            item.fields.at(kDueField).value = due;
+            item.cats_mask = shown.cats_mask;
+            visits.push_back(std::move(item));
+        }
+    }
+    QString title;
+    auto answered = fwktest::whenModal<AlarmsDlg>([&](AlarmsDlg* dialog) {
+        title = dialog->windowTitle();
+        QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
+    });
+    data.saveUserItems(visits, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 60000));
+    EXPECT_EQ(title, QStringLiteral("1 alarm out of %1").arg(kDueVisits));
+    // The list hears of each confirmed item.
+    previewtest::settle(data);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !data.getSortFilterThread().isRunning() && list().getRowCount() == kDueVisits + 2; }, 60000));
+    EXPECT_TRUE(data.getDueAlarmItems(zrcommon::getCurrentTime()).empty());
 }
 
 } // namespace
