@@ -193,8 +193,11 @@ std::vector<Entity> Data::getDueAlarmItems(const SYSTEMTIME& now)
 {
     ZRMutexLocker lock(getMutex());
     lock.lock();
+    const std::vector<const UserEntity*> found = m_Serializator.getUserDataSet().getItemsWithDueAlarm(now);
     std::vector<Entity> due;
-    for (const UserEntity* item : m_Serializator.getUserDataSet().getItemsWithDueAlarm(now))
+    // An entity moves by copying: growing the vector would copy every item found so far again.
+    due.reserve(found.size());
+    for (const UserEntity* item : found)
         due.push_back(*item);
     return due;
 }

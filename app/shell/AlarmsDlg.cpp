@@ -16,17 +16,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using dataengine::Alarm;
 
-AlarmsDlg::AlarmsDlg(const std::vector<dataengine::Entity>& items, const SYSTEMTIME& now, dataengine::Data& data,
+AlarmsDlg::AlarmsDlg(std::vector<dataengine::Entity> items, const SYSTEMTIME& now, dataengine::Data& data,
                      QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_Now(now), m_Data(data)
 {
-    for (const dataengine::Entity& item : items) {
-        dataengine::UserEntity copy;
-        static_cast<dataengine::Entity&>(copy) = item;
-        m_Items.push_back(copy);
+    // Taken over, not copied: every item of a large database can be due at once.
+    m_Items.reserve(items.size());
+    for (dataengine::Entity& item : items) {
+        dataengine::UserEntity taken;
+        static_cast<dataengine::Entity&>(taken) = std::move(item);
+        m_Items.push_back(std::move(taken));
     }
     setWindowModality(Qt::ApplicationModal);
     m_pBrowser = new zrgui::SimpleBrowser(this);

@@ -26,8 +26,8 @@ class AlarmsDlg : public QDialog, public zrplatform::MessageWindow {
 public:
     enum Action { ACTION_CONFIRM, ACTION_TURN_OFF, ACTION_LATER };
 
-    // The items are copied; `now` is the moment at which their alarms were found due.
-    AlarmsDlg(const std::vector<dataengine::Entity>& items, const SYSTEMTIME& now, dataengine::Data& data,
+    // The dialog keeps the items as its own; `now` is the moment at which their alarms were found due.
+    AlarmsDlg(std::vector<dataengine::Entity> items, const SYSTEMTIME& now, dataengine::Data& data,
               QWidget* parent = nullptr);
     ~AlarmsDlg() override;
 

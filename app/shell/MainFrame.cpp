@@ -179,9 +179,9 @@ QString fileTitleOf(const std::wstring& path) { return QString::fromStdWString(z
 
 MainFrame::MainFrame(FrameData& data, std::unique_ptr<TrayIcon> tray, ProfileStore& profile)
     : m_Data(data), m_pTray(std::move(tray)), m_Profile(profile),
-      m_AlarmsPresenter([](const std::vector<dataengine::Entity>& items, const SYSTEMTIME& now) {
+      m_AlarmsPresenter([](std::vector<dataengine::Entity> items, const SYSTEMTIME& now) {
           // Without a parent: the dialog stays above every window, the frame hidden in the tray included.
-          AlarmsDlg(items, now, *getData()).exec();
+          AlarmsDlg(std::move(items), now, *getData()).exec();
       }),
       m_Opener([](const QUrl& url) { return QDesktopServices::openUrl(url); })
 {
@@ -763,12 +763,12 @@ void MainFrame::onTimer(int timerId)
     if (m_Data.isSortFilterRunning() || m_Data.isUpdateRunning())
         return;
     const SYSTEMTIME now = zrcommon::getCurrentTime();
-    const std::vector<dataengine::Entity> due = m_Data.getDueAlarmItems(now);
+    std::vector<dataengine::Entity> due = m_Data.getDueAlarmItems(now);
     if (due.empty() || !m_AlarmsPresenter)
         return;
     // The timer keeps firing while the dialog is open; this flag keeps it from opening a second one.
     m_bAlarmsDialogOpen = true;
-    m_AlarmsPresenter(due, now);
+    m_AlarmsPresenter(std::move(due), now);
     m_bAlarmsDialogOpen = false;
 }
 

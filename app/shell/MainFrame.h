@@ -36,7 +36,7 @@ class MainFrame : public QMainWindow, public zrplatform::MessageWindow, public z
 public:
     enum TrayAction { TRAY_ADD = 0, TRAY_MODIFY = 1, TRAY_DELETE = 2 };
     // Shows the due alarms of that moment; runs while the alarms dialog is open.
-    using AlarmsPresenter = std::function<void(const std::vector<dataengine::Entity>&, const SYSTEMTIME&)>;
+    using AlarmsPresenter = std::function<void(std::vector<dataengine::Entity>, const SYSTEMTIME&)>;
     // Opens a link or a local file with the desktop's handler; false when that failed.
     using Opener = std::function<bool(const QUrl&)>;
 
