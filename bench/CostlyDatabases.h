@@ -2,12 +2,14 @@
 // Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
 // categories, very many categories side by side, very many forms, one item whose one value is very large, a
 // category and a form of very long names, a field of a very long label, a label field and a file of a very long
-// text, and a combo box of very many entries or of a very long one. Each is written the way the program saves.
+// text, a combo box of very many entries or of a very long one, and very many items whose alarms are all due. Each
+// is written the way the program saves.
 #include <cstdio>
 #include <functional>
 #include <string>
 
 #include "common/ZRBitMask.h"
+#include "dataengine/Alarm.h"
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
 #include "dataengine/Entity.h"
@@ -220,6 +222,35 @@ inline void writeComboDatabase(const std::wstring& path, int values, int items,
     sets.getEntityDefs().set(&form);
     for (int n = 0; n < items; ++n)
         storeItem(sets, form, n + 2, std::to_wstring(static_cast<long long>(n) * 7919 % values + 2));
+    saveDatabase(writer, path);
+}
+
+
+// A form of a title and an alarm, and `count` items of it whose alarms are all due.
+inline void writeDueAlarmsDatabase(const std::wstring& path, int count)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Entity form(L"Reminder");
+    form.defid = 1;
+    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, 1, RECT{10, 10, 300, 30}, false);
+    const int alarmField = form.addField(L"Alarm", TYPE_ALARM, REP_ALARM, 0, RECT{10, 40, 300, 120}, false).orderid();
+    sets.getEntityDefs().set(&form);
+    SYSTEMTIME start{};
+    start.wYear = 2020;
+    start.wMonth = 1;
+    start.wDay = 1;
+    start.wHour = 8;
+    const std::wstring due = Alarm(start, Alarm::PERIOD_ONCE, 0, true).toString();
+    for (int i = 0; i < count; ++i) {
+        UserEntity item;
+        item.defid = form.defid;
+        item.updateFromDefinition(form, false);
+        item.id = 2 + i;
+        item.fields.begin()->second.value = zrplatform::formatString(L"Reminder %07d", i);
+        item.fields.at(alarmField).value = due;
+        sets.getUserDataSet().set(&item);
+    }
     saveDatabase(writer, path);
 }
 

@@ -14,11 +14,13 @@
 // memory is also given over that of the same database with a value of one character, per byte of the value. The form
 // named with 20 MB, the field labelled with 20 MB and the 10,000 categories are also taken into the designer: the
 // seconds from Design to its forms list painted, then, where there is a form, from a double-click on the first form to
-// its first field clicked and painted.
+// its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
+// alarms dialog shows, and "Confirm all" is clicked in it.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
 #include "bench/SelfSpawn.h"
+#include "common/SystemTimes.h"
 #include "dataengine/SearchData.h"
 #include "dataengine/UserEntity.h"
 #include "dataview/DataDialog.h"
@@ -32,6 +34,7 @@
 #include "preview_mode/EntityDefsListCtrl.h"
 #include "preview_mode/EntityListDlg.h"
 #include "preview_mode/UserDataList.h"
+#include "shell/AlarmsDlg.h"
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
@@ -46,6 +49,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
@@ -73,10 +77,12 @@ constexpr int FORMS = 50000;
 constexpr int ENTRIES = 100000;
 constexpr int CHOOSING_ITEMS = 100000;
 constexpr int ENTRY_CHOOSERS = 100;
+constexpr int DUE_ALARMS = 100000;
 constexpr size_t VALUE_CHARACTERS = 20u << 20;
 const char* const OPEN_ALONE = "--open-alone";
 const char* const START_PROGRAM = "--start-program";
 const char* const START_DESIGN = "--start-design";
+const char* const START_ALARMS = "--start-alarms";
 const char* const WRITE = "--write";
 
 const fwktest::TemporaryFolder& folder()
@@ -164,6 +170,11 @@ void writeLongEntryDatabase(const std::wstring& file)
 std::string longEntryDatabase()
 {
     return database("entry.fwx", writeLongEntryDatabase);
+}
+
+std::string dueAlarmsDatabase()
+{
+    return database("alarms.fwx", [](const std::wstring& file) { benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS); });
 }
 
 std::string smallValueDatabase()
@@ -496,6 +507,45 @@ int startDesign(const char* path)
     });
 }
 
+
+// The alarms dialog that the frame's timer opens once the load has ended, then "Confirm all" clicked in it: prints the
+// seconds from the start to the dialog and the peak memory then, the seconds of the click, those from its end until
+// the event loop runs again, and the peak memory after it; fails when an alarm is still due afterwards.
+int takeDueAlarms(BrindleApp& app, const QElapsedTimer& clock)
+{
+    double shown = 0, shownPeak = 0, confirmed = 0;
+    QTimer poll;
+    poll.setInterval(1);
+    // The dialog runs its own loop inside the timer's handler: it is looked for from a timer, not from outside.
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<AlarmsDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll.stop();
+        shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+        shownPeak = peakMegabytes();
+        QElapsedTimer step;
+        step.start();
+        QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
+        confirmed = static_cast<double>(step.nsecsElapsed()) / 1e9;
+        step.restart();
+        QTimer::singleShot(0, [&app, step, shown, shownPeak, confirmed] {
+            const double resumed = static_cast<double>(step.nsecsElapsed()) / 1e9;
+            std::printf("%.6f %.1f %.6f %.6f %.1f\n", shown, shownPeak, confirmed, resumed, peakMegabytes());
+            QCoreApplication::exit(app.getData()->getDueAlarmItems(zrcommon::getCurrentTime()).empty() ? 0 : 1);
+        });
+    });
+    poll.start();
+    QTimer::singleShot(600000, [] { QCoreApplication::exit(1); });
+    return app.exec();
+}
+
+// Child: the program started on the database, and its due alarms confirmed.
+int startAlarms(const char* path)
+{
+    return runProgram(path, takeDueAlarms);
+}
+
 struct Figures {
     double seconds = 0, peak = 0, searched = 0, step = 0, opened = 0, openedPeak = 0, previewed = 0, previewStall = 0,
            previewPeak = 0;
@@ -639,6 +689,31 @@ void Open_ComboBoxEntryOf20MB(benchmark::State& state)
 }
 BENCHMARK(Open_ComboBoxEntryOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Alarms_100000DueConfirmedAll(benchmark::State& state)
+{
+    const std::string path = dueAlarmsDatabase();
+    for (auto _ : state) {
+        Figures engine;
+        double shown = 0, shownPeak = 0, confirmed = 0, resumed = 0, peak = 0;
+        if (!engineRun(path, engine) || std::sscanf(runChild({START_ALARMS, path}).c_str(), "%lf %lf %lf %lf %lf",
+                                                    &shown, &shownPeak, &confirmed, &resumed, &peak) != 5) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.counters["engine_s"] = engine.seconds;
+        state.counters["engine_MB"] = engine.peak;
+        state.counters["fwk_alarms_s"] = shown;
+        state.counters["fwk_alarms_MB"] = shownPeak;
+        state.counters["fwk_confirm_all_s"] = confirmed;
+        state.counters["fwk_confirm_all_MB"] = peak;
+        std::printf("100,000 items due at once: engine %.3f s, peak %.0f MB; fwk from its start to the alarms dialog "
+                    "%.3f s, peak %.0f MB; Confirm all %.3f s, then the event loop again after %.3f s, peak %.0f MB\n",
+                    engine.seconds, engine.peak, shown, shownPeak, confirmed, resumed, peak);
+        state.SetIterationTime(shown + confirmed + resumed);
+    }
+}
+BENCHMARK(Alarms_100000DueConfirmedAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void runDesign(benchmark::State& state, const char* what, const std::string& path)
 {
     for (auto _ : state) {
@@ -702,6 +777,8 @@ int writeDatabase(const char* kind, const char* path)
         writeManyEntriesDatabase(file);
     else if (std::strcmp(kind, "entry") == 0)
         writeLongEntryDatabase(file);
+    else if (std::strcmp(kind, "alarms") == 0)
+        benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS);
     else
         return 1;
     return 0;
@@ -718,6 +795,8 @@ int main(int argc, char** argv)
         return startProgram(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], START_DESIGN) == 0)
         return startDesign(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], START_ALARMS) == 0)
+        return startAlarms(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], WRITE) == 0)
         return writeDatabase(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
