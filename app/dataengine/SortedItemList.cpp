@@ -9,6 +9,7 @@ namespace dataengine {
 void SortedItemList::clear(bool keepIndex)
 {
     m_List.reset();
+    forgetListed();
     if (!keepIndex)
         m_Index.clear();
 }
@@ -16,11 +17,15 @@ void SortedItemList::clear(bool keepIndex)
 void SortedItemList::begin(const SortCriteria& criteria)
 {
     m_List.emplace();
+    forgetListed();
     m_Criteria = criteria;
 }
 
 void SortedItemList::insertInOrder(int sqlId, const ItemLookup& items)
 {
+    m_bIndexIsList = false;
+    if (m_bListedKnown)
+        m_Listed.insert(sqlId);
     if (!m_Criteria.isSorted()) {
         m_List->push_back(sqlId);
         return;
@@ -32,19 +37,23 @@ void SortedItemList::insertInOrder(int sqlId, const ItemLookup& items)
     m_List->insert(place, sqlId);
 }
 
+// Each stored item comes here: a walk of the list, and a copy of it into the index, for every one of a batch of
+// stored items grew with the square of the batch.
 void SortedItemList::update(const Entity& item, bool erase, const ItemLookup& items)
 {
     if (!m_List)
         return;
     const int sqlId = item.getSQLID();
-    const auto found = std::find(m_List->begin(), m_List->end(), sqlId);
-    if (found == m_List->end()) {
-        if (!erase)
-            insertInOrder(sqlId, items);
-    } else if (erase) {
-        m_List->erase(found);
+    const bool listed = isListed(sqlId);
+    if (listed && erase) {
+        m_List->erase(std::find(m_List->begin(), m_List->end(), sqlId));
+        m_Listed.erase(sqlId);
+        m_bIndexIsList = false;
+    } else if (!listed && !erase) {
+        insertInOrder(sqlId, items);
     }
-    rebuildIndex();
+    if (!m_bIndexIsList)
+        rebuildIndex();
 }
 
 void SortedItemList::rebuildIndex()
@@ -53,11 +62,29 @@ void SortedItemList::rebuildIndex()
         m_Index = *m_List;
     else
         m_Index.clear();
+    m_bIndexIsList = m_List.has_value();
 }
 
 void SortedItemList::assign(std::vector<int> sqlIds)
 {
     m_List = std::move(sqlIds);
+    forgetListed();
+}
+
+bool SortedItemList::isListed(int sqlId)
+{
+    if (!m_bListedKnown) {
+        m_Listed = std::unordered_set<int>(m_List->begin(), m_List->end());
+        m_bListedKnown = true;
+    }
+    return m_Listed.count(sqlId) != 0;
+}
+
+void SortedItemList::forgetListed()
+{
+    m_Listed.clear();
+    m_bListedKnown = false;
+    m_bIndexIsList = false;
 }
 
 int SortedItemList::getId(int row) const

@@ -3,6 +3,7 @@
 // and an index from row to sql_id that the item list reads. The owner guards it with its mutex.
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "dataengine/SortCriteria.h"
@@ -40,9 +41,18 @@ public:
     const SortCriteria& getCriteria() const { return m_Criteria; }
 
 private:
+    // Whether the result list holds the sql_id; the first call after a new list learns the list's ids.
+    bool isListed(int sqlId);
+    // The list was replaced or dropped: what was known of its ids, and that the index is a copy of it, no longer holds.
+    void forgetListed();
+
     std::optional<std::vector<int>> m_List;
     std::vector<int> m_Index;
     SortCriteria m_Criteria;
+    std::unordered_set<int> m_Listed;
+    bool m_bListedKnown = false;
+    // The index is a copy of the result list as it stands.
+    bool m_bIndexIsList = false;
 };
 
 } // namespace dataengine
