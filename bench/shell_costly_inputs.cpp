@@ -30,6 +30,7 @@
 #include "edit_mode/EntityDefsList.h"
 #include "platform/AllocatorSettings.h"
 #include "platform/FilePath.h"
+#include "platform/MessageDispatcher.h"
 #include "preview_mode/CatsTreeCtrl.h"
 #include "preview_mode/EntityDefsListCtrl.h"
 #include "preview_mode/EntityListDlg.h"
@@ -510,10 +511,13 @@ int startDesign(const char* path)
 
 // The alarms dialog that the frame's timer opens once the load has ended, then "Confirm all" clicked in it: prints the
 // seconds from the start to the dialog and the peak memory then, the seconds of the click, those from its end until
-// the event loop runs again, and the peak memory after it; fails when an alarm is still due afterwards.
+// the window has taken in every changed item and its list has been filled again, and the peak memory after it; fails
+// when an alarm is still due afterwards.
 int takeDueAlarms(BrindleApp& app, const QElapsedTimer& clock)
 {
     double shown = 0, shownPeak = 0, confirmed = 0;
+    QElapsedTimer step;
+    bool changesTaken = false;
     QTimer poll;
     poll.setInterval(1);
     // The dialog runs its own loop inside the timer's handler: it is looked for from a timer, not from outside.
@@ -524,20 +528,24 @@ int takeDueAlarms(BrindleApp& app, const QElapsedTimer& clock)
         poll.stop();
         shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         shownPeak = peakMegabytes();
-        QElapsedTimer step;
         step.start();
         QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
         confirmed = static_cast<double>(step.nsecsElapsed()) / 1e9;
         step.restart();
-        QTimer::singleShot(0, [&app, step, shown, shownPeak, confirmed] {
-            const double resumed = static_cast<double>(step.nsecsElapsed()) / 1e9;
-            std::printf("%.6f %.1f %.6f %.6f %.1f\n", shown, shownPeak, confirmed, resumed, peakMegabytes());
-            QCoreApplication::exit(app.getData()->getDueAlarmItems(zrcommon::getCurrentTime()).empty() ? 0 : 1);
-        });
+        // Queued behind the message of every changed item: it runs once the window has taken them all in.
+        zrplatform::MessageDispatcher::forCurrentThread()->post([&changesTaken] { changesTaken = true; });
     });
     poll.start();
-    QTimer::singleShot(600000, [] { QCoreApplication::exit(1); });
-    return app.exec();
+    const auto refilledList = [&app] {
+        auto* list = app.getMainWindow()->findChild<preview_mode::UserDataList*>();
+        return !app.getData()->getSortFilterThread().isRunning() && list != nullptr &&
+               list->model()->rowCount() == static_cast<int>(app.getData()->getSerializator().getUserDataSet().size());
+    };
+    if (!QTest::qWaitFor([&] { return changesTaken && refilledList(); }, 600000))
+        return 1;
+    const double refilled = static_cast<double>(step.nsecsElapsed()) / 1e9;
+    std::printf("%.6f %.1f %.6f %.6f %.1f\n", shown, shownPeak, confirmed, refilled, peakMegabytes());
+    return app.getData()->getDueAlarmItems(zrcommon::getCurrentTime()).empty() ? 0 : 1;
 }
 
 // Child: the program started on the database, and its due alarms confirmed.
@@ -694,9 +702,9 @@ void Alarms_100000DueConfirmedAll(benchmark::State& state)
     const std::string path = dueAlarmsDatabase();
     for (auto _ : state) {
         Figures engine;
-        double shown = 0, shownPeak = 0, confirmed = 0, resumed = 0, peak = 0;
+        double shown = 0, shownPeak = 0, confirmed = 0, refilled = 0, peak = 0;
         if (!engineRun(path, engine) || std::sscanf(runChild({START_ALARMS, path}).c_str(), "%lf %lf %lf %lf %lf",
-                                                    &shown, &shownPeak, &confirmed, &resumed, &peak) != 5) {
+                                                    &shown, &shownPeak, &confirmed, &refilled, &peak) != 5) {
             state.SkipWithError("a run failed");
             return;
         }
@@ -707,9 +715,10 @@ void Alarms_100000DueConfirmedAll(benchmark::State& state)
         state.counters["fwk_confirm_all_s"] = confirmed;
         state.counters["fwk_confirm_all_MB"] = peak;
         std::printf("100,000 items due at once: engine %.3f s, peak %.0f MB; fwk from its start to the alarms dialog "
-                    "%.3f s, peak %.0f MB; Confirm all %.3f s, then the event loop again after %.3f s, peak %.0f MB\n",
-                    engine.seconds, engine.peak, shown, shownPeak, confirmed, resumed, peak);
-        state.SetIterationTime(shown + confirmed + resumed);
+                    "%.3f s, peak %.0f MB; Confirm all %.3f s, then every change taken in and the list filled again after %.3f s, "
+                    "peak %.0f MB\n",
+                    engine.seconds, engine.peak, shown, shownPeak, confirmed, refilled, peak);
+        state.SetIterationTime(shown + confirmed + refilled);
     }
 }
 BENCHMARK(Alarms_100000DueConfirmedAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
