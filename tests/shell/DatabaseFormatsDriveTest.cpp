@@ -128,6 +128,15 @@ protected:
 
     ListTreeSplitter& browser() { return *static_cast<ListTreeSplitter*>(frame->getModeView()); }
     UserDataList& list() { return *browser().getLeftPane()->getList(); }
+    // The preview mode shown and its list filled: activating the view starts the list's first run.
+    void showList()
+    {
+        frame->showPreviewMode();
+        ASSERT_NE(frame->getModeView(), nullptr);
+        QSignalSpy filled(&list(), &UserDataList::listFilled);
+        ASSERT_TRUE(filled.wait(5000));
+        previewtest::settle(data);
+    }
     void waitForList(const std::function<void()>& action)
     {
         QSignalSpy filled(&list(), &UserDataList::listFilled);
@@ -160,14 +169,7 @@ protected:
 TEST_F(DatabaseFormatsDriveTest, TheListTheSearchTheFormAndTheAlarmsDialogShowTheOpenDatabasesFormats)
 {
     ASSERT_NE(dataengine::Properties().getDateTimeMask(), kOwnDateTimeMask) << "the defaults differ";
-    frame->showPreviewMode();
-    ASSERT_NE(frame->getModeView(), nullptr);
-    {
-        // The view was activated: the list's first run posts its end.
-        QSignalSpy filled(&list(), &UserDataList::listFilled);
-        ASSERT_TRUE(filled.wait(5000));
-        previewtest::settle(data);
-    }
+    ASSERT_NO_FATAL_FAILURE(showList());
 
     // The list: every value and both dates of the item in the database's masks and with its decimal comma.
     ASSERT_EQ(list().getRowCount(), 2);
@@ -249,13 +251,7 @@ TEST_F(DatabaseFormatsDriveTest, TheListTheSearchTheFormAndTheAlarmsDialogShowTh
 
 TEST_F(DatabaseFormatsDriveTest, ConfirmingManyDueAlarmsAtOnceLeavesEveryItemListed)
 {
-    frame->showPreviewMode();
-    ASSERT_NE(frame->getModeView(), nullptr);
-    {
-        QSignalSpy filled(&list(), &UserDataList::listFilled);
-        ASSERT_TRUE(filled.wait(5000));
-        previewtest::settle(data);
-    }
+    ASSERT_NO_FATAL_FAILURE(showList());
     ASSERT_EQ(list().getRowCount(), 2);
 
     // Visits due this morning, filed where the shown ones are and stored at once: confirming them all stores each in
