@@ -225,7 +225,6 @@ inline void writeComboDatabase(const std::wstring& path, int values, int items,
     saveDatabase(writer, path);
 }
 
-
 // A form of a title and an alarm, and `count` items of it whose alarms are all due.
 inline void writeDueAlarmsDatabase(const std::wstring& path, int count)
 {

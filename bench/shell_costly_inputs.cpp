@@ -175,7 +175,8 @@ std::string longEntryDatabase()
 
 std::string dueAlarmsDatabase()
 {
-    return database("alarms.fwx", [](const std::wstring& file) { benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS); });
+    return database("alarms.fwx",
+                    [](const std::wstring& file) { benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS); });
 }
 
 std::string smallValueDatabase()
@@ -508,7 +509,6 @@ int startDesign(const char* path)
     });
 }
 
-
 // The alarms dialog that the frame's timer opens once the load has ended, then "Confirm all" clicked in it: prints the
 // seconds from the start to the dialog and the peak memory then, the seconds of the click, those from its end until
 // the window has taken in every changed item and its list has been filled again, and the peak memory after it; fails
@@ -713,10 +713,11 @@ void Alarms_100000DueConfirmedAll(benchmark::State& state)
         state.counters["fwk_alarms_s"] = shown;
         state.counters["fwk_alarms_MB"] = shownPeak;
         state.counters["fwk_confirm_all_s"] = confirmed;
+        state.counters["fwk_refilled_s"] = refilled;
         state.counters["fwk_confirm_all_MB"] = peak;
         std::printf("100,000 items due at once: engine %.3f s, peak %.0f MB; fwk from its start to the alarms dialog "
-                    "%.3f s, peak %.0f MB; Confirm all %.3f s, then every change taken in and the list filled again after %.3f s, "
-                    "peak %.0f MB\n",
+                    "%.3f s, peak %.0f MB; Confirm all %.3f s, then every change taken in and the list filled again "
+                    "after %.3f s, peak %.0f MB\n",
                     engine.seconds, engine.peak, shown, shownPeak, confirmed, refilled, peak);
         state.SetIterationTime(shown + confirmed + refilled);
     }

@@ -37,8 +37,8 @@ void SortedItemList::insertInOrder(int sqlId, const ItemLookup& items)
     m_List->insert(place, sqlId);
 }
 
-// Each stored item comes here: a walk of the list, and a copy of it into the index, for every one of a batch of
-// stored items grew with the square of the batch.
+// Called for every stored item: a walk of the list and a copy of it into the index for each item of a batch grew
+// with the square of the batch.
 void SortedItemList::update(const Entity& item, bool erase, const ItemLookup& items)
 {
     if (!m_List)
