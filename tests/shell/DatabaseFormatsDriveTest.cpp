@@ -10,12 +10,15 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <chrono>
 #include <list>
 #include <set>
+#include <utility>
 
 #include "common/DateTimeMasks.h"
 #include "common/SystemTimes.h"
 #include "dataengine/Alarm.h"
+#include "dataengine/AppServices.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/ProgramHelpers.h"
 #include "dataview/DataDialog.h"
@@ -100,6 +103,12 @@ void writeDatabase(const std::wstring& path)
     if (db.data.runUpdate(true, path) != 0)
         throw std::runtime_error("the test database could not be written");
 }
+
+// Autosave off for as long as it lives.
+struct NoAutosave {
+    const bool before = std::exchange(dataengine::getSettings().autosave, false);
+    ~NoAutosave() { dataengine::getSettings().autosave = before; }
+};
 
 class DatabaseFormatsDriveTest : public fwktest::GuiTest {
 protected:
@@ -254,6 +263,8 @@ TEST_F(DatabaseFormatsDriveTest, ConfirmingManyDueAlarmsAtOnceLeavesEveryItemLis
     ASSERT_NO_FATAL_FAILURE(showList());
     ASSERT_EQ(list().getRowCount(), 2);
 
+    // No save of the visits holds the alarm timer back, which keeps a sanitizer's build of this test quick.
+    const NoAutosave noAutosave;
     // Visits due this morning, filed where the shown ones are and stored at once: confirming them all stores each in
     // turn, and the list hears of each.
     constexpr int kDueVisits = 20000;
@@ -273,19 +284,25 @@ TEST_F(DatabaseFormatsDriveTest, ConfirmingManyDueAlarmsAtOnceLeavesEveryItemLis
             visits.push_back(std::move(item));
         }
     }
+    // A sanitizer's build takes minutes over what the Debug build does in seconds.
+    constexpr std::chrono::minutes kSlowBuild(5);
+    constexpr int kSlowBuildMs = static_cast<int>(std::chrono::milliseconds(kSlowBuild).count());
     QString title;
-    auto answered = fwktest::whenModal<AlarmsDlg>([&](AlarmsDlg* dialog) {
-        title = dialog->windowTitle();
-        QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
-    });
+    auto answered = fwktest::whenModal<AlarmsDlg>(
+        [&](AlarmsDlg* dialog) {
+            title = dialog->windowTitle();
+            QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
+        },
+        kSlowBuild);
     data.saveUserItems(visits, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, kSlowBuildMs));
     EXPECT_EQ(title, QStringLiteral("1 alarm out of %1").arg(kDueVisits));
     // The list hears of each confirmed item.
     previewtest::settle(data);
 
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !data.getSortFilterThread().isRunning() && list().getRowCount() == kDueVisits + 2; }, 60000));
+        [&] { return !data.getSortFilterThread().isRunning() && list().getRowCount() == kDueVisits + 2; },
+        kSlowBuildMs));
     EXPECT_TRUE(data.getDueAlarmItems(zrcommon::getCurrentTime()).empty());
 }
 

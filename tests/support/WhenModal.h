@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace fwktest {
@@ -55,13 +56,13 @@ inline void closeUnanswered(QWidget* modal)
 
 // Once the next modal widget of that type is active, hands it to `action`, which answers it as a user would.
 // Answers wait in the order they were asked for. The flag tells whether it came. An answer still waiting when
-// its test ends is dropped; one that waits longer than the limit fails the test.
+// its test ends is dropped; one that waits longer than the limit (20 s unless given) fails the test.
 template <class Dialog = QWidget, class Action>
-std::shared_ptr<bool> whenModal(Action action)
+std::shared_ptr<bool> whenModal(Action action, std::chrono::seconds limit = std::chrono::seconds(20))
 {
     auto seen = std::make_shared<bool>(false);
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const QDeadlineTimer deadline(std::chrono::seconds(20));
+    const QDeadlineTimer deadline(limit);
     auto* poll = new QTimer(QCoreApplication::instance());
     poll->setInterval(10);
     QObject::connect(poll, &QTimer::timeout, [poll, seen, test, deadline, action] {
