@@ -284,7 +284,7 @@ TEST_F(DatabaseFormatsDriveTest, ConfirmingManyDueAlarmsAtOnceLeavesEveryItemLis
             visits.push_back(std::move(item));
         }
     }
-    // A sanitizer's build takes minutes over what the Debug build does in seconds.
+    // A sanitizer's build runs this test several times slower than the Debug build: the waits allow minutes.
     constexpr std::chrono::minutes kSlowBuild(5);
     constexpr int kSlowBuildMs = static_cast<int>(std::chrono::milliseconds(kSlowBuild).count());
     QString title;
