@@ -225,14 +225,15 @@ inline void writeComboDatabase(const std::wstring& path, int values, int items,
     saveDatabase(writer, path);
 }
 
-// A form of a title and an alarm, and `count` items of it whose alarms are all due.
-inline void writeDueAlarmsDatabase(const std::wstring& path, int count)
+// A form of a title (of that style besides describing the item) and an alarm, and `count` items of it whose
+// alarms are all due; their titles differ.
+inline void writeDueAlarmsDatabase(const std::wstring& path, int count, int titleStyle = 0)
 {
     Data writer(true);
     DBSerializator& sets = writer.getSerializator();
     Entity form(L"Reminder");
     form.defid = 1;
-    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, 1, RECT{10, 10, 300, 30}, false);
+    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION | titleStyle, RECT{10, 10, 300, 30}, false);
     const int alarmField = form.addField(L"Alarm", TYPE_ALARM, REP_ALARM, 0, RECT{10, 40, 300, 120}, false).orderid();
     sets.getEntityDefs().set(&form);
     SYSTEMTIME start{};

@@ -15,7 +15,7 @@
 // named with 20 MB, the field labelled with 20 MB and the 10,000 categories are also taken into the designer: the
 // seconds from Design to its forms list painted, then, where there is a form, from a double-click on the first form to
 // its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
-// alarms dialog shows, and "Confirm all" is clicked in it.
+// alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -177,6 +177,13 @@ std::string dueAlarmsDatabase()
 {
     return database("alarms.fwx",
                     [](const std::wstring& file) { benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS); });
+}
+
+std::string dueAlarmsWithUniqueTitlesDatabase()
+{
+    return database("alarms-unique.fwx", [](const std::wstring& file) {
+        benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS, dataengine::STYLE_UNIQUE);
+    });
 }
 
 std::string smallValueDatabase()
@@ -697,9 +704,8 @@ void Open_ComboBoxEntryOf20MB(benchmark::State& state)
 }
 BENCHMARK(Open_ComboBoxEntryOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void Alarms_100000DueConfirmedAll(benchmark::State& state)
+void runAlarms(benchmark::State& state, const char* what, const std::string& path)
 {
-    const std::string path = dueAlarmsDatabase();
     for (auto _ : state) {
         Figures engine;
         double shown = 0, shownPeak = 0, confirmed = 0, refilled = 0, peak = 0;
@@ -715,14 +721,26 @@ void Alarms_100000DueConfirmedAll(benchmark::State& state)
         state.counters["fwk_confirm_all_s"] = confirmed;
         state.counters["fwk_refilled_s"] = refilled;
         state.counters["fwk_confirm_all_MB"] = peak;
-        std::printf("100,000 items due at once: engine %.3f s, peak %.0f MB; fwk from its start to the alarms dialog "
+        std::printf("%s: engine %.3f s, peak %.0f MB; fwk from its start to the alarms dialog "
                     "%.3f s, peak %.0f MB; Confirm all %.3f s, then every change taken in and the list filled again "
                     "after %.3f s, peak %.0f MB\n",
-                    engine.seconds, engine.peak, shown, shownPeak, confirmed, refilled, peak);
+                    what, engine.seconds, engine.peak, shown, shownPeak, confirmed, refilled, peak);
         state.SetIterationTime(shown + confirmed + refilled);
     }
 }
+
+void Alarms_100000DueConfirmedAll(benchmark::State& state)
+{
+    runAlarms(state, "100,000 items due at once", dueAlarmsDatabase());
+}
 BENCHMARK(Alarms_100000DueConfirmedAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Each confirmed item is checked against the others' unique titles as it is stored.
+void Alarms_100000DueWithUniqueTitlesConfirmedAll(benchmark::State& state)
+{
+    runAlarms(state, "100,000 items with unique titles due at once", dueAlarmsWithUniqueTitlesDatabase());
+}
+BENCHMARK(Alarms_100000DueWithUniqueTitlesConfirmedAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void runDesign(benchmark::State& state, const char* what, const std::string& path)
 {
@@ -789,6 +807,8 @@ int writeDatabase(const char* kind, const char* path)
         writeLongEntryDatabase(file);
     else if (std::strcmp(kind, "alarms") == 0)
         benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS);
+    else if (std::strcmp(kind, "alarms-unique") == 0)
+        benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS, dataengine::STYLE_UNIQUE);
     else
         return 1;
     return 0;

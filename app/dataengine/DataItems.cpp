@@ -3,6 +3,7 @@
 #include "dataengine/OpenDatabase.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "common/SystemTimes.h"
@@ -122,16 +123,10 @@ bool Data::checkUniqueValues(const UserEntity& item, std::wstring& fieldName)
         return true;
     ZRMutexLocker lock(getMutex());
     lock.lock();
-    UserDataSet& items = m_Serializator.getUserDataSet();
-    for (const zrdb::ZRSQLObject* object = items.initIterator() ? items.getNextObject() : nullptr; object;
-         object = items.getNextObject()) {
-        const auto& other = static_cast<const UserEntity&>(*object);
-        if (other.id == item.id || other.defid != item.defid)
-            continue;
-        if (!other.isUniqueAgainst(item, fieldName))
-            return false;
-    }
-    return true;
+    const std::optional<std::wstring> clash = m_Serializator.getUserDataSet().findUniqueClash(item);
+    if (clash)
+        fieldName = *clash;
+    return !clash;
 }
 
 void Data::removeUserItem(int id)

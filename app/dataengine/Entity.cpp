@@ -12,7 +12,6 @@
 #include "dataengine/ProgramHelpers.h"
 #include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
-#include "platform/Text.h"
 #include "platform/WindowStyles.h"
 #include "platform/XMLNode.h"
 
@@ -428,19 +427,6 @@ std::wstring Entity::makeUniqueUserFieldName(const std::wstring& candidateName) 
     for (int i = 1; taken(candidate); ++i)
         candidate = base + zrplatform::formatString(L"%d", i) + extension;
     return candidate;
-}
-
-bool Entity::isUniqueAgainst(const Entity& other, std::wstring& fieldName) const
-{
-    for (const auto& [orderId, field] : fields) {
-        if (!(field.style() & STYLE_UNIQUE))
-            continue;
-        if (zrplatform::equalsNoCase(field.getValue(), other.getFieldByOrderId(orderId).getValue())) {
-            fieldName = field.name();
-            return false;
-        }
-    }
-    return true;
 }
 
 void Entity::keepMaxIntegerValues(const Entity& item)

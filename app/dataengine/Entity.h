@@ -91,8 +91,6 @@ public:
     void getImageIds(std::list<int>& out) const;
     bool fieldIsEmpty(const int& orderId) const;
     std::wstring makeUniqueUserFieldName(const std::wstring& candidate) const;
-    // False, with the field's name, when a Unique field holds the same non-empty value in both items.
-    bool isUniqueAgainst(const Entity& other, std::wstring& fieldName) const;
     void keepMaxIntegerValues(const Entity& item);
     // From when one of the item's alarms is due (getSystemTimeTicks); none when none of them can be.
     std::optional<std::uint64_t> getAlarmDueTicks() const;

@@ -69,26 +69,33 @@ void UserDataSet::rebuildIndex() const
 
 int UserDataSet::set(const zrdb::ZRSQLObject* object, zrdb::ZRSQLObject::StateEnum state)
 {
+    const uint64_t before = getChangeCount();
     const int sqlId = ZRSQLObjectDataSet::set(object, state);
     if (state == zrdb::ZRSQLObject::STATE_DELETE) {
         m_Alarms.remove(object->getSQLID());
+        m_UniqueValues.onFiled(object->getSQLID(), nullptr, before, getChangeCount());
         return sqlId;
     }
-    if (const UserEntity* item = getUserEntity(sqlId)) {
+    const UserEntity* item = getUserEntity(sqlId);
+    if (item) {
         // Another item with that id and a lower sql_id keeps its entry.
         const UserEntity* indexedItem = indexed(item->id);
         if (!indexedItem || indexedItem->getSQLID() > sqlId)
             m_SqlIdsById[item->id] = sqlId;
         scheduleAlarms(*item);
     }
+    m_UniqueValues.onFiled(sqlId, item, before, getChangeCount());
     return sqlId;
 }
 
 int UserDataSet::setLoaded(std::unique_ptr<zrdb::ZRSQLObject> copy)
 {
+    const uint64_t before = getChangeCount();
     const int sqlId = ZRSQLObjectDataSet::setLoaded(std::move(copy));
-    if (const UserEntity* item = getUserEntity(sqlId))
+    const UserEntity* item = getUserEntity(sqlId);
+    if (item)
         scheduleAlarms(*item);
+    m_UniqueValues.onFiled(sqlId, item, before, getChangeCount());
     return sqlId;
 }
 
@@ -96,6 +103,7 @@ void UserDataSet::clear()
 {
     ZRSQLObjectDataSet::clear();
     m_Alarms.clear();
+    m_UniqueValues.clear();
 }
 
 void UserDataSet::scheduleAlarms(const UserEntity& item)
@@ -110,6 +118,11 @@ std::vector<const UserEntity*> UserDataSet::getItemsWithDueAlarm(const SYSTEMTIM
         if (const UserEntity* item = getUserEntity(sqlId); item && !item->isDeleted())
             due.push_back(item);
     return due;
+}
+
+std::optional<std::wstring> UserDataSet::findUniqueClash(const UserEntity& item) const
+{
+    return m_UniqueValues.findClash(item, getChangeCount(), [this](const auto& visit) { forEach(visit); });
 }
 
 int UserDataSet::countByDefinition(const int& defid) const

@@ -2,9 +2,12 @@
 // All items of the open database (table t1), with the lookups and bulk changes the engine needs.
 #include "common/ZRBitMask.h"
 #include "dataengine/AlarmSchedule.h"
+#include "dataengine/UniqueValueIndex.h"
 #include "platform/SystemTime.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +35,10 @@ public:
     void refreshAll(bool refreshFieldCaches, bool markUpdated);
     // The items with at least one alarm due at `now`, in sql_id order; items of a missing form never are.
     std::vector<const UserEntity*> getItemsWithDueAlarm(const SYSTEMTIME& now) const;
+    // The name of a unique field of `item` whose value another live item of its form (one with another id)
+    // has, as the shown texts compare ignoring case; none when no item has any. Of several, the first such
+    // item in sql_id order decides, and of its clashing fields the first in field order.
+    std::optional<std::wstring> findUniqueClash(const UserEntity& item) const;
 
     int setLoaded(std::unique_ptr<zrdb::ZRSQLObject> copy) override;
     void clear() override;
@@ -55,6 +62,9 @@ private:
     mutable std::unordered_map<int, int> m_SqlIdsById;
     // Kept up by every item filed, loaded or removed here, so that the alarm tick never walks the collection.
     AlarmSchedule m_Alarms;
+    // Follows the items filed or removed here; built again after any other change. Read and changed under
+    // the owner's mutex.
+    mutable UniqueValueIndex m_UniqueValues;
 };
 
 } // namespace dataengine

@@ -139,6 +139,12 @@ std::wstring toDisplayValue(const std::wstring& storedText, int valueType)
     }
 }
 
+DisplayFormat currentDisplayFormat()
+{
+    const auto properties = getProperties();
+    return {properties->getDecimalPoint(), properties->getDateMask(), properties->getDateTimeMask()};
+}
+
 bool validateValue(const std::wstring& text, const int& valueType, std::wstring* message, const std::wstring* fieldName)
 {
     const wchar_t* refusal = nullptr;

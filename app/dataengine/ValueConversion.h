@@ -11,6 +11,16 @@ namespace dataengine {
 std::wstring toStoredValue(std::wstring displayText, int valueType);
 std::wstring toDisplayValue(const std::wstring& storedText, int valueType);
 
+// What a shown text depends on besides the stored one: a shown text kept holds while this stays the same.
+struct DisplayFormat {
+    wchar_t decimalPoint = 0;
+    std::wstring dateMask;
+    std::wstring dateTimeMask;
+
+    bool operator==(const DisplayFormat&) const = default;
+};
+DisplayFormat currentDisplayFormat();
+
 // Messages are written only where the pointers allow: the number and date messages need both the message
 // and the field name.
 bool validateValue(const std::wstring& text, const int& valueType, std::wstring* message, const std::wstring* fieldName);

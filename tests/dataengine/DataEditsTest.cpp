@@ -208,6 +208,96 @@ TEST_F(DataEditsTest, UniqueValuesClashWithinAFormIgnoringCase)
     EXPECT_NO_THROW(data.saveUserItem(elsewhere, nullptr));
 }
 
+// The values compared are those the items hold now: a changed value frees the old one and takes the new, a
+// removed item frees its value, items of one batch meet each other, and values compare as they are shown.
+TEST_F(DataEditsTest, UniqueValuesAreThoseTheItemsHoldNow)
+{
+    UserEntity first = item(L"A", L"abc");
+    data.saveUserItem(first, nullptr);
+    UserEntity second = item(L"B", L"xyz");
+    data.saveUserItem(second, nullptr);
+
+    first.fields.at(1).value = L"def";
+    data.saveUserItem(first, nullptr);
+    second.fields.at(1).value = L"ABC";
+    EXPECT_NO_THROW(data.saveUserItem(second, nullptr));
+    UserEntity third = item(L"C", L"DEF");
+    EXPECT_THROW(data.saveUserItem(third, nullptr), ValidationException);
+
+    data.removeUserItem(first.id);
+    EXPECT_NO_THROW(data.saveUserItem(third, nullptr));
+
+    std::list<UserEntity> batch{item(L"D", L"same"), item(L"E", L"Same")};
+    EXPECT_THROW(data.saveUserItems(batch, nullptr), ValidationException);
+    EXPECT_NE(-1, batch.front().id);
+    EXPECT_EQ(-1, batch.back().id);
+
+    Entity events(L"Event");
+    events.addField(L"When", TYPE_DATE, REP_DATETIME, STYLE_UNIQUE, RECT{0, 0, 100, 20}, false);
+    data.saveEntityDef(events);
+    setDateMask(L"Y-m-d");
+    storeEvent(events, 2026, 3, 1);
+    storeEvent(events, 2026, 3, 2);
+    // The same month, shown by month alone: the same shown value.
+    setDateMask(L"Y-m");
+    EXPECT_THROW(storeEvent(events, 2026, 3, 20), ValidationException);
+    setDateMask(L"Y-m-d");
+    EXPECT_NO_THROW(storeEvent(events, 2026, 3, 20));
+
+    // Another decimal point shows both values anew: they still clash.
+    Entity prices(L"Price");
+    prices.addField(L"Amount", TYPE_FLOAT, REP_EDITBOX, STYLE_UNIQUE, RECT{0, 0, 100, 20}, false);
+    data.saveEntityDef(prices);
+    const auto price = [&](const std::wstring& stored) {
+        UserEntity made;
+        made.defid = prices.defid;
+        const DatabaseScope scope(*data.getConnection());
+        made.updateFromDefinition(prices, true);
+        made.fields.begin()->second.value = stored;
+        return made;
+    };
+    UserEntity cheap = price(L"1.5");
+    data.saveUserItem(cheap, nullptr);
+    Properties properties = data.getProperties();
+    properties.use_system_dec_point = false;
+    properties.decimal_point = properties.getDecimalPoint() == L',' ? L'.' : L',';
+    data.setProperties(properties);
+    UserEntity asCheap = price(L"1.5");
+    EXPECT_THROW(data.saveUserItem(asCheap, nullptr), ValidationException);
+}
+
+// Of several items an item clashes with, the first stored names the field.
+TEST_F(DataEditsTest, TheFirstClashingItemNamesTheField)
+{
+    Entity parts(L"Part");
+    const RECT place{0, 0, 100, 20};
+    parts.addField(L"Code", TYPE_TEXT, REP_EDITBOX, STYLE_UNIQUE, place, false);
+    parts.addField(L"Ref", TYPE_TEXT, REP_EDITBOX, STYLE_UNIQUE, place, false);
+    data.saveEntityDef(parts);
+    const auto part = [&](const std::wstring& code, const std::wstring& ref) {
+        UserEntity made;
+        made.defid = parts.defid;
+        made.name = parts.name;
+        const DatabaseScope scope(*data.getConnection());
+        made.updateFromDefinition(parts, true);
+        made.fields.at(0).value = code;
+        made.fields.at(1).value = ref;
+        return made;
+    };
+    UserEntity older = part(L"c1", L"r");
+    data.saveUserItem(older, nullptr);
+    UserEntity newer = part(L"c", L"r2");
+    data.saveUserItem(newer, nullptr);
+    UserEntity clashing = part(L"C", L"R");
+    try {
+        data.saveUserItem(clashing, nullptr);
+        FAIL() << "no clash";
+    } catch (const ValidationException& e) {
+        EXPECT_EQ(e.message, L"Value in field 'Ref' is not unique.\nAt least one data item of type 'Part' has the "
+                             L"same value in this field.");
+    }
+}
+
 TEST_F(DataEditsTest, ABatchSendsOneSummaryAndStopsAtTheFirstClash)
 {
     std::list<UserEntity> none;

@@ -484,23 +484,6 @@ TEST_F(EntityTest, ItemHelpers)
     EXPECT_EQ(L"scan1", item.makeUniqueUserFieldName(L"scan7"));
 }
 
-TEST_F(EntityTest, UniqueValues)
-{
-    Entity a(L"F");
-    Field code = a.addField(L"Code", TYPE_TEXT, REP_EDITBOX, STYLE_UNIQUE, {}, false);
-    Entity b = a;
-    std::wstring name;
-    EXPECT_FALSE(a.isUniqueAgainst(b, name)); // two empty values count as equal
-    EXPECT_EQ(L"Code", name);
-    code.value = L"AB-1";
-    a.updateField(code);
-    EXPECT_TRUE(a.isUniqueAgainst(b, name));
-    code.value = L"ab-1";
-    b.updateField(code);
-    EXPECT_FALSE(a.isUniqueAgainst(b, name));
-    EXPECT_EQ(L"Code", name);
-}
-
 TEST_F(EntityTest, KeepMaxIntegerValues)
 {
     Entity highest(L"F");
