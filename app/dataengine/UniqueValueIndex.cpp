@@ -52,9 +52,12 @@ std::optional<std::wstring> UniqueValueIndex::findClash(const UserEntity& item, 
 {
     const DisplayFormat format = currentDisplayFormat();
     if (changeCount != m_nChangeCount || format != m_Format) {
+        // Built now, the index would serve one store (a save marks the items in between): a walk costs less.
+        // It is built when the next store follows this one with nothing else in between.
         clear();
         m_nChangeCount = changeCount;
         m_Format = format;
+        return findClashByWalk(item, walk);
     }
     struct Candidate {
         const std::wstring* fieldName;
@@ -83,6 +86,25 @@ std::optional<std::wstring> UniqueValueIndex::findClash(const UserEntity& item, 
         if (candidate.holders->count(*firstClashing))
             return *candidate.fieldName;
     return std::nullopt;
+}
+
+std::optional<std::wstring> UniqueValueIndex::findClashByWalk(const UserEntity& item, const Walk& walk)
+{
+    std::vector<std::pair<int, std::wstring>> uniqueValues;
+    for (const auto& [orderId, field] : item.fields)
+        if (field.style() & STYLE_UNIQUE)
+            uniqueValues.emplace_back(orderId, field.getValue());
+    std::optional<std::wstring> clash;
+    walk([&](const UserEntity& other) {
+        if (clash || other.id == item.id || other.defid != item.defid || other.isDeleted())
+            return;
+        for (const auto& [orderId, value] : uniqueValues)
+            if (zrplatform::equalsNoCase(value, other.getFieldByOrderId(orderId).getValue())) {
+                clash = item.getFieldByOrderId(orderId).name();
+                return;
+            }
+    });
+    return clash;
 }
 
 void UniqueValueIndex::onFiled(int sqlId, const UserEntity* filed, std::uint64_t before, std::uint64_t after)

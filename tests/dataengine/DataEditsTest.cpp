@@ -175,13 +175,27 @@ TEST_F(DataEditsTest, ANewItemTakesTheNextIdJoinsTheResultAndIsStoredOnce)
     EXPECT_TRUE(resultRows().empty());
 }
 
-TEST_F(DataEditsTest, UniqueValuesClashWithinAFormIgnoringCase)
+// A store that follows another is checked against an index of the stored values; one after any other change
+// (a save marks every item) by comparing the item with every other. Both give the same answers.
+class UniqueValuesTest : public DataEditsTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void store(UserEntity& stored)
+    {
+        if (GetParam())
+            data.getSerializator().getUserDataSet().refreshAll(false, true);
+        data.saveUserItem(stored, nullptr);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(InARowAndAfterAnotherChange, UniqueValuesTest, ::testing::Bool());
+
+TEST_P(UniqueValuesTest, ClashWithinAFormIgnoringCase)
 {
     UserEntity first = item(L"A", L"abc");
-    data.saveUserItem(first, nullptr);
+    store(first);
     UserEntity second = item(L"B", L"ABC");
     try {
-        data.saveUserItem(second, nullptr);
+        store(second);
         FAIL() << "no clash";
     } catch (const ValidationException& e) {
         EXPECT_EQ(e.message, L"Value in field 'Code' is not unique.\nAt least one data item of type 'Contact' has "
@@ -190,13 +204,13 @@ TEST_F(DataEditsTest, UniqueValuesClashWithinAFormIgnoringCase)
     EXPECT_EQ(-1, second.id);
     EXPECT_EQ(1, data.getSerializator().getUserDataSet().size());
     // An item never clashes with itself.
-    EXPECT_NO_THROW(data.saveUserItem(first, nullptr));
+    EXPECT_NO_THROW(store(first));
 
     // Two empty values count as equal.
     UserEntity blank = item(L"D", L"");
-    EXPECT_NO_THROW(data.saveUserItem(blank, nullptr));
+    EXPECT_NO_THROW(store(blank));
     UserEntity alsoBlank = item(L"E", L"");
-    EXPECT_THROW(data.saveUserItem(alsoBlank, nullptr), ValidationException);
+    EXPECT_THROW(store(alsoBlank), ValidationException);
 
     // Another form's item with the same value does not clash.
     Entity other(L"Other");
@@ -205,27 +219,27 @@ TEST_F(DataEditsTest, UniqueValuesClashWithinAFormIgnoringCase)
     UserEntity elsewhere = item(L"C", L"abc");
     elsewhere.defid = other.defid;
     elsewhere.name = L"Other";
-    EXPECT_NO_THROW(data.saveUserItem(elsewhere, nullptr));
+    EXPECT_NO_THROW(store(elsewhere));
 }
 
 // The values compared are those the items hold now: a changed value frees the old one and takes the new, a
 // removed item frees its value, items of one batch meet each other, and values compare as they are shown.
-TEST_F(DataEditsTest, UniqueValuesAreThoseTheItemsHoldNow)
+TEST_P(UniqueValuesTest, AreThoseTheItemsHoldNow)
 {
     UserEntity first = item(L"A", L"abc");
-    data.saveUserItem(first, nullptr);
+    store(first);
     UserEntity second = item(L"B", L"xyz");
-    data.saveUserItem(second, nullptr);
+    store(second);
 
     first.fields.at(1).value = L"def";
-    data.saveUserItem(first, nullptr);
+    store(first);
     second.fields.at(1).value = L"ABC";
-    EXPECT_NO_THROW(data.saveUserItem(second, nullptr));
+    EXPECT_NO_THROW(store(second));
     UserEntity third = item(L"C", L"DEF");
-    EXPECT_THROW(data.saveUserItem(third, nullptr), ValidationException);
+    EXPECT_THROW(store(third), ValidationException);
 
     data.removeUserItem(first.id);
-    EXPECT_NO_THROW(data.saveUserItem(third, nullptr));
+    EXPECT_NO_THROW(store(third));
 
     std::list<UserEntity> batch{item(L"D", L"same"), item(L"E", L"Same")};
     EXPECT_THROW(data.saveUserItems(batch, nullptr), ValidationException);
@@ -257,17 +271,17 @@ TEST_F(DataEditsTest, UniqueValuesAreThoseTheItemsHoldNow)
         return made;
     };
     UserEntity cheap = price(L"1.5");
-    data.saveUserItem(cheap, nullptr);
+    store(cheap);
     Properties properties = data.getProperties();
     properties.use_system_dec_point = false;
     properties.decimal_point = properties.getDecimalPoint() == L',' ? L'.' : L',';
     data.setProperties(properties);
     UserEntity asCheap = price(L"1.5");
-    EXPECT_THROW(data.saveUserItem(asCheap, nullptr), ValidationException);
+    EXPECT_THROW(store(asCheap), ValidationException);
 }
 
 // Of several items an item clashes with, the first stored names the field.
-TEST_F(DataEditsTest, TheFirstClashingItemNamesTheField)
+TEST_P(UniqueValuesTest, TheFirstClashingItemNamesTheField)
 {
     Entity parts(L"Part");
     const RECT place{0, 0, 100, 20};
@@ -285,12 +299,12 @@ TEST_F(DataEditsTest, TheFirstClashingItemNamesTheField)
         return made;
     };
     UserEntity older = part(L"c1", L"r");
-    data.saveUserItem(older, nullptr);
+    store(older);
     UserEntity newer = part(L"c", L"r2");
-    data.saveUserItem(newer, nullptr);
+    store(newer);
     UserEntity clashing = part(L"C", L"R");
     try {
-        data.saveUserItem(clashing, nullptr);
+        store(clashing);
         FAIL() << "no clash";
     } catch (const ValidationException& e) {
         EXPECT_EQ(e.message, L"Value in field 'Ref' is not unique.\nAt least one data item of type 'Part' has the "
