@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -68,7 +69,8 @@ void UniqueStore_AfterAnotherChange(benchmark::State& state)
     for (auto _ : state) {
         // A change of every item's marks, as a save makes.
         data->getSerializator().getUserDataSet().refreshAll(false, true);
-        const double took = renameAndStore(*data, 2000 + round * 7 % count, zrplatform::formatString(L"Renamed %d", round));
+        const double took =
+            renameAndStore(*data, 2000 + round * 7 % count, zrplatform::formatString(L"Renamed %d", round));
         ++round;
         best = std::min(best, took);
         state.SetIterationTime(took);
@@ -76,7 +78,12 @@ void UniqueStore_AfterAnotherChange(benchmark::State& state)
     g_StoreSeconds[{"after another change", count}] = best;
     state.counters["best_store_ms"] = best * 1e3;
 }
-BENCHMARK(UniqueStore_AfterAnotherChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(UniqueStore_AfterAnotherChange)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 void UniqueStore_InARow(benchmark::State& state)
 {

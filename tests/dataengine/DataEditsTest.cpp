@@ -185,6 +185,17 @@ protected:
             data.getSerializator().getUserDataSet().refreshAll(false, true);
         data.saveUserItem(stored, nullptr);
     }
+
+    // The message a store of the item is refused with; empty when it is stored.
+    std::wstring refusal(UserEntity& refused)
+    {
+        try {
+            store(refused);
+        } catch (const ValidationException& e) {
+            return e.message;
+        }
+        return {};
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(InARowAndAfterAnotherChange, UniqueValuesTest, ::testing::Bool());
@@ -194,13 +205,8 @@ TEST_P(UniqueValuesTest, ClashWithinAFormIgnoringCase)
     UserEntity first = item(L"A", L"abc");
     store(first);
     UserEntity second = item(L"B", L"ABC");
-    try {
-        store(second);
-        FAIL() << "no clash";
-    } catch (const ValidationException& e) {
-        EXPECT_EQ(e.message, L"Value in field 'Code' is not unique.\nAt least one data item of type 'Contact' has "
-                             L"the same value in this field.");
-    }
+    EXPECT_EQ(refusal(second), L"Value in field 'Code' is not unique.\nAt least one data item of type 'Contact' has "
+                               L"the same value in this field.");
     EXPECT_EQ(-1, second.id);
     EXPECT_EQ(1, data.getSerializator().getUserDataSet().size());
     // An item never clashes with itself.
@@ -303,13 +309,8 @@ TEST_P(UniqueValuesTest, TheFirstClashingItemNamesTheField)
     UserEntity newer = part(L"c", L"r2");
     store(newer);
     UserEntity clashing = part(L"C", L"R");
-    try {
-        store(clashing);
-        FAIL() << "no clash";
-    } catch (const ValidationException& e) {
-        EXPECT_EQ(e.message, L"Value in field 'Ref' is not unique.\nAt least one data item of type 'Part' has the "
-                             L"same value in this field.");
-    }
+    EXPECT_EQ(refusal(clashing), L"Value in field 'Ref' is not unique.\nAt least one data item of type 'Part' has the "
+                                 L"same value in this field.");
 }
 
 TEST_F(DataEditsTest, ABatchSendsOneSummaryAndStopsAtTheFirstClash)
