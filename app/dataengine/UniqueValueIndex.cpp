@@ -4,22 +4,28 @@
 #include "dataengine/UserEntity.h"
 #include "platform/Text.h"
 
-#include <vector>
+#include <unordered_map>
 
 namespace dataengine {
 
 namespace {
 
-std::wstring comparedValue(const UserEntity& item, int orderId)
+// The new item's value in the field of that order id, as the stored items' unique fields compare with it; an
+// item without the field offers the empty field's.
+const std::wstring& valueOf(const UserEntity& item, int orderId, std::unordered_map<int, std::wstring>& read)
 {
-    return zrplatform::toLower(item.getFieldByOrderId(orderId).getValue());
+    const auto [found, added] = read.try_emplace(orderId);
+    if (added)
+        found->second = item.getFieldByOrderId(orderId).getValue();
+    return found->second;
 }
 
 } // namespace
 
 void UniqueValueIndex::Column::add(const UserEntity& item, int orderId)
 {
-    Buckets::value_type& bucket = *holdersByValue.try_emplace(comparedValue(item, orderId)).first;
+    const std::wstring value = zrplatform::toLower(item.getFieldByOrderId(orderId).getValue());
+    Buckets::value_type& bucket = *holdersByValue.try_emplace(value).first;
     bucket.second.emplace(item.getSQLID(), item.id);
     bucketOf.emplace(item.getSQLID(), &bucket);
 }
@@ -36,19 +42,28 @@ void UniqueValueIndex::Column::remove(int sqlId)
         holdersByValue.erase(bucket.first);
 }
 
-UniqueValueIndex::Column& UniqueValueIndex::column(int defid, int orderId, const Walk& walk)
+void UniqueValueIndex::addItem(FormColumns& columns, const UserEntity& item)
 {
-    const auto [found, added] = m_Columns.try_emplace(ColumnKey{defid, orderId});
+    if (item.isDeleted())
+        return;
+    for (const auto& [orderId, field] : item.fields)
+        if (field.style() & STYLE_UNIQUE)
+            columns[orderId].add(item, orderId);
+}
+
+UniqueValueIndex::FormColumns& UniqueValueIndex::formColumns(int defid, const Walk& walk)
+{
+    const auto [found, added] = m_Forms.try_emplace(defid);
     if (added)
         walk([&](const UserEntity& item) {
-            if (item.defid == defid && !item.isDeleted())
-                found->second.add(item, orderId);
+            if (item.defid == defid)
+                addItem(found->second, item);
         });
     return found->second;
 }
 
-std::optional<std::wstring> UniqueValueIndex::findClash(const UserEntity& item, std::uint64_t changeCount,
-                                                        const Walk& walk)
+std::optional<UniqueValueIndex::Clash> UniqueValueIndex::findClash(const UserEntity& item, std::uint64_t changeCount,
+                                                                   const Walk& walk)
 {
     const DisplayFormat format = currentDisplayFormat();
     if (changeCount != m_nChangeCount || format != m_Format) {
@@ -59,48 +74,34 @@ std::optional<std::wstring> UniqueValueIndex::findClash(const UserEntity& item, 
         m_Format = format;
         return findClashByWalk(item, walk);
     }
-    struct Candidate {
-        const std::wstring* fieldName;
-        const Holders* holders;
-    };
-    std::vector<Candidate> candidates;
-    std::optional<int> firstClashing;
-    for (const auto& [orderId, field] : item.fields) {
-        if (!(field.style() & STYLE_UNIQUE))
+    std::unordered_map<int, std::wstring> read;
+    std::optional<Clash> first;
+    for (const auto& [orderId, column] : formColumns(item.defid, walk)) {
+        const auto bucket = column.holdersByValue.find(zrplatform::toLower(valueOf(item, orderId, read)));
+        if (bucket == column.holdersByValue.end())
             continue;
-        const Buckets& buckets = column(item.defid, orderId, walk).holdersByValue;
-        const auto bucket = buckets.find(zrplatform::toLower(field.getValue()));
-        if (bucket == buckets.end())
-            continue;
-        candidates.push_back({&field.name(), &bucket->second});
         for (const auto& [sqlId, id] : bucket->second)
             if (id != item.id) {
-                if (!firstClashing || sqlId < *firstClashing)
-                    firstClashing = sqlId;
+                // Columns come by order id: of one item's clashing fields the first found is its first.
+                if (!first || sqlId < first->sqlId)
+                    first = Clash{sqlId, orderId};
                 break;
             }
     }
-    if (!firstClashing)
-        return std::nullopt;
-    for (const Candidate& candidate : candidates)
-        if (candidate.holders->count(*firstClashing))
-            return *candidate.fieldName;
-    return std::nullopt;
+    return first;
 }
 
-std::optional<std::wstring> UniqueValueIndex::findClashByWalk(const UserEntity& item, const Walk& walk)
+std::optional<UniqueValueIndex::Clash> UniqueValueIndex::findClashByWalk(const UserEntity& item, const Walk& walk)
 {
-    std::vector<std::pair<int, std::wstring>> uniqueValues;
-    for (const auto& [orderId, field] : item.fields)
-        if (field.style() & STYLE_UNIQUE)
-            uniqueValues.emplace_back(orderId, field.getValue());
-    std::optional<std::wstring> clash;
+    std::unordered_map<int, std::wstring> read;
+    std::optional<Clash> clash;
     walk([&](const UserEntity& other) {
         if (clash || other.id == item.id || other.defid != item.defid || other.isDeleted())
             return;
-        for (const auto& [orderId, value] : uniqueValues)
-            if (zrplatform::equalsNoCase(value, other.getFieldByOrderId(orderId).getValue())) {
-                clash = item.getFieldByOrderId(orderId).name();
+        for (const auto& [orderId, field] : other.fields)
+            if ((field.style() & STYLE_UNIQUE) &&
+                zrplatform::equalsNoCase(field.getValue(), valueOf(item, orderId, read))) {
+                clash = Clash{other.getSQLID(), orderId};
                 return;
             }
     });
@@ -113,17 +114,18 @@ void UniqueValueIndex::onFiled(int sqlId, const UserEntity* filed, std::uint64_t
         clear();
         return;
     }
-    for (auto& [key, column] : m_Columns) {
-        column.remove(sqlId);
-        if (filed && filed->defid == key.first && !filed->isDeleted())
-            column.add(*filed, key.second);
+    for (auto& [defid, columns] : m_Forms) {
+        for (auto& [orderId, column] : columns)
+            column.remove(sqlId);
+        if (filed && filed->defid == defid)
+            addItem(columns, *filed);
     }
     m_nChangeCount = after;
 }
 
 void UniqueValueIndex::clear()
 {
-    m_Columns.clear();
+    m_Forms.clear();
 }
 
 } // namespace dataengine

@@ -122,7 +122,11 @@ std::vector<const UserEntity*> UserDataSet::getItemsWithDueAlarm(const SYSTEMTIM
 
 std::optional<std::wstring> UserDataSet::findUniqueClash(const UserEntity& item) const
 {
-    return m_UniqueValues.findClash(item, getChangeCount(), [this](const auto& visit) { forEach(visit); });
+    const std::optional<UniqueValueIndex::Clash> clash =
+        m_UniqueValues.findClash(item, getChangeCount(), [this](const auto& visit) { forEach(visit); });
+    if (!clash)
+        return std::nullopt;
+    return getUserEntity(clash->sqlId)->getFieldByOrderId(clash->orderId).name();
 }
 
 int UserDataSet::countByDefinition(const int& defid) const

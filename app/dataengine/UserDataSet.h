@@ -35,9 +35,9 @@ public:
     void refreshAll(bool refreshFieldCaches, bool markUpdated);
     // The items with at least one alarm due at `now`, in sql_id order; items of a missing form never are.
     std::vector<const UserEntity*> getItemsWithDueAlarm(const SYSTEMTIME& now) const;
-    // The name of a unique field of `item` whose value another live item of its form (one with another id)
-    // has, as the shown texts compare ignoring case; none when no item has any. Of several, the first such
-    // item in sql_id order decides, and of its clashing fields the first in field order.
+    // The name of the first unique field, by its own style, of the first live item in sql_id order of the
+    // item's form but with another id, whose value equals the item's in the field of the same order id, as the
+    // shown texts compare ignoring case; none when no item has such a field.
     std::optional<std::wstring> findUniqueClash(const UserEntity& item) const;
 
     int setLoaded(std::unique_ptr<zrdb::ZRSQLObject> copy) override;

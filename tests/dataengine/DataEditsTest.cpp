@@ -313,6 +313,35 @@ TEST_P(UniqueValuesTest, TheFirstClashingItemNamesTheField)
                                  L"same value in this field.");
 }
 
+// The stored items' fields decide what must be unique and name it: an item opened before its form made a field
+// unique, and renamed it, still clashes.
+TEST_P(UniqueValuesTest, TheStoredItemsFieldsDecide)
+{
+    Entity tags(L"Tag");
+    tags.addField(L"Label", TYPE_TEXT, REP_EDITBOX, 0, RECT{0, 0, 100, 20}, false);
+    data.saveEntityDef(tags);
+    const auto tag = [&](const std::wstring& label) {
+        UserEntity made;
+        made.defid = tags.defid;
+        made.name = tags.name;
+        const DatabaseScope scope(*data.getConnection());
+        made.updateFromDefinition(tags, true);
+        made.fields.begin()->second.value = label;
+        return made;
+    };
+    UserEntity stored = tag(L"x");
+    store(stored);
+    UserEntity openedBefore = tag(L"X");
+
+    Entity changed = data.getEntityDef(tags.defid);
+    Field& label = changed.fields.begin()->second;
+    label.setStyle(STYLE_UNIQUE);
+    label.setName(L"Tag name");
+    data.saveEntityDef(changed);
+    EXPECT_EQ(refusal(openedBefore), L"Value in field 'Tag name' is not unique.\nAt least one data item of type "
+                                     L"'Tag' has the same value in this field.");
+}
+
 TEST_F(DataEditsTest, ABatchSendsOneSummaryAndStopsAtTheFirstClash)
 {
     std::list<UserEntity> none;
