@@ -62,8 +62,8 @@ private:
     mutable std::unordered_map<int, int> m_SqlIdsById;
     // Kept up by every item filed, loaded or removed here, so that the alarm tick never walks the collection.
     AlarmSchedule m_Alarms;
-    // Follows the items filed or removed here; built again after any other change. Read and changed under
-    // the owner's mutex.
+    // Follows the items filed or removed here; after any other change the next check walks the items, and the
+    // one after builds the index again. Read and changed under the owner's mutex.
     mutable UniqueValueIndex m_UniqueValues;
 };
 
