@@ -7,6 +7,7 @@
 #include <atomic>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
@@ -186,6 +187,20 @@ protected:
         data.saveUserItem(stored, nullptr);
     }
 
+    // A new item of the form, with these values in its first fields.
+    UserEntity itemOf(const Entity& itemForm, const std::vector<std::wstring>& values)
+    {
+        UserEntity made;
+        made.defid = itemForm.defid;
+        made.name = itemForm.name;
+        const DatabaseScope scope(*data.getConnection());
+        made.updateFromDefinition(itemForm, true);
+        auto field = made.fields.begin();
+        for (const std::wstring& value : values)
+            (field++)->second.value = value;
+        return made;
+    }
+
     // The message a store of the item is refused with; empty when it is stored.
     std::wstring refusal(UserEntity& refused)
     {
@@ -268,21 +283,13 @@ TEST_P(UniqueValuesTest, AreThoseTheItemsHoldNow)
     Entity prices(L"Price");
     prices.addField(L"Amount", TYPE_FLOAT, REP_EDITBOX, STYLE_UNIQUE, RECT{0, 0, 100, 20}, false);
     data.saveEntityDef(prices);
-    const auto price = [&](const std::wstring& stored) {
-        UserEntity made;
-        made.defid = prices.defid;
-        const DatabaseScope scope(*data.getConnection());
-        made.updateFromDefinition(prices, true);
-        made.fields.begin()->second.value = stored;
-        return made;
-    };
-    UserEntity cheap = price(L"1.5");
+    UserEntity cheap = itemOf(prices, {L"1.5"});
     store(cheap);
     Properties properties = data.getProperties();
     properties.use_system_dec_point = false;
     properties.decimal_point = properties.getDecimalPoint() == L',' ? L'.' : L',';
     data.setProperties(properties);
-    UserEntity asCheap = price(L"1.5");
+    UserEntity asCheap = itemOf(prices, {L"1.5"});
     EXPECT_THROW(store(asCheap), ValidationException);
 }
 
@@ -294,21 +301,11 @@ TEST_P(UniqueValuesTest, TheFirstClashingItemNamesTheField)
     parts.addField(L"Code", TYPE_TEXT, REP_EDITBOX, STYLE_UNIQUE, place, false);
     parts.addField(L"Ref", TYPE_TEXT, REP_EDITBOX, STYLE_UNIQUE, place, false);
     data.saveEntityDef(parts);
-    const auto part = [&](const std::wstring& code, const std::wstring& ref) {
-        UserEntity made;
-        made.defid = parts.defid;
-        made.name = parts.name;
-        const DatabaseScope scope(*data.getConnection());
-        made.updateFromDefinition(parts, true);
-        made.fields.at(0).value = code;
-        made.fields.at(1).value = ref;
-        return made;
-    };
-    UserEntity older = part(L"c1", L"r");
+    UserEntity older = itemOf(parts, {L"c1", L"r"});
     store(older);
-    UserEntity newer = part(L"c", L"r2");
+    UserEntity newer = itemOf(parts, {L"c", L"r2"});
     store(newer);
-    UserEntity clashing = part(L"C", L"R");
+    UserEntity clashing = itemOf(parts, {L"C", L"R"});
     EXPECT_EQ(refusal(clashing), L"Value in field 'Ref' is not unique.\nAt least one data item of type 'Part' has the "
                                  L"same value in this field.");
 }
@@ -320,18 +317,9 @@ TEST_P(UniqueValuesTest, TheStoredItemsFieldsDecide)
     Entity tags(L"Tag");
     tags.addField(L"Label", TYPE_TEXT, REP_EDITBOX, 0, RECT{0, 0, 100, 20}, false);
     data.saveEntityDef(tags);
-    const auto tag = [&](const std::wstring& label) {
-        UserEntity made;
-        made.defid = tags.defid;
-        made.name = tags.name;
-        const DatabaseScope scope(*data.getConnection());
-        made.updateFromDefinition(tags, true);
-        made.fields.begin()->second.value = label;
-        return made;
-    };
-    UserEntity stored = tag(L"x");
+    UserEntity stored = itemOf(tags, {L"x"});
     store(stored);
-    UserEntity openedBefore = tag(L"X");
+    UserEntity openedBefore = itemOf(tags, {L"X"});
 
     Entity changed = data.getEntityDef(tags.defid);
     Field& label = changed.fields.begin()->second;
