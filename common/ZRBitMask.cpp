@@ -44,6 +44,21 @@ bool ZRBitMask::none() const
     return !any();
 }
 
+bool ZRBitMask::contains(int k) const
+{
+    const auto bit = static_cast<size_t>(k);
+    return k >= 0 && bit < m_sMask.size() && m_sMask[m_sMask.size() - 1 - bit] == L'1';
+}
+
+std::vector<int> ZRBitMask::members() const
+{
+    std::vector<int> found;
+    for (size_t k = 0; k < m_sMask.size(); ++k)
+        if (m_sMask[m_sMask.size() - 1 - k] == L'1')
+            found.push_back(static_cast<int>(k));
+    return found;
+}
+
 void ZRBitMask::setLength(int n)
 {
     const size_t wanted = static_cast<size_t>(std::max(n, 0));

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace zrcommon {
 
@@ -30,6 +31,11 @@ public:
     bool operator!=(const ZRBitMask& other) const { return m_sMask != other.m_sMask; }
     // Text order, not numeric order.
     bool operator<(const ZRBitMask& other) const { return m_sMask < other.m_sMask; }
+
+    // Whether the set holds k.
+    bool contains(int k) const;
+    // The set's members, ascending.
+    std::vector<int> members() const;
 
     ZRBitMask operator&(const ZRBitMask& other) const;
     // (*this & other).any(), without building the mask.

@@ -361,18 +361,33 @@ void Categories::removeWithDescendants(const Category& category)
 
 void Categories::updateStatistics(const Entity& item, const ZRBitMask& previousMask)
 {
-    const ZRBitMask added = previousMask.difference(item.cats_mask, true);
-    const ZRBitMask removed = previousMask.difference(item.cats_mask, false);
-    for (Category category : getAllCategories()) {
-        const bool gains = (added & category.getValue()).any();
-        const bool loses = (removed & category.getValue()).any();
+    // The few bits that change, each then looked at in every category: a mask is a text as long as its highest
+    // bit, and comparing whole masks per category, with every category copied, made a run of stores (all due
+    // alarms confirmed, items dropped onto a category) cost the number of categories squared per item.
+    const std::vector<int> gained = previousMask.difference(item.cats_mask, true).members();
+    const std::vector<int> lost = previousMask.difference(item.cats_mask, false).members();
+    if (gained.empty() && lost.empty())
+        return;
+    const auto holdsAny = [](const Category& category, const std::vector<int>& bits) {
+        return std::any_of(bits.begin(), bits.end(), [&](int bit) { return category.getValue().contains(bit); });
+    };
+    std::vector<Category> changed;
+    for (const auto& [sqlId, object] : objects) {
+        const auto& category = static_cast<const Category&>(*object);
+        if (category.isDeleted())
+            continue;
+        const bool gains = holdsAny(category, gained);
+        const bool loses = holdsAny(category, lost);
+        if (!gains && !loses)
+            continue;
+        changed.push_back(category);
         if (gains)
-            category.changeFormCount(item.defid, true);
+            changed.back().changeFormCount(item.defid, true);
         if (loses)
-            category.changeFormCount(item.defid, false);
-        if (gains || loses)
-            set(&category);
+            changed.back().changeFormCount(item.defid, false);
     }
+    for (const Category& category : changed)
+        set(&category);
 }
 
 int Categories::verifyStatistics(const std::list<Category>& expected, std::wstring* report, bool fix)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using zrcommon::ZRBitMask;
 
 namespace {
@@ -78,6 +81,21 @@ TEST(ZRBitMask, SetLength)
         m.setLength(n);
         EXPECT_EQ(m.getMask(), expected) << text << " " << n;
     }
+}
+
+// Bit k is the k-th character from the right; a bit beyond the text, or below zero, is not in the set.
+TEST(ZRBitMask, MembersCountFromTheRight)
+{
+    const std::pair<const wchar_t*, std::vector<int>> cases[] = {
+        {L"1011", {0, 1, 3}}, {L"100", {2}}, {L"", {}}, {L"1", {0}},
+    };
+    for (const auto& [text, members] : cases) {
+        const ZRBitMask m = mask(text);
+        EXPECT_EQ(m.members(), members) << text;
+        for (int k = -1; k <= 5; ++k)
+            EXPECT_EQ(m.contains(k), std::find(members.begin(), members.end(), k) != members.end()) << text << " " << k;
+    }
+    EXPECT_FALSE(ZRBitMask(4).contains(1)) << "zeros kept unnormalised";
 }
 
 TEST(ZRBitMask, AndOrAlignOnTheRight)

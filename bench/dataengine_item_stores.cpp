@@ -1,8 +1,13 @@
-// Storing one item of a form with a unique title in an open database of 10,000 and 100,000 items: the store
-// checks the title against every other item's. Once right after another change (as when an autosave has
-// marked the items saved in between), and as one of 1,000 stores in a row (as when all due alarms are
-// confirmed at once). Prints the seconds per store of each after the run, and the load average.
+// Stores of items, one at a time as the item window makes them and in runs as confirming all due alarms or
+// dropping items onto a category makes them. An item with a unique title in an open database of 10,000 and
+// 100,000 items: the store checks the title against every other item's; once right after another change (as
+// when an autosave has marked the items saved in between), and as one of 1,000 stores in a row. And 10,000
+// items in a database of 1,000 and 10,000 categories, all filed under one category at once, then stored again
+// as they are: each store counts the item's form in the categories it joins or leaves. Prints the figures of
+// each after the run, and the load average.
 #include "bench/BenchmarkRun.h"
+#include "dataengine/Categories.h"
+#include "dataengine/Category.h"
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
 #include "dataengine/UserDataSet.h"
@@ -15,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,12 +32,12 @@ using namespace dataengine;
 
 constexpr int IN_A_ROW = 1000;
 
-// An open database of `count` items of a form whose title is unique.
-std::unique_ptr<Data> makeDatabase(int count)
+// An open database of `count` items of a form with a title of that style besides describing the item.
+std::unique_ptr<Data> makeDatabase(int count, int titleStyle)
 {
     auto data = std::make_unique<Data>(true);
     Entity form(L"Part");
-    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION | STYLE_UNIQUE,
+    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION | titleStyle,
                   zrplatform::RECT{10, 10, 300, 30}, false);
     data->saveEntityDef(form);
     UserDataSet& items = data->getSerializator().getUserDataSet();
@@ -63,7 +69,7 @@ std::map<std::pair<std::string, int>, double> g_StoreSeconds;
 void UniqueStore_AfterAnotherChange(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::unique_ptr<Data> data = makeDatabase(count);
+    const std::unique_ptr<Data> data = makeDatabase(count, STYLE_UNIQUE);
     int round = 0;
     double best = 1e9;
     for (auto _ : state) {
@@ -88,7 +94,7 @@ BENCHMARK(UniqueStore_AfterAnotherChange)
 void UniqueStore_InARow(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::unique_ptr<Data> data = makeDatabase(count);
+    const std::unique_ptr<Data> data = makeDatabase(count, STYLE_UNIQUE);
     double perStore = 0;
     for (auto _ : state) {
         double took = 0;
@@ -102,6 +108,56 @@ void UniqueStore_InARow(benchmark::State& state)
 }
 BENCHMARK(UniqueStore_InARow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+constexpr int FILED_ITEMS = 10000;
+
+// The mask of the n-th category: bit n.
+zrcommon::ZRBitMask nthMask(int n)
+{
+    return zrcommon::ZRBitMask(L"1" + std::wstring(static_cast<size_t>(n), L'0'));
+}
+
+// The seconds of one batch store of the items.
+double storeBatch(Data& data, std::list<UserEntity>& items)
+{
+    const auto start = std::chrono::steady_clock::now();
+    data.saveUserItems(items, nullptr);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::map<int, std::pair<double, double>> g_BatchSeconds;
+
+void CategoriesStore_BatchFiledUnderOne(benchmark::State& state)
+{
+    const int categories = static_cast<int>(state.range(0));
+    const std::unique_ptr<Data> data = makeDatabase(FILED_ITEMS, 0);
+    Categories& tree = data->getSerializator().getCategories();
+    for (int n = 0; n < categories; ++n) {
+        Category category(zrplatform::formatString(L"Category %d", n), nthMask(n), zrcommon::ZRBitMask(), 0);
+        category.setOrder(n + 1);
+        tree.set(&category);
+    }
+    std::list<UserEntity> items;
+    for (int i = 0; i < FILED_ITEMS; ++i) {
+        items.push_back(*data->getSerializator().getUserDataSet().findById(2000 + i));
+        items.back().addCategories(nthMask(categories / 2));
+    }
+    double filed = 0, again = 0;
+    for (auto _ : state) {
+        filed = storeBatch(*data, items);
+        again = storeBatch(*data, items);
+        state.SetIterationTime(filed + again);
+    }
+    g_BatchSeconds[categories] = {filed, again};
+    state.counters["filed_s"] = filed;
+    state.counters["stored_again_s"] = again;
+}
+BENCHMARK(CategoriesStore_BatchFiledUnderOne)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,5 +168,8 @@ int main(int argc, char** argv)
     for (const auto& [what, seconds] : g_StoreSeconds)
         std::printf("a store of an item with a unique title at %d items, %s: %.2f ms\n", what.second,
                     what.first.c_str(), seconds * 1e3);
+    for (const auto& [categories, seconds] : g_BatchSeconds)
+        std::printf("%d items filed under one of %d categories at once: %.3f s; stored again as they are: %.3f s\n",
+                    FILED_ITEMS, categories, seconds.first, seconds.second);
     return 0;
 }
