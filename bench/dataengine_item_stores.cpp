@@ -6,6 +6,7 @@
 // as they are: each store counts the item's form in the categories it joins or leaves. Prints the figures of
 // each after the run, and the load average.
 #include "bench/BenchmarkRun.h"
+#include "bench/CostlyDatabases.h"
 #include "dataengine/Categories.h"
 #include "dataengine/Category.h"
 #include "dataengine/Data.h"
@@ -110,12 +111,6 @@ BENCHMARK(UniqueStore_InARow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillise
 
 constexpr int FILED_ITEMS = 10000;
 
-// The mask of the n-th category: bit n.
-zrcommon::ZRBitMask nthMask(int n)
-{
-    return zrcommon::ZRBitMask(L"1" + std::wstring(static_cast<size_t>(n), L'0'));
-}
-
 // The seconds of one batch store of the items.
 double storeBatch(Data& data, std::list<UserEntity>& items)
 {
@@ -132,14 +127,14 @@ void CategoriesStore_BatchFiledUnderOne(benchmark::State& state)
     const std::unique_ptr<Data> data = makeDatabase(FILED_ITEMS, 0);
     Categories& tree = data->getSerializator().getCategories();
     for (int n = 0; n < categories; ++n) {
-        Category category(zrplatform::formatString(L"Category %d", n), nthMask(n), zrcommon::ZRBitMask(), 0);
+        Category category(zrplatform::formatString(L"Category %d", n), benchdata::nthMask(n), zrcommon::ZRBitMask(), 0);
         category.setOrder(n + 1);
         tree.set(&category);
     }
     std::list<UserEntity> items;
     for (int i = 0; i < FILED_ITEMS; ++i) {
         items.push_back(*data->getSerializator().getUserDataSet().findById(2000 + i));
-        items.back().addCategories(nthMask(categories / 2));
+        items.back().addCategories(benchdata::nthMask(categories / 2));
     }
     double filed = 0, again = 0;
     for (auto _ : state) {
