@@ -2,8 +2,8 @@
 // Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
 // categories, very many categories side by side, very many forms, one item whose one value is very large, a
 // category and a form of very long names, a field of a very long label, a label field and a file of a very long
-// text, a combo box of very many entries or of a very long one, and very many items whose alarms are all due. Each
-// is written the way the program saves.
+// text, a combo box of very many entries or of a very long one, very many items whose alarms are all due, and a
+// category of very many children that hold an item each. Each is written the way the program saves.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -75,6 +75,38 @@ inline void writeCategoriesDatabase(const std::wstring& path, int count, const w
     }
     Properties properties = sets.getProperties();
     properties.max_mask = nthMask(count);
+    sets.setProperties(properties);
+    saveDatabase(writer, path);
+}
+
+// A category named "Everything" with `count` children, each child holding one note filed under it, its count kept
+// as the program's stores keep it.
+inline void writeFiledChildrenDatabase(const std::wstring& path, int count)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Entity form(L"Note");
+    form.defid = 1;
+    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{10, 10, 300, 30}, false);
+    sets.getEntityDefs().set(&form);
+    Category parent(L"Everything", nthMask(0), zrcommon::ZRBitMask(), 0);
+    parent.setOrder(1);
+    sets.getCategories().set(&parent);
+    for (int n = 1; n <= count; ++n) {
+        Category child(zrplatform::formatString(L"Category %d", n), nthMask(n), nthMask(0), 0);
+        child.setOrder(n);
+        child.changeFormCount(form.defid, true);
+        sets.getCategories().set(&child);
+        UserEntity item;
+        item.defid = form.defid;
+        item.updateFromDefinition(form, false);
+        item.id = 1 + n;
+        item.fields.begin()->second.value = zrplatform::formatString(L"Note %d", n);
+        item.cats_mask = nthMask(n);
+        sets.getUserDataSet().set(&item);
+    }
+    Properties properties = sets.getProperties();
+    properties.max_mask = nthMask(count + 1);
     sets.setProperties(properties);
     saveDatabase(writer, path);
 }

@@ -15,13 +15,15 @@
 // named with 20 MB, the field labelled with 20 MB and the 10,000 categories are also taken into the designer: the
 // seconds from Design to its forms list painted, then, where there is a form, from a double-click on the first form to
 // its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
-// alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique.
+// alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique. A
+// category of 10,000 children that hold an item each is deleted from the program's category tree.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
 #include "bench/SelfSpawn.h"
 #include "common/SystemTimes.h"
 #include "dataengine/SearchData.h"
+#include "dataengine/UserDataSet.h"
 #include "dataengine/UserEntity.h"
 #include "dataview/DataDialog.h"
 #include "dataview/FieldCtrl.h"
@@ -40,7 +42,9 @@
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/PrintExportJobs.h"
+#include "tests/support/PopupMenu.h"
 #include "tests/support/TemporaryFolder.h"
+#include "zrgui/ZRTreeNode.h"
 #include "zrimex/printview/ZRPreviewCtrl.h"
 #include "zrimex/printview/ZRPrintViewDlg.h"
 
@@ -79,11 +83,13 @@ constexpr int ENTRIES = 100000;
 constexpr int CHOOSING_ITEMS = 100000;
 constexpr int ENTRY_CHOOSERS = 100;
 constexpr int DUE_ALARMS = 100000;
+constexpr int FILED_CHILDREN = 10000;
 constexpr size_t VALUE_CHARACTERS = 20u << 20;
 const char* const OPEN_ALONE = "--open-alone";
 const char* const START_PROGRAM = "--start-program";
 const char* const START_DESIGN = "--start-design";
 const char* const START_ALARMS = "--start-alarms";
+const char* const START_DELETION = "--start-deletion";
 const char* const WRITE = "--write";
 
 const fwktest::TemporaryFolder& folder()
@@ -184,6 +190,12 @@ std::string dueAlarmsWithUniqueTitlesDatabase()
     return database("alarms-unique.fwx", [](const std::wstring& file) {
         benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS, dataengine::STYLE_UNIQUE);
     });
+}
+
+std::string filedChildrenDatabase()
+{
+    return database("children.fwx",
+                    [](const std::wstring& file) { benchdata::writeFiledChildrenDatabase(file, FILED_CHILDREN); });
 }
 
 std::string smallValueDatabase()
@@ -561,6 +573,59 @@ int startAlarms(const char* path)
     return runProgram(path, takeDueAlarms);
 }
 
+// "Everything" deleted from the category tree's context menu once the load has ended, the question about its items
+// answered Yes: prints the seconds from the right click to the tree painted without it, those from then until the
+// window has taken in every changed item and no sort or filter runs, the longest wait of the event loop between the
+// end of the question and then, and the peak memory after it; fails when an item is still filed under a category.
+int takeCategoryDeletion(BrindleApp& app, const std::wstring& wanted)
+{
+    if (!QTest::qWaitFor([&] { return loadEnded(app, wanted) && app.getMainWindow()->getModeView(); }, 300000))
+        return 1;
+    auto* tree = app.getMainWindow()->findChild<preview_mode::CatsTreeCtrl*>();
+    if (tree == nullptr || !QTest::qWaitFor([tree] { return tree->getNodeByName("Everything") != nullptr; }, 300000))
+        return 1;
+    QElapsedTimer clock;
+    qint64 answered = -1, lastTick = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (answered >= 0)
+            longest = std::max(longest, now - lastTick);
+        lastTick = now;
+        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+            answered = lastTick = clock.elapsed();
+        }
+    });
+    const QPoint node = tree->visualItemRect(tree->getNodeByName("Everything")->getRawNode()).center();
+    const auto chosen = fwktest::chooseInNextPopupMenu(QStringLiteral("Delete category"));
+    clock.start();
+    tick.start();
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, node);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, node);
+    if (!*chosen || answered < 0 || tree->getNodeByName("Everything") != nullptr ||
+        !paintedAfter(*tree->viewport(), [tree] { tree->viewport()->update(); }))
+        return 1;
+    const double deleted = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    bool changesTaken = false;
+    zrplatform::MessageDispatcher::forCurrentThread()->post([&changesTaken] { changesTaken = true; });
+    if (!QTest::qWaitFor([&] { return changesTaken && !app.getData()->getSortFilterThread().isRunning(); }, 600000))
+        return 1;
+    const double settled = static_cast<double>(clock.nsecsElapsed()) / 1e9 - deleted;
+    std::printf("%.6f %.6f %.6f %.1f\n", deleted, settled, static_cast<double>(longest) / 1000.0, peakMegabytes());
+    dataengine::UserDataSet& items = app.getData()->getSerializator().getUserDataSet();
+    return items.countInCategories(benchdata::nthMask(FILED_CHILDREN + 1).inverted(FILED_CHILDREN + 1)) == 0 ? 0 : 1;
+}
+
+// Child: the program started on the database, and a category of many children deleted.
+int startDeletion(const char* path)
+{
+    return runProgram(path, [path](BrindleApp& app, const QElapsedTimer&) {
+        return takeCategoryDeletion(app, zrplatform::fromFilePath(path));
+    });
+}
+
 struct Figures {
     double seconds = 0, peak = 0, searched = 0, step = 0, opened = 0, openedPeak = 0, previewed = 0, previewStall = 0,
            previewPeak = 0;
@@ -742,6 +807,27 @@ void Alarms_100000DueWithUniqueTitlesConfirmedAll(benchmark::State& state)
 }
 BENCHMARK(Alarms_100000DueWithUniqueTitlesConfirmedAll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Tree_CategoryOf10000FiledChildrenDeleted(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double deleted = 0, settled = 0, stall = 0, peak = 0;
+        if (std::sscanf(runChild({START_DELETION, filedChildrenDatabase()}).c_str(), "%lf %lf %lf %lf", &deleted,
+                        &settled, &stall, &peak) != 4) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.counters["fwk_deleted_s"] = deleted;
+        state.counters["fwk_settled_s"] = settled;
+        state.counters["fwk_stall_s"] = stall;
+        state.counters["fwk_MB"] = peak;
+        std::printf("a category of 10,000 children holding an item each, deleted from the tree: to the tree painted "
+                    "without it %.3f s, then every change taken in after %.3f s, longest stall %.0f ms, peak %.0f MB\n",
+                    deleted, settled, stall * 1000.0, peak);
+        state.SetIterationTime(deleted + settled);
+    }
+}
+BENCHMARK(Tree_CategoryOf10000FiledChildrenDeleted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void runDesign(benchmark::State& state, const char* what, const std::string& path)
 {
     for (auto _ : state) {
@@ -809,6 +895,8 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS);
     else if (std::strcmp(kind, "alarms-unique") == 0)
         benchdata::writeDueAlarmsDatabase(file, DUE_ALARMS, dataengine::STYLE_UNIQUE);
+    else if (std::strcmp(kind, "children") == 0)
+        benchdata::writeFiledChildrenDatabase(file, FILED_CHILDREN);
     else
         return 1;
     return 0;
@@ -827,6 +915,8 @@ int main(int argc, char** argv)
         return startDesign(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], START_ALARMS) == 0)
         return startAlarms(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], START_DELETION) == 0)
+        return startDeletion(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], WRITE) == 0)
         return writeDatabase(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);

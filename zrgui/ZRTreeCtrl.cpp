@@ -369,8 +369,30 @@ QTreeWidgetItem* ZRTreeCtrl::getRawNode(ZRTreeNode* node) const
 
 void ZRTreeCtrl::removeNodeTree(ZRTreeNode* node)
 {
+    std::vector<ZRTreeNode*> subtree;
+    collectSubtree(node, subtree);
+    // The subtree leaves the view in one piece before its items go: an item deleted inside the view tells the
+    // model, which walks every persistent index after it, so a node of 10,000 children took minutes to delete.
+    if (QTreeWidgetItem* item = getRawNode(node)) {
+        QuietChanges quiet(m_nQuietChanges);
+        if (QTreeWidgetItem* parent = item->parent())
+            parent->removeChild(item);
+        else
+            takeTopLevelItem(indexOfTopLevelItem(item));
+    }
+    for (ZRTreeNode* each : subtree)
+        discardItem(each);
+}
+
+void ZRTreeCtrl::collectSubtree(ZRTreeNode* node, std::vector<ZRTreeNode*>& childrenFirst) const
+{
     for (ZRTreeNode* child : getChildren(node))
-        removeNodeTree(child);
+        collectSubtree(child, childrenFirst);
+    childrenFirst.push_back(node);
+}
+
+void ZRTreeCtrl::discardItem(ZRTreeNode* node)
+{
     QTreeWidgetItem* item = getRawNode(node);
     if (item == nullptr)
         return;

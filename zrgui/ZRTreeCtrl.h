@@ -96,11 +96,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
     QTreeWidgetItem* getRawNode(ZRTreeNode* node) const;
+    // Removes the node and every node below it, with their items; the nodes wait in the trash.
     void removeNodeTree(ZRTreeNode* node);
     void moveToTrash(ZRTreeNode* node);
     void destroyRemovedNodes();
 
 private:
+    void collectSubtree(ZRTreeNode* node, std::vector<ZRTreeNode*>& childrenFirst) const;
+    void discardItem(ZRTreeNode* node);
     void onItemChanged(QTreeWidgetItem* item);
     void onItemExpansion(QTreeWidgetItem* item, bool expanded);
     void finishLabelEdit(bool cancel);

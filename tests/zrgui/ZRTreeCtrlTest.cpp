@@ -6,6 +6,7 @@
 #include "tests/support/RepeatedText.h"
 
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,28 @@ TEST_F(ZRTreeCtrlTest, DeleteNodeFreesTheSubtree)
     EXPECT_EQ(g_LiveNodes, 3);
     EXPECT_EQ(names(tree->getAllNodes()), (QStringList{"A", "A2", "B"}));
     EXPECT_EQ(node("A")->getRawNode()->childCount(), 1);
+}
+
+TEST_F(ZRTreeCtrlTest, ASubtreeLeavesTheViewInOneRemoval)
+{
+    g_Children["A"] = {"A1", "A2", "A3", "A4"};
+    showAAndB();
+    tree->setCurrentItem(node("A2")->getRawNode());
+    QSignalSpy removals(tree->model(), &QAbstractItemModel::rowsRemoved);
+    tree->deleteNode(node("A"));
+    // Each item deleted inside the view is a removal of its own, and the model then walks every index after it.
+    EXPECT_EQ(removals.count(), 1);
+    EXPECT_EQ(names(tree->getAllNodes()), (QStringList{"B"}));
+    EXPECT_EQ(g_LiveNodes, 1);
+}
+
+TEST_F(ZRTreeCtrlTest, DeletingTheOldParentOfANodeMovedToTheTopKeepsIt)
+{
+    const QPoint empty = showAAndB();
+    drag(centre("A1"), {empty + QPoint(0, -4)}, empty);
+    tree->deleteNode(node("A"));
+    EXPECT_EQ(names(tree->getAllNodes()), (QStringList{"B", "A1", "A11"}));
+    EXPECT_EQ(g_LiveNodes, 3);
 }
 
 TEST_F(ZRTreeCtrlTest, OnlyTheUsersExpansionIsRememberedAndFlagOneKeepsIt)
