@@ -12,6 +12,7 @@
 #include <deque>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -137,17 +138,32 @@ std::map<ZRBitMask, std::list<Category>> Categories::getChildrenByParent() const
 
 std::list<Category> Categories::getDescendants(const Category& category) const
 {
+    // The families in one pass over the stored categories, and the masks seen hashed, not ordered: asking each
+    // category for its children walked the whole set once per descendant, and ordering single-bit masks compares
+    // them to the end, so removing or moving a category of 10,000 children took seconds. Only the answer is copied.
+    std::unordered_map<std::wstring_view, std::vector<const Category*>> families;
+    for (const auto& [sqlId, object] : objects) {
+        const auto* candidate = static_cast<const Category*>(object.get());
+        if (!candidate->isDeleted())
+            families[candidate->getParent().getMask()].push_back(candidate);
+    }
     std::list<Category> descendants;
-    std::set<std::wstring> seen{category.getValue().getMask()};
-    std::deque<Category> pending{category};
+    std::unordered_set<std::wstring_view> seen{category.getValue().getMask()};
+    std::deque<std::wstring_view> pending{category.getValue().getMask()};
     while (!pending.empty()) {
-        const Category current = pending.front();
+        const auto family = families.find(pending.front());
         pending.pop_front();
-        for (const Category& child : getChildren(current)) {
-            if (!seen.insert(child.getValue().getMask()).second)
+        if (family == families.end())
+            continue;
+        std::vector<const Category*>& children = family->second;
+        std::stable_sort(children.begin(), children.end(), [](const Category* first, const Category* second) {
+            return compareCategoryOrder(*first, *second);
+        });
+        for (const Category* child : children) {
+            if (!seen.insert(child->getValue().getMask()).second)
                 continue;
-            descendants.push_back(child);
-            pending.push_back(child);
+            descendants.push_back(*child);
+            pending.push_back(child->getValue().getMask());
         }
     }
     return descendants;
@@ -392,12 +408,16 @@ void Categories::updateStatistics(const Entity& item, const ZRBitMask& previousM
 
 int Categories::verifyStatistics(const std::list<Category>& expected, std::wstring* report, bool fix)
 {
+    // The first expected category of each mask, looked up rather than searched for every stored one.
+    std::unordered_map<std::wstring_view, const Category*> pairs;
+    for (const Category& candidate : expected)
+        pairs.emplace(candidate.getValue().getMask(), &candidate);
     int total = 0;
     for (Category stored : getAllCategories()) {
-        const auto pair = std::find_if(expected.begin(), expected.end(),
-                                       [&](const Category& candidate) { return candidate.equals(stored); });
-        if (pair == expected.end())
+        const auto found = pairs.find(stored.getValue().getMask());
+        if (found == pairs.end())
             continue;
+        const Category* pair = found->second;
         std::wstring block = zrplatform::formatString(L"Category = %s\n", stored.getName().c_str());
         std::wstring lines;
         total += stored.verifyStatistics(*pair, report ? &lines : nullptr, fix);

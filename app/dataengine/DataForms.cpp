@@ -2,6 +2,8 @@
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/SystemTimes.h"
@@ -209,7 +211,6 @@ void Data::removeCategory(const Category& category)
 void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstring* log)
 {
     const DatabaseScope scope(m_Connection);
-    const Categories& stored = m_Serializator.getCategories();
     std::vector<UserEntity> items;
     {
         ZRMutexLocker lock(getMutex());
@@ -217,38 +218,47 @@ void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstri
         forEachObject(m_Serializator.getUserDataSet(),
                       [&](const zrdb::ZRSQLObject& object) { items.push_back(static_cast<const UserEntity&>(object)); });
     }
+    // The list's categories by the bits they hold, each bit's in list order. Only the item's own bits are
+    // visited, each looked up here: trying every position of a mask, each against the whole list, made the
+    // recount cubic in the number of categories, minutes for a few thousand.
+    std::unordered_map<int, std::vector<Category*>> holders;
+    for (Category& category : categories)
+        for (int h : category.getValue().members())
+            holders[h].push_back(&category);
+    // The stored categories by mask, the first of each as a search by mask finds it.
+    std::unordered_map<std::wstring_view, const Category*> storedByMask;
+    forEachObject(m_Serializator.getCategories(), [&](const zrdb::ZRSQLObject& object) {
+        const auto& category = static_cast<const Category&>(object);
+        storedByMask.emplace(category.getValue().getMask(), &category);
+    });
     for (const UserEntity& item : items) {
         if (log)
             *log += zrplatform::formatString(L"User entity: %s [%s (%d)] [Cats %s]\n", item.getDescription().c_str(),
                                              item.name.c_str(), item.defid, item.cats_mask.getMask().c_str());
-        const int length = static_cast<int>(item.cats_mask.getMask().size());
-        for (int h = 0; h < length; ++h) {
-            zrcommon::ZRBitMask bit(std::wstring(L"1"));
-            bit.shiftLeft(h);
-            if (!item.cats_mask.intersects(bit))
-                continue;
-            bool listed = false;
-            for (Category& category : categories) {
-                if (!category.getValue().intersects(bit))
-                    continue;
-                listed = true;
-                category.changeFormCount(item.defid, true);
+        for (int h : item.cats_mask.members()) {
+            std::vector<Category*>& listed = holders[h];
+            for (Category* category : listed) {
+                category->changeFormCount(item.defid, true);
                 if (log)
                     *log += zrplatform::formatString(L"Updating category %s [%s]. Form %s, Count %d\n",
-                                                     category.getName().c_str(), category.getValue().getMask().c_str(),
-                                                     item.name.c_str(), category.getFormStatistics()[item.defid]);
+                                                     category->getName().c_str(),
+                                                     category->getValue().getMask().c_str(), item.name.c_str(),
+                                                     category->getFormStatistics()[item.defid]);
             }
-            if (listed)
+            if (!listed.empty())
                 continue;
-            const Category found = stored.findByMask(bit);
-            if (!found.isValid())
+            zrcommon::ZRBitMask bit(std::wstring(L"1"));
+            bit.shiftLeft(h);
+            const auto found = storedByMask.find(bit.getMask());
+            if (found == storedByMask.end())
                 continue;
-            Category added(found.getName(), bit, zrcommon::ZRBitMask(), 0);
+            Category added(found->second->getName(), bit, zrcommon::ZRBitMask(), 0);
             if (log)
                 *log += zrplatform::formatString(L"Adding new category %s [%s]\n", added.getName().c_str(),
                                                  added.getValue().getMask().c_str());
             added.changeFormCount(item.defid, true);
             categories.push_back(added);
+            listed.push_back(&categories.back());
         }
     }
 }

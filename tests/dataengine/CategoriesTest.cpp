@@ -242,6 +242,20 @@ TEST_F(EditedTreeTest, RemovingTakesTheWholeSubTree)
     EXPECT_TRUE(keep.isValid());
 }
 
+TEST_F(EditedTreeTest, DescendantsComeChildrenFirstEachFamilyInItsOrder)
+{
+    const Category top = tree.addRootCategory(L"top", 0);
+    const Category first = tree.addCategory(L"first", top, 0);
+    const Category second = tree.addCategory(L"second", top, 0);
+    tree.addCategory(L"under first", first, 0);
+    tree.addCategory(L"under second", second, 0);
+    tree.addRootCategory(L"beside", 0);
+    ASSERT_TRUE(tree.swapWithSibling(first, false));
+    EXPECT_EQ((std::list<std::wstring>{L"second", L"first", L"under second", L"under first"}),
+              names(tree.getDescendants(top)));
+    EXPECT_EQ((std::list<std::wstring>{L"under first"}), names(tree.getDescendants(first)));
+}
+
 TEST_F(EditedTreeTest, ParentMasksThatFormALoopEndEveryWalk)
 {
     // a -> b -> c -> a, and d its own parent: a damaged file.
@@ -342,8 +356,13 @@ TEST_F(EditedTreeTest, StatisticsCheckAndRepair)
             for (int i = 0; i < count; ++i)
                 expected.changeFormCount(form, true);
 
+        // Of two expected categories of one mask, the first is the pair.
+        Category later(L"Cat", stored.getValue(), ZRBitMask(), 0);
+        for (int i = 0; i < 7; ++i)
+            later.changeFormCount(5, true);
+
         std::wstring report;
-        EXPECT_EQ(c.differences, tree.verifyStatistics({expected}, &report, false)) << c.lines;
+        EXPECT_EQ(c.differences, tree.verifyStatistics({expected, later}, &report, false)) << c.lines;
         const std::wstring block = *c.lines ? L"Category = Cat\n" + std::wstring(c.lines) + L"\n" : L"";
         EXPECT_EQ(block, report);
         EXPECT_EQ(stored.getFormStatistics(), tree.findByMask(stored.getValue()).getFormStatistics());

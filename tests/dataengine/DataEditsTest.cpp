@@ -539,6 +539,34 @@ TEST_F(DataEditsTest, StatisticsAreRebuiltFromTheItems)
                    L"Updating category A [" + mask + L"]. Form Contact, Count 2\n");
 }
 
+TEST_F(DataEditsTest, StatisticsRebuildCountsEveryListedHolderOfAnItemsBits)
+{
+    Categories& categories = data.getSerializator().getCategories();
+    const zrcommon::ZRBitMask a = categories.addRootCategory(L"A", 0).getValue();
+    const zrcommon::ZRBitMask b = categories.addRootCategory(L"B", 0).getValue();
+    zrcommon::ZRBitMask unknown = b;
+    unknown.shiftLeft(5);
+    UserEntity one = item(L"One", std::nullopt, L"", (a | b | unknown).getMask());
+    UserEntity two = item(L"Two", std::nullopt, L"", unknown.getMask());
+    data.saveUserItem(one, nullptr);
+    data.saveUserItem(two, nullptr);
+    // The caller's own list: one category of both bits, then one of the second bit alone.
+    std::list<Category> rebuilt{Category(L"Both", a | b, zrcommon::ZRBitMask(), 0),
+                                Category(L"B too", b, zrcommon::ZRBitMask(), 0)};
+    std::wstring log;
+    data.rebuildCategoryStatistics(rebuilt, &log);
+    ASSERT_EQ(rebuilt.size(), 2u) << "every bit of One is listed, and no stored category has the unknown one";
+    EXPECT_EQ(rebuilt.front().getFormStatistics(), (Category::FormStatistics{{form.defid, 2}}));
+    EXPECT_EQ(rebuilt.back().getFormStatistics(), (Category::FormStatistics{{form.defid, 1}}));
+    const std::wstring formId = std::to_wstring(form.defid);
+    const std::wstring both = (a | b).getMask();
+    EXPECT_EQ(log, L"User entity: One [Contact (" + formId + L")] [Cats " + one.cats_mask.getMask() + L"]\n"
+                   L"Updating category Both [" + both + L"]. Form Contact, Count 1\n"
+                   L"Updating category Both [" + both + L"]. Form Contact, Count 2\n"
+                   L"Updating category B too [" + b.getMask() + L"]. Form Contact, Count 1\n"
+                   L"User entity: Two [Contact (" + formId + L")] [Cats " + unknown.getMask() + L"]\n");
+}
+
 TEST_F(DataEditsTest, LinksAndMailOfACategoryOrOfItems)
 {
     const Category a = data.getSerializator().getCategories().addRootCategory(L"A", 0);
