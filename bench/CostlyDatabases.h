@@ -15,6 +15,7 @@
 #include "dataengine/Entity.h"
 #include "dataengine/FieldTypes.h"
 #include "dataengine/OpenDatabase.h"
+#include "dataengine/SearchData.h"
 #include "dataengine/UserEntity.h"
 #include "dataengine/ValueCollection.h"
 #include "platform/Format.h"
@@ -61,17 +62,38 @@ inline zrcommon::ZRBitMask nthMask(int n)
 }
 
 // `count` categories, the n-th named `name` with n, of bit n, under the category `parentOf(n)` and at the place
-// `orderOf(n)` among its siblings.
+// `orderOf(n)` among its siblings; with `noteUnderEvery`, one note filed under every category, and the stored
+// search criteria checking them all, so that the program's list shows it.
 inline void writeCategoriesDatabase(const std::wstring& path, int count, const wchar_t* name,
                                     const std::function<zrcommon::ZRBitMask(int)>& parentOf,
-                                    const std::function<int(int)>& orderOf)
+                                    const std::function<int(int)>& orderOf, bool noteUnderEvery = false)
 {
     Data writer(true);
     DBSerializator& sets = writer.getSerializator();
+    Entity form(L"Note");
+    form.defid = 1;
+    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{10, 10, 300, 30}, false);
+    if (noteUnderEvery)
+        sets.getEntityDefs().set(&form);
     for (int n = 0; n < count; ++n) {
         Category category(zrplatform::formatString(name, n), nthMask(n), parentOf(n), 0);
         category.setOrder(orderOf(n));
+        if (noteUnderEvery)
+            category.changeFormCount(form.defid, true);
         sets.getCategories().set(&category);
+    }
+    if (noteUnderEvery) {
+        const zrcommon::ZRBitMask every = nthMask(count).inverted(count + 1);
+        UserEntity note;
+        note.defid = form.defid;
+        note.updateFromDefinition(form, false);
+        note.id = 2;
+        note.fields.begin()->second.value = L"Filed under every category";
+        note.cats_mask = every;
+        sets.getUserDataSet().set(&note);
+        SearchData everyCategory;
+        everyCategory.cats_mask = every;
+        sets.setSearchData(everyCategory);
     }
     Properties properties = sets.getProperties();
     properties.max_mask = nthMask(count);
@@ -111,12 +133,13 @@ inline void writeFiledChildrenDatabase(const std::wstring& path, int count)
     saveDatabase(writer, path);
 }
 
-// Categories each the only child of the one before, `depth` levels from the root down, every one expanded.
-inline void writeDeepChainDatabase(const std::wstring& path, int depth)
+// Categories each the only child of the one before, `depth` levels from the root down, every one expanded; with
+// `noteUnderEvery`, one note filed under every level.
+inline void writeDeepChainDatabase(const std::wstring& path, int depth, bool noteUnderEvery = false)
 {
     writeCategoriesDatabase(
         path, depth, L"Level %d", [](int level) { return level ? nthMask(level - 1) : zrcommon::ZRBitMask(); },
-        [](int) { return 1; });
+        [](int) { return 1; }, noteUnderEvery);
 }
 
 // `count` root categories side by side, as a tree pasted flat would be.

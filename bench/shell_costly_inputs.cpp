@@ -116,6 +116,12 @@ std::string deepChainDatabase()
     return database("deep.fwx", [](const std::wstring& file) { benchdata::writeDeepChainDatabase(file, DEPTH); });
 }
 
+std::string noteUnderEveryLevelDatabase()
+{
+    return database("deep-note.fwx",
+                    [](const std::wstring& file) { benchdata::writeDeepChainDatabase(file, DEPTH, true); });
+}
+
 std::string flatCategoriesDatabase()
 {
     return database("flat.fwx",
@@ -702,6 +708,12 @@ void Open_CategoryChain2000Deep(benchmark::State& state)
 }
 BENCHMARK(Open_CategoryChain2000Deep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Open_NoteFiledUnderEveryLevelOfAChain2000Deep(benchmark::State& state)
+{
+    runCase(state, "a note filed under every level of a category chain 2,000 deep", noteUnderEveryLevelDatabase());
+}
+BENCHMARK(Open_NoteFiledUnderEveryLevelOfAChain2000Deep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void Open_10000CategoriesSideBySide(benchmark::State& state)
 {
     runCase(state, "10,000 categories side by side", flatCategoriesDatabase());
@@ -875,6 +887,8 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeWideFormDatabase(file, FIELDS);
     else if (std::strcmp(kind, "deep") == 0)
         benchdata::writeDeepChainDatabase(file, DEPTH);
+    else if (std::strcmp(kind, "deep-note") == 0)
+        benchdata::writeDeepChainDatabase(file, DEPTH, true);
     else if (std::strcmp(kind, "large") == 0)
         benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
     else if (std::strcmp(kind, "names") == 0)

@@ -25,6 +25,11 @@
 #include <QMenu>
 #include <QMessageBox>
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace preview_mode {
 
 using dataengine::Category;
@@ -171,22 +176,46 @@ bool CatsTreeCtrl::isSearched(const Category& category) const
 void CatsTreeCtrl::setChecks(const zrcommon::ZRBitMask& mask, bool expandChecked)
 {
     const bool formShown = isFormVisible();
-    for (zrgui::ZRTreeNode* base : getAllNodes()) {
+    const std::list<zrgui::ZRTreeNode*> nodes = getAllNodes();
+    std::vector<CatsTreeNode*> checkedNodes;
+    for (zrgui::ZRTreeNode* base : nodes) {
         auto* node = static_cast<CatsTreeNode*>(base);
         const bool checked = node->getCategory().getValue().intersects(mask);
         setNodeCheckBox(node, checked);
         node->setCheckedFlag(checked);
-        if (!expandChecked || !formShown || !checked)
+        if (expandChecked && formShown && checked)
+            checkedNodes.push_back(node);
+    }
+    if (!checkedNodes.empty())
+        expandPaths(nodes, checkedNodes);
+}
+
+void CatsTreeCtrl::expandPaths(const std::list<zrgui::ZRTreeNode*>& nodes, const std::vector<CatsTreeNode*>& targets)
+{
+    // The nodes looked up by mask, the first of each as findNode finds it, and each path walked once, the deepest
+    // first: a path from the root passes the paths of the nodes on it. A search of every node for every step of
+    // every path held the window for minutes when an item filed under every level of a deep chain was opened.
+    std::unordered_map<std::wstring_view, CatsTreeNode*> byMask;
+    for (zrgui::ZRTreeNode* base : nodes) {
+        auto* node = static_cast<CatsTreeNode*>(base);
+        byMask.emplace(node->getCategory().getValue().getMask(), node);
+    }
+    std::unordered_set<CatsTreeNode*> expanded;
+    for (auto target = targets.rbegin(); target != targets.rend(); ++target) {
+        if (expanded.count(*target))
             continue;
         std::list<Category> path;
         {
             ZRMutexLocker locker(m_Data.getMutex());
             if (locker.lock())
-                m_Data.getSerializator().getCategories().getPathToRoot(node->getCategory().getValue(), path);
+                m_Data.getSerializator().getCategories().getPathToRoot((*target)->getCategory().getValue(), path);
         }
         for (const Category& step : path) {
-            if (CatsTreeNode* open = findNode(step))
-                open->expand(true, false, true);
+            const auto open = byMask.find(step.getValue().getMask());
+            if (open == byMask.end())
+                continue;
+            open->second->expand(true, false, true);
+            expanded.insert(open->second);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include <list>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace dataengine {
 class Data;
@@ -81,6 +82,8 @@ private:
     void deleteCategory(CatsTreeNode* node);
     void editProperties(CatsTreeNode* node);
     zrcommon::ZRBitMask subtreeMask(const dataengine::Category& category);
+    // Expands every node on the path from the root to each target; `nodes` are all the tree's nodes.
+    void expandPaths(const std::list<zrgui::ZRTreeNode*>& nodes, const std::vector<CatsTreeNode*>& targets);
 
     dataengine::Data& m_Data;
     UserItemsDropTarget m_DropTarget;

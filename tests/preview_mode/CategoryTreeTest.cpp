@@ -200,6 +200,22 @@ TEST_F(CategoryTreeTest, OpeningAndClosingAnItemRestoresTheExpansionWithoutStori
     db.data.removeListener(categories.handle());
 }
 
+TEST_F(CategoryTreeTest, AnOpenedItemOpensThePathToEachOfItsCategories)
+{
+    db.data.addCategory(L"Top clients", db.category(L"Clients"));
+    db.data.addCategory(L"Old notes", db.category(L"Notes"));
+    splitter->show();
+    tree->collapseAll(true);
+    tree->setFormShownQuery([] { return true; });
+    dataengine::Entity item(L"Contact");
+    item.cats_mask = db.mask(L"Top clients") | db.mask(L"Clients") | db.mask(L"Home");
+    splitter->getRightPane()->showItem(item);
+    for (const char* open : {"Work", "Clients", "Top clients", "Home"})
+        EXPECT_TRUE(node(open)->getRawNode()->isExpanded()) << open;
+    for (const char* closed : {"Suppliers", "Notes", "Old notes"})
+        EXPECT_FALSE(node(closed)->getRawNode()->isExpanded()) << closed;
+}
+
 TEST_F(CategoryTreeTest, AssignOverItemsWithMixedCategoriesInOneNotification)
 {
     const int a = db.addContact(L"A", L"", 1, L"Clients");
