@@ -249,7 +249,7 @@ bool Categories::getCommonFormId(const ZRBitMask& mask, int& formId) const
     formId = -1;
     for (const auto& [sqlId, object] : objects) {
         const auto* category = static_cast<const Category*>(object.get());
-        if (category->isDeleted() || !(category->getValue() & mask).any())
+        if (category->isDeleted() || !category->getValue().intersects(mask))
             continue;
         const int forms = category->getFormCount();
         if (forms == 0)
