@@ -2,8 +2,9 @@
 // Databases that a damaged or hostile file may be: a form of very many fields, a very deep chain of
 // categories, very many categories side by side, very many forms, one item whose one value is very large, a
 // category and a form of very long names, a field of a very long label, a label field and a file of a very long
-// text, a combo box of very many entries or of a very long one, very many items whose alarms are all due, and a
-// category of very many children that hold an item each. Each is written the way the program saves.
+// text, a combo box of very many entries or of a very long one, very many items whose alarms are all due, a note
+// filed under every level of a very deep chain, and a category of very many children that hold an item each. Each
+// is written the way the program saves.
 #include <cstdio>
 #include <functional>
 #include <string>

@@ -15,8 +15,9 @@
 // named with 20 MB, the field labelled with 20 MB and the 10,000 categories are also taken into the designer: the
 // seconds from Design to its forms list painted, then, where there is a form, from a double-click on the first form to
 // its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
-// alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique. A
-// category of 10,000 children that hold an item each is deleted from the program's category tree.
+// alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique. A note
+// filed under every level of a chain of categories 2,000 deep is opened as the other cases open their first row, and
+// a category of 10,000 children that hold an item each is deleted from the program's category tree.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
