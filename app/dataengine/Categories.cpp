@@ -123,16 +123,30 @@ std::list<Category> Categories::getChildren(const Category& category) const
     return children;
 }
 
-std::map<ZRBitMask, std::list<Category>> Categories::getChildrenByParent() const
+Categories::Families Categories::familiesByParent() const
 {
-    std::map<ZRBitMask, std::list<Category>> families;
+    Families families;
     for (const auto& [sqlId, object] : objects) {
         const auto* candidate = static_cast<const Category*>(object.get());
         if (!candidate->isDeleted())
-            families[candidate->getParent()].push_back(*candidate);
+            families[candidate->getParent().getMask()].push_back(candidate);
     }
+    // Stable, as getChildren's sort is: equal orders keep collection order.
     for (auto& [parent, children] : families)
-        sortByOrder(children);
+        std::stable_sort(children.begin(), children.end(), [](const Category* first, const Category* second) {
+            return compareCategoryOrder(*first, *second);
+        });
+    return families;
+}
+
+std::map<ZRBitMask, std::list<Category>> Categories::getChildrenByParent() const
+{
+    std::map<ZRBitMask, std::list<Category>> families;
+    for (const auto& [parent, children] : familiesByParent()) {
+        std::list<Category>& copies = families[children.front()->getParent()];
+        for (const Category* child : children)
+            copies.push_back(*child);
+    }
     return families;
 }
 
@@ -141,12 +155,7 @@ std::list<Category> Categories::getDescendants(const Category& category) const
     // The families in one pass over the stored categories, and the masks seen hashed, not ordered: asking each
     // category for its children walked the whole set once per descendant, and ordering single-bit masks compares
     // them to the end, so removing or moving a category of 10,000 children took seconds. Only the answer is copied.
-    std::unordered_map<std::wstring_view, std::vector<const Category*>> families;
-    for (const auto& [sqlId, object] : objects) {
-        const auto* candidate = static_cast<const Category*>(object.get());
-        if (!candidate->isDeleted())
-            families[candidate->getParent().getMask()].push_back(candidate);
-    }
+    const Families families = familiesByParent();
     std::list<Category> descendants;
     std::unordered_set<std::wstring_view> seen{category.getValue().getMask()};
     std::deque<std::wstring_view> pending{category.getValue().getMask()};
@@ -155,11 +164,7 @@ std::list<Category> Categories::getDescendants(const Category& category) const
         pending.pop_front();
         if (family == families.end())
             continue;
-        std::vector<const Category*>& children = family->second;
-        std::stable_sort(children.begin(), children.end(), [](const Category* first, const Category* second) {
-            return compareCategoryOrder(*first, *second);
-        });
-        for (const Category* child : children) {
+        for (const Category* child : family->second) {
             if (!seen.insert(child->getValue().getMask()).second)
                 continue;
             descendants.push_back(*child);
@@ -221,16 +226,16 @@ void Categories::getIndentedSubtree(std::list<Category>& out, const Category& ca
 {
     // The families in one pass, and the masks seen not copied: asking each category for its children walked the
     // whole set once per category, and 10,000 categories side by side held the designer for seconds.
-    const std::map<ZRBitMask, std::list<Category>> families = getChildrenByParent();
+    const Families families = familiesByParent();
     std::unordered_set<std::wstring_view> seen{category.getValue().getMask()};
     std::vector<std::pair<const Category*, int>> pending;
     const auto pushChildren = [&](const Category& parent, int level) {
-        const auto family = families.find(parent.getValue());
+        const auto family = families.find(parent.getValue().getMask());
         if (family == families.end())
             return;
         for (auto child = family->second.rbegin(); child != family->second.rend(); ++child)
-            if (seen.insert(child->getValue().getMask()).second)
-                pending.emplace_back(&*child, level);
+            if (seen.insert((*child)->getValue().getMask()).second)
+                pending.emplace_back(*child, level);
     };
     pushChildren(category, depth);
     while (!pending.empty()) {

@@ -7,6 +7,9 @@
 #include <list>
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace dataengine {
 
@@ -57,6 +60,10 @@ public:
     bool fromXML(const zrplatform::XMLNode& element);
 
 private:
+    // The stored categories under their parent's mask, each family in getChildren's order; valid until the
+    // collection next changes.
+    using Families = std::unordered_map<std::wstring_view, std::vector<const Category*>>;
+    Families familiesByParent() const;
     const Category* storedByMask(const zrcommon::ZRBitMask& mask) const;
     const Category* storedById(int sqlId) const;
     void addDefaultTree();
