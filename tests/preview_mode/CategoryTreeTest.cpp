@@ -204,12 +204,18 @@ TEST_F(CategoryTreeTest, AnOpenedItemOpensThePathToEachOfItsCategories)
 {
     db.data.addCategory(L"Top clients", db.category(L"Clients"));
     db.data.addCategory(L"Old notes", db.category(L"Notes"));
-    splitter->show();
+    dataengine::UserEntity filed = db.item(db.addContact(L"Ann", L"ann@example.org", 1, L"Clients"));
+    filed.cats_mask = db.mask(L"Top clients") | db.mask(L"Clients") | db.mask(L"Home");
+    db.data.saveUserItem(filed, nullptr);
+    showAndList();
+    UserDataList& list = *splitter->getLeftPane()->getList();
+    ASSERT_EQ(list.getModel()->rowCount(), 1);
     tree->collapseAll(true);
-    tree->setFormShownQuery([] { return true; });
-    dataengine::Entity item(L"Contact");
-    item.cats_mask = db.mask(L"Top clients") | db.mask(L"Clients") | db.mask(L"Home");
-    splitter->getRightPane()->showItem(item);
+
+    const QPoint row = list.visualRect(list.getModel()->index(0, 0)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, row);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return splitter->getLeftPane()->isFormShown(); }, 10000));
     for (const char* open : {"Work", "Clients", "Top clients", "Home"})
         EXPECT_TRUE(node(open)->getRawNode()->isExpanded()) << open;
     for (const char* closed : {"Suppliers", "Notes", "Old notes"})
