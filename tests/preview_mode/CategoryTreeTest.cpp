@@ -174,6 +174,23 @@ TEST_F(CategoryTreeTest, TheTreeFollowsTheFourKindsOfCategoryChange)
     EXPECT_EQ(node("Clients"), nullptr);
 }
 
+TEST_F(CategoryTreeTest, DeletingACategoryFromTheMenuTakesItsSubtreeOutOfTheViewAtOnce)
+{
+    const int client = db.addContact(L"Ann", L"ann@example.org", 1, L"Clients");
+    const int home = db.addContact(L"Bob", L"bob@example.org", 2, L"Home");
+    showAndList();
+    QSignalSpy removals(tree->model(), &QAbstractItemModel::rowsRemoved);
+    const auto question = fwktest::answerNextBox(QMessageBox::Yes);
+    chooseFromMenu("Work", "Delete category");
+    EXPECT_EQ(question->text, QStringLiteral("1 item(s) belong to one or more categories that are about to be "
+                                             "removed.\nThose items will be first removed from the categories. "
+                                             "Continue?"));
+    EXPECT_EQ(names(nullptr), (QStringList{"Home", "Notes"}));
+    EXPECT_EQ(removals.count(), 1) << "Work with Clients and Suppliers, in one removal";
+    EXPECT_TRUE(db.item(client).cats_mask.none());
+    EXPECT_EQ(db.item(home).cats_mask, db.mask(L"Home"));
+}
+
 TEST_F(CategoryTreeTest, OpeningAndClosingAnItemRestoresTheExpansionWithoutStoringIt)
 {
     RecordingWindow categories;
