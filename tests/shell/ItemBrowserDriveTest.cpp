@@ -34,6 +34,7 @@
 #include "tests/shell/ShellFakes.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/OffscreenDrag.h"
+#include "tests/support/PopupMenu.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/ZREditCtrl.h"
@@ -269,6 +270,24 @@ TEST_F(ItemBrowserDriveTest, AUserFiltersSortsSearchesEditsDeletesAndAssigns)
     EXPECT_TRUE(frame->commandState(shellcmd::ID_APP_EXIT).enabled) << "Exit is always there";
     const QImage shot = fwktest::grabWidget(*frame, QStringLiteral("item-browser"));
     EXPECT_FALSE(shot.isNull());
+
+    // Filter mode again; Work deleted from the tree's menu with Clients and Suppliers, the question about their
+    // items answered Yes: no item keeps those categories, and the statistics still agree.
+    waitForList([&] { frame->executeCommand(ListTreeSplitter::ID_FILTER); });
+    const zrcommon::ZRBitMask work = db.mask(L"Work") | db.mask(L"Clients") | db.mask(L"Suppliers");
+    const auto question = answerNextBox(QMessageBox::Yes);
+    const auto chosen = fwktest::chooseInNextPopupMenu(QStringLiteral("Delete category"));
+    const QPoint onWork = tree().visualItemRect(node("Work")->getRawNode()).center();
+    QTest::mousePress(tree().viewport(), Qt::RightButton, {}, onWork);
+    QTest::mouseRelease(tree().viewport(), Qt::RightButton, {}, onWork);
+    EXPECT_TRUE(*chosen);
+    EXPECT_TRUE(question->shown);
+    previewtest::settle(db.data);
+    EXPECT_EQ(node("Work"), nullptr);
+    EXPECT_EQ(node("Clients"), nullptr);
+    for (const dataengine::UserEntity& item : allItems())
+        EXPECT_FALSE(item.cats_mask.intersects(work)) << item.id;
+    EXPECT_EQ(statisticIssues(), 0);
     db.data.removeListener(events.handle());
 }
 
