@@ -62,6 +62,28 @@ inline zrcommon::ZRBitMask nthMask(int n)
     return zrcommon::ZRBitMask(L"1" + std::wstring(static_cast<size_t>(n), L'0'));
 }
 
+// The form of one title that the category databases file their notes with.
+inline Entity noteForm()
+{
+    Entity form(L"Note");
+    form.defid = 1;
+    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{10, 10, 300, 30}, false);
+    return form;
+}
+
+// A note of `form` with that id and title, filed under `categories`.
+inline UserEntity makeNote(const Entity& form, int id, const std::wstring& title,
+                           const zrcommon::ZRBitMask& categories)
+{
+    UserEntity note;
+    note.defid = form.defid;
+    note.updateFromDefinition(form, false);
+    note.id = id;
+    note.fields.begin()->second.value = title;
+    note.cats_mask = categories;
+    return note;
+}
+
 // `count` categories, the n-th named `name` with n, of bit n, under the category `parentOf(n)` and at the place
 // `orderOf(n)` among its siblings; with `noteUnderEvery`, one note filed under every category, and the stored
 // search criteria checking them all, so that the program's list shows it.
@@ -71,9 +93,7 @@ inline void writeCategoriesDatabase(const std::wstring& path, int count, const w
 {
     Data writer(true);
     DBSerializator& sets = writer.getSerializator();
-    Entity form(L"Note");
-    form.defid = 1;
-    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{10, 10, 300, 30}, false);
+    Entity form = noteForm();
     if (noteUnderEvery)
         sets.getEntityDefs().set(&form);
     for (int n = 0; n < count; ++n) {
@@ -85,12 +105,7 @@ inline void writeCategoriesDatabase(const std::wstring& path, int count, const w
     }
     if (noteUnderEvery) {
         const zrcommon::ZRBitMask every = nthMask(count).inverted(count + 1);
-        UserEntity note;
-        note.defid = form.defid;
-        note.updateFromDefinition(form, false);
-        note.id = 2;
-        note.fields.begin()->second.value = L"Filed under every category";
-        note.cats_mask = every;
+        const UserEntity note = makeNote(form, 2, L"Filed under every category", every);
         sets.getUserDataSet().set(&note);
         SearchData everyCategory;
         everyCategory.cats_mask = every;
@@ -108,9 +123,7 @@ inline void writeFiledChildrenDatabase(const std::wstring& path, int count)
 {
     Data writer(true);
     DBSerializator& sets = writer.getSerializator();
-    Entity form(L"Note");
-    form.defid = 1;
-    form.addField(L"Title", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{10, 10, 300, 30}, false);
+    Entity form = noteForm();
     sets.getEntityDefs().set(&form);
     Category parent(L"Everything", nthMask(0), zrcommon::ZRBitMask(), 0);
     parent.setOrder(1);
@@ -120,13 +133,8 @@ inline void writeFiledChildrenDatabase(const std::wstring& path, int count)
         child.setOrder(n);
         child.changeFormCount(form.defid, true);
         sets.getCategories().set(&child);
-        UserEntity item;
-        item.defid = form.defid;
-        item.updateFromDefinition(form, false);
-        item.id = 1 + n;
-        item.fields.begin()->second.value = zrplatform::formatString(L"Note %d", n);
-        item.cats_mask = nthMask(n);
-        sets.getUserDataSet().set(&item);
+        const UserEntity note = makeNote(form, 1 + n, zrplatform::formatString(L"Note %d", n), nthMask(n));
+        sets.getUserDataSet().set(&note);
     }
     Properties properties = sets.getProperties();
     properties.max_mask = nthMask(count + 1);

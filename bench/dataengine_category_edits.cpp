@@ -54,14 +54,9 @@ std::unique_ptr<Data> makeDatabase(int count, int firstFiled, const std::functio
         tree.set(&category);
         if (n < firstFiled)
             continue;
-        UserEntity item;
-        item.defid = form.defid;
-        item.name = form.name;
-        item.updateFromDefinition(form, true);
-        item.id = 2000 + n;
-        item.fields.begin()->second.value = zrplatform::formatString(L"Note %d", n);
-        item.cats_mask = benchdata::nthMask(n);
-        items.set(&item);
+        const UserEntity note =
+            benchdata::makeNote(form, 2000 + n, zrplatform::formatString(L"Note %d", n), benchdata::nthMask(n));
+        items.set(&note);
     }
     return data;
 }
