@@ -2,7 +2,8 @@
 // double-click, Enter and Ctrl+N and typing at once, an attached file selected and dragged out, the alarm's
 // windows, a category dragged onto another in the tree, an item of more fields than the form window shows,
 // or that dropped files would take past it, a category and a form of huge names in the list and the designer, a
-// thousand categories and forms, and a thousand entries and a huge one in a combo box.
+// thousand categories and forms, a category of a thousand subcategories deleted from the tree's menu, and a thousand
+// entries and a huge one in a combo box.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -55,6 +56,7 @@
 #include "tests/support/RepeatedText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ToolBarButton.h"
+#include "tests/support/PopupMenu.h"
 #include "tests/support/WhenModal.h"
 #include "zrgui/CellData.h"
 #include "zrgui/ZRRichEditCtrl.h"
@@ -156,6 +158,23 @@ void createManyCategoriesAndForms(const std::wstring& path)
         categories.addRootCategory(numbered("Category", n).toStdWString(), 0);
     shelltest::addItem(writer, L"Memo", L"Alpha", work.getValue().getMask());
     shelltest::addItem(writer, L"Memo", L"Beta", work.getValue().getMask());
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+}
+
+// Work with a thousand subcategories and Home beside it; Alpha and Beta filed under Work and one subcategory each.
+void createWorkOfManyChildren(const std::wstring& path)
+{
+    dataengine::Data writer(true);
+    dataengine::Entity memo = shelltest::makeForm(L"Memo");
+    writer.saveEntityDef(memo);
+    dataengine::Categories& categories = writer.getSerializator().getCategories();
+    const dataengine::Category work = categories.addRootCategory(L"Work", 0);
+    categories.addRootCategory(L"Home", 0);
+    std::vector<dataengine::Category> children;
+    for (int n = 0; n < MANY; ++n)
+        children.push_back(categories.addCategory(numbered("Category", n).toStdWString(), work, 0));
+    shelltest::addItem(writer, L"Memo", L"Alpha", (work.getValue() | children[1].getValue()).getMask());
+    shelltest::addItem(writer, L"Memo", L"Beta", (work.getValue() | children[MANY - 1].getValue()).getMask());
     ASSERT_EQ(writer.runUpdate(true, path), 0);
 }
 
@@ -551,6 +570,32 @@ TEST_F(ItemWorkDrive, AThousandCategoriesAndFormsStandInOrderAndANewItemTakesThe
     ASSERT_TRUE(activateFrame());
     press(Qt::Key_Escape);
     EXPECT_TRUE(waitForForm(false));
+}
+
+TEST_F(ItemWorkDrive, ACategoryOfAThousandChildrenDeletedFromTheTreesMenuLeavesNoItemInIt)
+{
+    const std::wstring path = folder.wide("Many children.fwx");
+    ASSERT_NO_FATAL_FAILURE(createWorkOfManyChildren(path));
+    ASSERT_NO_FATAL_FAILURE(startOn(path, 2));
+    ASSERT_EQ(category("Work")->childCount(), MANY);
+    const std::vector<int> ids{list().getItemId(0), list().getItemId(1)};
+
+    // A right click on Work, "Delete category", and Yes to the question about its items.
+    const auto question = fwktest::answerNextBox(QMessageBox::Yes);
+    const auto chosen = fwktest::chooseInNextPopupMenu(QStringLiteral("Delete category"));
+    const QPoint onWork = tree().visualItemRect(category("Work")).center();
+    QTest::mousePress(tree().viewport(), Qt::RightButton, {}, onWork);
+    QTest::mouseRelease(tree().viewport(), Qt::RightButton, {}, onWork);
+    EXPECT_TRUE(*chosen);
+    EXPECT_TRUE(question->text.startsWith(QStringLiteral("2 item(s) belong to one or more categories")))
+        << question->text.toStdString();
+    previewtest::settle(data);
+    ASSERT_EQ(tree().topLevelItemCount(), 1);
+    EXPECT_EQ(tree().topLevelItem(0)->text(0), QStringLiteral("Home"));
+    EXPECT_EQ(tree().topLevelItem(0)->childCount(), 0);
+    for (int id : ids)
+        EXPECT_TRUE(data.getUserItem(id).cats_mask.none()) << id;
+    fwktest::grabWidget(*frame, QStringLiteral("many-children-deleted"));
 }
 
 TEST_F(ItemWorkDrive, AnItemOfAHugeKindAmongAThousandShowsItCutAndTakesTheKindAboveItByKey)
