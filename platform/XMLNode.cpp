@@ -5,7 +5,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cctype>
 #include <mutex>
 #include <utility>
 #include <variant>
@@ -51,77 +51,221 @@ void appendEscaped(std::wstring& out, const std::wstring& text, bool inAttribute
     }
 }
 
-bool isXmlSpace(char c)
+// White space as TinyXML skips it: the C library's spaces, and the byte-order marks it passes over as if they
+// were spaces.
+size_t skipSpace(std::string_view xml, size_t i)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Position just past the '>' that closes the markup starting at `from`, with quoted values skipped.
-size_t endOfTag(const std::string& xml, size_t from)
-{
-    char quote = 0;
-    for (size_t i = from; i < xml.size(); ++i) {
-        if (quote) {
-            if (xml[i] == quote)
-                quote = 0;
-        } else if (xml[i] == '"' || xml[i] == '\'') {
-            quote = xml[i];
-        } else if (xml[i] == '>') {
-            return i + 1;
-        }
+    while (i < xml.size()) {
+        if (xml.compare(i, 3, "\xEF\xBB\xBF") == 0 || xml.compare(i, 3, "\xEF\xBF\xBE") == 0
+            || xml.compare(i, 3, "\xEF\xBF\xBF") == 0)
+            i += 3;
+        else if (std::isspace(static_cast<unsigned char>(xml[i])))
+            ++i;
+        else
+            break;
     }
-    return xml.size();
+    return i;
 }
 
-size_t pastMarker(const std::string& xml, size_t from, const char* marker)
+// TinyXML counts every byte outside ASCII as a letter.
+bool isNameStart(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 127 || std::isalpha(byte) || c == '_';
+}
+
+size_t skipName(std::string_view xml, size_t i)
+{
+    while (i < xml.size()
+           && (static_cast<unsigned char>(xml[i]) >= 127 || std::isalnum(static_cast<unsigned char>(xml[i]))
+               || xml[i] == '_' || xml[i] == '-' || xml[i] == '.' || xml[i] == ':'))
+        ++i;
+    return i;
+}
+
+bool startsWithNoCase(std::string_view xml, size_t i, std::string_view lowerPrefix)
+{
+    if (xml.size() - i < lowerPrefix.size())
+        return false;
+    for (size_t k = 0; k < lowerPrefix.size(); ++k)
+        if (std::tolower(static_cast<unsigned char>(xml[i + k])) != lowerPrefix[k])
+            return false;
+    return true;
+}
+
+constexpr size_t kStop = std::string_view::npos;
+
+size_t pastMarker(std::string_view xml, size_t from, std::string_view marker)
 {
     const size_t found = xml.find(marker, from);
-    return found == std::string::npos ? xml.size() : found + std::strlen(marker);
+    return found == kStop ? kStop : found + marker.size();
+}
+
+bool isDigitOf(char c, bool hex)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) || (hex && std::isxdigit(static_cast<unsigned char>(c)));
+}
+
+// Where a text or quoted value read from i ends at `end`; kStop where TinyXML reports an error. TinyXML takes a
+// character reference from "&#" to the next ';' and reads its digits back from there to the nearest '#' or 'x':
+// the reference can hold markup and quotes, which it then reads as part of the text.
+size_t textEnd(std::string_view xml, size_t i, char end)
+{
+    while (true) {
+        const size_t stop = xml.find(end, i);
+        const size_t reference = xml.substr(0, stop).find("&#", i);
+        if (reference == kStop)
+            return stop;
+        if (reference + 2 >= xml.size()) // "&#" last: a plain '&'
+            return stop;
+        const bool hex = xml[reference + 2] == 'x';
+        const size_t semicolon = xml.find(';', reference + (hex ? 3 : 2));
+        if (semicolon == kStop)
+            return kStop;
+        for (size_t q = semicolon - 1; xml[q] != (hex ? 'x' : '#'); --q)
+            if (!isDigitOf(xml[q], hex))
+                return kStop;
+        i = semicolon + 1;
+    }
+}
+
+// Past an attribute's name, '=' and value; kStop where TinyXML reports an error.
+size_t pastAttribute(std::string_view xml, size_t i)
+{
+    i = skipSpace(xml, skipName(xml, i));
+    if (i >= xml.size() || xml[i] != '=')
+        return kStop;
+    i = skipSpace(xml, i + 1);
+    if (i >= xml.size())
+        return kStop;
+    if (xml[i] == '"' || xml[i] == '\'') {
+        const size_t closing = textEnd(xml, i + 1, xml[i]);
+        return closing == kStop ? kStop : closing + 1;
+    }
+    for (; i < xml.size() && !std::isspace(static_cast<unsigned char>(xml[i])) && xml[i] != '/' && xml[i] != '>'; ++i)
+        if (xml[i] == '"' || xml[i] == '\'')
+            return kStop;
+    return i;
+}
+
+// Past the '>' of a start tag whose name begins at i; `empty` tells "<name/>".
+size_t pastStartTag(std::string_view xml, size_t i, bool& empty)
+{
+    i = skipName(xml, i);
+    while (true) {
+        i = skipSpace(xml, i);
+        if (i >= xml.size())
+            return kStop;
+        if (xml[i] == '/') {
+            empty = true;
+            return xml.compare(i, 2, "/>") == 0 ? i + 2 : kStop;
+        }
+        if (xml[i] == '>') {
+            empty = false;
+            return i + 1;
+        }
+        if (!isNameStart(xml[i]))
+            return kStop;
+        i = pastAttribute(xml, i);
+        if (i == kStop)
+            return kStop;
+    }
+}
+
+// Past "<?xml ...>": TinyXML reads the quotes of its version, encoding and standalone values only, and ends it at
+// the first '>' it meets between them.
+size_t pastDeclaration(std::string_view xml, size_t i)
+{
+    while (i < xml.size()) {
+        if (xml[i] == '>')
+            return i + 1;
+        i = skipSpace(xml, i);
+        if (startsWithNoCase(xml, i, "version") || startsWithNoCase(xml, i, "encoding")
+            || startsWithNoCase(xml, i, "standalone")) {
+            i = pastAttribute(xml, i);
+            if (i == kStop)
+                return kStop;
+        } else {
+            while (i < xml.size() && xml[i] != '>' && !std::isspace(static_cast<unsigned char>(xml[i])))
+                ++i;
+        }
+    }
+    return kStop;
+}
+
+size_t pastChar(std::string_view xml, size_t i, char c)
+{
+    const size_t found = xml.find(c, i);
+    return found == kStop ? kStop : found + 1;
+}
+
+// Follows the document's markup as TinyXML's parser reads it, counting the open elements where the parser
+// recurses, and calls onContent(position) where an element's content begins. False as soon as the elements nest
+// deeper than kMaxXmlNesting. The walk ends where TinyXML stops or reports an error: nothing after that is read.
+template <class OnContent>
+bool walkWithinNesting(std::string_view xml, OnContent&& onContent)
+{
+    xml = xml.substr(0, xml.find('\0')); // TinyXML reads a C string
+    size_t depth = 0;
+    size_t i = 0;
+    while (i < xml.size()) {
+        if (depth == 0) {
+            // Between top-level nodes TinyXML skips white space and stops at anything but markup.
+            i = skipSpace(xml, i);
+            if (i >= xml.size() || xml[i] != '<')
+                break;
+        } else if (xml[i] != '<') {
+            i = textEnd(xml, i, '<');
+            continue;
+        }
+        if (depth > 0 && xml.compare(i, 2, "</") == 0) {
+            --depth;
+            i = pastChar(xml, i, '>');
+        } else if (startsWithNoCase(xml, i, "<?xml")) {
+            i = pastDeclaration(xml, i + 5);
+        } else if (xml.compare(i, 4, "<!--") == 0) {
+            i = pastMarker(xml, i + 4, "-->");
+        } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+            i = pastMarker(xml, i + 9, "]]>");
+        } else if (i + 1 < xml.size() && isNameStart(xml[i + 1])) {
+            if (depth == kMaxXmlNesting)
+                return false;
+            bool empty = false;
+            i = pastStartTag(xml, i + 1, empty);
+            if (i != kStop && !empty) {
+                ++depth;
+                onContent(i);
+            }
+        } else {
+            i = pastChar(xml, i, '>'); // markup TinyXML does not know, read to the next '>'
+        }
+    }
+    return true;
 }
 
 // TinyXML drops a text of white space alone, such as a tab or a blank value between an element's own
 // tags. Such texts are wrapped in CDATA before parsing so they come back as they were stored. A document
-// without any is handed back as it came, without a copy.
-std::string protectBlankTexts(std::string xml)
+// without any is handed back as it came, without a copy. Nothing when the document nests too deep to parse.
+std::optional<std::string> prepareForTinyXml(std::string xml)
 {
     std::string out;
     size_t copied = 0; // xml before this position is in out
-    size_t i = 0;
-    while (i < xml.size()) {
-        if (xml[i] != '<') {
-            i = std::min(xml.find('<', i), xml.size());
-            continue;
-        }
-        size_t end = 0;
-        bool startTag = false;
-        if (xml.compare(i, 4, "<!--") == 0)
-            end = pastMarker(xml, i + 4, "-->");
-        else if (xml.compare(i, 9, "<![CDATA[") == 0)
-            end = pastMarker(xml, i + 9, "]]>");
-        else if (xml.compare(i, 2, "<?") == 0)
-            end = pastMarker(xml, i + 2, "?>");
-        else {
-            end = endOfTag(xml, i + 1);
-            // An unclosed tag runs to the end of the text: nothing follows it to protect.
-            const bool closed = xml[end - 1] == '>';
-            startTag = closed && xml[i + 1] != '/' && xml[i + 1] != '!' && xml[end - 2] != '/';
-        }
-        i = end;
-        if (!startTag)
-            continue;
-        size_t run = i;
-        while (run < xml.size() && isXmlSpace(xml[run]))
+    const bool within = walkWithinNesting(xml, [&](size_t content) {
+        size_t run = content;
+        while (run < xml.size() && (xml[run] == ' ' || xml[run] == '\t' || xml[run] == '\n' || xml[run] == '\r'))
             ++run;
-        if (run > i && xml.compare(run, 2, "</") == 0) {
+        if (run > content && xml.compare(run, 2, "</") == 0) {
             if (out.empty())
                 out.reserve(xml.size() + 64);
-            out.append(xml, copied, i - copied);
+            out.append(xml, copied, content - copied);
             out += "<![CDATA[";
-            out.append(xml, i, run - i);
+            out.append(xml, content, run - content);
             out += "]]>";
-            copied = i = run;
+            copied = run;
         }
-    }
+    });
+    if (!within)
+        return std::nullopt;
     if (copied == 0)
         return xml;
     out.append(xml, copied, std::string::npos);
@@ -218,13 +362,24 @@ std::shared_ptr<Element> convert(const TiXmlElement& source, Texts texts)
     return element;
 }
 
-} // namespace
-
-void keepTinyXmlWhiteSpace()
+// Broken sequences are replaced before TinyXML sees them, as they are when the text comes wide: it would take a
+// lead byte's followers whatever they are, markup included.
+std::string validUtf8(std::string xml)
 {
+    return isValidUtf8(xml) ? std::move(xml) : encodeUtf8(decodeUtf8(xml));
+}
+
+bool parsePrepared(TiXmlDocument& document, const std::string& xml)
+{
+    // White space is kept only with condensing off, a process-wide switch of the library.
     static std::once_flag once;
     std::call_once(once, [] { TiXmlBase::SetCondenseWhiteSpace(false); });
+    document.SetTabSize(0); // no row and column kept for every node: nothing reads them
+    document.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    return !document.Error();
 }
+
+} // namespace
 
 std::wstring fromTinyXmlText(const std::string& bytes)
 {
@@ -238,6 +393,12 @@ std::string toTinyXmlText(std::wstring_view text)
     std::wstring copy(text);
     std::replace(copy.begin(), copy.end(), L'\0', kReplacement);
     return encodeUtf8(copy);
+}
+
+bool parseTinyXml(TiXmlDocument& document, std::string utf8)
+{
+    utf8 = validUtf8(std::move(utf8));
+    return walkWithinNesting(utf8, [](size_t) {}) && parsePrepared(document, utf8);
 }
 
 XMLNode XMLNode::createXMLTopNode(const std::wstring& name)
@@ -259,18 +420,14 @@ XMLNode XMLNode::parseString(const std::wstring& xml)
 
 XMLNode XMLNode::parseUtf8(std::string xml)
 {
-    keepTinyXmlWhiteSpace();
-    // Broken sequences are replaced before TinyXML sees them, as they are when the text comes wide.
-    if (!isValidUtf8(xml))
-        xml = encodeUtf8(decodeUtf8(xml));
     TiXmlDocument parsed;
-    parsed.SetTabSize(0); // no row and column kept for every node: nothing reads them
     {
         // The text goes before the tree is converted: only one copy of a large document at a time.
-        const std::string document = protectBlankTexts(std::move(xml));
-        parsed.Parse(document.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        const std::optional<std::string> document = prepareForTinyXml(validUtf8(std::move(xml)));
+        if (!document || !parsePrepared(parsed, *document))
+            return XMLNode();
     }
-    const TiXmlElement* root = parsed.Error() ? nullptr : parsed.RootElement();
+    const TiXmlElement* root = parsed.RootElement();
     return root ? XMLNode(convert(*root, Texts::taken)) : XMLNode();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A small wide-character XML document model: the form in which the database records are built,
 // written and read. Parsing goes through TinyXML with white space kept.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class TiXmlDocument;
 class TiXmlElement;
 
 namespace zrplatform {
@@ -82,9 +84,14 @@ private:
     std::shared_ptr<Element> m_pElement;
 };
 
-// TinyXML keeps white space only when condensing is off; every TinyXML reader of the program calls
-// this before it parses (it is a process-wide switch of the library).
-void keepTinyXmlWhiteSpace();
+// TinyXML reads a document by recursion, a call per level of elements, and frees it likewise. A document nested
+// deeper than this, which would overflow the stack, is not handed to it and reads as one that is not well-formed.
+// The program's own documents nest a few levels.
+constexpr size_t kMaxXmlNesting = 256;
+
+// Parses the UTF-8 document as every TinyXML reader of the program does: white space kept, broken sequences
+// replaced. False when it is not well-formed or nests deeper than kMaxXmlNesting.
+bool parseTinyXml(TiXmlDocument& document, std::string utf8);
 
 // A text or attribute value as TinyXML hands it over, as wide text. TinyXML reads an invalid character
 // reference ("&#;", "&#0;", "&#x;") as NUL, which would cut the text short wherever it is converted or

@@ -88,9 +88,7 @@ std::optional<std::wstring> childElementText(const TiXmlElement& parent, const c
 
 bool parseOlderDocument(const std::wstring& text, TiXmlDocument& document)
 {
-    zrplatform::keepTinyXmlWhiteSpace();
-    document.Parse(zrcommon::toUTF8(text).c_str(), nullptr, TIXML_ENCODING_UTF8);
-    return !document.Error();
+    return zrplatform::parseTinyXml(document, zrcommon::toUTF8(text));
 }
 
 std::optional<std::wstring> childNodeText(const zrplatform::XMLNode& parent, const wchar_t* name)

@@ -41,7 +41,8 @@ bool readTextAttribute(const TiXmlElement* element, const char* name, std::wstri
 // nothing when there is no such child.
 std::wstring elementText(const TiXmlElement& element);
 std::optional<std::wstring> childElementText(const TiXmlElement& parent, const char* name);
-// Parses a document of that format as UTF-8 with its white space kept; false when it is malformed.
+// Parses a document of that format as UTF-8 with its white space kept; false when it is malformed or nests
+// too deep to parse.
 bool parseOlderDocument(const std::wstring& text, TiXmlDocument& document);
 // The first text of a child element of a record; nothing when there is no such child.
 std::optional<std::wstring> childNodeText(const zrplatform::XMLNode& parent, const wchar_t* name);

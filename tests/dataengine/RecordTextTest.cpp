@@ -1,6 +1,7 @@
 #include "FileDatabase.h"
 #include "tests/support/TemporaryFolder.h"
 #include "common/XMLHelpers.h"
+#include "zrdb/ZRDBException.h"
 
 #include <gtest/gtest.h>
 
@@ -81,4 +82,24 @@ TEST_F(RecordText, EveryOtherCharacterSurvivesASave)
     ASSERT_EQ(1, database.forms.size());
     EXPECT_EQ(form.getFieldByOrderId(0).name(), database.form(1)->getFieldByOrderId(0).name());
     EXPECT_EQ(form.getFieldByOrderId(0).value, database.form(1)->getFieldByOrderId(0).value);
+}
+
+TEST_F(RecordText, ARecordNestedTooDeepToParseFailsTheLoadLikeAnyUnreadableRecord)
+{
+    zrplatform::XMLNode element;
+    formWith(L"NAME", L"VALUE").toXML(element);
+    database.insertForm(1, zrcommon::xmlToString(element));
+    std::wstring deep;
+    for (int level = 0; level < 100000; ++level)
+        deep += L"<a>";
+    for (int level = 0; level < 100000; ++level)
+        deep += L"</a>";
+    database.insertForm(2, replaced(zrcommon::xmlToString(element), L">VALUE<", L">" + deep + L"<"));
+
+    try {
+        database.loadForms();
+        FAIL() << "loaded";
+    } catch (const zrdb::ZRDBException& e) {
+        EXPECT_EQ(L"At least one object failed to initialize.", e.message);
+    }
 }

@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <string>
 #include <vector>
@@ -177,6 +178,51 @@ TEST(XMLNode, LargeTextReadsAsWritten)
     EXPECT_EQ(read.getText(), text);
     EXPECT_EQ(XMLNode::parseUtf8("<v>" + std::string(300000, 'y') + "&#0;</v>").getText(),
               std::wstring(300000, L'y') + L"\uFFFD");
+}
+
+// Levels of one element each, opened by `open` and closed by "</a>".
+std::string nested(const std::string& open, size_t levels)
+{
+    std::string xml;
+    xml.reserve(levels * (open.size() + 4));
+    for (size_t i = 0; i < levels; ++i)
+        xml += open;
+    for (size_t i = 0; i < levels; ++i)
+        xml += "</a>";
+    return xml;
+}
+
+size_t depthOf(XMLNode node)
+{
+    size_t depth = 0;
+    for (; !node.isEmpty(); node = node.getChildNode(L"a"))
+        ++depth;
+    return depth;
+}
+
+TEST(XMLNode, ADocumentNestedDeeperThanTheParserAllowsReadsAsNotWellFormed)
+{
+    // Each level may hide an end tag where the parser reads none: read wrongly, a hundred thousand levels
+    // would reach the parser and overflow the stack.
+    const std::string levels[] = {
+        "<a>",
+        "<a x=\"</a>\">",
+        "<a><!--</a>-->",
+        "<a><![CDATA[</a>]]>",
+        "<a>&#x</a>x1;",
+        "<a>&#</a>#1;",
+        "<a x=\"&#x\" </a> x1;\">",
+        "<a><?xml version=\"</a>\"?>",
+        "<a x=\xEF\xBB\xBF'</a>'>",
+    };
+    for (const std::string& level : levels) {
+        EXPECT_EQ(depthOf(XMLNode::parseUtf8(nested(level, zrplatform::kMaxXmlNesting))), zrplatform::kMaxXmlNesting)
+            << level;
+        EXPECT_TRUE(XMLNode::parseUtf8(nested(level, zrplatform::kMaxXmlNesting + 1)).isEmpty()) << level;
+        EXPECT_TRUE(XMLNode::parseUtf8(nested(level, 100000)).isEmpty()) << level;
+        TiXmlDocument document;
+        EXPECT_FALSE(zrplatform::parseTinyXml(document, nested(level, 100000))) << level;
+    }
 }
 
 TEST(XMLNode, ATakenAttributeIsLeftEmpty)
