@@ -16,6 +16,8 @@ DDStatic::DDStatic(FieldCtrl* owner, QWidget* parent) : QLabel(parent), m_pOwner
 {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
+    // A file's name shows as it is, not read as HTML.
+    setTextFormat(Qt::PlainText);
 }
 
 void DDStatic::paintEvent(QPaintEvent* event)

@@ -22,7 +22,11 @@ LabelFieldCtrl::LabelFieldCtrl(dataengine::Field field, DataDialog* parent, bool
 
 void LabelFieldCtrl::createWindows()
 {
-    m_pStatic = new QLabel(shownName(m_pParent->getClientWindow()->font()), m_pParent->getClientWindow());
+    m_pStatic = new QLabel(m_pParent->getClientWindow());
+    // A label shows its name as typed. Read as HTML, a name of nested tables from a damaged file took minutes to
+    // lay out, or overflowed the stack.
+    m_pStatic->setTextFormat(Qt::PlainText);
+    m_pStatic->setText(shownName(m_pParent->getClientWindow()->font()));
     m_pStatic->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_pStatic->setWordWrap(true);
     prepareWindow(m_pStatic);

@@ -6,7 +6,9 @@
 // entries and a huge one in a combo box.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -132,6 +134,32 @@ void createHugeNames(const std::wstring& path)
     shelltest::addItem(writer, hugeName(), L"Alpha", work.getValue().getMask());
     shelltest::addItem(writer, L"Memo", L"Beta", work.getValue().getMask());
     ASSERT_EQ(writer.runUpdate(true, path), 0);
+}
+
+// Three thousand nested tables, as markup: what Qt would lay out for minutes, or until its stack overflowed.
+std::wstring nestedTables()
+{
+    return fwktest::repeatedText(L"<table><tr><td>", 3000);
+}
+
+// Under Work, Alpha of a form whose label, tall enough to show it whole, is nestedTables().
+void createMarkupLabel(const std::wstring& path)
+{
+    dataengine::Data writer(true);
+    dataengine::Entity form = shelltest::makeForm(L"Marked");
+    form.addField(nestedTables(), dataengine::TYPE_TEXT, dataengine::REP_LABEL, 2, zrplatform::RECT{10, 40, 400, 600},
+                  false);
+    writer.saveEntityDef(form);
+    const dataengine::Category work = writer.getSerializator().getCategories().addRootCategory(L"Work", 0);
+    shelltest::addItem(writer, L"Marked", L"Alpha", work.getValue().getMask());
+    ASSERT_EQ(writer.runUpdate(true, path), 0);
+}
+
+// The text a widget shows, as read out to the user: markup that was laid out is gone from it.
+QString shownText(QWidget* widget)
+{
+    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(widget);
+    return shown ? shown->text(QAccessible::Name) : QString();
 }
 
 constexpr int MANY = 1000;
@@ -528,6 +556,28 @@ TEST_F(ItemWorkDrive, ACategoryAndAFormOfHugeNamesShowTheirFirstCharactersAndThe
     ASSERT_NE(formView, nullptr);
     showsCut(formView->getTitleBar()->text());
     fwktest::grabWidget(*frame, QStringLiteral("huge-names-designer"));
+}
+
+// A label and a file's name are shown as typed, markup and all; the label of nested tables opens at once.
+TEST_F(ItemWorkDrive, MarkupInALabelAndInAFilesNameShowsAsTyped)
+{
+    const std::wstring path = folder.wide("Markup.fwx");
+    ASSERT_NO_FATAL_FAILURE(createMarkupLabel(path));
+    ASSERT_NO_FATAL_FAILURE(startOn(path, 1));
+    doubleClickRow(0);
+    ASSERT_TRUE(waitForForm(true));
+    QLabel* label = nullptr;
+    for (QLabel* candidate : form().viewport()->findChildren<QLabel*>())
+        if (candidate->text().startsWith(QStringLiteral("<table>")))
+            label = candidate;
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(shownText(label).startsWith(QStringLiteral("<table><tr><td><table><tr><td>")));
+
+    ASSERT_TRUE(fwktest::dropFiles(*form().viewport(), {folder.writeFile("<i>draft.txt", "text")}, QPoint(500, 40)));
+    auto* file = fwktest::fieldControlOf<dataview::FileFieldCtrl>(form());
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(shownText(file->getCaptionWindow()), QStringLiteral("<i>draft.txt"));
+    fwktest::grabWidget(*frame, QStringLiteral("markup-shown-as-typed"));
 }
 
 TEST_F(ItemWorkDrive, AThousandCategoriesAndFormsStandInOrderAndANewItemTakesTheFormTypedInTheChoice)
