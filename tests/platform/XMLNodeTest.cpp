@@ -180,6 +180,8 @@ TEST(XMLNode, LargeTextReadsAsWritten)
               std::wstring(300000, L'y') + L"\uFFFD");
 }
 
+namespace {
+
 // Levels of one element each, opened by `open` and closed by "</a>".
 std::string nested(const std::string& open, size_t levels)
 {
@@ -199,6 +201,8 @@ size_t depthOf(XMLNode node)
         ++depth;
     return depth;
 }
+
+} // namespace
 
 TEST(XMLNode, ADocumentNestedDeeperThanTheParserAllowsReadsAsNotWellFormed)
 {
