@@ -1,4 +1,5 @@
 #include "zrgui/ZRPicture.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -15,9 +16,7 @@ namespace {
 
 void showError(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("CPicture Error"), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    showMessageBox(QApplication::activeWindow(), QMessageBox::Critical, QStringLiteral("CPicture Error"), text);
 }
 
 QString systemText(const QString& text)

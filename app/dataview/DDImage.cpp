@@ -8,6 +8,7 @@
 #include "dataview/ImageFieldCtrl.h"
 #include "platform/Format.h"
 #include "platform/WindowMessages.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,9 +81,8 @@ bool DDImage::upload(const std::wstring& path)
     const QPointer<DDImage> self(this);
     const std::wstring text =
         zrplatform::formatString(L"Uploading '%s' failed. Make sure this is a valid image file.", path.c_str());
-    QMessageBox box(QMessageBox::Critical, QString::fromStdWString(dataengine::getProductName()),
-                    QString::fromStdWString(text), QMessageBox::Ok, this);
-    box.exec();
+    zrgui::showMessageBox(this, QMessageBox::Critical, QString::fromStdWString(dataengine::getProductName()),
+                          QString::fromStdWString(text));
     if (self.isNull() || m_pOwner == nullptr)
         return false;
     m_pOwner->restorePreviousPicture();

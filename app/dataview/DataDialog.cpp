@@ -42,6 +42,7 @@
 #include "zrgui/CellData.h"
 #include "zrgui/ZRGUIText.h"
 #include "zrgui/ZRResources.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -476,9 +477,7 @@ bool DataDialog::showError(const QString& text)
 {
     const QPointer<DataDialog> self(this);
     // A field's name of megabytes from a damaged file made the box hold the window for minutes.
-    QMessageBox box(QMessageBox::Critical, toQString(dataengine::getProductName()), zrgui::messageText(text),
-                    QMessageBox::Ok, this);
-    box.exec();
+    zrgui::showMessageBox(this, QMessageBox::Critical, toQString(dataengine::getProductName()), text);
     return !self.isNull();
 }
 

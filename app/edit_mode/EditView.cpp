@@ -17,6 +17,7 @@
 #include "preview_mode/PreviewHost.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/ZRWaitCursor.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -477,7 +478,7 @@ void EditView::deleteSelectedForms()
     // The list shows what the engine holds, also when a removal failed half way.
     m_pFormsList->reload();
     if (!failure.empty())
-        QMessageBox::critical(this, productName(), QString::fromStdWString(failure));
+        zrgui::showMessageBox(this, QMessageBox::Critical, productName(), QString::fromStdWString(failure));
 }
 
 void EditView::updateListFont()

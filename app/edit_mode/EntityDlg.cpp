@@ -2,6 +2,7 @@
 
 #include "dataengine/Data.h"
 #include "dataengine/ProductNames.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -47,7 +48,8 @@ void EntityDlg::accept()
         const QString question = QStringLiteral("The item type with the same name ('%1') already exists. "
                                                 "Do you want to continue?")
                                      .arg(QString::fromStdWString(existing.name));
-        if (QMessageBox::warning(this, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        if (zrgui::showMessageBox(this, QMessageBox::Warning, title, question, QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No)
             != QMessageBox::Yes)
             return;
     }

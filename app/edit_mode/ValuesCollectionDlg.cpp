@@ -5,6 +5,7 @@
 #include "dataengine/ProductNames.h"
 #include "dataengine/ValueConversion.h"
 #include "edit_mode/ValueListModel.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -167,8 +168,8 @@ bool ValuesCollectionDlg::validateNewValue(const std::wstring& text)
         return false;
     if (dataengine::validateValue(text, m_Field.type(), nullptr, nullptr))
         return true;
-    QMessageBox::warning(this, productName(),
-                         QStringLiteral("Value '%1' is not valid (check your current value type).").arg(fromWide(text)));
+    zrgui::showMessageBox(this, QMessageBox::Warning, productName(),
+                          QStringLiteral("Value '%1' is not valid (check your current value type).").arg(fromWide(text)));
     return false;
 }
 
@@ -178,10 +179,10 @@ void ValuesCollectionDlg::onAdd()
     if (!validateNewValue(text))
         return;
     if ((m_Field.style() & STYLE_UNIQUE) != 0 && m_Values.hasValue(text, m_Field.type())) {
-        QMessageBox::warning(this, productName(),
-                             QStringLiteral("Value '%1' is already on the list of values. Adding it again would "
-                                            "break uniquness rule.")
-                                 .arg(fromWide(text)));
+        zrgui::showMessageBox(this, QMessageBox::Warning, productName(),
+                              QStringLiteral("Value '%1' is already on the list of values. Adding it again would "
+                                             "break uniquness rule.")
+                                  .arg(fromWide(text)));
         return;
     }
     if (!m_Values.addValue(text, m_Field.type()))
@@ -267,7 +268,7 @@ void ValuesCollectionDlg::onTypeChosen(int index)
         converted.convertValues(m_Field.type(), chosen, m_Field.style());
     } catch (const zrcommon::ZRException& e) {
         // A value the new type cannot take (a float that is no number) refuses the change.
-        QMessageBox::critical(this, productName(), QString::fromStdWString(e.message));
+        zrgui::showMessageBox(this, QMessageBox::Critical, productName(), QString::fromStdWString(e.message));
         return;
     }
     if ((m_Field.style() & STYLE_REQUIRED) != 0 && converted.hasEmptyValue())

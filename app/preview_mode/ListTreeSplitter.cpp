@@ -24,6 +24,7 @@
 #include "zrgui/ZRFocusGuard.h"
 #include "zrgui/ZRSplitterWnd.h"
 #include "zrgui/ZRWaitCursor.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -301,7 +302,7 @@ void ListTreeSplitter::deleteSelectedItems()
         }
         // A failed removal ends the command; the items removed before it stay removed.
         if (!failure.empty())
-            QMessageBox::critical(this, productName(), QString::fromStdWString(failure));
+            zrgui::showMessageBox(this, QMessageBox::Critical, productName(), QString::fromStdWString(failure));
     }
     m_pLeft->refreshList(2);
 }

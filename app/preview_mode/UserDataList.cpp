@@ -15,6 +15,7 @@
 #include "zrgui/ZRResources.h"
 #include "zrgui/ZRSortedListHeader.h"
 #include "zrgui/ZRSortedListModel.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -42,7 +43,7 @@ constexpr unsigned OTHER_VALUE_ICON = 194;
 
 void showInformation(QWidget* parent, const QString& text)
 {
-    QMessageBox::information(parent, QString::fromStdWString(getProductName()), text);
+    zrgui::showMessageBox(parent, QMessageBox::Information, QString::fromStdWString(getProductName()), text);
 }
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "dataengine/FieldTypes.h"
 #include "dataengine/ProductNames.h"
 #include "zrgui/SimpleBrowser.h"
+#include "zrgui/ZRMessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -113,7 +114,7 @@ void AlarmsDlg::applyToCurrent(Action action)
         m_Data.saveUserItem(updated, handle());
     } catch (const zrcommon::ZRException& error) {
         // One item that cannot be saved must not cost the user the others, nor end the program.
-        QMessageBox::critical(this, QString::fromStdWString(dataengine::getProductName()),
+        zrgui::showMessageBox(this, QMessageBox::Critical, QString::fromStdWString(dataengine::getProductName()),
                               QString::fromStdWString(error.message));
     }
 }

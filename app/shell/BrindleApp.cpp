@@ -40,6 +40,7 @@
 #include "zrdb/ZRBLOBCollection.h"
 #include "zrdb/ZRDBSetLogPointer.h"
 #include "zrimex/ZRIMEXLog.h"
+#include "zrgui/ZRMessageBox.h"
 
 using zrcommon::LOG_ERROR;
 using zrcommon::LOG_INFO;
@@ -251,7 +252,7 @@ void BrindleApp::reportFatalException(std::exception_ptr error)
     m_bFatal = true;
     const std::wstring text = fatalExceptionText(error);
     logLine(LOG_ERROR, text);
-    QMessageBox::critical(nullptr, QString::fromStdWString(dataengine::getProductName()),
+    zrgui::showMessageBox(nullptr, QMessageBox::Critical, QString::fromStdWString(dataengine::getProductName()),
                           QString::fromStdWString(text));
     // Ends every event loop of the thread, nested ones included.
     QCoreApplication::exit(1);

@@ -32,6 +32,7 @@
 #include "shell/dbwizard/DBWizardDlg.h"
 #include "shell/dbwizard/FillWizardData.h"
 #include "shell/RegionalSettings.h"
+#include "zrgui/ZRMessageBox.h"
 
 using namespace shellcmd;
 using namespace zrplatform;
@@ -181,9 +182,9 @@ bool DatabaseLifeCycle::isOpenElsewhere(const std::wstring& path)
     m_pHandshake->askOtherInstances();
     if (m_pHandshake->findOpenPath(path).empty())
         return false;
-    QMessageBox::warning(&m_Frame, productName(),
-                         q(formatString(L"%s is already opened in another instance of the application.",
-                                        path.c_str())));
+    zrgui::showMessageBox(&m_Frame, QMessageBox::Warning, productName(),
+                          q(formatString(L"%s is already opened in another instance of the application.",
+                                         path.c_str())));
     return true;
 }
 
@@ -235,7 +236,7 @@ int DatabaseLifeCycle::askConversion(const std::wstring& path)
                                            zrcommon::getFileTitleOfPath(path).c_str(),
                                            header.getFileVersionText().c_str(),
                                            header.getProgramVersionText().c_str());
-    const auto answer = QMessageBox::question(&m_Frame, productName(), q(text),
+    const auto answer = zrgui::showMessageBox(&m_Frame, QMessageBox::Question, productName(), q(text),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return answer == QMessageBox::Yes ? 0 : CODE_CANCELLED;
 }
@@ -257,7 +258,7 @@ void DatabaseLifeCycle::onLoadSaveProgress(WPARAM wParam)
 
 void DatabaseLifeCycle::showError(const std::wstring& text)
 {
-    QMessageBox::critical(&m_Frame, productName(), q(text));
+    zrgui::showMessageBox(&m_Frame, QMessageBox::Critical, productName(), q(text));
 }
 
 void DatabaseLifeCycle::onLoadResult(int code)

@@ -48,6 +48,7 @@
 #include "zrgui/ZRMenuHelpers.h"
 #include "zrgui/ZRResources.h"
 #include "zrgui/ZRTrueColorToolBar.h"
+#include "zrgui/ZRMessageBox.h"
 
 using namespace shellcmd;
 using namespace zrplatform;
@@ -521,7 +522,7 @@ void MainFrame::showHelp()
         m_Opener(QUrl::fromLocalFile(QString::fromStdWString(path)));
         return;
     }
-    QMessageBox::critical(this, QString::fromStdWString(dataengine::getProductName()),
+    zrgui::showMessageBox(this, QMessageBox::Critical, QString::fromStdWString(dataengine::getProductName()),
                           QStringLiteral("Could not find the help file (%1).").arg(QString::fromStdWString(path)));
 }
 

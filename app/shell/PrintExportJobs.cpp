@@ -36,6 +36,7 @@
 #include "zrimex/printengine/ZRPrintException.h"
 #include "zrimex/printengine/ZRPrinter.h"
 #include "zrimex/printview/ZRPrintViewDlg.h"
+#include "zrgui/ZRMessageBox.h"
 
 using namespace shellcmd;
 using namespace zrplatform;
@@ -475,6 +476,5 @@ void PrintExportJobs::onPreviewClosed()
 
 void PrintExportJobs::showMessage(QMessageBox::Icon icon, const std::wstring& text)
 {
-    QMessageBox box(icon, q(dataengine::getProductName()), q(text), QMessageBox::Ok, &m_Frame);
-    box.exec();
+    zrgui::showMessageBox(&m_Frame, icon, q(dataengine::getProductName()), q(text));
 }
