@@ -67,7 +67,7 @@ size_t skipSpace(std::string_view xml, size_t i)
     return i;
 }
 
-// TinyXML counts every byte outside ASCII as a letter.
+// TinyXML takes every byte from 127 up for a letter, as it does not decode names.
 bool isNameStart(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
