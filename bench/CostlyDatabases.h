@@ -71,17 +71,17 @@ inline Entity noteForm()
     return form;
 }
 
-// A note of `form` with that id and title, filed under `categories`.
-inline UserEntity makeNote(const Entity& form, int id, const std::wstring& title,
-                           const zrcommon::ZRBitMask& categories)
+// An item of `form` with that id and `value` in its first field, filed under `categories`.
+inline UserEntity makeItem(const Entity& form, int id, const std::wstring& value,
+                           const zrcommon::ZRBitMask& categories = zrcommon::ZRBitMask())
 {
-    UserEntity note;
-    note.defid = form.defid;
-    note.updateFromDefinition(form, false);
-    note.id = id;
-    note.fields.begin()->second.value = title;
-    note.cats_mask = categories;
-    return note;
+    UserEntity item;
+    item.defid = form.defid;
+    item.updateFromDefinition(form, false);
+    item.id = id;
+    item.fields.begin()->second.value = value;
+    item.cats_mask = categories;
+    return item;
 }
 
 // `count` categories, the n-th named `name` with n, of bit n, under the category `parentOf(n)` and at the place
@@ -105,7 +105,7 @@ inline void writeCategoriesDatabase(const std::wstring& path, int count, const w
     }
     if (noteUnderEvery) {
         const zrcommon::ZRBitMask every = nthMask(count).inverted(count + 1);
-        const UserEntity note = makeNote(form, 2, L"Filed under every category", every);
+        const UserEntity note = makeItem(form, 2, L"Filed under every category", every);
         sets.getUserDataSet().set(&note);
         SearchData everyCategory;
         everyCategory.cats_mask = every;
@@ -133,7 +133,7 @@ inline void writeFiledChildrenDatabase(const std::wstring& path, int count)
         child.setOrder(n);
         child.changeFormCount(form.defid, true);
         sets.getCategories().set(&child);
-        const UserEntity note = makeNote(form, 1 + n, zrplatform::formatString(L"Note %d", n), nthMask(n));
+        const UserEntity note = makeItem(form, 1 + n, zrplatform::formatString(L"Note %d", n), nthMask(n));
         sets.getUserDataSet().set(&note);
     }
     Properties properties = sets.getProperties();
@@ -183,16 +183,11 @@ inline std::wstring largeText(size_t characters)
     return text;
 }
 
-// An item of the form, of that id, with `value` in its first field, filed under `categories`.
+// makeItem's item, stored in the sets.
 inline void storeItem(DBSerializator& sets, const Entity& form, int id, const std::wstring& value,
                       const zrcommon::ZRBitMask& categories = zrcommon::ZRBitMask())
 {
-    UserEntity item;
-    item.defid = form.defid;
-    item.updateFromDefinition(form, false);
-    item.id = id;
-    item.fields.begin()->second.value = value;
-    item.cats_mask = categories;
+    const UserEntity item = makeItem(form, id, value, categories);
     sets.getUserDataSet().set(&item);
 }
 

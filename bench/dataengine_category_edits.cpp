@@ -55,7 +55,7 @@ std::unique_ptr<Data> makeDatabase(int count, int firstFiled, const std::functio
         if (n < firstFiled)
             continue;
         const UserEntity note =
-            benchdata::makeNote(form, 2000 + n, zrplatform::formatString(L"Note %d", n), benchdata::nthMask(n));
+            benchdata::makeItem(form, 2000 + n, zrplatform::formatString(L"Note %d", n), benchdata::nthMask(n));
         items.set(&note);
     }
     return data;
