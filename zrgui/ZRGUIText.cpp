@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QWidget>
 
 namespace zrgui {
@@ -25,6 +26,12 @@ int getCaptionWidth(const QWidget& window)
     title.setBold(true);
     const int bar = window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
     return QFontMetrics(title).horizontalAdvance(window.windowTitle()) * 4 / 3 + 4 * bar;
+}
+
+QString plainToolTip(const QString& text)
+{
+    // An empty tip stays empty, so that none is shown.
+    return text.isEmpty() ? text : Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap);
 }
 
 QFont selectDefaultGUIFont(QPainter* painter)

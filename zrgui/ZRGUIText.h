@@ -21,6 +21,8 @@ QSize getGUITextExtent(const QString& text, const QPaintDevice* device, const QF
 // than the application font (as desktops commonly set title bars) beside the window icon and the three
 // title-bar buttons, each about as wide as the bar is high.
 int getCaptionWidth(const QWidget& window);
+// The text as a tool tip shows it as written: Qt reads a tool tip as HTML whenever it looks like markup.
+QString plainToolTip(const QString& text);
 // Selects the application font into the painter and returns the font it had, for the caller to restore.
 QFont selectDefaultGUIFont(QPainter* painter);
 // Draws the text as the widget's style draws item text (the colour role, the widget's palette and

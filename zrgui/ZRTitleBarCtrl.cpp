@@ -28,6 +28,8 @@ ZRTitleBarCtrl::ZRTitleBarCtrl(QWidget* parent)
     m_pCaption->setAttribute(Qt::WA_TranslucentBackground);
     m_pCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pCaption->setFont(m_TitleFont);
+    // Captions carry names from the database: read as HTML, a form named with nested tables held the window.
+    m_pCaption->setTextFormat(Qt::PlainText);
 }
 
 ZRTitleBarCtrl::~ZRTitleBarCtrl() = default;

@@ -31,6 +31,8 @@ PasswordDlg::PasswordDlg(const zrcrypt::ZRSHA256& hash, const QString& databaseN
     setWindowTitle(QStringLiteral("Password"));
     auto* group = new QGroupBox(QStringLiteral("This database is password protected"), this);
     m_pNameLabel = new QLabel(databaseName, group);
+    // The file's name is shown as it stands on disk, never read as HTML.
+    m_pNameLabel->setTextFormat(Qt::PlainText);
     m_pPasswordEdit = new QLineEdit(group);
     m_pPasswordEdit->setEchoMode(QLineEdit::Password);
     m_pPasswordEdit->setMinimumWidth(200);

@@ -25,6 +25,8 @@ public:
     Pane(const QString& sizingText, QWidget* parent)
         : QLabel(parent), m_nWidth(fontMetrics().horizontalAdvance(sizingText) + 8)
     {
+        // The file's name is shown as it stands on disk, never read as HTML.
+        setTextFormat(Qt::PlainText);
     }
     QSize sizeHint() const override { return QSize(m_nWidth, QLabel::sizeHint().height()); }
     QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }

@@ -35,6 +35,7 @@
 #include "tests/support/PopupMenu.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
 
@@ -337,9 +338,10 @@ TEST_F(DBWizardDlgTest, TheChosenViewIsStoredAndTheNextWizardOpensInIt)
     fwktest::grabWidget(wizard, QStringLiteral("wizard-open-details"));
 }
 
+// The path is shown as it stands on disk, markup and all.
 TEST_F(DBWizardDlgTest, EveryCellOfAKnownDatabaseShowsItsFullPath)
 {
-    const std::wstring path = databaseFile("Kept.fwx");
+    const std::wstring path = databaseFile("<i>Kept.fwx");
     addRecent(path);
     DBWizardDlg wizard(wizardData(1));
     show(wizard);
@@ -351,7 +353,8 @@ TEST_F(DBWizardDlgTest, EveryCellOfAKnownDatabaseShowsItsFullPath)
             const QPoint point = shown->visualRect(shown->model()->index(0, column)).center();
             QHelpEvent hover(QEvent::ToolTip, point, shown->viewport()->mapToGlobal(point));
             QApplication::sendEvent(shown->viewport(), &hover);
-            EXPECT_EQ(QToolTip::text(), QString::fromStdWString(path)) << view << " " << column;
+            EXPECT_EQ(fwktest::shownToolTip().toStdString(), QString::fromStdWString(path).toStdString())
+                << view << " " << column;
             QToolTip::hideText();
         }
     }

@@ -6,7 +6,6 @@
 // entries and a huge one in a combo box.
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -49,6 +48,7 @@
 #include "shell/BrindleApp.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "shell/StatusBar.h"
 #include "tests/preview_mode/PreviewTestDatabase.h"
 #include "tests/shell/ShellDatabase.h"
 #include "tests/support/DragStartWatch.h"
@@ -56,6 +56,7 @@
 #include "tests/support/FileDrop.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/RepeatedText.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/ToolBarButton.h"
 #include "tests/support/PopupMenu.h"
@@ -142,24 +143,17 @@ std::wstring nestedTables()
     return fwktest::repeatedText(L"<table><tr><td>", 3000);
 }
 
-// Under Work, Alpha of a form whose label, tall enough to show it whole, is nestedTables().
+// Under Work, Alpha of a form named nestedTables(), whose label, tall enough to show it whole, is nestedTables() too.
 void createMarkupLabel(const std::wstring& path)
 {
     dataengine::Data writer(true);
-    dataengine::Entity form = shelltest::makeForm(L"Marked");
+    dataengine::Entity form = shelltest::makeForm(nestedTables());
     form.addField(nestedTables(), dataengine::TYPE_TEXT, dataengine::REP_LABEL, 2, zrplatform::RECT{10, 40, 400, 600},
                   false);
     writer.saveEntityDef(form);
     const dataengine::Category work = writer.getSerializator().getCategories().addRootCategory(L"Work", 0);
-    shelltest::addItem(writer, L"Marked", L"Alpha", work.getValue().getMask());
+    shelltest::addItem(writer, nestedTables(), L"Alpha", work.getValue().getMask());
     ASSERT_EQ(writer.runUpdate(true, path), 0);
-}
-
-// The text a widget shows, as read out to the user: markup that was laid out is gone from it.
-QString shownText(QWidget* widget)
-{
-    QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(widget);
-    return shown ? shown->text(QAccessible::Name) : QString();
 }
 
 constexpr int MANY = 1000;
@@ -558,12 +552,21 @@ TEST_F(ItemWorkDrive, ACategoryAndAFormOfHugeNamesShowTheirFirstCharactersAndThe
     fwktest::grabWidget(*frame, QStringLiteral("huge-names-designer"));
 }
 
-// A label and a file's name are shown as typed, markup and all; the label of nested tables opens at once.
-TEST_F(ItemWorkDrive, MarkupInALabelAndInAFilesNameShowsAsTyped)
+// Names are shown as typed, markup and all: the database's, a form's and a label's of nested tables, and a file's.
+// The item of nested tables opens at once.
+TEST_F(ItemWorkDrive, MarkupInNamesShowsAsTyped)
 {
-    const std::wstring path = folder.wide("Markup.fwx");
+    const std::wstring path = folder.wide("<i>Markup.fwx");
     ASSERT_NO_FATAL_FAILURE(createMarkupLabel(path));
     ASSERT_NO_FATAL_FAILURE(startOn(path, 1));
+    auto* bar = frame->findChild<StatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    QLabel* filePane = nullptr;
+    for (QLabel* pane : bar->findChildren<QLabel*>())
+        if (pane->text() == bar->paneText(StatusBar::PANE_FILE))
+            filePane = pane;
+    ASSERT_NE(filePane, nullptr);
+    EXPECT_TRUE(fwktest::shownText(filePane).contains(QStringLiteral("<i>Markup"))) << filePane->text().toStdString();
     doubleClickRow(0);
     ASSERT_TRUE(waitForForm(true));
     QLabel* label = nullptr;
@@ -571,12 +574,14 @@ TEST_F(ItemWorkDrive, MarkupInALabelAndInAFilesNameShowsAsTyped)
         if (candidate->text().startsWith(QStringLiteral("<table>")))
             label = candidate;
     ASSERT_NE(label, nullptr);
-    EXPECT_TRUE(shownText(label).startsWith(QStringLiteral("<table><tr><td><table><tr><td>")));
+    EXPECT_TRUE(fwktest::shownText(label).startsWith(QStringLiteral("<table><tr><td><table><tr><td>")));
+    EXPECT_TRUE(fwktest::shownText(left().getTitleBar()->findChild<QLabel*>())
+                    .startsWith(QStringLiteral("<table><tr><td><table><tr><td>")));
 
     ASSERT_TRUE(fwktest::dropFiles(*form().viewport(), {folder.writeFile("<i>draft.txt", "text")}, QPoint(500, 40)));
     auto* file = fwktest::fieldControlOf<dataview::FileFieldCtrl>(form());
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(shownText(file->getCaptionWindow()), QStringLiteral("<i>draft.txt"));
+    EXPECT_EQ(fwktest::shownText(file->getCaptionWindow()), QStringLiteral("<i>draft.txt"));
     fwktest::grabWidget(*frame, QStringLiteral("markup-shown-as-typed"));
 }
 

@@ -2,8 +2,10 @@
 
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/ShownText.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -39,10 +41,16 @@ protected:
     const QString secret = QStringLiteral("p\u00e4ssw\u00f6rd \u20ac\u4e2d");
 };
 
+// The database's name is shown as it stands on disk, markup and all.
 TEST_F(PasswordDlgTest, NonAsciiPasswordIsVerifiedInItsUtf8Form)
 {
-    PasswordDlg dialog(hashOf(secret.toUtf8()), QStringLiteral("Contacts"));
+    const QString name = QStringLiteral("<b>Contacts</b>");
+    PasswordDlg dialog(hashOf(secret.toUtf8()), name);
     open(dialog);
+    QStringList shown;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        shown.append(fwktest::shownText(label));
+    EXPECT_TRUE(shown.contains(name)) << shown.join(QLatin1Char('|')).toStdString();
     fwktest::ScriptedAnswerer boxes;
     type(dialog.passwordEdit(), secret);
     fwktest::grabWidget(dialog, QStringLiteral("password_typed"));

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,9 +13,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QRegularExpression>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -41,6 +44,7 @@
 #include "tests/support/ControlsFit.h"
 #include "tests/support/GuiTestApp.h"
 #include "tests/support/ScriptedAnswerer.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WhenModal.h"
 
@@ -135,8 +139,10 @@ struct StoredContent {
 
 class PropertiesDlgTest : public ::testing::Test {
 protected:
-    PropertiesDlgTest() : path(folder.wide("Notes.fwx"))
+    // Names with markup in them, which are shown as they stand on disk.
+    PropertiesDlgTest() : path(folder.wide("<b>R&amp;D/<i>Notes.fwx"))
     {
+        std::filesystem::create_directory(folder.path() / "<b>R&amp;D");
         SystemPictures::install(L"dd.MM.yyyy", L"HH:mm");
         shelltest::createDatabase(path);
         EXPECT_EQ(shelltest::openAndLoad(data, path), 0);
@@ -222,8 +228,24 @@ TEST_F(PropertiesDlgTest, GeneralPageDescribesTheOpenDatabase)
     shelltest::addItem(data, L"Contact", L"Second");
     auto sheet = openSheet();
     auto* general = showPage<properties::GeneralPage>(*sheet, GENERAL);
-    EXPECT_EQ(general->fieldText(1044), "Notes");
-    EXPECT_EQ(general->fieldText(1045), QString::fromStdString(folder.path().string()) + "/");
+    EXPECT_EQ(general->fieldText(1044), "<i>Notes");
+    const QString shownFolder = QString::fromStdString(folder.path().string()) + "/<b>R&amp;D/";
+    EXPECT_EQ(general->fieldText(1045), shownFolder);
+    QStringList shown;
+    QLabel* pathLabel = nullptr;
+    for (QLabel* label : general->findChildren<QLabel*>()) {
+        shown.append(fwktest::shownText(label));
+        if (!label->toolTip().isEmpty())
+            pathLabel = label;
+    }
+    EXPECT_TRUE(shown.contains("<i>Notes")) << shown.join('|').toStdString();
+    // The path's label shows the whole folder in its tool tip.
+    ASSERT_NE(pathLabel, nullptr);
+    const QPoint centre = pathLabel->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, centre, pathLabel->mapToGlobal(centre));
+    QApplication::sendEvent(pathLabel, &hover);
+    EXPECT_EQ(fwktest::shownToolTip().toStdString(), shownFolder.toStdString());
+    QToolTip::hideText();
     EXPECT_EQ(general->fieldText(1053), "2");
     EXPECT_TRUE(general->fieldText(1048).contains('.'));
     EXPECT_FALSE(general->fieldText(1047).isEmpty());

@@ -4,6 +4,7 @@
 #include "dataengine/ProductNames.h"
 #include "platform/ProfileStore.h"
 #include "shell/dbwizard/DBWizardData.h"
+#include "zrgui/ZRGUIText.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -207,7 +208,7 @@ bool DBsListCtrl::eventFilter(QObject* watched, QEvent* event)
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), text, activeView()->viewport());
+            QToolTip::showText(help->globalPos(), zrgui::plainToolTip(text), activeView()->viewport());
         return true;
     }
     return QWidget::eventFilter(watched, event);

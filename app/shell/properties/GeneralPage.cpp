@@ -4,6 +4,7 @@
 #include "common/ZRMutex.h"
 #include "dataengine/Data.h"
 #include "shell/properties/PropertiesDlg.h"
+#include "zrgui/ZRGUIText.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -20,6 +21,8 @@ void GeneralPage::initControls()
     auto* form = new QFormLayout(group);
     auto addField = [&](const QString& label) {
         auto* field = new QLabel(group);
+        // Names and paths are shown as they stand on disk, never read as HTML.
+        field->setTextFormat(Qt::PlainText);
         field->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(label, field);
         return field;
@@ -40,7 +43,7 @@ QString GeneralPage::fieldText(int id) const
     case 1044:
         return m_pName->text();
     case 1045:
-        return m_pPath->toolTip();
+        return m_strFolder;
     case 1047:
         return m_pCreated->text();
     case 1048:
@@ -60,10 +63,9 @@ void GeneralPage::load()
     dataengine::Data& data = sheet->getData();
     const std::wstring path = data.getFilePath();
     m_pName->setText(QString::fromStdWString(zrcommon::getFileTitleOfPath(path)));
-    const QString folder =
-        QString::fromStdWString(zrcommon::getDriveOfPath(path) + zrcommon::getDirectoryOfPath(path));
-    m_pPath->setToolTip(folder);
-    m_pPath->setText(m_pPath->fontMetrics().elidedText(folder, Qt::ElideMiddle, 320));
+    m_strFolder = QString::fromStdWString(zrcommon::getDriveOfPath(path) + zrcommon::getDirectoryOfPath(path));
+    m_pPath->setToolTip(zrgui::plainToolTip(m_strFolder));
+    m_pPath->setText(m_pPath->fontMetrics().elidedText(m_strFolder, Qt::ElideMiddle, 320));
     const dataengine::Properties properties = data.getProperties();
     m_pCreated->setText(QString::fromStdWString(properties.getCreationDateText(properties.getDateTimeMask())));
     m_pVersion->setText(QString::fromStdWString(data.getSerializator().getFileHeader().getFileVersionText()));

@@ -24,6 +24,7 @@ private:
     QLabel* m_pCreated = nullptr;
     QLabel* m_pVersion = nullptr;
     QLabel* m_pItems = nullptr;
+    QString m_strFolder;
 };
 
 } // namespace properties
