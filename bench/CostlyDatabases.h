@@ -3,8 +3,8 @@
 // categories, very many categories side by side, very many forms, one item whose one value is very large, a
 // category and a form of very long names, a field of a very long label, a label field and a file of a very long
 // text, a combo box of very many entries or of a very long one, very many items whose alarms are all due, a note
-// filed under every level of a very deep chain, and a category of very many children that hold an item each. Each
-// is written the way the program saves.
+// filed under every level of a very deep chain, a category of very many children that hold an item each, and items
+// shown in a very long date mask. Each is written the way the program saves.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -281,6 +281,37 @@ inline void writeComboDatabase(const std::wstring& path, int values, int items,
     sets.getEntityDefs().set(&form);
     for (int n = 0; n < items; ++n)
         storeItem(sets, form, n + 2, std::to_wstring(static_cast<long long>(n) * 7919 % values + 2));
+    saveDatabase(writer, path);
+}
+
+// `count` notes, filed under the one category the search holds, in a database whose date mask is `dateMask`: the
+// list shows every note's dates in it.
+inline void writeLongDateMaskDatabase(const std::wstring& path, const std::wstring& dateMask, int count)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Category category(L"Work", nthMask(0), zrcommon::ZRBitMask(), 0);
+    category.setOrder(1);
+    category.changeFormCount(1, true);
+    sets.getCategories().set(&category);
+    Properties properties = sets.getProperties();
+    properties.max_mask = nthMask(1);
+    properties.search_data.cats_mask = nthMask(0);
+    properties.date_mask = dateMask;
+    properties.use_system_datetime_format = false;
+    sets.setProperties(properties);
+    const Entity form = noteForm();
+    sets.getEntityDefs().set(&form);
+    SYSTEMTIME made{};
+    made.wYear = 2026;
+    made.wMonth = 12;
+    made.wDay = 18;
+    for (int n = 0; n < count; ++n) {
+        UserEntity item = makeItem(form, n + 2, zrplatform::formatString(L"Note %d", n), nthMask(0));
+        item.setCreationDate(made);
+        item.setModificationDate(made);
+        sets.getUserDataSet().set(&item);
+    }
     saveDatabase(writer, path);
 }
 

@@ -17,7 +17,9 @@
 // its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
 // alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique. A note
 // filed under every level of a chain of categories 2,000 deep is opened as the other cases open their first row, and
-// a category of 10,000 children that hold an item each is deleted from the program's category tree.
+// a category of 10,000 children that hold an item each is deleted from the program's category tree. A database whose
+// date mask is 100,000 characters long is refused: the engine's seconds, peak memory and result, and the program's
+// seconds from its start to the message that says so, with the peak memory then.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -86,11 +88,14 @@ constexpr int ENTRY_CHOOSERS = 100;
 constexpr int DUE_ALARMS = 100000;
 constexpr int FILED_CHILDREN = 10000;
 constexpr size_t VALUE_CHARACTERS = 20u << 20;
+constexpr size_t MASK_CHARACTERS = 100000;
+constexpr int MASKED_ITEMS = 1000;
 const char* const OPEN_ALONE = "--open-alone";
 const char* const START_PROGRAM = "--start-program";
 const char* const START_DESIGN = "--start-design";
 const char* const START_ALARMS = "--start-alarms";
 const char* const START_DELETION = "--start-deletion";
+const char* const START_REFUSED = "--start-refused";
 const char* const WRITE = "--write";
 
 const fwktest::TemporaryFolder& folder()
@@ -127,6 +132,20 @@ std::string flatCategoriesDatabase()
 {
     return database("flat.fwx",
                     [](const std::wstring& file) { benchdata::writeFlatCategoriesDatabase(file, FLAT_CATEGORIES); });
+}
+
+// The date mask is the program's own, over and over.
+void writeLongDateMaskDatabase(const std::wstring& file)
+{
+    std::wstring mask;
+    while (mask.size() < MASK_CHARACTERS)
+        mask += L"Y-M-D-";
+    benchdata::writeLongDateMaskDatabase(file, mask, MASKED_ITEMS);
+}
+
+std::string longDateMaskDatabase()
+{
+    return database("mask.fwx", writeLongDateMaskDatabase);
 }
 
 std::string manyFormsDatabase()
@@ -258,6 +277,9 @@ int openAlone(const char* path)
         peak = peakMegabytes();
         searched = searchEveryField(data);
     });
+    // A refused load never reached the callback.
+    if (open.result != 0)
+        peak = peakMegabytes();
     std::printf("%.6f %.1f %d %.6f\n", open.seconds, peak, open.result, searched);
     return 0;
 }
@@ -477,6 +499,35 @@ int startProgram(const char* path)
 {
     return runProgram(path, [path](BrindleApp& app, const QElapsedTimer& clock) {
         return takeFirstSteps(app, clock, zrplatform::fromFilePath(path));
+    });
+}
+
+// Child: the program started on a database it refuses; prints the seconds from the start until its message came and
+// the peak memory then, and the message on a line of its own.
+int startRefused(const char* path)
+{
+    return runProgram(path, [](BrindleApp& app, const QElapsedTimer& clock) {
+        double shown = 0, peak = 0;
+        QString text;
+        QTimer answer;
+        answer.setInterval(1);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            answer.stop();
+            shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+            peak = peakMegabytes();
+            text = box->text();
+            box->done(QMessageBox::Ok);
+            QCoreApplication::exit(0);
+        });
+        answer.start();
+        QTimer::singleShot(300000, [] { QCoreApplication::exit(1); });
+        if (app.exec() != 0)
+            return 1;
+        std::printf("%.6f %.1f\n%s\n", shown, peak, text.toUtf8().constData());
+        return 0;
     });
 }
 
@@ -752,6 +803,32 @@ void Open_FieldValueOf20MB(benchmark::State& state)
 }
 BENCHMARK(Open_FieldValueOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// Refused: the engine's load fails as for any damaged record, and the program says so.
+void Open_DateMaskOf100000CharactersOver1000Items(benchmark::State& state)
+{
+    const std::string path = longDateMaskDatabase();
+    for (auto _ : state) {
+        Figures engine;
+        double shown = 0, peak = 0;
+        int taken = 0;
+        const std::string printed = runChild({START_REFUSED, path});
+        if (!engineRun(path, engine) ||
+            std::sscanf(printed.c_str(), "%lf %lf\n%n", &shown, &peak, &taken) != 2 || taken == 0) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.counters["engine_s"] = engine.seconds;
+        state.counters["engine_MB"] = engine.peak;
+        state.counters["fwk_s"] = shown;
+        state.counters["fwk_MB"] = peak;
+        std::printf("a date mask of 100,000 characters over 1,000 items: engine %.3f s, peak %.0f MB, result %d; fwk "
+                    "to its message %.3f s, peak %.0f MB: %s",
+                    engine.seconds, engine.peak, engine.result, shown, peak, printed.c_str() + taken);
+        state.SetIterationTime(engine.seconds + shown);
+    }
+}
+BENCHMARK(Open_DateMaskOf100000CharactersOver1000Items)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void Open_CategoryAndFormNamedWith20MB(benchmark::State& state)
 {
     runCase(state, "a category and a form each named with 20 MB", longNamesDatabase());
@@ -892,6 +969,8 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeDeepChainDatabase(file, DEPTH, true);
     else if (std::strcmp(kind, "large") == 0)
         benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
+    else if (std::strcmp(kind, "mask") == 0)
+        writeLongDateMaskDatabase(file);
     else if (std::strcmp(kind, "names") == 0)
         benchdata::writeLongNamesDatabase(file, longName());
     else if (std::strcmp(kind, "label") == 0)
@@ -930,6 +1009,8 @@ int main(int argc, char** argv)
         return startDesign(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], START_ALARMS) == 0)
         return startAlarms(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], START_REFUSED) == 0)
+        return startRefused(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], START_DELETION) == 0)
         return startDeletion(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], WRITE) == 0)

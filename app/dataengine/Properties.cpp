@@ -31,6 +31,16 @@ constexpr int LOG_WARNING = 10003;
 
 const wchar_t* flagText(bool flag) { return flag ? L"1" : L"0"; }
 
+// Every date of every item is cached as text in the masks: a damaged record's mask of 100,000 characters took a
+// thousand items 16 s and 1.4 GB to load. Meaningful masks stay far below this length.
+constexpr size_t MAX_MASK_LENGTH = 64;
+
+// A mask the record must have: not empty and not longer than a mask can sensibly be.
+bool isReadableMask(const std::optional<std::wstring>& mask)
+{
+    return mask && !mask->empty() && mask->size() <= MAX_MASK_LENGTH;
+}
+
 void addTextChild(zrplatform::XMLNode& parent, const wchar_t* name, const std::wstring& text)
 {
     zrplatform::XMLNode child = parent.addChild(name);
@@ -183,11 +193,11 @@ bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat
     alarm_postpone_period = *period;
 
     const std::optional<std::wstring> dateMask = childNodeText(element, L"date_mask");
-    if (!dateMask || dateMask->empty())
+    if (!isReadableMask(dateMask))
         return false;
     date_mask = *dateMask;
     const std::optional<std::wstring> timeMask = childNodeText(element, L"time_mask");
-    if (!timeMask || timeMask->empty())
+    if (!isReadableMask(timeMask))
         return false;
     time_mask = *timeMask;
 

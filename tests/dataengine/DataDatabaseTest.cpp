@@ -534,6 +534,16 @@ TEST_F(DataDatabaseTest, BadFilesGiveTheirResultAndAreLeftAsTheyWere)
     runSql(foreignSqlite, "CREATE TABLE other (x); INSERT INTO other VALUES (1);");
     const std::wstring truncated = folder.writeFile("truncated.fwx", bytesOf(good).substr(0, 100));
     const std::wstring foreignHeader = folder.writeFile("foreign-header.fwx", std::string(4096, 'x'));
+    // A date mask longer than any mask: every date of every item would be cached as a text as long.
+    const std::wstring longMask = folder.wide("long-mask.fwx");
+    {
+        Data writer(true);
+        Properties properties = writer.getProperties();
+        properties.use_system_datetime_format = false;
+        properties.date_mask = std::wstring(100000, L'Y');
+        writer.setProperties(properties);
+        ASSERT_EQ(writer.runUpdate(true, longMask), 0);
+    }
 
     const struct {
         std::wstring path;
@@ -547,6 +557,7 @@ TEST_F(DataDatabaseTest, BadFilesGiveTheirResultAndAreLeftAsTheyWere)
         {noHeaderRow, 5, -1},
         {cutHeader, 4, -1},
         {damaged, 0, 24},
+        {longMask, 0, 24},
     };
     for (const auto& c : cases) {
         const std::string before = bytesOf(c.path);

@@ -256,10 +256,18 @@ TEST_F(PropertiesTest, RequiredChildrenDependOnTheFileVersion)
     struct Case {
         const char* version;
         const wchar_t* child;
-        const wchar_t* replacement;
+        std::wstring replacement;
         bool reads;
     };
+    // Masks of 64 characters read; a longer one reads as a damaged record.
+    const auto mask = [](const wchar_t* child, size_t length) {
+        return std::wstring(L"<") + child + L">" + std::wstring(length, L'Y') + L"</" + child + L">";
+    };
     const Case cases[] = {
+        {"0400", L"date_mask", mask(L"date_mask", 64), true},
+        {"0400", L"date_mask", mask(L"date_mask", 65), false},
+        {"0400", L"time_mask", mask(L"time_mask", 64), true},
+        {"0400", L"time_mask", mask(L"time_mask", 65), false},
         {"0400", L"alarm_postpone_period", L"", false},
         {"0400", L"alarm_postpone_period", L"<alarm_postpone_period>2x</alarm_postpone_period>", false},
         {"0400", L"alarm_postpone_period", L"<alarm_postpone_period>-</alarm_postpone_period>", false},
