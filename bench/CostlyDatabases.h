@@ -3,8 +3,8 @@
 // categories, very many categories side by side, very many forms, one item whose one value is very large, a
 // category and a form of very long names, a field of a very long label, a label field and a file of a very long
 // text, a combo box of very many entries or of a very long one, very many items whose alarms are all due, a note
-// filed under every level of a very deep chain, a category of very many children that hold an item each, and items
-// shown in a very long date mask. Each is written the way the program saves.
+// filed under every level of a very deep chain, a category of very many children that hold an item each, items
+// shown in a very long date mask, and a very long search text stored with the criteria. Each is written the way the program saves.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -191,11 +191,17 @@ inline void storeItem(DBSerializator& sets, const Entity& form, int id, const st
     sets.getUserDataSet().set(&item);
 }
 
-// A form of one multi-line text field and one item whose value in it is `text`.
-inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring& text)
+// A form of one multi-line text field and one item whose value in it is `text`; with `searched`, the stored search
+// criteria look for `text` too.
+inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring& text, bool searched = false)
 {
     Data writer(true);
     DBSerializator& sets = writer.getSerializator();
+    if (searched) {
+        Properties properties = sets.getProperties();
+        properties.search_data.value = text;
+        sets.setProperties(properties);
+    }
     Entity form(L"Note");
     form.defid = 1;
     form.addField(L"Text", 1, 2, 1 | 8, RECT{10, 10, 400, 300}, false);

@@ -11,7 +11,8 @@
 // the list has rows, a double-click then opens the first row's item: the seconds until its form is painted and the peak
 // memory after it; then the print preview of that item, from the menu to its first page painted (or to the message that
 // refuses it), with the longest wait of the event loop meanwhile and the peak memory after it. For the large value the
-// memory is also given over that of the same database with a value of one character, per byte of the value. The form
+// memory is also given over that of the same database with a value of one character, per byte of the value; the
+// same database is also opened with the large value stored as the search criteria's text. The form
 // named with 20 MB, the field labelled with 20 MB and the 10,000 categories are also taken into the designer: the
 // seconds from Design to its forms list painted, then, where there is a form, from a double-click on the first form to
 // its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
@@ -157,6 +158,13 @@ std::string largeValueDatabase()
 {
     return database("large.fwx", [](const std::wstring& file) {
         benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
+    });
+}
+
+std::string largeSearchDatabase()
+{
+    return database("searched.fwx", [](const std::wstring& file) {
+        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS), true);
     });
 }
 
@@ -829,6 +837,14 @@ void Open_DateMaskOf100000CharactersOver1000Items(benchmark::State& state)
 }
 BENCHMARK(Open_DateMaskOf100000CharactersOver1000Items)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+// The item's value holds the text searched for: the list shows it.
+void Open_SearchOf20MBStoredWithTheCriteria(benchmark::State& state)
+{
+    runCase(state, "a search of 20 MB stored with the criteria, which the one field value of 20 MB holds",
+            largeSearchDatabase());
+}
+BENCHMARK(Open_SearchOf20MBStoredWithTheCriteria)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void Open_CategoryAndFormNamedWith20MB(benchmark::State& state)
 {
     runCase(state, "a category and a form each named with 20 MB", longNamesDatabase());
@@ -971,6 +987,8 @@ int writeDatabase(const char* kind, const char* path)
         benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS));
     else if (std::strcmp(kind, "mask") == 0)
         writeLongDateMaskDatabase(file);
+    else if (std::strcmp(kind, "searched") == 0)
+        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS), true);
     else if (std::strcmp(kind, "names") == 0)
         benchdata::writeLongNamesDatabase(file, longName());
     else if (std::strcmp(kind, "label") == 0)

@@ -138,14 +138,24 @@ bool Properties::initialize()
     if (!isLoaded() || m_Chunk.length == 0)
         return true;
     zrplatform::XMLNode root;
-    chunkToRootXML(m_Chunk, root);
+    // The record is read: a write encrypts it anew, so the loaded bytes go as soon as they are decrypted, and no copy
+    // of the properties carries them.
+    chunkToRootXML(std::move(m_Chunk), root);
     return fromUnicodeXML(root);
 }
 
 bool Properties::initialize(const zrdb::ZRSQLObject* other)
 {
+    const auto& properties = *static_cast<const Properties*>(other);
     ZRSQLXMLDataItem::initialize(other);
-    *this = *static_cast<const Properties*>(other);
+    // A loaded row is read once, into the object made of it: its record moves over instead of being copied.
+    zrcommon::ZRByteBuffer record;
+    const bool loaded = isLoaded();
+    if (loaded)
+        std::swap(record, properties.m_Chunk);
+    *this = properties;
+    if (loaded)
+        m_Chunk = std::move(record);
     return initialize();
 }
 

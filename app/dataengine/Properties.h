@@ -92,7 +92,8 @@ private:
     void readDatabaseOnlySettings(const zrplatform::XMLNode& element);
     void readFilesPassword(const zrplatform::XMLNode& element);
 
-    zrcommon::ZRByteBuffer m_Chunk;
+    // Mutable: a loaded row hands its record over to the object made of it.
+    mutable zrcommon::ZRByteBuffer m_Chunk;
     std::wstring m_sSystemDateMask;
     std::wstring m_sSystemTimeMask;
     bool m_bFilesPassDefaulted = false;

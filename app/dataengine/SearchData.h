@@ -12,6 +12,9 @@ class TiXmlElement;
 namespace dataengine {
 
 struct SearchData {
+    // The longest text the search box takes, as an edit control's default limit.
+    static constexpr size_t MAX_VALUE_LENGTH = 32767;
+
     SearchData() = default;
     SearchData(int dataType, const std::wstring& value, bool wholeWordOnly, bool matchCase);
 
@@ -24,7 +27,7 @@ struct SearchData {
     // Adds the criteria as children of the given element (the properties' "search_data").
     void toXML(zrplatform::XMLNode& element) const;
     // False at the first missing or malformed child; what was read before stays. The older single-file
-    // format's integers carry no sign.
+    // format's integers carry no sign. A longer text than the search box takes is read cut to its length.
     bool fromXML(const zrplatform::XMLNode& element, RecordFormat format = RecordFormat::database);
 
     // The older single-file format: an element "search_data" of its own (the caller owns it).

@@ -89,6 +89,7 @@ SearchPanel::SearchPanel(dataengine::Data& data, PreviewHost& host, QWidget* par
     connect(m_pValueTypes, &QComboBox::activated, this, [this] { onChangedByUser(); });
     connect(m_pSearch, &QPushButton::clicked, this, [this] { runSearch(0); });
     connect(m_pReset, &QPushButton::clicked, this, [this] { reset(); });
+    m_pSearchText->setMaxLength(static_cast<int>(dataengine::SearchData::MAX_VALUE_LENGTH));
     m_pSearchText->installEventFilter(this);
     showCriteria(m_Data.getSearchData());
     m_pSearchText->setFocus();

@@ -50,6 +50,22 @@ TEST(SearchData, WritesTheStoredChildrenAndReadsThemBack)
     EXPECT_TRUE(readDefaults == defaults);
 }
 
+// A text longer than the search box takes comes back as much of it as the box takes; the rest is read as stored.
+TEST(SearchData, AStoredTextLongerThanTheSearchBoxTakesIsReadCutToIt)
+{
+    test::TestDatabase database;
+    for (const size_t length : {SearchData::MAX_VALUE_LENGTH, SearchData::MAX_VALUE_LENGTH + 1, size_t{1} << 20}) {
+        SearchData stored = filled();
+        stored.value = std::wstring(length - 1, L'a') + L"z";
+        SearchData read;
+        ASSERT_TRUE(read.fromXML(XMLNode::parseString(written(stored))));
+        EXPECT_TRUE(read.value == stored.value.substr(0, SearchData::MAX_VALUE_LENGTH))
+            << length << " stored, " << read.value.size() << " read";
+        EXPECT_TRUE(read.whole_word_only);
+        EXPECT_EQ(read.cats_mask, stored.cats_mask);
+    }
+}
+
 TEST(SearchData, FilesBeforeVersionTwoKeepNoCategories)
 {
     test::TestDatabase database("0105");
