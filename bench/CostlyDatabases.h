@@ -210,12 +210,10 @@ inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring
     saveDatabase(writer, path);
 }
 
-// A form of one field labelled `label`, and one item of it, filed under the one category, which the search holds:
-// the list shows the form's fields as its columns.
-inline void writeLongLabelDatabase(const std::wstring& path, const std::wstring& label)
+// Files the category "Work" of the first mask, with one form filed under it, and answers the properties with the
+// search criteria holding it, for the caller to change further and store.
+inline Properties addSearchedWork(DBSerializator& sets)
 {
-    Data writer(true);
-    DBSerializator& sets = writer.getSerializator();
     Category category(L"Work", nthMask(0), zrcommon::ZRBitMask(), 0);
     category.setOrder(1);
     category.changeFormCount(1, true);
@@ -223,6 +221,16 @@ inline void writeLongLabelDatabase(const std::wstring& path, const std::wstring&
     Properties properties = sets.getProperties();
     properties.max_mask = nthMask(1);
     properties.search_data.cats_mask = nthMask(0);
+    return properties;
+}
+
+// A form of one field labelled `label`, and one item of it, filed under the one category, which the search holds:
+// the list shows the form's fields as its columns.
+inline void writeLongLabelDatabase(const std::wstring& path, const std::wstring& label)
+{
+    Data writer(true);
+    DBSerializator& sets = writer.getSerializator();
+    Properties properties = addSearchedWork(sets);
     sets.setProperties(properties);
     Entity form(L"Labelled");
     form.defid = 1;
@@ -296,13 +304,7 @@ inline void writeLongDateMaskDatabase(const std::wstring& path, const std::wstri
 {
     Data writer(true);
     DBSerializator& sets = writer.getSerializator();
-    Category category(L"Work", nthMask(0), zrcommon::ZRBitMask(), 0);
-    category.setOrder(1);
-    category.changeFormCount(1, true);
-    sets.getCategories().set(&category);
-    Properties properties = sets.getProperties();
-    properties.max_mask = nthMask(1);
-    properties.search_data.cats_mask = nthMask(0);
+    Properties properties = addSearchedWork(sets);
     properties.date_mask = dateMask;
     properties.use_system_datetime_format = false;
     sets.setProperties(properties);

@@ -510,6 +510,21 @@ int startProgram(const char* path)
     });
 }
 
+// Calls `shown` once with the first modal window of type T, from `poll`'s timer, which it starts: a modal runs its
+// own loop inside the handler that opened it, so it is looked for from a timer, not from outside.
+template <typename T>
+void onFirstModal(QTimer& poll, std::function<void(T&)> shown)
+{
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, shown = std::move(shown)] {
+        if (auto* modal = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            shown(*modal);
+        }
+    });
+    poll.start();
+}
+
 // Child: the program started on a database it refuses; prints the seconds from the start until its message came and
 // the peak memory then, and the message on a line of its own.
 int startRefused(const char* path)
@@ -517,20 +532,14 @@ int startRefused(const char* path)
     return runProgram(path, [](BrindleApp& app, const QElapsedTimer& clock) {
         double shown = 0, peak = 0;
         QString text;
-        QTimer answer;
-        answer.setInterval(1);
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            answer.stop();
+        QTimer poll;
+        onFirstModal<QMessageBox>(poll, [&](QMessageBox& box) {
             shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
             peak = peakMegabytes();
-            text = box->text();
-            box->done(QMessageBox::Ok);
+            text = box.text();
+            box.done(QMessageBox::Ok);
             QCoreApplication::exit(0);
         });
-        answer.start();
         QTimer::singleShot(300000, [] { QCoreApplication::exit(1); });
         if (app.exec() != 0)
             return 1;
@@ -604,23 +613,16 @@ int takeDueAlarms(BrindleApp& app, const QElapsedTimer& clock)
     QElapsedTimer step;
     bool changesTaken = false;
     QTimer poll;
-    poll.setInterval(1);
-    // The dialog runs its own loop inside the timer's handler: it is looked for from a timer, not from outside.
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<AlarmsDlg*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll.stop();
+    onFirstModal<AlarmsDlg>(poll, [&](AlarmsDlg& dialog) {
         shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         shownPeak = peakMegabytes();
         step.start();
-        QTest::mouseClick(dialog->button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
+        QTest::mouseClick(dialog.button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
         confirmed = static_cast<double>(step.nsecsElapsed()) / 1e9;
         step.restart();
         // Queued behind the message of every changed item: it runs once the window has taken them all in.
         zrplatform::MessageDispatcher::forCurrentThread()->post([&changesTaken] { changesTaken = true; });
     });
-    poll.start();
     const auto refilledList = [&app] {
         auto* list = app.getMainWindow()->findChild<preview_mode::UserDataList*>();
         return !app.getData()->getSortFilterThread().isRunning() && list != nullptr &&
