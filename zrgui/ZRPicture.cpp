@@ -1,4 +1,5 @@
 #include "zrgui/ZRPicture.h"
+
 #include "zrgui/ZRMessageBox.h"
 
 #include <QApplication>

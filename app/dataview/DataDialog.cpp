@@ -41,8 +41,8 @@
 #include "shell/CommandIds.h"
 #include "zrgui/CellData.h"
 #include "zrgui/ZRGUIText.h"
-#include "zrgui/ZRResources.h"
 #include "zrgui/ZRMessageBox.h"
+#include "zrgui/ZRResources.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -15,9 +15,9 @@
 #include "platform/WindowMessaging.h"
 #include "platform/qt/LogFontConversion.h"
 #include "preview_mode/PreviewHost.h"
+#include "zrgui/ZRMessageBox.h"
 #include "zrgui/ZRTrueColorToolBar.h"
 #include "zrgui/ZRWaitCursor.h"
-#include "zrgui/ZRMessageBox.h"
 
 #include <QAction>
 #include <QActionGroup>

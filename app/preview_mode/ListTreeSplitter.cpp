@@ -22,9 +22,9 @@
 #include "preview_mode/TreeModes.h"
 #include "preview_mode/UserDataList.h"
 #include "zrgui/ZRFocusGuard.h"
+#include "zrgui/ZRMessageBox.h"
 #include "zrgui/ZRSplitterWnd.h"
 #include "zrgui/ZRWaitCursor.h"
-#include "zrgui/ZRMessageBox.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -12,10 +12,10 @@
 #include "preview_mode/TreeModes.h"
 #include "preview_mode/UpdateProgressDlg.h"
 #include "preview_mode/UserItemsMimeData.h"
+#include "zrgui/ZRMessageBox.h"
 #include "zrgui/ZRResources.h"
 #include "zrgui/ZRSortedListHeader.h"
 #include "zrgui/ZRSortedListModel.h"
-#include "zrgui/ZRMessageBox.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -39,8 +39,8 @@
 #include "shell/VersionCheck.h"
 #include "zrdb/ZRBLOBCollection.h"
 #include "zrdb/ZRDBSetLogPointer.h"
-#include "zrimex/ZRIMEXLog.h"
 #include "zrgui/ZRMessageBox.h"
+#include "zrimex/ZRIMEXLog.h"
 
 using zrcommon::LOG_ERROR;
 using zrcommon::LOG_INFO;

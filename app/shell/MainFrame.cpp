@@ -46,9 +46,9 @@
 #include "shell/TrayIcon.h"
 #include "shell/WindowPlacement.h"
 #include "zrgui/ZRMenuHelpers.h"
+#include "zrgui/ZRMessageBox.h"
 #include "zrgui/ZRResources.h"
 #include "zrgui/ZRTrueColorToolBar.h"
-#include "zrgui/ZRMessageBox.h"
 
 using namespace shellcmd;
 using namespace zrplatform;

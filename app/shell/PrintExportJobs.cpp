@@ -28,6 +28,7 @@
 #include "shell/MainFrame.h"
 #include "shell/PageSetupDialog.h"
 #include "shell/PrinterPrintout.h"
+#include "zrgui/ZRMessageBox.h"
 #include "zrimex/exportengine/ZRCSVExport.h"
 #include "zrimex/exportengine/ZRExportException.h"
 #include "zrimex/exportengine/ZRExportMapping.h"
@@ -36,7 +37,6 @@
 #include "zrimex/printengine/ZRPrintException.h"
 #include "zrimex/printengine/ZRPrinter.h"
 #include "zrimex/printview/ZRPrintViewDlg.h"
-#include "zrgui/ZRMessageBox.h"
 
 using namespace shellcmd;
 using namespace zrplatform;

@@ -1,9 +1,9 @@
 #include "zrgui/ZRMessageBox.h"
 
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/ShownText.h"
 #include "tests/support/WhenModal.h"
 
-#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -23,9 +23,7 @@ std::shared_ptr<Seen> answerNextBox(QMessageBox::StandardButton answer)
 {
     auto seen = std::make_shared<Seen>();
     fwktest::whenModal<QMessageBox>([seen, answer](QMessageBox* box) {
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            if (QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(label))
-                seen->shown = shown->text(QAccessible::Name);
+        seen->shown = fwktest::shownText(box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
         seen->defaultButton = box->standardButton(box->defaultButton());
         if (answer == QMessageBox::NoButton)
             QTest::keyClick(box, Qt::Key_Escape);
