@@ -111,7 +111,7 @@ inline void writeCategoriesDatabase(const std::wstring& path, int count, const w
         everyCategory.cats_mask = every;
         sets.setSearchData(everyCategory);
     }
-    Properties properties = sets.getProperties();
+    Properties properties = *sets.getProperties();
     properties.max_mask = nthMask(count);
     sets.setProperties(properties);
     saveDatabase(writer, path);
@@ -136,7 +136,7 @@ inline void writeFiledChildrenDatabase(const std::wstring& path, int count)
         const UserEntity note = makeItem(form, 1 + n, zrplatform::formatString(L"Note %d", n), nthMask(n));
         sets.getUserDataSet().set(&note);
     }
-    Properties properties = sets.getProperties();
+    Properties properties = *sets.getProperties();
     properties.max_mask = nthMask(count + 1);
     sets.setProperties(properties);
     saveDatabase(writer, path);
@@ -191,15 +191,19 @@ inline void storeItem(DBSerializator& sets, const Entity& form, int id, const st
     sets.getUserDataSet().set(&item);
 }
 
-// A form of one multi-line text field and one item whose value in it is `text`; with `searched`, the stored search
-// criteria look for `text` too.
-inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring& text, bool searched = false)
+// Which text of the properties holds the large value too.
+enum class AlsoInProperties { nothing, searchText, databaseGuid };
+
+// A form of one multi-line text field and one item whose value in it is `text`; the properties' text named by `also`
+// holds `text` too.
+inline void writeLargeValueDatabase(const std::wstring& path, const std::wstring& text,
+                                    AlsoInProperties also = AlsoInProperties::nothing)
 {
     Data writer(true);
     DBSerializator& sets = writer.getSerializator();
-    if (searched) {
-        Properties properties = sets.getProperties();
-        properties.search_data.value = text;
+    if (also != AlsoInProperties::nothing) {
+        Properties properties = *sets.getProperties();
+        (also == AlsoInProperties::searchText ? properties.search_data.value : properties.database_guid) = text;
         sets.setProperties(properties);
     }
     Entity form(L"Note");
@@ -218,7 +222,7 @@ inline Properties addSearchedWork(DBSerializator& sets)
     category.setOrder(1);
     category.changeFormCount(1, true);
     sets.getCategories().set(&category);
-    Properties properties = sets.getProperties();
+    Properties properties = *sets.getProperties();
     properties.max_mask = nthMask(1);
     properties.search_data.cats_mask = nthMask(0);
     return properties;
@@ -268,7 +272,7 @@ inline void writeLongNamesDatabase(const std::wstring& path, const std::wstring&
     Category category(name, nthMask(0), zrcommon::ZRBitMask(), 0);
     category.setOrder(1);
     sets.getCategories().set(&category);
-    Properties properties = sets.getProperties();
+    Properties properties = *sets.getProperties();
     properties.max_mask = nthMask(1);
     sets.setProperties(properties);
     Entity form(name);

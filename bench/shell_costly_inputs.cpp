@@ -164,7 +164,16 @@ std::string largeValueDatabase()
 std::string largeSearchDatabase()
 {
     return database("searched.fwx", [](const std::wstring& file) {
-        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS), true);
+        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS),
+                                           benchdata::AlsoInProperties::searchText);
+    });
+}
+
+std::string largeGuidDatabase()
+{
+    return database("guid.fwx", [](const std::wstring& file) {
+        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS),
+                                           benchdata::AlsoInProperties::databaseGuid);
     });
 }
 
@@ -847,6 +856,12 @@ void Open_SearchOf20MBStoredWithTheCriteria(benchmark::State& state)
 }
 BENCHMARK(Open_SearchOf20MBStoredWithTheCriteria)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
+void Open_DatabaseGuidOf20MB(benchmark::State& state)
+{
+    runCase(state, "a database GUID of 20 MB, beside one field value of 20 MB", largeGuidDatabase());
+}
+BENCHMARK(Open_DatabaseGuidOf20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 void Open_CategoryAndFormNamedWith20MB(benchmark::State& state)
 {
     runCase(state, "a category and a form each named with 20 MB", longNamesDatabase());
@@ -990,7 +1005,11 @@ int writeDatabase(const char* kind, const char* path)
     else if (std::strcmp(kind, "mask") == 0)
         writeLongDateMaskDatabase(file);
     else if (std::strcmp(kind, "searched") == 0)
-        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS), true);
+        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS),
+                                           benchdata::AlsoInProperties::searchText);
+    else if (std::strcmp(kind, "guid") == 0)
+        benchdata::writeLargeValueDatabase(file, benchdata::largeText(VALUE_CHARACTERS),
+                                           benchdata::AlsoInProperties::databaseGuid);
     else if (std::strcmp(kind, "names") == 0)
         benchdata::writeLongNamesDatabase(file, longName());
     else if (std::strcmp(kind, "label") == 0)

@@ -282,7 +282,7 @@ bool Categories::getCommonFormId(const ZRBitMask& mask, int& formId) const
 
 ZRBitMask Categories::getNextMask()
 {
-    Properties properties = m_Owner.getProperties();
+    Properties properties = *m_Owner.getProperties();
     const ZRBitMask mask = properties.takeNextMask();
     m_Owner.setProperties(properties);
     return mask;
@@ -438,7 +438,7 @@ bool Categories::fromXML(const zrplatform::XMLNode& element)
     const std::optional<std::wstring> maxMask = childNodeText(element, L"max_mask");
     if (!maxMask)
         return false;
-    Properties properties = m_Owner.getProperties();
+    Properties properties = *m_Owner.getProperties();
     properties.max_mask = ZRBitMask(*maxMask);
     m_Owner.setProperties(properties);
     const zrplatform::XMLNode list = element.getChildNode(L"categories_list");

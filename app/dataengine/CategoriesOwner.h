@@ -1,5 +1,7 @@
 #pragma once
 // What the categories need of the database that holds them.
+#include <memory>
+
 namespace dataengine {
 
 class Properties;
@@ -9,8 +11,8 @@ class CategoriesOwner {
 public:
     virtual ~CategoriesOwner() = default;
 
-    // A copy of the database's properties, and the way to store a changed copy (max_mask hands out masks).
-    virtual Properties getProperties() = 0;
+    // The database's properties, and the way to store a changed copy (max_mask hands out masks).
+    virtual std::shared_ptr<const Properties> getProperties() = 0;
     virtual void setProperties(const Properties& properties) = 0;
     // The icons the default tree refers to.
     virtual const ResourceItems& getResourceItems() = 0;

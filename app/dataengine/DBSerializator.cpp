@@ -165,7 +165,7 @@ void DBSerializator::attachRecords()
 
 void DBSerializator::initializeAttachments()
 {
-    m_pAttachments = std::make_shared<const AttachmentCipher>(getProperties().getFilesPassword());
+    m_pAttachments = std::make_shared<const AttachmentCipher>(getProperties()->getFilesPassword());
     attachRecords();
 }
 
@@ -225,7 +225,7 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, 
             if (set == &m_FileHeaderSet)
                 refreshHeader();
             else if (set == &m_PropertiesSet) {
-                publishRecordProperties(getProperties());
+                publishRecordProperties(storedProperties());
                 initializeAttachments();
             }
             m_pListener->onProgress(m_nProgressTotal, store);
@@ -382,18 +382,25 @@ void DBSerializator::setFileHeader(const FileHeader& header)
     refreshHeader();
 }
 
-Properties DBSerializator::getProperties()
+std::shared_ptr<const Properties> DBSerializator::getProperties()
+{
+    ZRMutexLocker lock(m_ListenersMutex);
+    lock.lock();
+    return m_pRecordProperties;
+}
+
+Properties DBSerializator::storedProperties()
 {
     ZRMutexLocker lock(m_ListenersMutex);
     if (lock.lock() && m_PropertiesSet.initIterator())
         if (const auto* stored = dynamic_cast<const Properties*>(m_PropertiesSet.getNextObject()))
             return *stored;
-    return *m_pRecordProperties;
+    return Properties();
 }
 
-void DBSerializator::publishRecordProperties(const Properties& properties)
+void DBSerializator::publishRecordProperties(Properties properties)
 {
-    auto published = std::make_shared<const Properties>(properties);
+    auto published = std::make_shared<const Properties>(std::move(properties));
     {
         ZRMutexLocker lock(m_ListenersMutex);
         lock.lock();
@@ -417,11 +424,11 @@ void DBSerializator::refreshItemTexts()
 
 void DBSerializator::setProperties(const Properties& properties)
 {
-    Properties previous;
+    std::shared_ptr<const Properties> previous;
     {
         ZRMutexLocker lock(m_ListenersMutex);
         lock.lock();
-        previous = getProperties();
+        previous = m_pRecordProperties;
         // The one row of the set is replaced in place, whatever row the caller's copy came from.
         Properties copy(properties);
         if (m_PropertiesSet.initIterator())
@@ -431,22 +438,22 @@ void DBSerializator::setProperties(const Properties& properties)
         m_PropertiesSet.set(&copy);
     }
     publishRecordProperties(properties);
-    if (previous.getDateTimeMask() != properties.getDateTimeMask())
+    if (previous->getDateTimeMask() != properties.getDateTimeMask())
         refreshItemTexts();
-    if (previous.files_pass != properties.files_pass && m_pAttachments)
+    if (previous->files_pass != properties.files_pass && m_pAttachments)
         initializeAttachments();
 }
 
 void DBSerializator::setSearchData(const SearchData& criteria)
 {
-    Properties copy = getProperties();
+    Properties copy = *getProperties();
     copy.setSearchData(criteria);
     setProperties(copy);
 }
 
 bool DBSerializator::setPropertiesFromXml(const zrplatform::XMLNode& element)
 {
-    Properties copy = getProperties();
+    Properties copy = *getProperties();
     if (!copy.fromUnicodeXML(element, RecordFormat::olderFile))
         return false;
     setProperties(copy);

@@ -72,8 +72,8 @@ public:
     int checkFileHeader();
     void setPassword(const std::wstring& password);
 
-    // A copy of the properties, taken under the mutex.
-    Properties getProperties() override;
+    // The properties as last stored, taken under the mutex: a text of any length is not copied to be read.
+    std::shared_ptr<const Properties> getProperties() override;
     void setProperties(const Properties& properties) override;
     const ResourceItems& getResourceItems() override { return m_ResourceItems; }
     // Keys the attached files and pictures with the attachment password of the properties.
@@ -108,8 +108,10 @@ public:
 private:
     // The copy of the stored header that records read; after every change of the header set.
     void refreshHeader();
+    // A copy of the row of the properties set; the defaults when it has none.
+    Properties storedProperties();
     // Attaches a new copy of the properties for the records to read; the one they read before stays as it is.
-    void publishRecordProperties(const Properties& properties);
+    void publishRecordProperties(Properties properties);
     // The items' cached texts in the masks of the properties just attached.
     void refreshItemTexts();
     // Lends header, properties, forms and attachment keys to the records of the owner's connection.

@@ -44,14 +44,14 @@ Data::~Data()
     closeDatabase();
 }
 
-Properties Data::getProperties()
+std::shared_ptr<const Properties> Data::getProperties()
 {
     return m_Serializator.getProperties();
 }
 
 SearchData Data::getSearchData()
 {
-    return getProperties().search_data;
+    return getProperties()->search_data;
 }
 
 bool Data::isModified()

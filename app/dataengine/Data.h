@@ -104,8 +104,8 @@ public:
     static std::wstring getTemplateExtension() { return L"tpl"; }
 
     // Small accessors
-    // A copy of the open database's properties, taken under the mutex.
-    Properties getProperties();
+    // The open database's properties as last stored, taken under the mutex; a copy is made only to change them.
+    std::shared_ptr<const Properties> getProperties();
     SearchData getSearchData();
     bool isModified();
     void setPassword(const std::wstring& password);

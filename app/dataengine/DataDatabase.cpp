@@ -189,7 +189,7 @@ void Data::abandonConversion()
 // later load would refuse it as a template.
 void Data::giveNewDatabaseItsIdentity()
 {
-    Properties properties = m_Serializator.getProperties();
+    Properties properties = *m_Serializator.getProperties();
     if (properties.hasCreationDateAndGuid())
         return;
     if (properties.creation_date.empty())

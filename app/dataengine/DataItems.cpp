@@ -176,7 +176,7 @@ Entity Data::getUserItem(int id)
 
 int Data::nextId()
 {
-    Properties properties = m_Serializator.getProperties();
+    Properties properties = *m_Serializator.getProperties();
     ++properties.max_id;
     m_Serializator.setProperties(properties);
     return static_cast<int>(properties.max_id);

@@ -59,13 +59,13 @@ bool ExportJobRun::takeSettingsAndList()
     ZRMutexLocker lock(m_Data.getMutex());
     if (!lock.lock())
         return false;
-    const Properties properties = m_Data.getProperties();
-    copyLogFont(m_Settings.fonts.list, properties.lists_font);
-    copyLogFont(m_Settings.fonts.value, properties.controls_font);
-    copyLogFont(m_Settings.fonts.label, properties.labels_font);
-    m_Settings.dateTimeMask = properties.getDateTimeMask();
-    m_Settings.dateMask = properties.getDateMask();
-    m_Settings.decimalPoint = properties.getDecimalPoint();
+    const std::shared_ptr<const Properties> properties = m_Data.getProperties();
+    copyLogFont(m_Settings.fonts.list, properties->lists_font);
+    copyLogFont(m_Settings.fonts.value, properties->controls_font);
+    copyLogFont(m_Settings.fonts.label, properties->labels_font);
+    m_Settings.dateTimeMask = properties->getDateTimeMask();
+    m_Settings.dateMask = properties->getDateMask();
+    m_Settings.decimalPoint = properties->getDecimalPoint();
     m_Settings.localeDecimalSeparator = zrcommon::ZRAppUtils::getDecimalSeparator();
     // The job works on the list as it stands now; items that go meanwhile are skipped.
     const SortedItemList& list = m_Data.getSortedItemList();

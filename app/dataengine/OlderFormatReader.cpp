@@ -147,7 +147,7 @@ int OlderFormatReader::serializeOlderFormat(zrcrypt::ZRArchive& archive)
 int OlderFormatReader::serializeOlderFormatV1(zrcrypt::ZRArchive& archive)
 {
     DBSerializator& serializator = m_Data.getSerializator();
-    Properties properties = serializator.getProperties();
+    Properties properties = *serializator.getProperties();
     properties.serialize(archive);
     serializator.setProperties(properties);
 
@@ -206,7 +206,7 @@ int OlderFormatReader::readCounted(zrcrypt::ZRArchive& archive, zrdb::ZRSQLObjec
 
 bool OlderFormatReader::readOlderFormatHeader(const zrplatform::XMLNode& element)
 {
-    Properties properties = m_Data.getSerializator().getProperties();
+    Properties properties = *m_Data.getSerializator().getProperties();
     int number = 0;
     const std::optional<std::wstring> maxId = childNodeText(element, L"max_id");
     if (!maxId || !tryParseCount(*maxId, number))

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <utility>
 
 namespace dataengine {
 
@@ -237,12 +238,12 @@ bool Properties::fromUnicodeXML(const zrplatform::XMLNode& element, RecordFormat
         if (!maxId)
             return false;
         max_id = *maxId;
-        const std::optional<std::wstring> creationDate = childNodeText(element, L"creation_date");
-        const std::optional<std::wstring> guid = childNodeText(element, L"database_guid");
+        std::optional<std::wstring> creationDate = childNodeText(element, L"creation_date");
+        std::optional<std::wstring> guid = childNodeText(element, L"database_guid");
         if (!creationDate || !guid)
             return false;
-        creation_date = *creationDate;
-        database_guid = *guid;
+        creation_date = std::move(*creationDate);
+        database_guid = std::move(*guid);
         if (!older) {
             const std::optional<std::wstring> maxMask = childNodeText(element, L"max_mask");
             if (!maxMask)
@@ -283,9 +284,9 @@ void Properties::readDatabaseOnlySettings(const zrplatform::XMLNode& element)
 
 void Properties::readFilesPassword(const zrplatform::XMLNode& element)
 {
-    const std::optional<std::wstring> filesPass = childNodeText(element, L"files_pass");
+    std::optional<std::wstring> filesPass = childNodeText(element, L"files_pass");
     if (filesPass && !filesPass->empty()) {
-        files_pass = *filesPass;
+        files_pass = std::move(*filesPass);
         m_bFilesPassDefaulted = false;
     } else {
         files_pass = getSettings().default_files_password;
@@ -336,8 +337,13 @@ bool Properties::hasCreationDateAndGuid() const { return !creation_date.empty() 
 const std::wstring& Properties::getFilesPassword()
 {
     if (files_pass.empty())
-        files_pass = getSettings().default_files_password;
+        files_pass = std::as_const(*this).getFilesPassword();
     return files_pass;
+}
+
+std::wstring Properties::getFilesPassword() const
+{
+    return files_pass.empty() ? getSettings().default_files_password : files_pass;
 }
 
 // Switching on takes the locale's formats as the system masks. When they cannot be converted, the line is

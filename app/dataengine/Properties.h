@@ -55,6 +55,8 @@ public:
     bool hasCreationDateAndGuid() const;
     // Never empty: an empty password is replaced by the configured default, which the next save stores.
     const std::wstring& getFilesPassword();
+    // The same password, for properties that are only read.
+    std::wstring getFilesPassword() const;
     // True when the record read had no files password of its own, so it must be saved again to keep one.
     bool needsSavingAfterLoad() const override { return m_bFilesPassDefaulted; }
 

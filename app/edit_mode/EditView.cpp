@@ -483,7 +483,7 @@ void EditView::deleteSelectedForms()
 
 void EditView::updateListFont()
 {
-    const dataengine::FontSetting font = m_Data.getProperties().lists_font;
+    const dataengine::FontSetting font = m_Data.getProperties()->lists_font;
     if (!font.getFaceName().empty())
         m_pFormsList->setFont(zrplatform::toQFont(font, m_pFormsList));
 }

@@ -65,7 +65,7 @@ bool EntityDefsList::lessThan(const dataengine::Entity& a, const dataengine::Ent
     if (column == 0)
         return QString::fromStdWString(a.name).compare(QString::fromStdWString(b.name), Qt::CaseInsensitive) < 0;
     // A date that cannot be read goes first; two such are equal.
-    const std::wstring mask = m_Data.getProperties().getDateTimeMask();
+    const std::wstring mask = m_Data.getProperties()->getDateTimeMask();
     SYSTEMTIME first{};
     SYSTEMTIME second{};
     const bool firstRead = zrcommon::parseDateTime(dateText(column, a), mask, &first);
@@ -77,7 +77,7 @@ bool EntityDefsList::lessThan(const dataengine::Entity& a, const dataengine::Ent
 
 std::wstring EntityDefsList::dateText(int column, const dataengine::Entity& item) const
 {
-    const std::wstring mask = m_Data.getProperties().getDateTimeMask();
+    const std::wstring mask = m_Data.getProperties()->getDateTimeMask();
     return column == 1 ? item.getCreationDateText(mask) : item.getModificationDateText(mask);
 }
 

@@ -66,7 +66,7 @@ CatsTreeCtrl::~CatsTreeCtrl()
 
 void CatsTreeCtrl::applyFont()
 {
-    const dataengine::FontSetting font = m_Data.getProperties().trees_font;
+    const dataengine::FontSetting font = m_Data.getProperties()->trees_font;
     if (!font.getFaceName().empty())
         setFont(zrplatform::toQFont(font, this));
 }

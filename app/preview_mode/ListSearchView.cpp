@@ -168,7 +168,7 @@ void ListSearchView::applySettings()
 
 void ListSearchView::applyListFont()
 {
-    const dataengine::FontSetting font = m_Data.getProperties().lists_font;
+    const dataengine::FontSetting font = m_Data.getProperties()->lists_font;
     if (!font.getFaceName().empty())
         m_pList->setFont(zrplatform::toQFont(font, m_pList));
 }

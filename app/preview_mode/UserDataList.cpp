@@ -84,7 +84,7 @@ std::wstring UserDataList::getProfileSection() const
 {
     if (!m_bCommonFormMode)
         return ZRSortedListTempl<UserEntity>::getProfileSection();
-    return ZRSortedListTempl<UserEntity>::getProfileSection() + L"\\" + m_sDatabaseGuid + L"\\" +
+    return ZRSortedListTempl<UserEntity>::getProfileSection() + L"\\" + m_pProperties->database_guid + L"\\" +
            std::to_wstring(m_nCommonFormId);
 }
 
@@ -92,9 +92,8 @@ void UserDataList::buildColumns()
 {
     setUpdatesEnabled(false);
     const SearchData criteria = m_Data.getSearchData();
-    const Properties properties = m_Data.getProperties();
-    m_sDatabaseGuid = properties.database_guid;
-    m_sDateTimeMask = properties.getDateTimeMask();
+    m_pProperties = m_Data.getProperties();
+    m_sDateTimeMask = m_pProperties->getDateTimeMask();
     int formId = -1;
     {
         ZRMutexLocker locker(m_Data.getMutex());

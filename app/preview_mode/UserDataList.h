@@ -21,6 +21,7 @@ class QMenu;
 
 namespace dataengine {
 class Data;
+class Properties;
 }
 
 namespace preview_mode {
@@ -103,7 +104,8 @@ private:
     QPointer<UpdateProgressDlg> m_pProgressDlg;
     bool m_bCommonFormMode = false;
     int m_nCommonFormId = -1;
-    std::wstring m_sDatabaseGuid;
+    // The properties the columns were built with: their GUID names the common form's profile section.
+    std::shared_ptr<const dataengine::Properties> m_pProperties;
     std::wstring m_sDateTimeMask;
     std::vector<int> m_RememberedIds; // the result's keys (sql ids) of the rows to select again
     int m_nRunHint = 0;

@@ -96,7 +96,7 @@ void AlarmsDlg::applyToCurrent(Action action)
 {
     const dataengine::UserEntity& item = m_Items[m_nCurrent];
     try {
-        const int postponeMinutes = action == ACTION_LATER ? m_Data.getProperties().alarm_postpone_period : 0;
+        const int postponeMinutes = action == ACTION_LATER ? m_Data.getProperties()->alarm_postpone_period : 0;
         dataengine::Entity::FieldMap changed;
         for (const auto& [orderId, field] : item.fields) {
             if (field.type() != dataengine::TYPE_ALARM)

@@ -300,7 +300,7 @@ void PrintExportJobs::exportCsv()
         dataengine::AppSettings settings = dataengine::getSettings();
         settings.last_csv_export_path = job.m_pExportMapping->getFilePath();
         applySettings(settings, true);
-        const std::wstring separator(1, m_Data.getProperties().csv_separator);
+        const std::wstring separator(1, m_Data.getProperties()->csv_separator);
         job.m_pExport = std::make_unique<exportengine::ZRCSVExport>(job.m_pExportMapping->getFilePath(), separator,
                                                                    exportengine::FILE_ENCODING_UTF8, true);
         job.m_nJobKind = dataengine::EXPORT_JOB_CSV;

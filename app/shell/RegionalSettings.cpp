@@ -12,7 +12,7 @@
 
 void RegionalSettings::onChanged(dataengine::Data& data, QWidget* parent)
 {
-    dataengine::Properties properties = data.getProperties();
+    dataengine::Properties properties = *data.getProperties();
     if (!properties.use_system_datetime_format)
         return;
     if (dataengine::getSystemDateTimeMasks(nullptr, nullptr)) {

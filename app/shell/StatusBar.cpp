@@ -115,9 +115,9 @@ void StatusBar::updateDateTimePane()
 {
     // The worker replaces the properties while it loads: they are read only when it does not run.
     if (!m_Data.getUpdateThread().isRunning()) {
-        const dataengine::Properties properties = m_Data.getProperties();
-        m_sDateMask = properties.getDateMask();
-        m_sTimeMask = properties.getTimeMask();
+        const std::shared_ptr<const dataengine::Properties> properties = m_Data.getProperties();
+        m_sDateMask = properties->getDateMask();
+        m_sTimeMask = properties->getTimeMask();
     }
     if (!m_sPrompt.isEmpty())
         return;

@@ -27,7 +27,10 @@ ZRBitMask mask(const wchar_t* text)
 // The database around the categories: properties that hand out masks, and the icons.
 class Owner : public CategoriesOwner {
 public:
-    Properties getProperties() override { return properties; }
+    std::shared_ptr<const Properties> getProperties() override
+    {
+        return std::make_shared<const Properties>(properties);
+    }
     void setProperties(const Properties& changed) override { properties = changed; }
     const ResourceItems& getResourceItems() override { return icons; }
 

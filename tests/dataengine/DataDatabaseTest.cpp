@@ -162,7 +162,7 @@ TEST_F(DataDatabaseTest, CreatedDatabaseReopensWithItsPasswordAndContent)
     EXPECT_EQ(formNames(data), (std::vector<std::wstring>{L"Contact", L"Note"}));
     const FileHeader& header = data.getSerializator().getFileHeader();
     EXPECT_EQ(header.getFileVersionText(), L"4.0");
-    const Properties properties = data.getProperties();
+    const Properties properties = *data.getProperties();
     EXPECT_TRUE(properties.hasCreationDateAndGuid());
     EXPECT_FALSE(data.isModified());
 
@@ -389,7 +389,7 @@ TEST_F(DataDatabaseTest, AFailedSaveKeepsEveryChangeAndTheNextSaveWritesThem)
 
     Entity form = makeForm(L"Account");
     data.getSerializator().getEntityDefs().set(&form);
-    Properties properties = data.getProperties();
+    Properties properties = *data.getProperties();
     properties.csv_separator = L';';
     data.setProperties(properties);
 
@@ -404,7 +404,7 @@ TEST_F(DataDatabaseTest, AFailedSaveKeepsEveryChangeAndTheNextSaveWritesThem)
     Data reopened(true);
     ASSERT_EQ(openAndLoad(reopened, path), 0);
     EXPECT_EQ(formNames(reopened), (std::vector<std::wstring>{L"Contact", L"Note", L"Account"}));
-    EXPECT_EQ(reopened.getProperties().csv_separator, L';');
+    EXPECT_EQ(reopened.getProperties()->csv_separator, L';');
 }
 
 TEST_F(DataDatabaseTest, AFileOrFolderThatMayNotBeWrittenLoadsAndItsSaveFailsKeepingEveryChange)
@@ -487,7 +487,7 @@ TEST_F(DataDatabaseTest, ANewPasswordRewritesEveryRecordInTheSameSave)
     Data data(true);
     ASSERT_EQ(openAndLoad(data, path, L"old"), 0);
     data.setPassword(L"new");
-    data.setProperties(data.getProperties(), true);
+    data.setProperties(*data.getProperties(), true);
     EXPECT_EQ(runOnWorker(data, true, std::wstring()), 0);
 
     Data reopened(true);
@@ -538,7 +538,7 @@ TEST_F(DataDatabaseTest, BadFilesGiveTheirResultAndAreLeftAsTheyWere)
     const std::wstring longMask = folder.wide("long-mask.fwx");
     {
         Data writer(true);
-        Properties properties = writer.getProperties();
+        Properties properties = *writer.getProperties();
         properties.use_system_datetime_format = false;
         properties.date_mask = std::wstring(100000, L'Y');
         writer.setProperties(properties);
@@ -648,7 +648,7 @@ TEST_F(DataDatabaseTest, ATemplateIsMadeCheckedRefusedAsADatabaseAndInitialized)
     EXPECT_EQ(data.initializeFromTemplate(path), 0);
     EXPECT_EQ(data.initializeFromTemplate(path), 20);
     EXPECT_EQ(openAndLoad(data, path), 0);
-    const std::wstring guid = data.getProperties().database_guid;
+    const std::wstring guid = data.getProperties()->database_guid;
     EXPECT_EQ(guid.size(), 38u);
     EXPECT_EQ(guid.front(), L'{');
 }

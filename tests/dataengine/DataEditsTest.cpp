@@ -96,7 +96,7 @@ protected:
 
     void setDateMask(const std::wstring& mask)
     {
-        Properties properties = data.getProperties();
+        Properties properties = *data.getProperties();
         properties.use_system_datetime_format = false;
         properties.date_mask = mask;
         data.setProperties(properties);
@@ -285,7 +285,7 @@ TEST_P(UniqueValuesTest, AreThoseTheItemsHoldNow)
     data.saveEntityDef(prices);
     UserEntity cheap = itemOf(prices, {L"1.5"});
     store(cheap);
-    Properties properties = data.getProperties();
+    Properties properties = *data.getProperties();
     properties.use_system_dec_point = false;
     properties.decimal_point = properties.getDecimalPoint() == L',' ? L'.' : L',';
     data.setProperties(properties);

@@ -179,7 +179,7 @@ TEST_F(DueAlarmsTest, TheAnswerIsTheWalkOfEveryItemAfterEachChangeAndAtEveryTime
          [&] { return std::vector<int>{off, twoAlarms, errandId, batchNew}; }},
         {"the date and time masks changed",
          [&] {
-             Properties properties = data.getProperties();
+             Properties properties = *data.getProperties();
              properties.date_mask = L"d.m.Y";
              properties.time_mask = L"H:i:s";
              data.setProperties(properties);

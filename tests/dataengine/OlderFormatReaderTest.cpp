@@ -251,7 +251,7 @@ TEST_F(OlderFormatReaderTest, EveryLayoutLoadsItsFormsItemsAndProperties)
 
         EXPECT_EQ(formNames(data), (std::vector<std::wstring>{L"Contact", L"Note"}));
         EXPECT_TRUE(itemsOf(data) == kItems);
-        const Properties properties = data.getProperties();
+        const Properties properties = *data.getProperties();
         EXPECT_EQ(properties.database_guid, L"{G}");
         EXPECT_EQ(properties.max_id, 7u);
         EXPECT_EQ(properties.date_mask, L"D-M-Y");
@@ -425,7 +425,7 @@ TEST_F(OlderFormatReaderTest, AConversionThatFailsHalfwayLeavesTheOriginalAndThe
     EXPECT_TRUE(reopened.isOpen()); // a database file now, with a connection
     EXPECT_EQ(formNames(reopened), (std::vector<std::wstring>{L"Contact", L"Note"}));
     EXPECT_TRUE(itemsOf(reopened) == items);
-    EXPECT_EQ(reopened.getProperties().database_guid, L"{G}");
+    EXPECT_EQ(reopened.getProperties()->database_guid, L"{G}");
 }
 
 // A database whose conversions cannot put the new file in the original's place, as often as asked.

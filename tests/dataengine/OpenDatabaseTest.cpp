@@ -113,7 +113,7 @@ TEST(OpenDatabaseTest, OutsideEveryScopeTheProgramsDatabaseGivesTheFormatsAndWit
 {
     test::TestServices services;
     Data program(true);
-    program.setProperties(ownFormats(program.getProperties()));
+    program.setProperties(ownFormats(*program.getProperties()));
     const std::wstring defaults = Properties().getDateTimeMask();
     ASSERT_NE(defaults, L"D.M.Y H.i");
     EXPECT_EQ(getProperties()->getDateTimeMask(), defaults) << "no program database";
@@ -141,16 +141,34 @@ TEST(OpenDatabaseTest, NewMasksRewriteTheShownDatesOfTheItemsOfTheirOwnDatabase)
     Entity form = test::makeForm(L"Note");
     data.saveEntityDef(form);
     const int id = test::storeTitle(data, form, -1, L"first");
-    data.setProperties(ownFormats(data.getProperties()));
+    data.setProperties(ownFormats(*data.getProperties()));
     const Entity item = data.getUserItem(id);
     EXPECT_EQ(item.getModificationDateText(L"Y"), zrcommon::formatDateTime(L"D.M.Y H.i", item.getModificationDate()));
+}
+
+// The properties can hold a text of any length: no reader copies them, and a store replaces them whole.
+TEST(OpenDatabaseTest, EveryReaderSharesTheLastStoredPropertiesAndAStoreLeavesAHeldOneAsItWas)
+{
+    Data data(true);
+    const std::shared_ptr<const Properties> held = data.getProperties();
+    EXPECT_EQ(data.getProperties().get(), held.get());
+    EXPECT_EQ(data.getSerializator().getProperties().get(), held.get());
+    {
+        const DatabaseScope scope(*data.getConnection());
+        EXPECT_EQ(getProperties().get(), held.get());
+    }
+    Properties changed = *held;
+    changed.csv_separator = L';';
+    data.setProperties(changed);
+    EXPECT_EQ(data.getProperties()->csv_separator, L';');
+    EXPECT_EQ(held->csv_separator, L',');
 }
 
 // What a worker's records read stays whole while the properties dialog replaces the properties.
 TEST(OpenDatabaseTest, AWorkerThreadReadsWholePropertiesWhileTheyChange)
 {
     Data data(true);
-    const Properties first = ownFormats(data.getProperties());
+    const Properties first = ownFormats(*data.getProperties());
     Properties second = first;
     second.date_mask = L"Y/M/D";
     second.time_mask = L"H:i";

@@ -33,7 +33,7 @@ protected:
     PrintJobPdfTest()
     {
         fwktest::guiTestApp();
-        Properties properties = data.getProperties();
+        Properties properties = *data.getProperties();
         properties.setUseSystemDateTimeFormat(false);
         data.setProperties(properties);
 

@@ -36,7 +36,7 @@ protected:
         note.addField(L"Subject", TYPE_TEXT, REP_EDITBOX, STYLE_DESCRIPTION, RECT{0, 0, 100, 20}, false);
         addForm(note, kNoteForm);
 
-        Properties properties = data.getProperties();
+        Properties properties = *data.getProperties();
         properties.setUseSystemDateTimeFormat(false);
         data.setProperties(properties);
     }

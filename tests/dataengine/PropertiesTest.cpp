@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
 
 using namespace dataengine;
@@ -246,6 +247,7 @@ TEST_F(PropertiesTest, ARecordWithoutFilesPasswordGetsTheConfiguredDefault)
     }
     Properties emptied = sample();
     emptied.files_pass.clear();
+    EXPECT_EQ(std::as_const(emptied).getFilesPassword(), m_Services.settings.default_files_password);
     EXPECT_EQ(emptied.getFilesPassword(), m_Services.settings.default_files_password);
     EXPECT_EQ(emptied.files_pass, m_Services.settings.default_files_password);
 }

@@ -464,7 +464,7 @@ TEST_F(DataDialogTest, TheDatabasesFontsReachTheFieldsWhenItsPropertiesChange)
     DataDialog dialog;
     showInHost(dialog);
     loadItem(dialog, newItem(data, form));
-    Properties properties = data.getProperties();
+    Properties properties = *data.getProperties();
     properties.controls_font.setHeight(-17);
     properties.labels_font.setHeight(-23);
     data.setProperties(properties);
@@ -488,7 +488,7 @@ protected:
 
     LoadedFieldsTest()
     {
-        Properties properties = data.getProperties();
+        Properties properties = *data.getProperties();
         properties.setUseSystemDateTimeFormat(false);
         properties.date_mask = L"Y-M-D";
         properties.time_mask = L"H:i:s";

@@ -41,7 +41,7 @@ TEST_F(TitleBarTest, TheCaptionNamesTheEntityWithItsDatesInTheMaskAndFollowsAMas
 {
     dataview::TitleBar bar(nullptr, data);
     bar.setEntity(form);
-    Properties properties = data.getProperties();
+    Properties properties = *data.getProperties();
     properties.setUseSystemDateTimeFormat(false);
     properties.date_mask = L"Y-m-d";
     properties.time_mask = L"H:i";

@@ -100,7 +100,7 @@ TEST_F(FormsList, ReloadShowsTheStoredFormsWithTheirDates)
     list.reload();
     ASSERT_EQ(rows(0), QStringList{"Recipe"});
     EXPECT_EQ(list.getSelectedRows(), std::vector<int>{0}); // nothing was selected before
-    const std::wstring mask = data.getProperties().getDateTimeMask();
+    const std::wstring mask = data.getProperties()->getDateTimeMask();
     const Entity stored = data.getEntityDef(recipe.defid);
     EXPECT_EQ(rows(1).value(0).toStdWString(), stored.getCreationDateText(mask));
     EXPECT_EQ(rows(2).value(0).toStdWString(), stored.getModificationDateText(mask));

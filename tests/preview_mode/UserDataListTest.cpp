@@ -153,7 +153,7 @@ TEST_F(UserDataListTest, WidthsAndSortOrderAreKeptPerDatabaseAndForm)
     list->setColumnWidth(1, 123);
     list->saveColumnWidths();
 
-    const std::wstring guid = db.data.getProperties().database_guid;
+    const std::wstring guid = db.data.getProperties()->database_guid;
     const std::wstring formKey = L"Software\\Varnel\\Fernwick\\UserDataList\\" + guid + L"\\" +
                                  std::to_wstring(db.contact.defid);
     int value = -5;
@@ -166,7 +166,7 @@ TEST_F(UserDataListTest, WidthsAndSortOrderAreKeptPerDatabaseAndForm)
         << "the general columns keep their own values";
 
     // Another database, a form of the same id: its own layout.
-    dataengine::Properties other = db.data.getProperties();
+    dataengine::Properties other = *db.data.getProperties();
     other.database_guid = L"{another}";
     db.data.setProperties(other);
     run(3);

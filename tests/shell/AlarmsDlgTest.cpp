@@ -52,7 +52,7 @@ protected:
         const std::int64_t seconds = *zrplatform::secondsFromLocalTime(now);
         zrplatform::Clock::setSource([seconds] { return seconds; });
         saveForm(data);
-        dataengine::Properties properties = data.getProperties();
+        dataengine::Properties properties = *data.getProperties();
         properties.setAlarmPostponePeriod(5);
         data.setProperties(properties);
     }
@@ -249,7 +249,7 @@ TEST_F(AlarmsDlgTest, SingleActionsWalkTheItemsOneAtATime)
 
 TEST_F(AlarmsDlgTest, PostponingByZeroMinutesIsDueAtTheNextTick)
 {
-    dataengine::Properties properties = data.getProperties();
+    dataengine::Properties properties = *data.getProperties();
     properties.setAlarmPostponePeriod(0);
     data.setProperties(properties);
     const dataengine::Entity item = storeItem(L"Ann", dueAlarm(Alarm::PERIOD_DAILY));

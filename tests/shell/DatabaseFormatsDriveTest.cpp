@@ -70,7 +70,7 @@ void useClock(const SYSTEMTIME& now)
 void writeDatabase(const std::wstring& path)
 {
     previewtest::PreviewTestDatabase db;
-    dataengine::Properties properties = db.data.getProperties();
+    dataengine::Properties properties = *db.data.getProperties();
     properties.use_system_datetime_format = false;
     properties.date_mask = L"D.M.Y";
     properties.time_mask = L"H:i";

@@ -350,7 +350,7 @@ TEST_F(DatabaseLifeCycleTest, APasswordChangedElsewhereWhileThePromptIsUpFailsTh
         other.setPassword(L"first-secret");
         ASSERT_EQ(other.runUpdate(false, locked), 0);
         other.setPassword(L"second-secret");
-        other.setProperties(other.getProperties(), true);
+        other.setProperties(*other.getProperties(), true);
         ASSERT_EQ(other.runUpdate(true, std::wstring()), 0);
         other.closeDatabase();
     });
@@ -420,7 +420,7 @@ TEST_F(DatabaseLifeCycleTest, CloseAnsweredWhileAnAutomaticSaveRunsClosesOnceTha
     ASSERT_TRUE(m_Data.isOpen());
     renameFirstForm(L"Kept");
     // Every record is written again, so the automatic save is still running when Yes is pressed.
-    m_Data.setProperties(m_Data.getProperties(), true);
+    m_Data.setProperties(*m_Data.getProperties(), true);
 
     bool saveRanUnderTheQuestion = false;
     whenModal<QMessageBox>([&](QMessageBox* question) {
@@ -591,7 +591,7 @@ TEST_F(DatabaseLifeCycleTest, ARegionalSettingsChangeReachesOnlyADatabaseThatFol
         m_Data.closeDatabase();
         if (c.open) {
             openAndSettle(path);
-            dataengine::Properties properties = m_Data.getProperties();
+            dataengine::Properties properties = *m_Data.getProperties();
             properties.setUseSystemDateTimeFormat(c.followsSystem);
             m_Data.setProperties(properties);
         }
@@ -600,7 +600,7 @@ TEST_F(DatabaseLifeCycleTest, ARegionalSettingsChangeReachesOnlyADatabaseThatFol
         QCoreApplication::sendEvent(m_pFrame, &change);
         EXPECT_EQ(listener.changes, c.changes);
         if (c.open) {
-            EXPECT_EQ(m_Data.getProperties().use_system_datetime_format, c.followsSystem);
+            EXPECT_EQ(m_Data.getProperties()->use_system_datetime_format, c.followsSystem);
         }
     }
     m_Data.removeListener(listener.handle());

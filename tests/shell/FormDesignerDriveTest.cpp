@@ -434,7 +434,7 @@ TEST_F(FormDesignerDriveTest, ANewFormKeepsTheCreationDateItWasBegunWith)
     zrplatform::Clock::setSource([&now] { return now; });
     const std::shared_ptr<void> systemClock(nullptr, [](void*) { zrplatform::Clock::setSource({}); });
     const auto dateText = [&] {
-        return QString::fromStdWString(zrcommon::formatDateTime(data.getProperties().getDateTimeMask(),
+        return QString::fromStdWString(zrcommon::formatDateTime(data.getProperties()->getDateTimeMask(),
                                                                 zrcommon::getCurrentTime()));
     };
     ASSERT_NO_FATAL_FAILURE(beginNewForm(QStringLiteral("Plot")));

@@ -88,7 +88,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
     EXPECT_EQ(dataengine::getSettings().database_paths.front(), path);
     EXPECT_NE(fwktest::contentOf(app.getSettingsPath()).find(zrcommon::toUTF8(path)), std::string::npos)
         << "the recent list is in the settings file";
-    const std::wstring guid = data.getProperties().database_guid;
+    const std::wstring guid = data.getProperties()->database_guid;
     EXPECT_FALSE(guid.empty()) << "the new database has an identity of its own";
     EXPECT_EQ(dataengine::Data(true).checkTemplate(shipped), 0) << "the template stays a template";
     std::vector<std::wstring> templateForms;
@@ -101,13 +101,13 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
         ASSERT_EQ(reader.openDatabase(copy, false), 0);
         ASSERT_EQ(reader.runUpdate(false, copy), 0);
         templateForms = shelltest::formNames(reader);
-        EXPECT_NE(reader.getProperties().database_guid, guid);
+        EXPECT_NE(reader.getProperties()->database_guid, guid);
     }
     EXPECT_EQ(shelltest::formNames(data), templateForms);
 
     // A password, set as the properties dialog's Apply sets one.
     data.setPassword(L"Tr\u00e8s secret");
-    data.setProperties(data.getProperties(), true);
+    data.setProperties(*data.getProperties(), true);
 
     // Database, Close, Yes: saved and closed.
     QAction* close = nullptr;
@@ -145,7 +145,7 @@ TEST(MainWindowDatabase, CreatedFromTheShippedTemplateProtectedClosedAndReopened
         QTest::qWaitFor([&] { return *password && data.isOpen() && idle(data) && frame->getModeView(); }, 10000));
     EXPECT_EQ(boxes, QStringList{QStringLiteral("The password is incorrect!")});
     EXPECT_EQ(data.getFilePath(), path);
-    EXPECT_EQ(data.getProperties().database_guid, guid);
+    EXPECT_EQ(data.getProperties()->database_guid, guid);
     EXPECT_EQ(shelltest::formNames(data), templateForms);
 
     // Exit, Yes: the window goes.

@@ -169,7 +169,7 @@ protected:
     }
     void setProperties(const std::function<void(dataengine::Properties&)>& change)
     {
-        dataengine::Properties properties = data.getProperties();
+        dataengine::Properties properties = *data.getProperties();
         change(properties);
         data.setProperties(properties);
     }
@@ -287,22 +287,22 @@ TEST_F(PropertiesDlgTest, DateTimeFormatsWithAndWithoutTheSystemsAndUnlistedMask
     EXPECT_EQ(page->formatCombo()->count(), 4);
     EXPECT_TRUE(page->formatCombo()->isEnabled());
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
-    EXPECT_EQ(data.getProperties().date_mask, L"m/d/Y");
-    EXPECT_FALSE(data.getProperties().use_system_datetime_format);
+    EXPECT_EQ(data.getProperties()->date_mask, L"m/d/Y");
+    EXPECT_FALSE(data.getProperties()->use_system_datetime_format);
 
     // A listed pair chosen by the user is stored.
     auto again = openSheet();
     page = showPage<properties::DataPage>(*again, DATA);
     page->formatCombo()->setCurrentIndex(2);
     QTest::mouseClick(again->okButton(), Qt::LeftButton);
-    EXPECT_EQ(data.getProperties().date_mask, L"D-M-Y");
+    EXPECT_EQ(data.getProperties()->date_mask, L"D-M-Y");
 }
 
 TEST_F(PropertiesDlgTest, UnconvertibleSystemPictureIsRefusedWithAMessage)
 {
     // The database uses the system's formats, which have since become unconvertible: the page says so and
     // falls back to the internal formats instead of failing.
-    ASSERT_TRUE(data.getProperties().use_system_datetime_format);
+    ASSERT_TRUE(data.getProperties()->use_system_datetime_format);
     SystemPictures::install(L"yyyy gg MM", L"HH:mm");
     fwktest::ScriptedAnswerer answerer;
     auto sheet = openSheet();
@@ -336,11 +336,11 @@ TEST_F(PropertiesDlgTest, DecimalPointAndReminderPeriod)
         slider->setValue(set);
         EXPECT_EQ(page->reminderEdit()->text(), shown) << set;
     }
-    EXPECT_EQ(data.getProperties().alarm_postpone_period, 2) << "stored only by OK or Apply";
+    EXPECT_EQ(data.getProperties()->alarm_postpone_period, 2) << "stored only by OK or Apply";
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
-    EXPECT_EQ(data.getProperties().alarm_postpone_period, 15);
-    EXPECT_FALSE(data.getProperties().use_system_dec_point);
-    EXPECT_EQ(data.getProperties().decimal_point, L',');
+    EXPECT_EQ(data.getProperties()->alarm_postpone_period, 15);
+    EXPECT_FALSE(data.getProperties()->use_system_dec_point);
+    EXPECT_EQ(data.getProperties()->decimal_point, L',');
 }
 
 TEST_F(PropertiesDlgTest, SeparatorIsSelectedAndAnUnlistedOneIsRefused)
@@ -362,12 +362,12 @@ TEST_F(PropertiesDlgTest, SeparatorIsSelectedAndAnUnlistedOneIsRefused)
     EXPECT_TRUE(sheet->isVisible());
     page->separatorCombo()->setCurrentIndex(0);
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton);
-    EXPECT_EQ(data.getProperties().csv_separator, L';');
+    EXPECT_EQ(data.getProperties()->csv_separator, L';');
 }
 
 TEST_F(PropertiesDlgTest, FontDialogRoundTripKeepsTheStoredBytesAndAChoiceIsTaken)
 {
-    const dataengine::FontSetting before = data.getProperties().lists_font;
+    const dataengine::FontSetting before = data.getProperties()->lists_font;
     auto sheet = openSheet();
     auto* page = showPage<properties::FontsPage>(*sheet, FONTS);
     fwktest::grabWidget(*sheet, "properties-fonts");

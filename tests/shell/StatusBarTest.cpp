@@ -117,7 +117,7 @@ TEST_F(StatusBarTest, ItemCountShowsTheLastCompletedSortTime)
 TEST_F(StatusBarTest, DateTimePaneUsesTheDatabaseMasks)
 {
     load();
-    dataengine::Properties properties = data.getProperties();
+    dataengine::Properties properties = *data.getProperties();
     properties.use_system_datetime_format = false;
     properties.date_mask = L"D.M.Y";
     properties.time_mask = L"H:i";

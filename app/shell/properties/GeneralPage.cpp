@@ -66,8 +66,8 @@ void GeneralPage::load()
     m_strFolder = QString::fromStdWString(zrcommon::getDriveOfPath(path) + zrcommon::getDirectoryOfPath(path));
     m_pPath->setToolTip(zrgui::plainToolTip(m_strFolder));
     m_pPath->setText(m_pPath->fontMetrics().elidedText(m_strFolder, Qt::ElideMiddle, 320));
-    const dataengine::Properties properties = data.getProperties();
-    m_pCreated->setText(QString::fromStdWString(properties.getCreationDateText(properties.getDateTimeMask())));
+    const std::shared_ptr<const dataengine::Properties> properties = data.getProperties();
+    m_pCreated->setText(QString::fromStdWString(properties->getCreationDateText(properties->getDateTimeMask())));
     m_pVersion->setText(QString::fromStdWString(data.getSerializator().getFileHeader().getFileVersionText()));
     int items = 0;
     {

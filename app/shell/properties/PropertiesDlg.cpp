@@ -27,7 +27,7 @@ PropertiesDlg::PropertiesDlg(dataengine::Data& data, bool designMode, QWidget* p
     : ZRPropertySheet(QStringLiteral("Database properties"), parent, selectPage), m_Data(data),
       m_bDesignMode(designMode)
 {
-    m_Properties = data.getProperties();
+    m_Properties = *data.getProperties();
     m_Password = data.getPassword();
     addPage(new GeneralPage);
     addPage(new DataPage);
@@ -71,7 +71,7 @@ bool PropertiesDlg::applyChanges()
 
 bool PropertiesDlg::isModified()
 {
-    return m_Properties != m_Data.getProperties() || passwordChanged();
+    return m_Properties != *m_Data.getProperties() || passwordChanged();
 }
 
 } // namespace properties
