@@ -4,7 +4,7 @@
 // when an autosave has marked the items saved in between), and as one of 1,000 stores in a row. And 10,000
 // items in a database of 1,000 and 10,000 categories, all filed under one category at once, then stored again
 // as they are: each store counts the item's form in the categories it joins or leaves. Prints the figures of
-// each after the run, and the load average.
+// each after the run, and the load average. And new items in a database whose GUID is 20 MB.
 #include "bench/BenchmarkRun.h"
 #include "bench/CostlyDatabases.h"
 #include "dataengine/Categories.h"
@@ -153,6 +153,39 @@ BENCHMARK(CategoriesStore_BatchFiledUnderOne)
     ->UseManualTime()
     ->Iterations(1);
 
+constexpr int NEW_ITEMS = 10;
+constexpr size_t GUID_CHARACTERS = 20u << 20;
+double g_NewItemSeconds = 0;
+
+// A database whose GUID is 20 MB, as a damaged or hostile file can hold: a new item takes its id from the
+// properties, so each new item pays for what a store of the properties copies.
+void NewItem_InADatabaseWhoseGuidIs20MB(benchmark::State& state)
+{
+    const std::unique_ptr<Data> data = makeDatabase(1, 0);
+    Properties properties = *data->getProperties();
+    properties.database_guid = benchdata::largeText(GUID_CHARACTERS);
+    data->setProperties(properties);
+    const Entity form = data->getEntityDef(data->getSerializator().getUserDataSet().findById(2000)->defid);
+    UserEntity model;
+    model.defid = form.defid;
+    {
+        const DatabaseScope scope(*data->getConnection());
+        model.updateFromDefinition(form, true);
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < NEW_ITEMS; ++i) {
+            UserEntity item(model);
+            data->saveUserItem(item, nullptr);
+        }
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        g_NewItemSeconds = took / NEW_ITEMS;
+        state.SetIterationTime(took);
+    }
+    state.counters["new_item_ms"] = g_NewItemSeconds * 1e3;
+}
+BENCHMARK(NewItem_InADatabaseWhoseGuidIs20MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -166,5 +199,6 @@ int main(int argc, char** argv)
     for (const auto& [categories, seconds] : g_BatchSeconds)
         std::printf("%d items filed under one of %d categories at once: %.3f s; stored again as they are: %.3f s\n",
                     FILED_ITEMS, categories, seconds.first, seconds.second);
+    std::printf("a new item in a database whose GUID is 20 MB: %.1f ms\n", g_NewItemSeconds * 1e3);
     return 0;
 }

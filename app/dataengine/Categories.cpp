@@ -284,7 +284,7 @@ ZRBitMask Categories::getNextMask()
 {
     Properties properties = *m_Owner.getProperties();
     const ZRBitMask mask = properties.takeNextMask();
-    m_Owner.setProperties(properties);
+    m_Owner.setProperties(std::move(properties));
     return mask;
 }
 
@@ -440,7 +440,7 @@ bool Categories::fromXML(const zrplatform::XMLNode& element)
         return false;
     Properties properties = *m_Owner.getProperties();
     properties.max_mask = ZRBitMask(*maxMask);
-    m_Owner.setProperties(properties);
+    m_Owner.setProperties(std::move(properties));
     const zrplatform::XMLNode list = element.getChildNode(L"categories_list");
     if (list.isEmpty())
         return false;

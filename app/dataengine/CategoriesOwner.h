@@ -13,7 +13,7 @@ public:
 
     // The database's properties, and the way to store a changed copy (max_mask hands out masks).
     virtual std::shared_ptr<const Properties> getProperties() = 0;
-    virtual void setProperties(const Properties& properties) = 0;
+    virtual void setProperties(Properties properties) = 0;
     // The icons the default tree refers to.
     virtual const ResourceItems& getResourceItems() = 0;
 };

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace dataengine {
 
@@ -422,7 +423,7 @@ void DBSerializator::refreshItemTexts()
     m_UserData.refreshAll(true, false);
 }
 
-void DBSerializator::setProperties(const Properties& properties)
+void DBSerializator::setProperties(Properties properties)
 {
     std::shared_ptr<const Properties> previous;
     {
@@ -430,17 +431,18 @@ void DBSerializator::setProperties(const Properties& properties)
         lock.lock();
         previous = m_pRecordProperties;
         // The one row of the set is replaced in place, whatever row the caller's copy came from.
-        Properties copy(properties);
         if (m_PropertiesSet.initIterator())
-            static_cast<zrdb::ZRSQLObject&>(copy) = *m_PropertiesSet.getNextObject();
+            static_cast<zrdb::ZRSQLObject&>(properties) = *m_PropertiesSet.getNextObject();
         else
-            copy.setNew();
-        m_PropertiesSet.set(&copy);
+            properties.setNew();
+        m_PropertiesSet.set(&properties);
     }
-    publishRecordProperties(properties);
-    if (previous->getDateTimeMask() != properties.getDateTimeMask())
+    const bool masksChanged = previous->getDateTimeMask() != properties.getDateTimeMask();
+    const bool filesPasswordChanged = previous->files_pass != properties.files_pass;
+    publishRecordProperties(std::move(properties));
+    if (masksChanged)
         refreshItemTexts();
-    if (previous->files_pass != properties.files_pass && m_pAttachments)
+    if (filesPasswordChanged && m_pAttachments)
         initializeAttachments();
 }
 
@@ -448,7 +450,7 @@ void DBSerializator::setSearchData(const SearchData& criteria)
 {
     Properties copy = *getProperties();
     copy.setSearchData(criteria);
-    setProperties(copy);
+    setProperties(std::move(copy));
 }
 
 bool DBSerializator::setPropertiesFromXml(const zrplatform::XMLNode& element)
@@ -456,7 +458,7 @@ bool DBSerializator::setPropertiesFromXml(const zrplatform::XMLNode& element)
     Properties copy = *getProperties();
     if (!copy.fromUnicodeXML(element, RecordFormat::olderFile))
         return false;
-    setProperties(copy);
+    setProperties(std::move(copy));
     return true;
 }
 

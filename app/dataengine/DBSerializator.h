@@ -74,7 +74,8 @@ public:
 
     // The properties as last stored, taken under the mutex: a text of any length is not copied to be read.
     std::shared_ptr<const Properties> getProperties() override;
-    void setProperties(const Properties& properties) override;
+    // Taken by value: a caller done with its copy moves it in, and it is published without another copy.
+    void setProperties(Properties properties) override;
     const ResourceItems& getResourceItems() override { return m_ResourceItems; }
     // Keys the attached files and pictures with the attachment password of the properties.
     void initializeAttachments();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/UTF8Conversion.h"
 #include "common/ZRAppUtils.h"
@@ -196,7 +197,7 @@ void Data::giveNewDatabaseItsIdentity()
         properties.creation_date = systemTimeToStoredDate(zrcommon::getCurrentTime());
     if (properties.database_guid.empty())
         properties.database_guid = zrcommon::ZRAppUtils::createGuidString();
-    m_Serializator.setProperties(properties);
+    m_Serializator.setProperties(std::move(properties));
 }
 
 bool Data::startUpdate()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/SystemTimes.h"
@@ -177,9 +178,9 @@ Entity Data::getUserItem(int id)
 int Data::nextId()
 {
     Properties properties = *m_Serializator.getProperties();
-    ++properties.max_id;
-    m_Serializator.setProperties(properties);
-    return static_cast<int>(properties.max_id);
+    const int id = static_cast<int>(++properties.max_id);
+    m_Serializator.setProperties(std::move(properties));
+    return id;
 }
 
 // The collection keeps its items ordered by their next due alarm: the timer asks once a second, and a walk

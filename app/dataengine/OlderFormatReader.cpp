@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include <cstring>
+#include <utility>
 
 #include "common/UTF8Conversion.h"
 #include "common/ZRException.h"
@@ -149,7 +150,7 @@ int OlderFormatReader::serializeOlderFormatV1(zrcrypt::ZRArchive& archive)
     DBSerializator& serializator = m_Data.getSerializator();
     Properties properties = *serializator.getProperties();
     properties.serialize(archive);
-    serializator.setProperties(properties);
+    serializator.setProperties(std::move(properties));
 
     serializator.getEntityDefs().clear();
     serializator.getUserDataSet().clear();
@@ -221,11 +222,11 @@ bool OlderFormatReader::readOlderFormatHeader(const zrplatform::XMLNode& element
         return false;
     m_nProgressTotal = number;
     m_Data.setTotal(number);
-    const std::optional<std::wstring> guid = childNodeText(element, L"database_guid");
+    std::optional<std::wstring> guid = childNodeText(element, L"database_guid");
     if (!guid)
         return false;
-    properties.database_guid = *guid;
-    m_Data.getSerializator().setProperties(properties);
+    properties.database_guid = std::move(*guid);
+    m_Data.getSerializator().setProperties(std::move(properties));
     return true;
 }
 

@@ -27,6 +27,9 @@ public:
     Properties();
     Properties(const Properties& other) = default;
     Properties& operator=(const Properties& other) = default;
+    // Moved where a copy is done with: a text of any length then changes hands without being copied.
+    Properties(Properties&& other) = default;
+    Properties& operator=(Properties&& other) = default;
     ~Properties() override = default;
 
     // Equal in everything the user sets; system masks, search data, counters and files password are not compared.

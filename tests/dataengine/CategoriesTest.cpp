@@ -31,7 +31,7 @@ public:
     {
         return std::make_shared<const Properties>(properties);
     }
-    void setProperties(const Properties& changed) override { properties = changed; }
+    void setProperties(Properties changed) override { properties = std::move(changed); }
     const ResourceItems& getResourceItems() override { return icons; }
 
     Properties properties;

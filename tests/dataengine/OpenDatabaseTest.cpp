@@ -15,6 +15,7 @@
 #include <exception>
 #include <string>
 #include <thread>
+#include <utility>
 
 using namespace dataengine;
 
@@ -162,6 +163,18 @@ TEST(OpenDatabaseTest, EveryReaderSharesTheLastStoredPropertiesAndAStoreLeavesAH
     data.setProperties(changed);
     EXPECT_EQ(data.getProperties()->csv_separator, L';');
     EXPECT_EQ(held->csv_separator, L',');
+}
+
+// A new item stores the properties with the next id: a long text in them must change hands, not be copied again.
+TEST(OpenDatabaseTest, PropertiesStoredByMoveArePublishedWithTheirOwnTexts)
+{
+    Data data(true);
+    Properties changed = *data.getProperties();
+    changed.database_guid = std::wstring(100000, L'g');
+    const wchar_t* const text = changed.database_guid.data();
+    data.getSerializator().setProperties(std::move(changed));
+    EXPECT_EQ(data.getProperties()->database_guid.data(), text);
+    EXPECT_EQ(data.getProperties()->database_guid, std::wstring(100000, L'g'));
 }
 
 // What a worker's records read stays whole while the properties dialog replaces the properties.
