@@ -152,11 +152,27 @@ std::map<ZRBitMask, std::list<Category>> Categories::getChildrenByParent() const
 
 std::list<Category> Categories::getDescendants(const Category& category) const
 {
+    std::list<Category> descendants;
+    for (const Category* below : storedDescendants(category))
+        descendants.push_back(*below);
+    return descendants;
+}
+
+ZRBitMask Categories::getSubtreeMask(const Category& category) const
+{
+    ZRBitMask mask = category.getValue();
+    for (const Category* below : storedDescendants(category))
+        mask = mask | below->getValue();
+    return mask;
+}
+
+std::vector<const Category*> Categories::storedDescendants(const Category& category) const
+{
     // The families in one pass over the stored categories, and the masks seen hashed, not ordered: asking each
     // category for its children walked the whole set once per descendant, and ordering single-bit masks compares
-    // them to the end, so removing or moving a category of 10,000 children took seconds. Only the answer is copied.
+    // them to the end, so removing or moving a category of 10,000 children took seconds.
     const Families families = familiesByParent();
-    std::list<Category> descendants;
+    std::vector<const Category*> descendants;
     std::unordered_set<std::wstring_view> seen{category.getValue().getMask()};
     std::deque<std::wstring_view> pending{category.getValue().getMask()};
     while (!pending.empty()) {
@@ -167,7 +183,7 @@ std::list<Category> Categories::getDescendants(const Category& category) const
         for (const Category* child : family->second) {
             if (!seen.insert(child->getValue().getMask()).second)
                 continue;
-            descendants.push_back(*child);
+            descendants.push_back(child);
             pending.push_back(child->getValue().getMask());
         }
     }
@@ -333,8 +349,8 @@ bool Categories::changeParent(const Category& category, const Category& newParen
     if (newParent.getValue().any()) {
         if (newParent.equals(moved))
             return false;
-        for (const Category& below : getDescendants(moved))
-            if (below.equals(newParent))
+        for (const Category* below : storedDescendants(moved))
+            if (below->equals(newParent))
                 return false;
     }
     assignOrder(newParent, &moved);
@@ -375,8 +391,9 @@ bool Categories::storeCategory(const Category& category)
 
 void Categories::removeWithDescendants(const Category& category)
 {
-    for (const Category& below : getDescendants(category))
-        erase(&below);
+    // Each is erased through its own stored row, which only the erasure of that row invalidates.
+    for (const Category* below : storedDescendants(category))
+        erase(below);
     erase(&category);
 }
 

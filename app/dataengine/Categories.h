@@ -35,6 +35,8 @@ public:
     std::map<zrcommon::ZRBitMask, std::list<Category>> getChildrenByParent() const;
     // Children first, then the descendants of each child; each once.
     std::list<Category> getDescendants(const Category& category) const;
+    // The category's mask with those of all its descendants.
+    zrcommon::ZRBitMask getSubtreeMask(const Category& category) const;
     // Inserts the category with that mask and its ancestors at the front: [root, ..., category].
     void getPathToRoot(const zrcommon::ZRBitMask& mask, std::list<Category>& path) const;
     Category findByNamePath(const std::list<std::wstring>& names) const;
@@ -65,6 +67,9 @@ private:
     using Families = std::unordered_map<std::wstring_view, std::vector<const Category*>>;
     Families familiesByParent() const;
     const Category* storedByMask(const zrcommon::ZRBitMask& mask) const;
+    // getDescendants's answer as the stored categories, valid until the set changes: a mask is as long as its
+    // highest bit, so copying the subtree of 10,000 categories copied hundreds of megabytes.
+    std::vector<const Category*> storedDescendants(const Category& category) const;
     const Category* storedById(int sqlId) const;
     void addDefaultTree();
 

@@ -175,7 +175,7 @@ void Data::removeCategory(const Category& category)
 {
     const DatabaseScope scope(m_Connection);
     Categories& categories = m_Serializator.getCategories();
-    const zrcommon::ZRBitMask mask = getCategoriesMask(categories.getDescendants(category)) | category.getValue();
+    const zrcommon::ZRBitMask mask = categories.getSubtreeMask(category);
     {
         SetChange change(*this);
         // Items are filed again, not changed in place, so that the next save writes them.

@@ -322,8 +322,7 @@ zrcommon::ZRBitMask CatsTreeCtrl::subtreeMask(const Category& category)
     ZRMutexLocker locker(m_Data.getMutex());
     if (!locker.lock())
         return category.getValue();
-    return category.getValue() |
-           dataengine::getCategoriesMask(m_Data.getSerializator().getCategories().getDescendants(category));
+    return m_Data.getSerializator().getCategories().getSubtreeMask(category);
 }
 
 void CatsTreeCtrl::deleteCategory(CatsTreeNode* node)
