@@ -178,18 +178,21 @@ void Data::removeCategory(const Category& category)
     const zrcommon::ZRBitMask mask = categories.getSubtreeMask(category);
     {
         SetChange change(*this);
-        // Items are filed again, not changed in place, so that the next save writes them.
+        // Items are filed again, not changed in place, so that the next save writes them. One copy at a time: an
+        // item's mask is as long as its highest category's bit, and copies of them all took hundreds of megabytes.
         UserDataSet& items = m_Serializator.getUserDataSet();
-        std::vector<UserEntity> refiled;
+        std::vector<const UserEntity*> filed;
         forEachObject(items, [&](const zrdb::ZRSQLObject& object) {
             const auto& item = static_cast<const UserEntity&>(object);
-            if (!item.cats_mask.intersects(mask))
-                return;
-            refiled.push_back(item);
-            refiled.back().removeCategories(mask);
+            if (item.cats_mask.intersects(mask))
+                filed.push_back(&item);
         });
-        for (const UserEntity& item : refiled)
+        // Filing a changed item updates its stored object in place, so the pointers stay valid.
+        for (const UserEntity* stored : filed) {
+            UserEntity item(*stored);
+            item.removeCategories(mask);
             items.set(&item);
+        }
 
         // The complement spans the longer mask, so no bit of a longer default mask is lost.
         EntityDefsDataSet& definitions = m_Serializator.getEntityDefs();
