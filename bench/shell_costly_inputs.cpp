@@ -5,8 +5,8 @@
 // entry of 20 MB that is the description of 100 items. Each is opened by the engine alone and by the program on the
 // offscreen platform, each in a fresh process of this program; it prints the seconds until the load has ended (for the
 // program: until the category tree and the item list are filled and the event loop runs again) and the peak memory of
-// the process (for the engine also the seconds of a search of every field of every item for a text that none holds,
-// after it); the program's peak is taken once the list has been painted and a click on its first row has repainted it,
+// the process (for the engine also the seconds of its own search run over every field of every item for a text that
+// none holds, after it); the program's peak is taken once the list has been painted and a click on its first row has repainted it,
 // as a user's first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where
 // the list has rows, a double-click then opens the first row's item: the seconds until its form is painted and the peak
 // memory after it; then the print preview of that item, from the menu to its first page painted (or to the message that
@@ -67,7 +67,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -270,19 +269,17 @@ std::string runChild(const std::vector<std::string>& arguments)
     return fwktest::endedWell(child, output) ? printed : std::string();
 }
 
-// The seconds a search of every field of every item for a text that none holds takes, case ignored.
+// The seconds the engine's run of a search of every field of every item for a text that none holds takes, case
+// ignored.
 double searchEveryField(dataengine::Data& data)
 {
-    const dataengine::SearchData criteria(dataengine::TYPE_ALL, L"Zebra quartz", false, false);
+    dataengine::SortFilterRequest request;
+    request.searchData = dataengine::SearchData(dataengine::TYPE_ALL, L"Zebra quartz", false, false);
+    request.flags = dataengine::SortFilterRequest::SCAN_ALL;
     const auto start = std::chrono::steady_clock::now();
-    int found = 0;
-    data.getSerializator().getUserDataSet().visitAfter(0, INT_MAX, [&](const zrdb::ZRSQLObject& object) {
-        const auto& item = static_cast<const dataengine::UserEntity&>(object);
-        found += std::any_of(item.fields.begin(), item.fields.end(),
-                             [&](const auto& entry) { return entry.second.matches(criteria); });
-    });
+    const bool ran = data.sortFilter(request);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return found == 0 ? seconds : -1;
+    return ran && data.getSortedItemList().getCount() == 0 ? seconds : -1;
 }
 
 // Child: the engine alone opens and loads the database; prints the seconds and the peak memory of the load, its

@@ -292,13 +292,14 @@ bool Entity::operator==(const Entity& other) const
         && default_cats_mask == other.default_cats_mask;
 }
 
-bool Entity::matches(const SearchData& criteria, bool includeUncategorised) const
+bool Entity::matches(const SearchData& criteria, bool includeUncategorised, Field::EntryMatches* entries) const
 {
     const bool inCategory = (includeUncategorised && cats_mask.none())
         || (cats_mask.none() && criteria.cats_mask.none()) || criteria.matchesCategories(cats_mask);
     if (!inCategory)
         return false;
-    return std::any_of(fields.begin(), fields.end(), [&](const auto& entry) { return entry.second.matches(criteria); });
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const auto& entry) { return entry.second.matches(criteria, entries); });
 }
 
 // ---- Operations for items

@@ -73,7 +73,7 @@ public:
 
     bool operator==(const Entity& other) const;
     bool operator!=(const Entity& other) const { return !(*this == other); }
-    bool matches(const SearchData& criteria, bool includeUncategorised) const;
+    bool matches(const SearchData& criteria, bool includeUncategorised, Field::EntryMatches* entries = nullptr) const;
 
     // Operations for items
     std::wstring getDescription(size_t maxCharacters = std::wstring::npos) const;

@@ -92,6 +92,16 @@ std::wstring shownDateMask(int type)
     return type == TYPE_DATE ? getProperties()->getDateMask() : getProperties()->getDateTimeMask();
 }
 
+// The search's test of one shown text.
+bool textMatches(std::wstring_view text, const SearchData& criteria)
+{
+    if (criteria.whole_word_only)
+        return criteria.match_case ? text == criteria.value : zrplatform::equalsNoCase(text, criteria.value);
+    if (criteria.match_case)
+        return text.find(criteria.value) != std::wstring_view::npos;
+    return zrplatform::containsNoCase(text, criteria.value);
+}
+
 } // namespace
 
 Field::Field(int orderId, const std::wstring& fieldName, const int& valueType, const int& representation, int fieldStyle,
@@ -357,7 +367,7 @@ std::list<zrcommon::TextSegment> Field::getTextSegments(size_t maxCharacters) co
     return {zrcommon::TextSegment{std::move(shown), false}};
 }
 
-bool Field::matches(const SearchData& criteria) const
+bool Field::matches(const SearchData& criteria, EntryMatches* entries) const
 {
     if (criteria.data_type != TYPE_ALL && criteria.data_type != type())
         return false;
@@ -369,7 +379,13 @@ bool Field::matches(const SearchData& criteria) const
     std::wstring_view text = value;
     if (rep() == REP_COMBOBOX && type() == TYPE_TEXT) {
         const ValueCollectionItem* chosen = value_collection().findChosen(value);
-        text = chosen ? std::wstring_view(chosen->value) : std::wstring_view();
+        if (chosen == nullptr || entries == nullptr)
+            return textMatches(chosen ? std::wstring_view(chosen->value) : std::wstring_view(), criteria);
+        // Else an entry of 20 MB chosen by 100,000 items is searched 100,000 times.
+        const auto [found, added] = entries->try_emplace(chosen, false);
+        if (added)
+            found->second = textMatches(chosen->value, criteria);
+        return found->second;
     } else if (rep() == REP_COMBOBOX) {
         text = converted = comboText();
     } else if (type() == TYPE_ALARM) {
@@ -380,11 +396,7 @@ bool Field::matches(const SearchData& criteria) const
         // As shown: the stored form's two numbers would give hits no one sees and miss every date.
         text = converted = getValue();
     }
-    if (criteria.whole_word_only)
-        return criteria.match_case ? text == criteria.value : zrplatform::equalsNoCase(text, criteria.value);
-    if (criteria.match_case)
-        return text.find(criteria.value) != std::wstring_view::npos;
-    return zrplatform::containsNoCase(text, criteria.value);
+    return textMatches(text, criteria);
 }
 
 // Built the same way for both sides of a comparison: from the cache when it is built (it holds the shown

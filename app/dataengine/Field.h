@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "common/TextSegment.h"
 #include "platform/SystemTime.h"
@@ -89,7 +90,10 @@ public:
     // The shown text split at its links, once the cache is built; empty for other kinds of value.
     std::list<zrcommon::TextSegment> getTextSegments(size_t maxCharacters = std::wstring::npos) const;
 
-    bool matches(const SearchData& criteria) const;
+    // What a search has found in the value-list entries it has read, for a walk over many items while the entries
+    // cannot change: an entry chosen by many items is searched once, however long it is.
+    using EntryMatches = std::unordered_map<const ValueCollectionItem*, bool>;
+    bool matches(const SearchData& criteria, EntryMatches* entries = nullptr) const;
 
     // The value as the sort compares it, so that a sort over many items parses and folds each value once.
     struct SortKey {

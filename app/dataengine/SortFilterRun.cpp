@@ -66,13 +66,14 @@ void prefetchAhead(const std::vector<const Entity*>& turn, size_t current, const
 }
 
 // Adds the item to the list, with its rank among the items looked at, when it passes the filter.
-void keepMatching(const SortFilterRequest& request, const Entity* object, int rank, SortKeyList& into)
+void keepMatching(const SortFilterRequest& request, const Entity* object, int rank, Field::EntryMatches& entries,
+                  SortKeyList& into)
 {
     if (!object)
         return;
     // An item whose form is missing has no form to show it with: it stays in the file, out of every list.
     const auto& item = static_cast<const UserEntity&>(*object);
-    if (!item.isOrphaned() && item.matches(request.searchData, request.includeUncategorised))
+    if (!item.isOrphaned() && item.matches(request.searchData, request.includeUncategorised, &entries))
         into.add(item, rank);
 }
 
@@ -81,9 +82,11 @@ template <class RankOf>
 void keepEach(const SortFilterRequest& request, const std::vector<const Entity*>& turn, RankOf rankOf,
               SortKeyList& into)
 {
+    // Kept for one turn only: between turns the lock is released, and an entry may change or go.
+    Field::EntryMatches entries;
     for (size_t i = 0; i < turn.size(); ++i) {
         prefetchAhead(turn, i, request);
-        keepMatching(request, turn[i], rankOf(i), into);
+        keepMatching(request, turn[i], rankOf(i), entries, into);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -381,6 +382,49 @@ TEST_F(SortFilterTest, ADescriptionOfManyLineBreaksOrdersByWhatFollowsThem)
     }
     ASSERT_TRUE(run(fixedColumns(0, true)));
     EXPECT_EQ((std::vector<int>{2, 1, 4, 3}), rows());
+}
+
+// A run searches each entry of a list the items share once, and each item is answered by the entry it chooses: over
+// several turns, with the search's case and whole-word rules.
+TEST_F(SortFilterTest, ASearchFindsTheItemsWhoseChosenEntryMatches)
+{
+    UserEntity model = makeItem({L"Note", L"", L"", 1, L""});
+    Field choice = model.addField(L"Choice", TYPE_TEXT, REP_COMBOBOX, 0, RECT{0, 0, 100, 20}, false);
+    ASSERT_TRUE(choice.editValueCollection().addValue(L"Zebra crossing", TYPE_TEXT));
+    ASSERT_TRUE(choice.editValueCollection().addValue(L"zebra", TYPE_TEXT));
+    // sql_ids 1..600: the first entry, the second, none.
+    for (int n = 0; n < 600; ++n) {
+        UserEntity item(model);
+        choice.value = n % 3 == 2 ? L"" : std::to_wstring(choice.value_collection().getValues().at(n % 3).id);
+        item.updateField(choice);
+        collection.add(item);
+    }
+    struct Case {
+        const wchar_t* text;
+        bool matchCase, wholeWord;
+        std::vector<int> remainders; // of (sql_id - 1) % 3 among the rows
+    };
+    const Case cases[] = {
+        {L"ZEBRA", false, false, {0, 1}},
+        {L"Zebra", true, false, {0}},
+        {L"zebra", false, true, {1}},
+        {L"crossing", false, false, {0}},
+        {L"quartz", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SearchData search = everything();
+        search.value = c.text;
+        search.match_case = c.matchCase;
+        search.whole_word_only = c.wholeWord;
+        ASSERT_TRUE(run(fixedColumns(0, true), SortFilterRequest::SCAN_ALL, search));
+        std::vector<int> expected;
+        for (int id = 1; id <= 600; ++id)
+            if (std::find(c.remainders.begin(), c.remainders.end(), (id - 1) % 3) != c.remainders.end())
+                expected.push_back(id);
+        std::vector<int> found = rows();
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, expected) << c.text;
+    }
 }
 
 TEST_F(SortFilterTest, AStoppedRunPostsNoEndAndTheNextRunScansAll)
