@@ -88,8 +88,8 @@ bool SearchData::readFrom(const zrplatform::XMLNode& element, RecordFormat forma
     if (valueNode.isEmpty())
         return false;
     value = valueNode.getText();
-    // The criteria are copied with every copy of the properties: a stored text of 20 MB cost the program 5 s and
-    // half a gigabyte to start, and the search box would have cut it at the first search anyway.
+    // The criteria are copied into every run of the list: a stored text of 20 MB cost the program 5 s and half a
+    // gigabyte to start, and the search box would have cut it at the first search anyway.
     if (value.size() > MAX_VALUE_LENGTH)
         value.resize(MAX_VALUE_LENGTH);
     if (!readIntChild(element, L"whole_word_only", format, number))
