@@ -18,9 +18,10 @@
 // its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
 // alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique. A note
 // filed under every level of a chain of categories 2,000 deep is opened as the other cases open their first row, and
-// a category of 10,000 children that hold an item each is deleted from the program's category tree. A database whose
-// date mask is 100,000 characters long is refused: the engine's seconds, peak memory and result, and the program's
-// seconds from its start to the message that says so, with the peak memory then.
+// a category of 10,000 children that hold an item each is deleted from the program's category tree; in another run,
+// "All categories" checks every category of that tree. A database whose date mask is 100,000 characters long is
+// refused: the engine's seconds, peak memory and result, and the program's seconds from its start to the message
+// that says so, with the peak memory then.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -96,6 +97,7 @@ const char* const START_DESIGN = "--start-design";
 const char* const START_ALARMS = "--start-alarms";
 const char* const START_DELETION = "--start-deletion";
 const char* const START_REFUSED = "--start-refused";
+const char* const START_CHECK_ALL = "--start-check-all";
 const char* const WRITE = "--write";
 
 const fwktest::TemporaryFolder& folder()
@@ -234,10 +236,10 @@ std::string dueAlarmsWithUniqueTitlesDatabase()
     });
 }
 
-std::string filedChildrenDatabase()
+// Named by the run that takes it: the deletion's run leaves the database without the children.
+std::string filedChildrenDatabase(const char* name)
 {
-    return database("children.fwx",
-                    [](const std::wstring& file) { benchdata::writeFiledChildrenDatabase(file, FILED_CHILDREN); });
+    return database(name, [](const std::wstring& file) { benchdata::writeFiledChildrenDatabase(file, FILED_CHILDREN); });
 }
 
 std::string smallValueDatabase()
@@ -647,16 +649,47 @@ int startAlarms(const char* path)
     return runProgram(path, takeDueAlarms);
 }
 
+// The category tree once the load has ended and shows the node "Everything"; null when that did not come.
+preview_mode::CatsTreeCtrl* treeShowingEverything(BrindleApp& app, const std::wstring& wanted)
+{
+    if (!QTest::qWaitFor([&] { return loadEnded(app, wanted) && app.getMainWindow()->getModeView(); }, 300000))
+        return nullptr;
+    auto* tree = app.getMainWindow()->findChild<preview_mode::CatsTreeCtrl*>();
+    if (tree == nullptr || !QTest::qWaitFor([tree] { return tree->getNodeByName("Everything") != nullptr; }, 300000))
+        return nullptr;
+    return tree;
+}
+
+// Chooses the command from the context menu of the tree's node "Everything", as a right click opens it; whether the
+// menu offered it.
+bool chooseOnEverything(preview_mode::CatsTreeCtrl& tree, const QString& command)
+{
+    const QPoint node = tree.visualItemRect(tree.getNodeByName("Everything")->getRawNode()).center();
+    const auto chosen = fwktest::chooseInNextPopupMenu(command);
+    QTest::mousePress(tree.viewport(), Qt::RightButton, {}, node);
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, node);
+    return *chosen;
+}
+
+// The seconds from the clock's start until the window has taken in every change and no sort or filter runs; -1 when
+// that did not come.
+double settledAfter(BrindleApp& app, const QElapsedTimer& clock)
+{
+    bool changesTaken = false;
+    zrplatform::MessageDispatcher::forCurrentThread()->post([&changesTaken] { changesTaken = true; });
+    if (!QTest::qWaitFor([&] { return changesTaken && !app.getData()->getSortFilterThread().isRunning(); }, 600000))
+        return -1;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+}
+
 // "Everything" deleted from the category tree's context menu once the load has ended, the question about its items
 // answered Yes: prints the seconds from the right click to the tree painted without it, those from then until the
 // window has taken in every changed item and no sort or filter runs, the longest wait of the event loop between the
 // end of the question and then, and the peak memory after it; fails when an item is still filed under a category.
 int takeCategoryDeletion(BrindleApp& app, const std::wstring& wanted)
 {
-    if (!QTest::qWaitFor([&] { return loadEnded(app, wanted) && app.getMainWindow()->getModeView(); }, 300000))
-        return 1;
-    auto* tree = app.getMainWindow()->findChild<preview_mode::CatsTreeCtrl*>();
-    if (tree == nullptr || !QTest::qWaitFor([tree] { return tree->getNodeByName("Everything") != nullptr; }, 300000))
+    preview_mode::CatsTreeCtrl* tree = treeShowingEverything(app, wanted);
+    if (tree == nullptr)
         return 1;
     QElapsedTimer clock;
     qint64 answered = -1, lastTick = 0, longest = 0;
@@ -672,24 +705,50 @@ int takeCategoryDeletion(BrindleApp& app, const std::wstring& wanted)
             answered = lastTick = clock.elapsed();
         }
     });
-    const QPoint node = tree->visualItemRect(tree->getNodeByName("Everything")->getRawNode()).center();
-    const auto chosen = fwktest::chooseInNextPopupMenu(QStringLiteral("Delete category"));
     clock.start();
     tick.start();
-    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, node);
-    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, node);
-    if (!*chosen || answered < 0 || tree->getNodeByName("Everything") != nullptr ||
+    if (!chooseOnEverything(*tree, QStringLiteral("Delete category")) || answered < 0 ||
+        tree->getNodeByName("Everything") != nullptr ||
         !paintedAfter(*tree->viewport(), [tree] { tree->viewport()->update(); }))
         return 1;
     const double deleted = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    bool changesTaken = false;
-    zrplatform::MessageDispatcher::forCurrentThread()->post([&changesTaken] { changesTaken = true; });
-    if (!QTest::qWaitFor([&] { return changesTaken && !app.getData()->getSortFilterThread().isRunning(); }, 600000))
+    const double settled = settledAfter(app, clock);
+    if (settled < 0)
         return 1;
-    const double settled = static_cast<double>(clock.nsecsElapsed()) / 1e9 - deleted;
-    std::printf("%.6f %.6f %.6f %.1f\n", deleted, settled, static_cast<double>(longest) / 1000.0, peakMegabytes());
+    std::printf("%.6f %.6f %.6f %.1f\n", deleted, settled - deleted, static_cast<double>(longest) / 1000.0,
+                peakMegabytes());
     dataengine::UserDataSet& items = app.getData()->getSerializator().getUserDataSet();
     return items.countInCategories(benchdata::nthMask(FILED_CHILDREN + 1).inverted(FILED_CHILDREN + 1)) == 0 ? 0 : 1;
+}
+
+// "All categories" chosen from the context menu of the tree's node "Everything" once the load has ended: prints the
+// seconds from the right click to the tree painted with every category checked, those until the list has been
+// filtered again, and the longest wait of the event loop meanwhile; fails when a category is left unchecked.
+int takeAllCategoriesChecked(BrindleApp& app, const std::wstring& wanted)
+{
+    preview_mode::CatsTreeCtrl* tree = treeShowingEverything(app, wanted);
+    if (tree == nullptr)
+        return 1;
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longest = 0;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - lastTick);
+        lastTick = now;
+    });
+    clock.start();
+    tick.start();
+    if (!chooseOnEverything(*tree, QStringLiteral("All categories")) ||
+        !paintedAfter(*tree->viewport(), [tree] { tree->viewport()->update(); }))
+        return 1;
+    const double checked = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const double settled = settledAfter(app, clock);
+    if (settled < 0)
+        return 1;
+    std::printf("%.6f %.6f %.6f\n", checked, settled - checked, static_cast<double>(longest) / 1000.0);
+    return tree->getCheckedMask() == benchdata::nthMask(FILED_CHILDREN + 1).inverted(FILED_CHILDREN + 1) ? 0 : 1;
 }
 
 // Child: the program started on the database, and a category of many children deleted.
@@ -697,6 +756,14 @@ int startDeletion(const char* path)
 {
     return runProgram(path, [path](BrindleApp& app, const QElapsedTimer&) {
         return takeCategoryDeletion(app, zrplatform::fromFilePath(path));
+    });
+}
+
+// Child: the program started on the database, and every category checked.
+int startCheckAll(const char* path)
+{
+    return runProgram(path, [path](BrindleApp& app, const QElapsedTimer&) {
+        return takeAllCategoriesChecked(app, zrplatform::fromFilePath(path));
     });
 }
 
@@ -931,7 +998,7 @@ void Tree_CategoryOf10000FiledChildrenDeleted(benchmark::State& state)
 {
     for (auto _ : state) {
         double deleted = 0, settled = 0, stall = 0, peak = 0;
-        if (std::sscanf(runChild({START_DELETION, filedChildrenDatabase()}).c_str(), "%lf %lf %lf %lf", &deleted,
+        if (std::sscanf(runChild({START_DELETION, filedChildrenDatabase("children-deleted.fwx")}).c_str(), "%lf %lf %lf %lf", &deleted,
                         &settled, &stall, &peak) != 4) {
             state.SkipWithError("a run failed");
             return;
@@ -947,6 +1014,26 @@ void Tree_CategoryOf10000FiledChildrenDeleted(benchmark::State& state)
     }
 }
 BENCHMARK(Tree_CategoryOf10000FiledChildrenDeleted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void Tree_10000FiledCategoriesAllChecked(benchmark::State& state)
+{
+    for (auto _ : state) {
+        double checked = 0, settled = 0, stall = 0;
+        if (std::sscanf(runChild({START_CHECK_ALL, filedChildrenDatabase("children-checked.fwx")}).c_str(), "%lf %lf %lf", &checked,
+                        &settled, &stall) != 3) {
+            state.SkipWithError("a run failed");
+            return;
+        }
+        state.counters["fwk_checked_s"] = checked;
+        state.counters["fwk_settled_s"] = settled;
+        state.counters["fwk_stall_s"] = stall;
+        std::printf("10,000 categories holding an item each, all checked from the tree: to the tree painted %.3f s, "
+                    "then the list filtered again after %.3f s, longest stall %.0f ms\n",
+                    checked, settled, stall * 1000.0);
+        state.SetIterationTime(checked + settled);
+    }
+}
+BENCHMARK(Tree_10000FiledCategoriesAllChecked)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void runDesign(benchmark::State& state, const char* what, const std::string& path)
 {
@@ -1049,6 +1136,8 @@ int main(int argc, char** argv)
         return startRefused(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], START_DELETION) == 0)
         return startDeletion(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], START_CHECK_ALL) == 0)
+        return startCheckAll(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], WRITE) == 0)
         return writeDatabase(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);

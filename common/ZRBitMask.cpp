@@ -95,16 +95,36 @@ ZRBitMask ZRBitMask::operator&(const ZRBitMask& other) const
 
 bool ZRBitMask::intersects(const ZRBitMask& other) const
 {
-    const size_t common = std::min(m_sMask.size(), other.m_sMask.size());
-    for (size_t k = 1; k <= common; ++k)
-        if (m_sMask[m_sMask.size() - k] == L'1' && other.m_sMask[other.m_sMask.size() - k] == L'1')
+    // Only the shorter text's set bits are looked up in the longer one: a category's mask is one bit at the head
+    // of a text as long as its number, so a walk of every position cost as much as the text for each category.
+    const bool mineShorter = m_sMask.size() <= other.m_sMask.size();
+    const std::wstring& shorter = mineShorter ? m_sMask : other.m_sMask;
+    const std::wstring& longer = mineShorter ? other.m_sMask : m_sMask;
+    const size_t offset = longer.size() - shorter.size();
+    for (size_t one = shorter.find(L'1'); one != std::wstring::npos; one = shorter.find(L'1', one + 1))
+        if (longer[offset + one] == L'1')
             return true;
     return false;
 }
 
 ZRBitMask ZRBitMask::operator|(const ZRBitMask& other) const
 {
-    return combine(other, [](bool a, bool b) { return a || b; });
+    ZRBitMask result(*this);
+    result |= other;
+    return result;
+}
+
+ZRBitMask& ZRBitMask::operator|=(const ZRBitMask& other)
+{
+    // In place, visiting only the other's set bits: ORing many categories' masks into one copied and padded both
+    // texts every time, 0.7 s for 10,000 categories side by side.
+    if (m_sMask.size() < other.m_sMask.size())
+        setLength(static_cast<int>(other.m_sMask.size()));
+    const size_t offset = m_sMask.size() - other.m_sMask.size();
+    for (size_t one = other.m_sMask.find(L'1'); one != std::wstring::npos; one = other.m_sMask.find(L'1', one + 1))
+        m_sMask[offset + one] = L'1';
+    normalize();
+    return *this;
 }
 
 ZRBitMask ZRBitMask::difference(const ZRBitMask& other, bool added) const

@@ -41,6 +41,7 @@ public:
     // (*this & other).any(), without building the mask.
     bool intersects(const ZRBitMask& other) const;
     ZRBitMask operator|(const ZRBitMask& other) const;
+    ZRBitMask& operator|=(const ZRBitMask& other);
     // The complement over at least n characters.
     ZRBitMask inverted(int n) const;
     // The bits this mask has and the other lacks (removed), or the other has and this lacks (added).

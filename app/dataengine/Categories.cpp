@@ -106,6 +106,16 @@ std::list<Category> Categories::getAllCategories() const
     return all;
 }
 
+ZRBitMask Categories::getAllCategoriesMask() const
+{
+    // Read where they are stored: copying every category first cost more than the masks themselves.
+    ZRBitMask mask;
+    for (const auto& [sqlId, object] : objects)
+        if (!object->isDeleted())
+            mask |= static_cast<const Category*>(object.get())->getValue();
+    return mask;
+}
+
 std::list<Category> Categories::getRootCategories() const
 {
     return getChildren(Category::getEmpty());
@@ -162,7 +172,7 @@ ZRBitMask Categories::getSubtreeMask(const Category& category) const
 {
     ZRBitMask mask = category.getValue();
     for (const Category* below : storedDescendants(category))
-        mask = mask | below->getValue();
+        mask |= below->getValue();
     return mask;
 }
 

@@ -27,6 +27,8 @@ public:
     // Queries; every answer is a copy.
     Category findByMask(const zrcommon::ZRBitMask& mask) const;
     std::list<Category> getAllCategories() const;
+    // The masks of all categories in one.
+    zrcommon::ZRBitMask getAllCategoriesMask() const;
     std::list<Category> getRootCategories() const;
     // The empty category's children are the roots.
     std::list<Category> getChildren(const Category& category) const;

@@ -184,14 +184,6 @@ int Category::verifyStatistics(const Category& expected, std::wstring* report, b
     return differences;
 }
 
-zrcommon::ZRBitMask getCategoriesMask(const std::list<Category>& categories)
-{
-    zrcommon::ZRBitMask mask;
-    for (const Category& category : categories)
-        mask = mask | category.getValue();
-    return mask;
-}
-
 bool compareCategoryOrder(const Category& first, const Category& second)
 {
     return first.getOrder() < second.getOrder();

@@ -81,8 +81,6 @@ private:
     int order = -1;
 };
 
-// The OR of the value masks.
-zrcommon::ZRBitMask getCategoriesMask(const std::list<Category>& categories);
 bool compareCategoryOrder(const Category& first, const Category& second);
 
 } // namespace dataengine

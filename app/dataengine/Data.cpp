@@ -24,11 +24,8 @@ Data::Data(bool noDefaults)
     // The records of this database read its own header, properties and keys, whatever else is open.
     m_Serializator.setListener(this);
     // The saved search criteria cover every category; storing them files the properties of the new database.
-    zrcommon::ZRBitMask everyCategory;
-    for (const Category& category : m_Serializator.getCategories().getAllCategories())
-        everyCategory = everyCategory | category.getValue();
     SearchData criteria = getSearchData();
-    criteria.addCategories(everyCategory);
+    criteria.addCategories(m_Serializator.getCategories().getAllCategoriesMask());
     m_Serializator.setSearchData(criteria);
     if (noDefaults)
         return;

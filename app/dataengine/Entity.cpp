@@ -275,7 +275,7 @@ void Entity::refreshCaches(bool withFields)
 
 void Entity::addCategories(const zrcommon::ZRBitMask& mask)
 {
-    cats_mask = cats_mask | mask;
+    cats_mask |= mask;
 }
 
 void Entity::removeCategories(const zrcommon::ZRBitMask& mask)

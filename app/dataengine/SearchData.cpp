@@ -44,7 +44,7 @@ SearchData::SearchData(int dataType, const std::wstring& text, bool wholeWordOnl
 
 bool SearchData::matchesCategories(const zrcommon::ZRBitMask& mask) const { return cats_mask.intersects(mask); }
 
-void SearchData::addCategories(const zrcommon::ZRBitMask& mask) { cats_mask = cats_mask | mask; }
+void SearchData::addCategories(const zrcommon::ZRBitMask& mask) { cats_mask |= mask; }
 
 void SearchData::removeCategories(const zrcommon::ZRBitMask& mask)
 {

@@ -128,7 +128,7 @@ ZRBitMask EntityListCtrl::maskOfEntries(const QList<int>& entries) const
     for (const int number : entries) {
         const auto found = m_CategoryIndex.find(number);
         if (found != m_CategoryIndex.end())
-            mask = mask | ZRBitMask(found->second);
+            mask |= ZRBitMask(found->second);
     }
     return mask;
 }

@@ -177,6 +177,9 @@ void CatsTreeCtrl::setChecks(const zrcommon::ZRBitMask& mask, bool expandChecked
 {
     const bool formShown = isFormVisible();
     const std::list<zrgui::ZRTreeNode*> nodes = getAllNodes();
+    // The view lays itself out once after the whole change, not once per box: it found each changed row's place
+    // from the top, so checking 10,000 categories side by side walked the tree 10,000 times.
+    scheduleDelayedItemsLayout();
     std::vector<CatsTreeNode*> checkedNodes;
     for (zrgui::ZRTreeNode* base : nodes) {
         auto* node = static_cast<CatsTreeNode*>(base);
@@ -228,7 +231,7 @@ void CatsTreeCtrl::checkAll(bool all)
     if (all) {
         ZRMutexLocker locker(m_Data.getMutex());
         if (locker.lock())
-            mask = dataengine::getCategoriesMask(m_Data.getSerializator().getCategories().getAllCategories());
+            mask = m_Data.getSerializator().getCategories().getAllCategoriesMask();
     }
     setChecks(mask, false);
     if (isFormVisible())
@@ -246,7 +249,7 @@ zrcommon::ZRBitMask CatsTreeCtrl::getCheckedMask() const
     zrcommon::ZRBitMask mask;
     for (zrgui::ZRTreeNode* node : getAllNodes()) {
         if (getNodeCheckBox(node))
-            mask = mask | static_cast<CatsTreeNode*>(node)->getCategory().getValue();
+            mask |= static_cast<CatsTreeNode*>(node)->getCategory().getValue();
     }
     return mask;
 }

@@ -194,7 +194,7 @@ void ListSearchView::refreshList(int hint)
 zrcommon::ZRBitMask ListSearchView::getSelectionCategories()
 {
     zrcommon::ZRBitMask mask;
-    m_pList->forEachSelectedItem([&mask](dataengine::UserEntity& item) { mask = mask | item.cats_mask; });
+    m_pList->forEachSelectedItem([&mask](dataengine::UserEntity& item) { mask |= item.cats_mask; });
     return mask;
 }
 

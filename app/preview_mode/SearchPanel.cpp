@@ -143,8 +143,7 @@ void SearchPanel::reset()
     if (dataengine::getSettings().set_all_cats_when_search_form_reset) {
         ZRMutexLocker locker(m_Data.getMutex());
         if (locker.lock())
-            criteria.addCategories(
-                dataengine::getCategoriesMask(m_Data.getSerializator().getCategories().getAllCategories()));
+            criteria.addCategories(m_Data.getSerializator().getCategories().getAllCategoriesMask());
     } else {
         criteria.addCategories(readCriteria().cats_mask);
     }

@@ -100,16 +100,26 @@ TEST(ZRBitMask, MembersCountFromTheRight)
 
 TEST(ZRBitMask, AndOrAlignOnTheRight)
 {
-    const BinaryCase andCases[] = {{L"101", L"1100", L"100"}, {L"1", L"10", L""}, {L"", L"111", L""}, {L"110", L"110", L"110"}};
+    const BinaryCase andCases[] = {{L"101", L"1100", L"100"}, {L"1", L"10", L""},       {L"", L"111", L""},
+                                   {L"110", L"110", L"110"},   {L"1001", L"11", L"1"},  {L"11", L"1001", L"1"},
+                                   {L"1000", L"111", L""}};
     for (const BinaryCase& c : andCases) {
         EXPECT_EQ((mask(c.left) & mask(c.right)).getMask(), c.expected) << c.left << " & " << c.right;
         EXPECT_EQ(mask(c.left).intersects(mask(c.right)), *c.expected != 0) << c.left << " & " << c.right;
     }
     EXPECT_FALSE(ZRBitMask(3).intersects(ZRBitMask(5)));
-    const BinaryCase orCases[] = {{L"101", L"1000", L"1101"}, {L"1", L"1", L"1"}, {L"", L"10", L"10"}, {L"", L"", L""}};
-    for (const BinaryCase& c : orCases)
+    const BinaryCase orCases[] = {{L"101", L"1000", L"1101"}, {L"1", L"1", L"1"}, {L"", L"10", L"10"},
+                                  {L"", L"", L""},            {L"1000", L"11", L"1011"}};
+    for (const BinaryCase& c : orCases) {
         EXPECT_EQ((mask(c.left) | mask(c.right)).getMask(), c.expected) << c.left << " | " << c.right;
+        ZRBitMask inPlace = mask(c.left);
+        inPlace |= mask(c.right);
+        EXPECT_EQ(inPlace.getMask(), c.expected) << c.left << " |= " << c.right;
+    }
     EXPECT_EQ((ZRBitMask(4) | mask(L"1")).getMask(), L"1") << "the result is normalised";
+    ZRBitMask zeros(4);
+    zeros |= mask(L"1");
+    EXPECT_EQ(zeros.getMask(), L"1") << "normalised in place too";
 }
 
 TEST(ZRBitMask, Inverted)

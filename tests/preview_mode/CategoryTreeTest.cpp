@@ -191,6 +191,40 @@ TEST_F(CategoryTreeTest, DeletingACategoryFromTheMenuTakesItsSubtreeOutOfTheView
     EXPECT_EQ(db.item(home).cats_mask, db.mask(L"Home"));
 }
 
+// "All categories" checks every box, painted so, and lists the items of every category; "No categories" clears
+// every box and the criteria's categories.
+TEST_F(CategoryTreeTest, AllAndNoCategoriesFromTheMenuSetEveryBoxAndTheCriteria)
+{
+    db.addContact(L"Ann", L"ann@example.org", 1, L"Clients");
+    db.addContact(L"Wes", L"wes@example.org", 2, L"Work");
+    showAndList();
+    UserDataList& list = *splitter->getLeftPane()->getList();
+    ASSERT_EQ(list.getModel()->rowCount(), 1) << "Work itself is not among the criteria";
+    const auto boxes = [this](bool checked) {
+        QStringList names;
+        for (zrgui::ZRTreeNode* each : tree->getAllNodes())
+            if (tree->getNodeCheckBox(each) == checked)
+                names.append(each->getName());
+        return names;
+    };
+
+    QSignalSpy filled(&list, &UserDataList::listFilled);
+    chooseFromMenu("Home", "All categories");
+    EXPECT_EQ(boxes(false), QStringList());
+    EXPECT_EQ(db.data.getSearchData().cats_mask, db.mask(L"Work") | db.mask(L"Home") | db.mask(L"Notes") |
+                                                     db.mask(L"Clients") | db.mask(L"Suppliers"));
+    ASSERT_TRUE(filled.wait(5000));
+    EXPECT_EQ(list.getModel()->rowCount(), 2);
+    fwktest::saveGrab(splitter->grab().toImage(), QStringLiteral("category-tree-all-checked"));
+    const QRect workBox = tree->visualItemRect(node("Work")->getRawNode());
+    const QImage checkedWork = tree->viewport()->grab(workBox).toImage();
+
+    chooseFromMenu("Home", "No categories");
+    EXPECT_EQ(boxes(true), QStringList());
+    EXPECT_TRUE(db.data.getSearchData().cats_mask.none());
+    EXPECT_NE(tree->viewport()->grab(workBox).toImage(), checkedWork) << "the box is painted cleared";
+}
+
 TEST_F(CategoryTreeTest, OpeningAndClosingAnItemRestoresTheExpansionWithoutStoringIt)
 {
     RecordingWindow categories;
