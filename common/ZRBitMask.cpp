@@ -74,23 +74,19 @@ void ZRBitMask::shiftLeft(int n)
         m_sMask.append(static_cast<size_t>(n), L'0');
 }
 
-template <typename Rule>
-ZRBitMask ZRBitMask::combine(const ZRBitMask& other, Rule rule) const
-{
-    const int length = static_cast<int>(std::max(m_sMask.size(), other.m_sMask.size()));
-    ZRBitMask mine(*this);
-    ZRBitMask theirs(other);
-    mine.setLength(length);
-    theirs.setLength(length);
-    for (int i = 0; i < length; ++i)
-        mine.m_sMask[i] = rule(mine.m_sMask[i] == L'1', theirs.m_sMask[i] == L'1') ? L'1' : L'0';
-    mine.normalize();
-    return mine;
-}
-
 ZRBitMask ZRBitMask::operator&(const ZRBitMask& other) const
 {
-    return combine(other, [](bool a, bool b) { return a && b; });
+    // Bits beyond the shorter text are not in both: only its set bits are looked up.
+    const bool mineShorter = m_sMask.size() <= other.m_sMask.size();
+    ZRBitMask result(mineShorter ? *this : other);
+    const std::wstring& longer = mineShorter ? other.m_sMask : m_sMask;
+    std::wstring& common = result.m_sMask;
+    const size_t offset = longer.size() - common.size();
+    for (size_t one = common.find(L'1'); one != std::wstring::npos; one = common.find(L'1', one + 1))
+        if (longer[offset + one] != L'1')
+            common[one] = L'0';
+    result.normalize();
+    return result;
 }
 
 bool ZRBitMask::intersects(const ZRBitMask& other) const
@@ -129,9 +125,18 @@ ZRBitMask& ZRBitMask::operator|=(const ZRBitMask& other)
 
 ZRBitMask ZRBitMask::difference(const ZRBitMask& other, bool added) const
 {
-    if (added)
-        return combine(other, [](bool a, bool b) { return !a && b; });
-    return combine(other, [](bool a, bool b) { return a && !b; });
+    // One copy, of the mask whose bits are kept, and only its set bits looked up in the other: taking a subtree of
+    // 10,000 categories out of every item padded and copied both masks for each item.
+    ZRBitMask result(added ? other : *this);
+    const std::wstring& taken = added ? m_sMask : other.m_sMask;
+    std::wstring& kept = result.m_sMask;
+    for (size_t one = kept.find(L'1'); one != std::wstring::npos; one = kept.find(L'1', one + 1)) {
+        const size_t fromRight = kept.size() - one;
+        if (fromRight <= taken.size() && taken[taken.size() - fromRight] == L'1')
+            kept[one] = L'0';
+    }
+    result.normalize();
+    return result;
 }
 
 ZRBitMask ZRBitMask::inverted(int n) const

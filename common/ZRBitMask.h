@@ -48,9 +48,6 @@ public:
     ZRBitMask difference(const ZRBitMask& other, bool added) const;
 
 private:
-    template <typename Rule>
-    ZRBitMask combine(const ZRBitMask& other, Rule rule) const;
-
     std::wstring m_sMask;
 };
 

@@ -194,15 +194,12 @@ void Data::removeCategory(const Category& category)
             items.set(&item);
         }
 
-        // The complement spans the longer mask, so no bit of a longer default mask is lost.
         EntityDefsDataSet& definitions = m_Serializator.getEntityDefs();
         std::vector<Entity> changed;
         forEachObject(definitions, [&](const zrdb::ZRSQLObject& object) {
             changed.push_back(static_cast<const Entity&>(object));
             Entity& definition = changed.back();
-            const int length = static_cast<int>(
-                std::max(mask.getMask().size(), definition.default_cats_mask.getMask().size()));
-            definition.default_cats_mask = definition.default_cats_mask & mask.inverted(length);
+            definition.default_cats_mask = definition.default_cats_mask.difference(mask, false);
         });
         for (const Entity& definition : changed)
             definitions.set(&definition);

@@ -280,7 +280,7 @@ void Entity::addCategories(const zrcommon::ZRBitMask& mask)
 
 void Entity::removeCategories(const zrcommon::ZRBitMask& mask)
 {
-    cats_mask = cats_mask & mask.inverted(static_cast<int>(cats_mask.getMask().size()));
+    cats_mask = cats_mask.difference(mask, false);
 }
 
 // ---- Comparison and search

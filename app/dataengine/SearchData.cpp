@@ -48,8 +48,7 @@ void SearchData::addCategories(const zrcommon::ZRBitMask& mask) { cats_mask |= m
 
 void SearchData::removeCategories(const zrcommon::ZRBitMask& mask)
 {
-    const int length = static_cast<int>(std::max(cats_mask.getMask().size(), mask.getMask().size()));
-    cats_mask = cats_mask & mask.inverted(length);
+    cats_mask = cats_mask.difference(mask, false);
 }
 
 void SearchData::toXML(zrplatform::XMLNode& element) const

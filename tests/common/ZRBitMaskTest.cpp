@@ -131,12 +131,16 @@ TEST(ZRBitMask, Inverted)
         EXPECT_EQ(mask(text).inverted(n).getMask(), expected) << text << " " << n;
 }
 
+// Removed: the bits of this mask that the other lacks; added: the other's bits that this one lacks.
 TEST(ZRBitMask, Difference)
 {
-    EXPECT_EQ(mask(L"1101").difference(mask(L"1011"), false).getMask(), L"100");
-    EXPECT_EQ(mask(L"1101").difference(mask(L"1011"), true).getMask(), L"10");
-    EXPECT_EQ(mask(L"1").difference(mask(L"1100"), true).getMask(), L"1100");
-    EXPECT_EQ(mask(L"1100").difference(mask(L"1"), false).getMask(), L"1100");
+    const std::tuple<const wchar_t*, const wchar_t*, bool, const wchar_t*> cases[] = {
+        {L"1101", L"1011", false, L"100"}, {L"1101", L"1011", true, L"10"}, {L"1", L"1100", true, L"1100"},
+        {L"1100", L"1", false, L"1100"},   {L"1100", L"11111", false, L""}, {L"101", L"1", false, L"100"},
+        {L"1", L"101", true, L"100"},      {L"", L"", false, L""},
+    };
+    for (auto [left, right, added, expected] : cases)
+        EXPECT_EQ(mask(left).difference(mask(right), added).getMask(), expected) << left << " " << right << added;
 }
 
 TEST(ZRBitMask, ComparesTexts)
