@@ -257,7 +257,7 @@ void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstri
                 *log += zrplatform::formatString(L"Adding new category %s [%s]\n", added.getName().c_str(),
                                                  added.getValue().getMask().c_str());
             added.changeFormCount(item.defid, true);
-            categories.push_back(added);
+            categories.push_back(std::move(added));
             listed.push_back(&categories.back());
         }
     }
