@@ -211,12 +211,27 @@ void Data::removeCategory(const Category& category)
 void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstring* log)
 {
     const DatabaseScope scope(m_Connection);
-    std::vector<UserEntity> items;
+    // What the count reads of each item, taken under the lock: copies of the whole items held every value again.
+    struct Counted {
+        int defid;
+        zrcommon::ZRBitMask cats_mask;
+        std::wstring name;     // with a log only
+        std::wstring logEntry; // with a log only
+    };
+    std::vector<Counted> items;
     {
         ZRMutexLocker lock(getMutex());
         lock.lock();
-        forEachObject(m_Serializator.getUserDataSet(),
-                      [&](const zrdb::ZRSQLObject& object) { items.push_back(static_cast<const UserEntity&>(object)); });
+        forEachObject(m_Serializator.getUserDataSet(), [&](const zrdb::ZRSQLObject& object) {
+            const auto& item = static_cast<const UserEntity&>(object);
+            items.push_back({item.defid, item.cats_mask, {}, {}});
+            if (log) {
+                items.back().name = item.name;
+                items.back().logEntry = zrplatform::formatString(L"User entity: %s [%s (%d)] [Cats %s]\n",
+                                                                 item.getDescription().c_str(), item.name.c_str(),
+                                                                 item.defid, item.cats_mask.getMask().c_str());
+            }
+        });
     }
     // The list's categories by the bits they hold, each bit's in list order. Only the item's own bits are
     // visited, each looked up here: trying every position of a mask, each against the whole list, made the
@@ -231,10 +246,9 @@ void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstri
         const auto& category = static_cast<const Category&>(object);
         storedByMask.emplace(category.getValue().getMask(), &category);
     });
-    for (const UserEntity& item : items) {
+    for (const Counted& item : items) {
         if (log)
-            *log += zrplatform::formatString(L"User entity: %s [%s (%d)] [Cats %s]\n", item.getDescription().c_str(),
-                                             item.name.c_str(), item.defid, item.cats_mask.getMask().c_str());
+            *log += item.logEntry;
         for (int h : item.cats_mask.members()) {
             std::vector<Category*>& listed = holders[h];
             for (Category* category : listed) {
