@@ -390,6 +390,42 @@ QAction* commandNamed(MainFrame& frame, const QString& text)
     return nullptr;
 }
 
+// A timer of 1 ms, from start() on, that keeps the longest wait of the event loop between two of its ticks and runs
+// `onTick` at each tick (to answer a modal window, which runs a loop of its own).
+class StallProbe {
+public:
+    explicit StallProbe(std::function<void()> onTick = [] {})
+    {
+        m_Tick.setInterval(1);
+        QObject::connect(&m_Tick, &QTimer::timeout, [this, onTick = std::move(onTick)] {
+            const qint64 now = m_Clock.elapsed();
+            m_Longest = std::max(m_Longest, now - m_LastTick);
+            m_LastTick = now;
+            onTick();
+        });
+    }
+    void start()
+    {
+        m_Clock.start();
+        m_Tick.start();
+    }
+    // Forgets the waits so far: the longest is counted from now.
+    void restart()
+    {
+        m_Longest = 0;
+        m_LastTick = m_Clock.elapsed();
+    }
+    const QElapsedTimer& clock() const { return m_Clock; }
+    double seconds() const { return static_cast<double>(m_Clock.nsecsElapsed()) / 1e9; }
+    double longestStall() const { return static_cast<double>(m_Longest) / 1000.0; }
+
+private:
+    QElapsedTimer m_Clock;
+    QTimer m_Tick;
+    qint64 m_LastTick = 0;
+    qint64 m_Longest = 0;
+};
+
 // The print preview of the open item, started from its menu entry, the page setup that comes first taken as it
 // stands: the seconds until the preview's first page is painted or a message (answered at once) has refused
 // it, -1 when neither came; `refused` tells whether it was a message; `longestStall` is the longest wait of
@@ -400,15 +436,7 @@ double previewOpenItem(MainFrame& frame, bool& refused, double& longestStall)
     QAction* preview = commandNamed(frame, QStringLiteral("Print preview"));
     if (preview == nullptr)
         return -1;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - lastTick);
-        lastTick = now;
+    StallProbe probe([&refused] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* message = qobject_cast<QMessageBox*>(modal)) {
             refused = true;
@@ -417,7 +445,7 @@ double previewOpenItem(MainFrame& frame, bool& refused, double& longestStall)
             pageSetup->accept();
         }
     });
-    tick.start();
+    probe.start();
     preview->trigger();
     printview::ZRPrintViewDlg* dialog = nullptr;
     const bool shown = QTest::qWaitFor(
@@ -428,8 +456,8 @@ double previewOpenItem(MainFrame& frame, bool& refused, double& longestStall)
         600000);
     if (!shown || (!refused && !paintedAfter(*dialog->previewCtrl(), [dialog] { dialog->previewCtrl()->update(); })))
         return -1;
-    longestStall = static_cast<double>(longest) / 1000.0;
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    longestStall = probe.longestStall();
+    return probe.seconds();
 }
 
 // The program started on the database on the offscreen platform, with folders of its own beside the database, and
@@ -691,32 +719,24 @@ int takeCategoryDeletion(BrindleApp& app, const std::wstring& wanted)
     preview_mode::CatsTreeCtrl* tree = treeShowingEverything(app, wanted);
     if (tree == nullptr)
         return 1;
-    QElapsedTimer clock;
-    qint64 answered = -1, lastTick = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        if (answered >= 0)
-            longest = std::max(longest, now - lastTick);
-        lastTick = now;
+    bool answered = false;
+    StallProbe probe([&] {
         if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
-            answered = lastTick = clock.elapsed();
+            answered = true;
+            probe.restart();
         }
     });
-    clock.start();
-    tick.start();
-    if (!chooseOnEverything(*tree, QStringLiteral("Delete category")) || answered < 0 ||
+    probe.start();
+    if (!chooseOnEverything(*tree, QStringLiteral("Delete category")) || !answered ||
         tree->getNodeByName("Everything") != nullptr ||
         !paintedAfter(*tree->viewport(), [tree] { tree->viewport()->update(); }))
         return 1;
-    const double deleted = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const double settled = settledAfter(app, clock);
+    const double deleted = probe.seconds();
+    const double settled = settledAfter(app, probe.clock());
     if (settled < 0)
         return 1;
-    std::printf("%.6f %.6f %.6f %.1f\n", deleted, settled - deleted, static_cast<double>(longest) / 1000.0,
-                peakMegabytes());
+    std::printf("%.6f %.6f %.6f %.1f\n", deleted, settled - deleted, probe.longestStall(), peakMegabytes());
     dataengine::UserDataSet& items = app.getData()->getSerializator().getUserDataSet();
     return items.countInCategories(benchdata::nthMask(FILED_CHILDREN + 1).inverted(FILED_CHILDREN + 1)) == 0 ? 0 : 1;
 }
@@ -729,25 +749,16 @@ int takeAllCategoriesChecked(BrindleApp& app, const std::wstring& wanted)
     preview_mode::CatsTreeCtrl* tree = treeShowingEverything(app, wanted);
     if (tree == nullptr)
         return 1;
-    QElapsedTimer clock;
-    qint64 lastTick = 0, longest = 0;
-    QTimer tick;
-    tick.setInterval(1);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = std::max(longest, now - lastTick);
-        lastTick = now;
-    });
-    clock.start();
-    tick.start();
+    StallProbe probe;
+    probe.start();
     if (!chooseOnEverything(*tree, QStringLiteral("All categories")) ||
         !paintedAfter(*tree->viewport(), [tree] { tree->viewport()->update(); }))
         return 1;
-    const double checked = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const double settled = settledAfter(app, clock);
+    const double checked = probe.seconds();
+    const double settled = settledAfter(app, probe.clock());
     if (settled < 0)
         return 1;
-    std::printf("%.6f %.6f %.6f\n", checked, settled - checked, static_cast<double>(longest) / 1000.0);
+    std::printf("%.6f %.6f %.6f\n", checked, settled - checked, probe.longestStall());
     return tree->getCheckedMask() == benchdata::nthMask(FILED_CHILDREN + 1).inverted(FILED_CHILDREN + 1) ? 0 : 1;
 }
 
