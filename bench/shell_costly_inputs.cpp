@@ -6,22 +6,22 @@
 // offscreen platform, each in a fresh process of this program; it prints the seconds until the load has ended (for the
 // program: until the category tree and the item list are filled and the event loop runs again) and the peak memory of
 // the process (for the engine also the seconds of its own search run over every field of every item for a text that
-// none holds, after it); the program's peak is taken once the list has been painted and a click on its first row has repainted it,
-// as a user's first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a message. Where
-// the list has rows, a double-click then opens the first row's item: the seconds until its form is painted and the peak
-// memory after it; then the print preview of that item, from the menu to its first page painted (or to the message that
-// refuses it), with the longest wait of the event loop meanwhile and the peak memory after it. For the large value the
-// memory is also given over that of the same database with a value of one character, per byte of the value; the
-// same database is also opened with the large value stored as the search criteria's text. The form
+// none holds, after it); the program's peak is taken once the list has been painted and a click on its first row has
+// repainted it, as a user's first look and click, or, where the list is empty, once Ctrl+N has shown a new item or a
+// message. Where the list has rows, a double-click then opens the first row's item: the seconds until its form is
+// painted and the peak memory after it; then the print preview of that item, from the menu to its first page painted
+// (or to the message that refuses it), with the longest wait of the event loop meanwhile and the peak memory after it.
+// For the large value the memory is also given over that of the same database with a value of one character, per byte
+// of the value; the same database is also opened with the large value stored as the search criteria's text. The form
 // named with 20 MB, the field labelled with 20 MB and the 10,000 categories are also taken into the designer: the
 // seconds from Design to its forms list painted, then, where there is a form, from a double-click on the first form to
 // its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
 // alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique. A note
-// filed under every level of a chain of categories 2,000 deep is opened as the other cases open their first row, and
-// a category of 10,000 children that hold an item each is deleted from the program's category tree; in another run,
-// "All categories" checks every category of that tree. A database whose date mask is 100,000 characters long is
-// refused: the engine's seconds, peak memory and result, and the program's seconds from its start to the message
-// that says so, with the peak memory then.
+// filed under every level of a chain of categories 2,000 deep is opened as the other cases open their first row, and a
+// category of 10,000 children that hold an item each is deleted from the program's category tree; in another run, "All
+// categories" checks every category of that tree. A database whose date mask is 100,000 characters long is refused: the
+// engine's seconds, peak memory and result, and the program's seconds from its start to the message that says so, with
+// the peak memory then.
 #include "bench/CostlyDatabases.h"
 #include "bench/EngineOpen.h"
 #include "bench/ItemListDriver.h"
@@ -239,7 +239,8 @@ std::string dueAlarmsWithUniqueTitlesDatabase()
 // Named by the run that takes it: the deletion's run leaves the database without the children.
 std::string filedChildrenDatabase(const char* name)
 {
-    return database(name, [](const std::wstring& file) { benchdata::writeFiledChildrenDatabase(file, FILED_CHILDREN); });
+    return database(name,
+                    [](const std::wstring& file) { benchdata::writeFiledChildrenDatabase(file, FILED_CHILDREN); });
 }
 
 std::string smallValueDatabase()
@@ -1009,8 +1010,8 @@ void Tree_CategoryOf10000FiledChildrenDeleted(benchmark::State& state)
 {
     for (auto _ : state) {
         double deleted = 0, settled = 0, stall = 0, peak = 0;
-        if (std::sscanf(runChild({START_DELETION, filedChildrenDatabase("children-deleted.fwx")}).c_str(), "%lf %lf %lf %lf", &deleted,
-                        &settled, &stall, &peak) != 4) {
+        const std::string printed = runChild({START_DELETION, filedChildrenDatabase("children-deleted.fwx")});
+        if (std::sscanf(printed.c_str(), "%lf %lf %lf %lf", &deleted, &settled, &stall, &peak) != 4) {
             state.SkipWithError("a run failed");
             return;
         }
@@ -1030,8 +1031,8 @@ void Tree_10000FiledCategoriesAllChecked(benchmark::State& state)
 {
     for (auto _ : state) {
         double checked = 0, settled = 0, stall = 0;
-        if (std::sscanf(runChild({START_CHECK_ALL, filedChildrenDatabase("children-checked.fwx")}).c_str(), "%lf %lf %lf", &checked,
-                        &settled, &stall) != 3) {
+        const std::string printed = runChild({START_CHECK_ALL, filedChildrenDatabase("children-checked.fwx")});
+        if (std::sscanf(printed.c_str(), "%lf %lf %lf", &checked, &settled, &stall) != 3) {
             state.SkipWithError("a run failed");
             return;
         }

@@ -375,8 +375,6 @@ bool Field::matches(const SearchData& criteria, EntryMatches* entries) const
         return true;
     // A text shown as it is stored (a plain value, a text entry) is searched where it stands: a huge one is not
     // copied for every item that holds or chooses it.
-    std::wstring converted;
-    std::wstring_view text = value;
     if (rep() == REP_COMBOBOX && type() == TYPE_TEXT) {
         const ValueCollectionItem* chosen = value_collection().findChosen(value);
         if (chosen == nullptr || entries == nullptr)
@@ -386,7 +384,10 @@ bool Field::matches(const SearchData& criteria, EntryMatches* entries) const
         if (added)
             found->second = textMatches(chosen->value, criteria);
         return found->second;
-    } else if (rep() == REP_COMBOBOX) {
+    }
+    std::wstring converted;
+    std::wstring_view text = value;
+    if (rep() == REP_COMBOBOX) {
         text = converted = comboText();
     } else if (type() == TYPE_ALARM) {
         text = converted = Alarm(value).getSearchText();

@@ -107,8 +107,13 @@ TEST_F(CategoryTreeTest, NewCategoriesAreNumberedPastTheNamesInUse)
 {
     EXPECT_EQ(names(nullptr), (QStringList{"Work", "Home", "Notes"}));
     db.data.addRootCategory(L"Category1");
-    tree->OnNodeContextMenu(CatsTreeCtrl::ID_ADD, nullptr);
-    tree->OnNodeContextMenu(CatsTreeCtrl::ID_ADD, node("Work"));
+    showAndList();
+    const QPoint belowTheNodes(10, tree->viewport()->height() - 5);
+    const auto onEmptySpace = fwktest::chooseInNextPopupMenu(QStringLiteral("Add new category"));
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, belowTheNodes);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, belowTheNodes);
+    EXPECT_TRUE(*onEmptySpace);
+    chooseFromMenu("Work", "Add new category");
     EXPECT_EQ(names(nullptr), (QStringList{"Work", "Home", "Notes", "Category1", "Category2"}));
     EXPECT_EQ(names(node("Work")), (QStringList{"Clients", "Suppliers", "Category3"}));
     EXPECT_EQ(tree->getSelectedNode(), node("Category3")) << "the new node is selected";

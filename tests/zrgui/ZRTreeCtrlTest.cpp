@@ -3,6 +3,7 @@
 #include "zrgui/ZRTreeNode.h"
 
 #include "tests/support/GuiTestApp.h"
+#include "tests/support/PopupMenu.h"
 #include "tests/support/RepeatedText.h"
 
 #include <QMenu>
@@ -260,10 +261,18 @@ TEST_F(ZRTreeCtrlTest, ContextMenusWithAndWithoutNode)
     plain.addNode(new CountedNode("B", nullptr), nullptr, false);
     EXPECT_TRUE(plain.buildContextMenu(plain.getNodeByName("B"))->actions().isEmpty()) << "ids of -1 are left out";
 
-    tree->OnNodeContextMenu(137, node("A"));
+    showTree();
+    const auto chooseOnA = [this](const QString& entry) {
+        const QPoint point = centre("A");
+        const auto chosen = fwktest::chooseInNextPopupMenu(entry);
+        QTest::mousePress(tree->viewport(), Qt::RightButton, {}, point);
+        QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, point);
+        EXPECT_TRUE(*chosen) << entry.toStdString();
+    };
+    chooseOnA(QStringLiteral("Collapse all"));
     EXPECT_FALSE(node("A")->getRawNode()->isExpanded());
     EXPECT_FALSE(node("A1")->getRawNode()->isExpanded());
-    tree->OnNodeContextMenu(136, nullptr);
+    chooseOnA(QStringLiteral("Expand all"));
     EXPECT_TRUE(node("A1")->getRawNode()->isExpanded());
 }
 
