@@ -52,10 +52,11 @@ bool ZRBitMask::contains(int k) const
 
 std::vector<int> ZRBitMask::members() const
 {
+    // The text's ones from the front are the highest bits first.
     std::vector<int> found;
-    for (size_t k = 0; k < m_sMask.size(); ++k)
-        if (m_sMask[m_sMask.size() - 1 - k] == L'1')
-            found.push_back(static_cast<int>(k));
+    for (size_t one = m_sMask.find(L'1'); one != std::wstring::npos; one = m_sMask.find(L'1', one + 1))
+        found.push_back(static_cast<int>(m_sMask.size() - 1 - one));
+    std::reverse(found.begin(), found.end());
     return found;
 }
 

@@ -9,7 +9,9 @@
 #include "platform/Format.h"
 
 #include <algorithm>
+#include <climits>
 #include <deque>
+#include <map>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -407,35 +409,56 @@ void Categories::removeWithDescendants(const Category& category)
     erase(&category);
 }
 
+const std::vector<std::pair<int, int>>& Categories::holdersByBit()
+{
+    if (m_HoldersChangeCount == getChangeCount())
+        return m_HoldersByBit;
+    m_HoldersByBit.clear();
+    for (const auto& [sqlId, object] : objects)
+        for (const int bit : static_cast<const Category&>(*object).getValue().members())
+            m_HoldersByBit.emplace_back(bit, sqlId);
+    std::sort(m_HoldersByBit.begin(), m_HoldersByBit.end());
+    m_HoldersChangeCount = getChangeCount();
+    return m_HoldersByBit;
+}
+
 void Categories::updateStatistics(const Entity& item, const ZRBitMask& previousMask)
 {
-    // The few bits that change, each then looked at in every category: a mask is a text as long as its highest
-    // bit, and comparing whole masks per category, with every category copied, made a run of stores (all due
-    // alarms confirmed, items dropped onto a category) cost the number of categories squared per item.
+    // The few bits that change, each looked up among the categories' bits: a mask is a text as long as its
+    // highest bit, and walking every category per store made a run of stores (items dropped onto a category)
+    // cost the number of categories times the number of items.
     const std::vector<int> gained = previousMask.difference(item.cats_mask, true).members();
     const std::vector<int> lost = previousMask.difference(item.cats_mask, false).members();
     if (gained.empty() && lost.empty())
         return;
-    const auto holdsAny = [](const Category& category, const std::vector<int>& bits) {
-        return std::any_of(bits.begin(), bits.end(), [&](int bit) { return category.getValue().contains(bit); });
+    struct Change {
+        bool gains = false;
+        bool loses = false;
     };
-    std::vector<Category> changed;
-    for (const auto& [sqlId, object] : objects) {
-        const auto& category = static_cast<const Category&>(*object);
-        if (category.isDeleted())
+    // By sql id, the order in which the categories are stored.
+    std::map<int, Change> changes;
+    const auto& holders = holdersByBit();
+    const auto mark = [&](const std::vector<int>& bits, bool Change::*flag) {
+        for (const int bit : bits) {
+            auto holder = std::lower_bound(holders.begin(), holders.end(), std::pair{bit, INT_MIN});
+            for (; holder != holders.end() && holder->first == bit; ++holder)
+                changes[holder->second].*flag = true;
+        }
+    };
+    mark(gained, &Change::gains);
+    mark(lost, &Change::loses);
+    for (const auto& [sqlId, change] : changes) {
+        const Category* stored = storedById(sqlId);
+        if (!stored)
             continue;
-        const bool gains = holdsAny(category, gained);
-        const bool loses = holdsAny(category, lost);
-        if (!gains && !loses)
-            continue;
-        changed.push_back(category);
-        if (gains)
-            changed.back().changeFormCount(item.defid, true);
-        if (loses)
-            changed.back().changeFormCount(item.defid, false);
-    }
-    for (const Category& category : changed)
+        Category category(*stored);
+        if (change.gains)
+            category.changeFormCount(item.defid, true);
+        if (change.loses)
+            category.changeFormCount(item.defid, false);
         set(&category);
+    }
+    m_HoldersChangeCount = getChangeCount();
 }
 
 int Categories::verifyStatistics(const std::list<Category>& expected, std::wstring* report, bool fix)

@@ -6,9 +6,11 @@
 
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace dataengine {
@@ -73,10 +75,16 @@ private:
     // highest bit, so copying the subtree of 10,000 categories copied hundreds of megabytes.
     std::vector<const Category*> storedDescendants(const Category& category) const;
     const Category* storedById(int sqlId) const;
+    // The stored categories whose value holds each bit, as (bit, sql id) pairs in ascending order: a store
+    // looks up the few bits it changes instead of walking every category. Rebuilt once the collection has
+    // changed other than by the statistics upkeep, which changes no value.
+    const std::vector<std::pair<int, int>>& holdersByBit();
     void addDefaultTree();
 
     CategoriesOwner& m_Owner;
     bool m_bNoDefaults;
+    std::vector<std::pair<int, int>> m_HoldersByBit;
+    std::optional<uint64_t> m_HoldersChangeCount;
 };
 
 } // namespace dataengine

@@ -319,6 +319,34 @@ TEST_F(EditedTreeTest, StatisticsFollowTheItems)
     EXPECT_EQ(5, formId);
 }
 
+// Stores between edits of the tree count in the categories as they stand at each store.
+TEST_F(EditedTreeTest, StatisticsFollowTheTreeAsItChangesBetweenStores)
+{
+    const Category a = tree.addRootCategory(L"A", 0);
+    UserEntity item;
+    item.defid = 7;
+    item.cats_mask = a.getValue();
+    tree.updateStatistics(item, ZRBitMask());
+
+    const Category b = tree.addRootCategory(L"B", 0);
+    // A damaged file's category may hold more than its own bit: it counts for each of them.
+    Category both(L"Both", a.getValue() | b.getValue(), ZRBitMask(), 0);
+    tree.set(&both);
+    item.cats_mask = b.getValue();
+    tree.updateStatistics(item, ZRBitMask());
+    EXPECT_EQ((Category::FormStatistics{{7, 1}}), tree.findByMask(a.getValue()).getFormStatistics());
+    EXPECT_EQ((Category::FormStatistics{{7, 1}}), tree.findByMask(b.getValue()).getFormStatistics());
+    EXPECT_EQ((Category::FormStatistics{{7, 1}}), tree.findByMask(both.getValue()).getFormStatistics());
+
+    tree.removeWithDescendants(tree.findByMask(b.getValue()));
+    item.cats_mask = a.getValue() | b.getValue();
+    tree.updateStatistics(item, ZRBitMask());
+    EXPECT_EQ((Category::FormStatistics{{7, 2}}), tree.findByMask(a.getValue()).getFormStatistics());
+    EXPECT_EQ((Category::FormStatistics{{7, 2}}), tree.findByMask(both.getValue()).getFormStatistics())
+        << "counted once for the two bits it holds";
+    EXPECT_FALSE(tree.findByMask(b.getValue()).isValid());
+}
+
 TEST_F(EditedTreeTest, StatisticsCheckAndRepair)
 {
     database.definitions[5] = Entity(L"Contact");
