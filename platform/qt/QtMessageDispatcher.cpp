@@ -28,6 +28,8 @@ QtMessageDispatcher::QtMessageDispatcher()
     QObject::connect(&m_WakeNotifier, &QSocketNotifier::activated, &m_WakeNotifier, [this] {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t read = ::read(m_nWakeCounter, &count, sizeof count);
+        // Taken after the counter is read: whatever is queued from here on writes a wake of its own.
+        m_bWakePending = false;
         runQueued(false);
     });
 }
@@ -49,7 +51,9 @@ void QtMessageDispatcher::handleMessages(std::chrono::milliseconds slice)
 
 void QtMessageDispatcher::onQueued()
 {
-    signal();
+    // One write per wake, not per task: a run of stores posts a message each, and every write is a system call.
+    if (!m_bWakePending.exchange(true))
+        signal();
 }
 
 void QtMessageDispatcher::onWake()

@@ -2,6 +2,7 @@
 // The message dispatcher of a thread that runs Qt's event loop (the user-interface thread): queued
 // messages are handled by that loop, among the thread's other events.
 #include <QSocketNotifier>
+#include <atomic>
 
 #include "platform/MessageDispatcher.h"
 
@@ -25,6 +26,9 @@ private:
 
     // Other threads reach the loop only through this counter, never through Qt objects of this thread.
     int m_nWakeCounter;
+    // Set while the counter holds a wake that the loop has not taken: a task queued then needs no write of its
+    // own, since the loop runs every task queued before it takes the wake.
+    std::atomic<bool> m_bWakePending{false};
     QSocketNotifier m_WakeNotifier;
 };
 

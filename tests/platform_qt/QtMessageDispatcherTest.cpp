@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <numeric>
 #include <semaphore>
 #include <thread>
 #include <vector>
@@ -120,6 +121,47 @@ TEST_F(QtMessageDispatcherTest, MessagesFromAWorkerArriveInOrderOnTheEventLoopAn
     EXPECT_EQ(window.received, expected);
     EXPECT_EQ(window.sent, (std::vector<WPARAM>{0, 10, 20, 30, 40}));
     EXPECT_EQ(sendResults, (std::vector<LRESULT>{0, 20, 40, 60, 80}));
+}
+
+TEST_F(QtMessageDispatcherTest, EveryMessagePostedWhileTheLoopIsBusyArrives)
+{
+    // Two workers post while the loop handles what came before and posts to itself from the handler: no message
+    // may wait for a wake that another message's wake already took.
+    constexpr WPARAM PER_WORKER = 5000;
+    struct CountingWindow : MessageHandler {
+        std::vector<WPARAM> fromWorker[2];
+        size_t ownPosts = 0;
+        LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM) override
+        {
+            if (message == WM_APP_RELAYOUT) {
+                ++ownPosts;
+            } else {
+                fromWorker[message == WM_APP_JOB_PROGRESS ? 0 : 1].push_back(wParam);
+                if (wParam % 100 == 0)
+                    postMessage(registration.handle(), WM_APP_RELAYOUT, 0, 0);
+            }
+            if (fromWorker[0].size() == PER_WORKER && fromWorker[1].size() == PER_WORKER &&
+                ownPosts == 2 * PER_WORKER / 100)
+                QCoreApplication::quit();
+            return 0;
+        }
+        WindowRegistration registration{*this};
+    } window;
+    const auto postAll = [handle = window.registration.handle()](UINT message) {
+        for (WPARAM i = 0; i < PER_WORKER; ++i)
+            postMessage(handle, message, i, 0);
+    };
+    std::thread first(postAll, WM_APP_JOB_PROGRESS);
+    std::thread second(postAll, WM_APP_FILTER_PROGRESS);
+    const bool ended = runEventLoop();
+    first.join();
+    second.join();
+
+    ASSERT_TRUE(ended) << window.fromWorker[0].size() << " and " << window.fromWorker[1].size() << " arrived";
+    std::vector<WPARAM> expected(PER_WORKER);
+    std::iota(expected.begin(), expected.end(), WPARAM{0});
+    EXPECT_EQ(window.fromWorker[0], expected);
+    EXPECT_EQ(window.fromWorker[1], expected);
 }
 
 TEST_F(QtMessageDispatcherTest, AWaitForAWorkerKeepsTheEventLoopGoingWhileTheWorkerSends)
