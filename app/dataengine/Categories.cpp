@@ -409,17 +409,24 @@ void Categories::removeWithDescendants(const Category& category)
     erase(&category);
 }
 
-const std::vector<std::pair<int, int>>& Categories::holdersByBit()
+const Categories::CategoriesByBit& Categories::categoriesByBit()
 {
-    if (m_HoldersChangeCount == getChangeCount())
-        return m_HoldersByBit;
-    m_HoldersByBit.clear();
-    for (const auto& [sqlId, object] : objects)
-        for (const int bit : static_cast<const Category&>(*object).getValue().members())
-            m_HoldersByBit.emplace_back(bit, sqlId);
-    std::sort(m_HoldersByBit.begin(), m_HoldersByBit.end());
-    m_HoldersChangeCount = getChangeCount();
-    return m_HoldersByBit;
+    if (m_ByBitChangeCount == getChangeCount())
+        return m_ByBit;
+    m_ByBit = {};
+    for (const auto& [sqlId, object] : objects) {
+        const std::wstring& text = static_cast<const Category&>(*object).getValue().getMask();
+        const size_t one = text.find(L'1');
+        if (one == std::wstring::npos)
+            continue;
+        if (text.find(L'1', one + 1) == std::wstring::npos)
+            m_ByBit.owners.emplace_back(static_cast<int>(text.size() - 1 - one), sqlId);
+        else
+            m_ByBit.severalBits.push_back(sqlId);
+    }
+    std::sort(m_ByBit.owners.begin(), m_ByBit.owners.end());
+    m_ByBitChangeCount = getChangeCount();
+    return m_ByBit;
 }
 
 void Categories::updateStatistics(const Entity& item, const ZRBitMask& previousMask)
@@ -437,12 +444,17 @@ void Categories::updateStatistics(const Entity& item, const ZRBitMask& previousM
     };
     // By sql id, the order in which the categories are stored.
     std::map<int, Change> changes;
-    const auto& holders = holdersByBit();
+    const CategoriesByBit& byBit = categoriesByBit();
     const auto mark = [&](const std::vector<int>& bits, bool Change::*flag) {
         for (const int bit : bits) {
-            auto holder = std::lower_bound(holders.begin(), holders.end(), std::pair{bit, INT_MIN});
-            for (; holder != holders.end() && holder->first == bit; ++holder)
-                changes[holder->second].*flag = true;
+            auto owner = std::lower_bound(byBit.owners.begin(), byBit.owners.end(), std::pair{bit, INT_MIN});
+            for (; owner != byBit.owners.end() && owner->first == bit; ++owner)
+                changes[owner->second].*flag = true;
+        }
+        for (const int sqlId : byBit.severalBits) {
+            const ZRBitMask& value = static_cast<const Category&>(*objects.at(sqlId)).getValue();
+            if (std::any_of(bits.begin(), bits.end(), [&value](int bit) { return value.contains(bit); }))
+                changes[sqlId].*flag = true;
         }
     };
     mark(gained, &Change::gains);
@@ -458,7 +470,7 @@ void Categories::updateStatistics(const Entity& item, const ZRBitMask& previousM
             category.changeFormCount(item.defid, false);
         set(&category);
     }
-    m_HoldersChangeCount = getChangeCount();
+    m_ByBitChangeCount = getChangeCount();
 }
 
 int Categories::verifyStatistics(const std::list<Category>& expected, std::wstring* report, bool fix)

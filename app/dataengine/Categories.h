@@ -75,16 +75,21 @@ private:
     // highest bit, so copying the subtree of 10,000 categories copied hundreds of megabytes.
     std::vector<const Category*> storedDescendants(const Category& category) const;
     const Category* storedById(int sqlId) const;
-    // The stored categories whose value holds each bit, as (bit, sql id) pairs in ascending order: a store
-    // looks up the few bits it changes instead of walking every category. Rebuilt once the collection has
-    // changed other than by the statistics upkeep, which changes no value.
-    const std::vector<std::pair<int, int>>& holdersByBit();
+    // The stored categories by the one bit each owns, as (bit, sql id) pairs in ascending order, and apart
+    // those whose value holds several bits (only a damaged file's do), so that the index stays as small as the
+    // tree: a store looks up the few bits it changes instead of walking every category. Rebuilt once the
+    // collection has changed other than by the statistics upkeep, which changes no value.
+    struct CategoriesByBit {
+        std::vector<std::pair<int, int>> owners;
+        std::vector<int> severalBits;
+    };
+    const CategoriesByBit& categoriesByBit();
     void addDefaultTree();
 
     CategoriesOwner& m_Owner;
     bool m_bNoDefaults;
-    std::vector<std::pair<int, int>> m_HoldersByBit;
-    std::optional<uint64_t> m_HoldersChangeCount;
+    CategoriesByBit m_ByBit;
+    std::optional<uint64_t> m_ByBitChangeCount;
 };
 
 } // namespace dataengine
