@@ -479,12 +479,20 @@ int Categories::verifyStatistics(const std::list<Category>& expected, std::wstri
     std::unordered_map<std::wstring_view, const Category*> pairs;
     for (const Category& candidate : expected)
         pairs.emplace(candidate.getValue().getMask(), &candidate);
+    // One stored category copied at a time, and only one that has a pair: a copy of the whole tree held every
+    // mask, each as long as its bit, twice over.
+    std::vector<int> ids;
+    for (const auto& [sqlId, object] : objects)
+        if (!object->isDeleted())
+            ids.push_back(sqlId);
     int total = 0;
-    for (Category stored : getAllCategories()) {
-        const auto found = pairs.find(stored.getValue().getMask());
+    for (const int sqlId : ids) {
+        const Category* original = storedById(sqlId);
+        const auto found = original ? pairs.find(original->getValue().getMask()) : pairs.end();
         if (found == pairs.end())
             continue;
         const Category* pair = found->second;
+        Category stored(*original);
         std::wstring block = zrplatform::formatString(L"Category = %s\n", stored.getName().c_str());
         std::wstring lines;
         total += stored.verifyStatistics(*pair, report ? &lines : nullptr, fix);

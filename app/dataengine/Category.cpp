@@ -7,6 +7,7 @@
 #include "dataengine/ValueParsing.h"
 #include "platform/Format.h"
 
+#include <utility>
 
 namespace dataengine {
 
@@ -23,9 +24,9 @@ Category::Category()
     bindColumns();
 }
 
-Category::Category(const std::wstring& categoryName, const zrcommon::ZRBitMask& valueMask,
-                   const zrcommon::ZRBitMask& parentMask, int iconId)
-    : icon_id(iconId), value(valueMask), parent(parentMask), name(categoryName)
+Category::Category(const std::wstring& categoryName, zrcommon::ZRBitMask valueMask, zrcommon::ZRBitMask parentMask,
+                   int iconId)
+    : icon_id(iconId), value(std::move(valueMask)), parent(std::move(parentMask)), name(categoryName)
 {
     bindColumns();
 }

@@ -20,8 +20,8 @@ public:
     using FormStatistics = std::map<int, int>; // form definition id -> items of that form
 
     Category();
-    Category(const std::wstring& categoryName, const zrcommon::ZRBitMask& valueMask,
-             const zrcommon::ZRBitMask& parentMask, int iconId);
+    Category(const std::wstring& categoryName, zrcommon::ZRBitMask valueMask, zrcommon::ZRBitMask parentMask,
+             int iconId);
     Category(const Category& other) = default;
     Category(Category&& other) = default;
     Category& operator=(const Category& other) = default;

@@ -2,8 +2,8 @@
 #include "dataengine/Data.h"
 #include "dataengine/OpenDatabase.h"
 
-#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/SystemTimes.h"
@@ -214,7 +214,7 @@ void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstri
     // What the count reads of each item, taken under the lock: copies of the whole items held every value again.
     struct Counted {
         int defid;
-        zrcommon::ZRBitMask cats_mask;
+        std::vector<int> categoryBits; // not the mask: a text as long as its highest bit
         std::wstring name;     // with a log only
         std::wstring logEntry; // with a log only
     };
@@ -224,7 +224,7 @@ void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstri
         lock.lock();
         forEachObject(m_Serializator.getUserDataSet(), [&](const zrdb::ZRSQLObject& object) {
             const auto& item = static_cast<const UserEntity&>(object);
-            items.push_back({item.defid, item.cats_mask, {}, {}});
+            items.push_back({item.defid, item.cats_mask.members(), {}, {}});
             if (log) {
                 items.back().name = item.name;
                 items.back().logEntry = zrplatform::formatString(L"User entity: %s [%s (%d)] [Cats %s]\n",
@@ -240,16 +240,19 @@ void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstri
     for (Category& category : categories)
         for (int h : category.getValue().members())
             holders[h].push_back(&category);
-    // The stored categories by mask, the first of each as a search by mask finds it.
-    std::unordered_map<std::wstring_view, const Category*> storedByMask;
+    // The stored categories whose mask is a bit's own ("1" and zeros), by that bit, the first of each as a search
+    // by mask finds it: hashing every mask, each as long as its bit, cost more than the count itself.
+    std::unordered_map<int, const Category*> storedByBit;
     forEachObject(m_Serializator.getCategories(), [&](const zrdb::ZRSQLObject& object) {
         const auto& category = static_cast<const Category&>(object);
-        storedByMask.emplace(category.getValue().getMask(), &category);
+        const std::wstring& text = category.getValue().getMask();
+        if (!text.empty() && text.front() == L'1' && text.find(L'1', 1) == std::wstring::npos)
+            storedByBit.emplace(static_cast<int>(text.size() - 1), &category);
     });
     for (const Counted& item : items) {
         if (log)
             *log += item.logEntry;
-        for (int h : item.cats_mask.members()) {
+        for (int h : item.categoryBits) {
             std::vector<Category*>& listed = holders[h];
             for (Category* category : listed) {
                 category->changeFormCount(item.defid, true);
@@ -261,12 +264,12 @@ void Data::rebuildCategoryStatistics(std::list<Category>& categories, std::wstri
             }
             if (!listed.empty())
                 continue;
+            const auto found = storedByBit.find(h);
+            if (found == storedByBit.end() || !found->second->isValid())
+                continue;
             zrcommon::ZRBitMask bit(std::wstring(L"1"));
             bit.shiftLeft(h);
-            const auto found = storedByMask.find(bit.getMask());
-            if (found == storedByMask.end())
-                continue;
-            Category added(found->second->getName(), bit, zrcommon::ZRBitMask(), 0);
+            Category added(found->second->getName(), std::move(bit), zrcommon::ZRBitMask(), 0);
             if (log)
                 *log += zrplatform::formatString(L"Adding new category %s [%s]\n", added.getName().c_str(),
                                                  added.getValue().getMask().c_str());

@@ -539,6 +539,27 @@ TEST_F(DataEditsTest, StatisticsAreRebuiltFromTheItems)
                    L"Updating category A [" + mask + L"]. Form Contact, Count 2\n");
 }
 
+// Only a valid stored category whose mask is the bit's own is added for an unlisted bit.
+TEST_F(DataEditsTest, StatisticsRebuildAddsNoCategoryThatASearchByTheBitsMaskDoesNotFindValid)
+{
+    Categories& categories = data.getSerializator().getCategories();
+    zrcommon::ZRBitMask unnamed = categories.addRootCategory(L"A", 0).getValue();
+    unnamed.shiftLeft(3);
+    zrcommon::ZRBitMask twoBits = unnamed;
+    twoBits.shiftLeft(2);
+    twoBits |= unnamed;
+    for (const Category& stored : {Category(L"", unnamed, zrcommon::ZRBitMask(), 0),
+                                   Category(L"Two bits", twoBits, zrcommon::ZRBitMask(), 0)})
+        categories.set(&stored);
+    UserEntity filed = item(L"One", std::nullopt, L"", twoBits.getMask());
+    data.saveUserItem(filed, nullptr);
+
+    std::list<Category> rebuilt;
+    data.rebuildCategoryStatistics(rebuilt, nullptr);
+    for (const Category& added : rebuilt)
+        ADD_FAILURE() << "added: '" << zrcommon::unicodeToUTF8(added.getName()) << "'";
+}
+
 TEST_F(DataEditsTest, StatisticsRebuildCountsEveryListedHolderOfAnItemsBits)
 {
     Categories& categories = data.getSerializator().getCategories();
