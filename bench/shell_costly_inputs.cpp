@@ -16,7 +16,8 @@
 // named with 20 MB, the field labelled with 20 MB and the 10,000 categories are also taken into the designer: the
 // seconds from Design to its forms list painted, then, where there is a form, from a double-click on the first form to
 // its first field clicked and painted. 100,000 items whose alarms are all due are opened by the program until the
-// alarms dialog shows, and "Confirm all" is clicked in it; so are 100,000 such items whose titles are unique. A note
+// alarms dialog shows, and "Confirm all" is clicked in it, with the longest wait of the event loop from then until the
+// list is filled again; so are 100,000 such items whose titles are unique. A note
 // filed under every level of a chain of categories 2,000 deep is opened as the other cases open their first row, and a
 // category of 10,000 children that hold an item each is deleted from the program's category tree; in another run, "All
 // categories" checks every category of that tree. A database whose date mask is 100,000 characters long is refused: the
@@ -642,13 +643,15 @@ int startDesign(const char* path)
 
 // The alarms dialog that the frame's timer opens once the load has ended, then "Confirm all" clicked in it: prints the
 // seconds from the start to the dialog and the peak memory then, the seconds of the click, those from its end until
-// the window has taken in every changed item and its list has been filled again, and the peak memory after it; fails
-// when an alarm is still due afterwards.
+// the window has taken in every changed item and its list has been filled again, the peak memory after it, and the
+// longest wait of the event loop from the click's end to the list filled; fails when an alarm is still due
+// afterwards.
 int takeDueAlarms(BrindleApp& app, const QElapsedTimer& clock)
 {
     double shown = 0, shownPeak = 0, confirmed = 0;
     QElapsedTimer step;
     bool changesTaken = false;
+    StallProbe probe;
     QTimer poll;
     onFirstModal<AlarmsDlg>(poll, [&](AlarmsDlg& dialog) {
         shown = static_cast<double>(clock.nsecsElapsed()) / 1e9;
@@ -657,6 +660,7 @@ int takeDueAlarms(BrindleApp& app, const QElapsedTimer& clock)
         QTest::mouseClick(dialog.button(AlarmsDlg::ACTION_CONFIRM, true), Qt::LeftButton);
         confirmed = static_cast<double>(step.nsecsElapsed()) / 1e9;
         step.restart();
+        probe.start();
         // Queued behind the message of every changed item: it runs once the window has taken them all in.
         zrplatform::MessageDispatcher::forCurrentThread()->post([&changesTaken] { changesTaken = true; });
     });
@@ -668,7 +672,8 @@ int takeDueAlarms(BrindleApp& app, const QElapsedTimer& clock)
     if (!QTest::qWaitFor([&] { return changesTaken && refilledList(); }, 600000))
         return 1;
     const double refilled = static_cast<double>(step.nsecsElapsed()) / 1e9;
-    std::printf("%.6f %.1f %.6f %.6f %.1f\n", shown, shownPeak, confirmed, refilled, peakMegabytes());
+    std::printf("%.6f %.1f %.6f %.6f %.1f %.6f\n", shown, shownPeak, confirmed, refilled, peakMegabytes(),
+                probe.longestStall());
     return app.getData()->getDueAlarmItems(zrcommon::getCurrentTime()).empty() ? 0 : 1;
 }
 
@@ -972,9 +977,10 @@ void runAlarms(benchmark::State& state, const char* what, const std::string& pat
 {
     for (auto _ : state) {
         Figures engine;
-        double shown = 0, shownPeak = 0, confirmed = 0, refilled = 0, peak = 0;
-        if (!engineRun(path, engine) || std::sscanf(runChild({START_ALARMS, path}).c_str(), "%lf %lf %lf %lf %lf",
-                                                    &shown, &shownPeak, &confirmed, &refilled, &peak) != 5) {
+        double shown = 0, shownPeak = 0, confirmed = 0, refilled = 0, peak = 0, stall = 0;
+        if (!engineRun(path, engine) ||
+            std::sscanf(runChild({START_ALARMS, path}).c_str(), "%lf %lf %lf %lf %lf %lf", &shown, &shownPeak,
+                        &confirmed, &refilled, &peak, &stall) != 6) {
             state.SkipWithError("a run failed");
             return;
         }
@@ -985,10 +991,11 @@ void runAlarms(benchmark::State& state, const char* what, const std::string& pat
         state.counters["fwk_confirm_all_s"] = confirmed;
         state.counters["fwk_refilled_s"] = refilled;
         state.counters["fwk_confirm_all_MB"] = peak;
+        state.counters["fwk_refill_stall_s"] = stall;
         std::printf("%s: engine %.3f s, peak %.0f MB; fwk from its start to the alarms dialog "
                     "%.3f s, peak %.0f MB; Confirm all %.3f s, then every change taken in and the list filled again "
-                    "after %.3f s, peak %.0f MB\n",
-                    what, engine.seconds, engine.peak, shown, shownPeak, confirmed, refilled, peak);
+                    "after %.3f s, longest stall meanwhile %.0f ms, peak %.0f MB\n",
+                    what, engine.seconds, engine.peak, shown, shownPeak, confirmed, refilled, stall * 1000, peak);
         state.SetIterationTime(shown + confirmed + refilled);
     }
 }
