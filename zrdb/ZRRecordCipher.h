@@ -15,6 +15,11 @@ public:
     ZRRecordCipher& operator=(const ZRRecordCipher&) = delete;
 
     zrcommon::ZRByteBuffer encrypt(const std::wstring& text) const { return m_EncDec.encryptText(text); }
+    // The same for the text's UTF-8 bytes.
+    zrcommon::ZRByteBuffer encryptUtf8(const zrcommon::ZRByteBuffer& utf8) const
+    {
+        return m_EncDec.encrypt(utf8.data, utf8.length);
+    }
     // An empty chunk is the empty text; a chunk that does not decrypt raises ZRCryptException.
     std::wstring decryptToString(const zrcommon::ZRByteBuffer& chunk) const { return m_EncDec.decryptText(chunk); }
     // The same as UTF-8 bytes.

@@ -2,6 +2,7 @@
 
 #include "common/ZRException.h"
 #include "zrdb/ZRRecordContextScope.h"
+#include "zrdb/ZRUnsealedRecords.h"
 
 namespace zrdb {
 
@@ -10,6 +11,8 @@ zrcommon::ZRByteBuffer ZRSQLXMLDataItem::encryptChunk(const std::wstring& xml)
     const ZRRecordCipher* cipher = ZRRecordContextScope::currentCipher();
     if (!cipher)
         throw zrcommon::ZRException(L"ZRSQLXMLDataItem engine not initialized.");
+    if (ZRUnsealedRecords* unsealed = ZRUnsealedRecords::current())
+        return unsealed->keep(xml);
     return cipher->encrypt(xml);
 }
 

@@ -11,7 +11,8 @@ namespace zrdb {
 // BLOB column. The cipher is the one the connection at work has put in scope (ZRRecordContextScope).
 class ZRSQLXMLDataItem : public ZRSQLObject {
 public:
-    // The record form of the text: the AES PHM message of its UTF-8 bytes.
+    // The record form of the text: the AES PHM message of its UTF-8 bytes; inside a ZRUnsealedRecords scope, a
+    // placeholder for it, encrypted when the connection's write runs.
     static zrcommon::ZRByteBuffer encryptChunk(const std::wstring& xml);
     // Decrypts and parses the chunk; root becomes its top element (the empty node for an empty chunk or
     // text that is not XML). A chunk that does not decrypt raises ZRCryptException.

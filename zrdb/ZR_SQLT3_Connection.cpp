@@ -7,10 +7,12 @@
 #include "zrdb/ZRDBException.h"
 #include "zrdb/ZRLoaderThreads.h"
 #include "zrdb/ZRRowBatch.h"
+#include "zrdb/ZRRecordCipher.h"
 #include "zrdb/ZRRecordContextScope.h"
 #include "zrdb/ZRSQLObject.h"
 #include "zrdb/ZRSQLObjectDataSet.h"
 #include "zrdb/ZRSQLRowDataSet.h"
+#include "zrdb/ZRUnsealedRecords.h"
 #include "zrdb/ZR_SQLT3_Connection_Listener.h"
 
 #include <sqlite3.h>
@@ -196,6 +198,9 @@ void ZR_SQLT3_Connection::readRecord(sqlite3_stmt* statement, ZRSQLObject* objec
 ZR_SQLT3_Connection::PendingWrite ZR_SQLT3_Connection::takeWrite(ZRSQLObject& object)
 {
     PendingWrite write;
+    // The record is made here and encrypted when the write runs: a store takes its writes under the lock that
+    // keeps the objects from changing, and the encryption is most of a record's cost.
+    ZRUnsealedRecords unsealed;
     int count = 0;
     try {
         count = object.getUpdateQuery(write.sql, true, false);
@@ -211,9 +216,14 @@ ZR_SQLT3_Connection::PendingWrite ZR_SQLT3_Connection::takeWrite(ZRSQLObject& ob
             throw ZRDBException(L"Param to bind is invalid.");
         if (param.getType() == ZRSQLParam::TYPE_STRING)
             write.values.emplace_back(toUTF8(param.getString()));
+        else if (std::optional<zrcommon::ZRByteBuffer> text = unsealed.take(param.getBLOBBuffer()))
+            write.values.emplace_back(RecordText(std::move(*text)));
         else
             write.values.emplace_back(param.getBLOBBuffer());
     }
+    // A record bound other than as it was made would be written as its placeholder.
+    if (unsealed.holdsAny())
+        throw ZRDBException(L"A record was made that the row does not bind.");
     write.sqlId = object.getSQLID();
     write.updatesRow = object.getState() == ZRSQLObject::STATE_UPDATE;
     return write;
@@ -262,8 +272,17 @@ void ZR_SQLT3_Connection::query(ZRSQLObject* object, bool store, int id)
         throw ZRDBException(L"Too many items read for single oject");
 }
 
-void ZR_SQLT3_Connection::runWrite(const PendingWrite& write)
+void ZR_SQLT3_Connection::runWrite(PendingWrite write)
 {
+    for (auto& value : write.values) {
+        auto* text = std::get_if<RecordText>(&value);
+        if (!text)
+            continue;
+        const ZRRecordCipher* cipher = ZRRecordContextScope::currentCipher();
+        if (!cipher)
+            throw ZRDBException(L"ZRSQLXMLDataItem engine not initialized.");
+        value = cipher->encryptUtf8(text->utf8);
+    }
     Statement statement(handle, write.sql); // refuses an empty text
     bindValues(statement.get(), write);
     const int result = sqlite3_step(statement.get());
@@ -451,13 +470,15 @@ std::vector<ZR_SQLT3_Connection::PendingWrite> ZR_SQLT3_Connection::takePendingW
     return writes;
 }
 
-int ZR_SQLT3_Connection::storePending(const std::vector<PendingWrite>& writes)
+int ZR_SQLT3_Connection::storePending(std::vector<PendingWrite> writes)
 {
     if (!handle)
         throw ZRDBException(kNotOpen);
+    // The records are encrypted here, with this database's keys.
+    const ZRRecordContextScope records(getRecordContext());
     int count = 0;
-    for (const PendingWrite& write : writes) {
-        runWrite(write);
+    for (PendingWrite& write : writes) {
+        runWrite(std::move(write));
         notifyProgress(++count);
     }
     return count;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -52,19 +53,27 @@ public:
     // with clearFirst that fails leaves the collection empty.
     int query(ZRSQLObjectDataSet& dataset, bool store, const std::wstring& where, bool clearFirst);
 
+    // A record's UTF-8 text, taken with its object and encrypted when its write runs; wiped when it goes.
+    struct RecordText {
+        explicit RecordText(zrcommon::ZRByteBuffer text) : utf8(std::move(text)) {}
+        RecordText(RecordText&&) noexcept = default;
+        RecordText& operator=(RecordText&&) noexcept = default;
+        ~RecordText() { zrcommon::secureZero(utf8.data, static_cast<size_t>(utf8.length)); }
+        zrcommon::ZRByteBuffer utf8;
+    };
     // One object's write as it stood when it was taken: the statement and copies of the values it binds,
     // so that the object may change, or go, while the write runs.
     struct PendingWrite {
         std::wstring sql;
-        std::vector<std::variant<std::string, zrcommon::ZRByteBuffer>> values; // texts as UTF-8, else bytes
+        std::vector<std::variant<std::string, zrcommon::ZRByteBuffer, RecordText>> values; // texts as UTF-8
         int sqlId = 0;
         bool updatesRow = false; // the row must be there
     };
     // The writes of every pending object of the collection, taken while the caller keeps the collection
-    // from changing; storePending runs them afterwards, while the collection may change again. A store of
-    // a collection is the two in a row.
+    // from changing; storePending encrypts their records and runs them afterwards, while the collection may
+    // change again. A store of a collection is the two in a row.
     std::vector<PendingWrite> takePendingWrites(ZRSQLObjectDataSet& dataset);
-    int storePending(const std::vector<PendingWrite>& writes);
+    int storePending(std::vector<PendingWrite> writes);
     int countItemsToLoad(ZRSQLObjectDataSet& dataset);
     // Row queries never report SQLite errors: a failing query leaves the rows read before it failed.
     void query(ZRSQLRowDataSet& rows);
@@ -105,7 +114,8 @@ private:
     // Files the batch's objects in their order, up to the first row that failed; answers the rows filed
     // so far.
     int fileBatch(ZRSQLObjectDataSet& dataset, LoadBatch& batch, int count);
-    void runWrite(const PendingWrite& write);
+    // Encrypts the write's record texts, then runs it.
+    void runWrite(PendingWrite write);
     void rollBackIfOpen();
 
     static constexpr size_t kLoadBatch = 1024;

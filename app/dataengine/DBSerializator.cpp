@@ -249,10 +249,10 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, 
     try {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
             lock.lock();
-            const std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes = connection.takePendingWrites(*set);
+            std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes = connection.takePendingWrites(*set);
             lock.unlock();
             headerWritten = headerWritten || (set == &m_FileHeaderSet && !writes.empty());
-            m_nProgressTotal += connection.storePending(writes);
+            m_nProgressTotal += connection.storePending(std::move(writes));
             m_pListener->onProgress(m_nProgressTotal, store);
         }
         lock.lock();

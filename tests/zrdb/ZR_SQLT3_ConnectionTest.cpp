@@ -161,6 +161,65 @@ TEST_F(Database, CollectionsRoundTripThroughTheFile)
     EXPECT_EQ(L"beta \u00e9\u4e2d;", titles(loaded));
 }
 
+// A save takes its writes while the objects cannot change; the records' encryption, most of their cost, waits for
+// the writes to run.
+TEST_F(Database, TakenWritesHoldTheRecordsTextsWhichAreStoredEncrypted)
+{
+    addNotes(notes, {L"alpha", L"beta \u00e9"});
+    std::vector<ZR_SQLT3_Connection::PendingWrite> writes = connection.takePendingWrites(notes);
+    ASSERT_EQ(2u, writes.size());
+    for (const auto& [write, title] : {std::pair{&writes[0], "alpha"}, std::pair{&writes[1], "beta \xc3\xa9"}}) {
+        ASSERT_EQ(1u, write->values.size());
+        const auto* record = std::get_if<ZR_SQLT3_Connection::RecordText>(&write->values.front());
+        ASSERT_NE(nullptr, record);
+        const std::string text(reinterpret_cast<const char*>(record->utf8.data), record->utf8.length);
+        EXPECT_NE(std::string::npos, text.find(title)) << text;
+    }
+    connection.beginTransaction();
+    EXPECT_EQ(2, connection.storePending(std::move(writes)));
+    connection.endTransaction(true);
+    notes.markSaved();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(zrcommon::toUTF8(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, "SELECT data FROM t1", -1, &statement, nullptr));
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++rows;
+        const std::string stored(static_cast<const char*>(sqlite3_column_blob(statement, 0)),
+                                 static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+        EXPECT_GT(stored.size(), 28u) << "a message carries its salt and tag";
+        EXPECT_EQ(std::string::npos, stored.find("alpha"));
+        EXPECT_EQ(std::string::npos, stored.find("beta"));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close_v2(db);
+    EXPECT_EQ(2, rows);
+    ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
+    loaded.initialize(&counters);
+    EXPECT_EQ(2, connection.query(loaded, false, L"", true));
+    EXPECT_EQ(L"alpha;beta \u00e9;", titles(loaded));
+}
+
+TEST_F(Database, ARecordBoundOtherThanAsItWasMadeFailsTheStoreInsteadOfWritingItsPlaceholder)
+{
+    struct CopyingNote : TestNote {
+        int getUpdateQuery(std::wstring& out, bool store, bool count) override
+        {
+            const int placeholders = TestNote::getUpdateQuery(out, store, count);
+            const zrcommon::ZRByteBuffer made = std::move(chunk);
+            chunk = made;
+            return placeholders;
+        }
+    } note;
+    note.title = L"alpha";
+    note.setSQLID(1);
+    const ZRDBException e = failureOf([&] { connection.query(&note, true, 0); });
+    EXPECT_EQ(L"A record was made that the row does not bind.", e.message);
+    EXPECT_EQ(0, rowCount(L"t1"));
+}
+
 TEST_F(Database, LargeRecordLoadsBetweenSmallOnes)
 {
     // A record large enough to be held apart from the rows read with it.
