@@ -16,9 +16,9 @@ public:
 
     zrcommon::ZRByteBuffer encrypt(const std::wstring& text) const { return m_EncDec.encryptText(text); }
     // The same for the text's UTF-8 bytes.
-    zrcommon::ZRByteBuffer encryptUtf8(const zrcommon::ZRByteBuffer& utf8) const
+    zrcommon::ZRByteBuffer encryptUtf8(const std::string& utf8) const
     {
-        return m_EncDec.encrypt(utf8.data, utf8.length);
+        return m_EncDec.encrypt(reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
     }
     // An empty chunk is the empty text; a chunk that does not decrypt raises ZRCryptException.
     std::wstring decryptToString(const zrcommon::ZRByteBuffer& chunk) const { return m_EncDec.decryptText(chunk); }

@@ -19,7 +19,7 @@ ZRUnsealedRecords::~ZRUnsealedRecords()
 {
     t_pInnermost = m_pPrevious;
     for (auto& [placeholder, text] : m_Texts)
-        zrcommon::secureZero(text.data, static_cast<size_t>(text.length));
+        zrcommon::secureZero(text.data(), text.size());
 }
 
 ZRUnsealedRecords* ZRUnsealedRecords::current()
@@ -29,23 +29,19 @@ ZRUnsealedRecords* ZRUnsealedRecords::current()
 
 zrcommon::ZRByteBuffer ZRUnsealedRecords::keep(const std::wstring& text)
 {
-    std::string utf8 = zrcommon::toUTF8(text);
-    zrcommon::ZRByteBuffer kept(static_cast<int>(utf8.size()));
-    std::copy(utf8.begin(), utf8.end(), kept.data);
-    zrcommon::secureZero(utf8.data(), utf8.size());
     // One byte, so that the placeholder has an address of its own for as long as the object holds it.
     zrcommon::ZRByteBuffer placeholder(1);
-    m_Texts.emplace_back(placeholder.data, std::move(kept));
+    m_Texts.emplace_back(placeholder.data, zrcommon::toUTF8(text));
     return placeholder;
 }
 
-std::optional<zrcommon::ZRByteBuffer> ZRUnsealedRecords::take(const zrcommon::ZRByteBuffer& buffer)
+std::optional<std::string> ZRUnsealedRecords::take(const zrcommon::ZRByteBuffer& buffer)
 {
     const auto found = std::find_if(m_Texts.begin(), m_Texts.end(),
                                     [&buffer](const auto& entry) { return buffer.length == 1 && entry.first == buffer.data; });
     if (found == m_Texts.end())
         return std::nullopt;
-    zrcommon::ZRByteBuffer text = std::move(found->second);
+    std::string text = std::move(found->second);
     m_Texts.erase(found);
     return text;
 }

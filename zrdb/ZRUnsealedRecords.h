@@ -24,13 +24,13 @@ public:
     // Keeps the text's UTF-8 and answers the placeholder the object holds in place of the record.
     zrcommon::ZRByteBuffer keep(const std::wstring& text);
     // The UTF-8 text that the buffer stands for, taken out of the scope; none for any other buffer.
-    std::optional<zrcommon::ZRByteBuffer> take(const zrcommon::ZRByteBuffer& buffer);
+    std::optional<std::string> take(const zrcommon::ZRByteBuffer& buffer);
     // Whether a text kept is still to be taken.
     bool holdsAny() const { return !m_Texts.empty(); }
 
 private:
     // Each text by the address of its placeholder's byte.
-    std::vector<std::pair<const unsigned char*, zrcommon::ZRByteBuffer>> m_Texts;
+    std::vector<std::pair<const unsigned char*, std::string>> m_Texts;
     ZRUnsealedRecords* m_pPrevious;
 };
 

@@ -216,7 +216,7 @@ ZR_SQLT3_Connection::PendingWrite ZR_SQLT3_Connection::takeWrite(ZRSQLObject& ob
             throw ZRDBException(L"Param to bind is invalid.");
         if (param.getType() == ZRSQLParam::TYPE_STRING)
             write.values.emplace_back(toUTF8(param.getString()));
-        else if (std::optional<zrcommon::ZRByteBuffer> text = unsealed.take(param.getBLOBBuffer()))
+        else if (std::optional<std::string> text = unsealed.take(param.getBLOBBuffer()))
             write.values.emplace_back(RecordText(std::move(*text)));
         else
             write.values.emplace_back(param.getBLOBBuffer());

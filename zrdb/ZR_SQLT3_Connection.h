@@ -55,11 +55,11 @@ public:
 
     // A record's UTF-8 text, taken with its object and encrypted when its write runs; wiped when it goes.
     struct RecordText {
-        explicit RecordText(zrcommon::ZRByteBuffer text) : utf8(std::move(text)) {}
+        explicit RecordText(std::string text) : utf8(std::move(text)) {}
         RecordText(RecordText&&) noexcept = default;
         RecordText& operator=(RecordText&&) noexcept = default;
-        ~RecordText() { zrcommon::secureZero(utf8.data, static_cast<size_t>(utf8.length)); }
-        zrcommon::ZRByteBuffer utf8;
+        ~RecordText() { zrcommon::secureZero(utf8.data(), utf8.size()); }
+        std::string utf8;
     };
     // One object's write as it stood when it was taken: the statement and copies of the values it binds,
     // so that the object may change, or go, while the write runs.

@@ -172,8 +172,7 @@ TEST_F(Database, TakenWritesHoldTheRecordsTextsWhichAreStoredEncrypted)
         ASSERT_EQ(1u, write->values.size());
         const auto* record = std::get_if<ZR_SQLT3_Connection::RecordText>(&write->values.front());
         ASSERT_NE(nullptr, record);
-        const std::string text(reinterpret_cast<const char*>(record->utf8.data), record->utf8.length);
-        EXPECT_NE(std::string::npos, text.find(title)) << text;
+        EXPECT_NE(std::string::npos, record->utf8.find(title)) << record->utf8;
     }
     connection.beginTransaction();
     EXPECT_EQ(2, connection.storePending(std::move(writes)));
