@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 #include <vector>
 
 using zrcommon::ZRBitMask;
@@ -149,4 +151,56 @@ TEST(ZRBitMask, ComparesTexts)
     EXPECT_FALSE(mask(L"11") < mask(L"100"));
     EXPECT_EQ(mask(L"0101"), mask(L"101"));
     EXPECT_NE(mask(L"101"), mask(L"1010"));
+}
+
+// Copies share their text: a change to one of them must reach no other.
+TEST(ZRBitMask, AChangeToACopyReachesNoOtherCopy)
+{
+    const std::pair<std::function<void(ZRBitMask&)>, const wchar_t*> changes[] = {
+        {[](ZRBitMask& m) { m.setMask(L"11"); }, L"11"},
+        {[](ZRBitMask& m) { m.setLength(2); }, L"01"},
+        {[](ZRBitMask& m) { m.setLength(6); }, L"001001"},
+        {[](ZRBitMask& m) { m.shiftLeft(2); }, L"100100"},
+        {[](ZRBitMask& m) { m |= mask(L"10"); }, L"1011"},
+        {[](ZRBitMask& m) { m |= m; }, L"1001"},
+        {[](ZRBitMask& m) { m = m & mask(L"1"); }, L"1"},
+        {[](ZRBitMask& m) { m = m.inverted(4); }, L"110"},
+        {[](ZRBitMask& m) { m = ZRBitMask(); }, L""},
+    };
+    for (const auto& [change, expected] : changes) {
+        const ZRBitMask original = mask(L"1001");
+        ZRBitMask copy = original;
+        ZRBitMask other = copy;
+        change(copy);
+        EXPECT_EQ(copy.getMask(), expected);
+        EXPECT_EQ(original.getMask(), L"1001") << expected;
+        EXPECT_EQ(other.getMask(), L"1001") << expected;
+        other |= mask(L"100000");
+        EXPECT_EQ(original.getMask(), L"1001") << expected;
+        EXPECT_EQ(copy.getMask(), expected);
+    }
+}
+
+TEST(ZRBitMask, CopiesChangedOnSeveralThreadsKeepTheirOwnBits)
+{
+    const ZRBitMask shared = ZRBitMask(64) | mask(L"1");
+    std::vector<ZRBitMask> results(8);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&shared, &results, t] {
+            for (int round = 0; round < 200; ++round) {
+                ZRBitMask copy = shared;
+                ZRBitMask bit(1);
+                bit.setMask(L"1");
+                bit.shiftLeft(t + 1);
+                copy |= bit;
+                results[static_cast<size_t>(t)] = copy;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(shared.getMask(), L"1");
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(results[static_cast<size_t>(t)].members(), (std::vector<int>{0, t + 1})) << t;
 }
