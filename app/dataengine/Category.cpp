@@ -47,7 +47,9 @@ bool Category::initialize()
     if (!isLoaded() || chunk.length <= 0)
         return true;
     zrplatform::XMLNode root;
-    chunkToRootXML(chunk, root);
+    // The record is read: a write encrypts it anew, and every copy of the category made for the tree and the
+    // statistics copied it with the rest.
+    chunkToRootXML(std::move(chunk), root);
     return fromUnicodeXML(root);
 }
 
@@ -57,7 +59,14 @@ bool Category::initialize(const zrdb::ZRSQLObject* other)
     if (!category)
         return false;
     zrdb::ZRSQLXMLDataItem::initialize(other);
+    // A loaded row is read once, into the object made of it: its record moves over instead of being copied.
+    zrcommon::ZRByteBuffer record;
+    const bool loaded = isLoaded();
+    if (loaded)
+        std::swap(record, category->chunk);
     *this = *category;
+    if (loaded)
+        chunk = std::move(record);
     return initialize();
 }
 

@@ -73,7 +73,8 @@ protected:
 private:
     void bindColumns();
 
-    zrcommon::ZRByteBuffer chunk;
+    // The encrypted record; a loaded row hands it over to the object initialized from it.
+    mutable zrcommon::ZRByteBuffer chunk;
     zrcommon::ZRBitMask value;
     zrcommon::ZRBitMask parent;
     std::wstring name;
