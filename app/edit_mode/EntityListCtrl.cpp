@@ -34,6 +34,7 @@ EntityListCtrl::EntityListCtrl(dataengine::Data& data, QWidget* parent) : ZRList
 void EntityListCtrl::fillCategoryChoices()
 {
     m_CategoryIndex.clear();
+    m_EntryOfBit.clear();
     std::list<dataengine::Category> categories;
     {
         ZRMutexLocker lock(m_Data.getMutex());
@@ -44,7 +45,9 @@ void EntityListCtrl::fillCategoryChoices()
     int number = 1;
     for (const dataengine::Category& category : categories) {
         cell->addComboValue(number, zrgui::lineText(category.getName()));
-        m_CategoryIndex.emplace(number, category.getValue().getMask());
+        m_CategoryIndex.emplace(number, category.getValue());
+        if (const std::vector<int> bits = category.getValue().members(); bits.size() == 1)
+            m_EntryOfBit.emplace(bits.front(), number);
         ++number;
     }
 }
@@ -106,19 +109,12 @@ void EntityListCtrl::onValueChange(const QString& text, int row, int column)
 
 QList<int> EntityListCtrl::checkedEntries(const ZRBitMask& mask) const
 {
+    // By the mask's bits: a mask bit by bit against every category cost a mask of its length per bit, 50 million
+    // characters for a form filed under the last of 10,000 categories.
     QList<int> entries;
-    const int length = static_cast<int>(mask.getMask().size());
-    for (int bit = 0; bit < length; ++bit) {
-        ZRBitMask one(L"1");
-        one.shiftLeft(bit);
-        if (!one.intersects(mask))
-            continue;
-        for (const auto& [number, text] : m_CategoryIndex)
-            if (text == one.getMask()) {
-                entries.append(number);
-                break;
-            }
-    }
+    for (const int bit : mask.members())
+        if (const auto found = m_EntryOfBit.find(bit); found != m_EntryOfBit.end())
+            entries.append(found->second);
     return entries;
 }
 
@@ -128,7 +124,7 @@ ZRBitMask EntityListCtrl::maskOfEntries(const QList<int>& entries) const
     for (const int number : entries) {
         const auto found = m_CategoryIndex.find(number);
         if (found != m_CategoryIndex.end())
-            mask |= ZRBitMask(found->second);
+            mask |= found->second;
     }
     return mask;
 }

@@ -32,8 +32,10 @@ private:
 
     dataengine::Data& m_Data;
     dataengine::Entity m_Entity;
-    // Entry number (from 1, in the choice list's order) to the category's mask text.
-    std::map<int, std::wstring> m_CategoryIndex;
+    // Entry number (from 1, in the choice list's order) to the category's mask, which shares the category's text.
+    std::map<int, zrcommon::ZRBitMask> m_CategoryIndex;
+    // The bit of each category whose mask is one bit, to the first entry of that mask.
+    std::map<int, int> m_EntryOfBit;
 };
 
 } // namespace edit_mode
