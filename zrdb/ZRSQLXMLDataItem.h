@@ -4,6 +4,7 @@
 #include "zrdb/ZRSQLObject.h"
 
 #include <string>
+#include <utility>
 
 namespace zrdb {
 
@@ -19,6 +20,22 @@ public:
     static bool chunkToRootXML(const zrcommon::ZRByteBuffer& chunk, zrplatform::XMLNode& root);
     // The same for a chunk given up, which is freed as soon as it is decrypted.
     static bool chunkToRootXML(zrcommon::ZRByteBuffer&& chunk, zrplatform::XMLNode& root);
+
+protected:
+    // object = other, for an object that ZRSQLXMLDataItem::initialize has given the other's state. A loaded row is
+    // read once, into the object made of it: its record moves over instead of being copied.
+    template <class Object>
+    static void assignTakingLoadedRecord(Object& object, const Object& other, zrcommon::ZRByteBuffer& record,
+                                         zrcommon::ZRByteBuffer& otherRecord)
+    {
+        zrcommon::ZRByteBuffer taken;
+        const bool loaded = object.isLoaded();
+        if (loaded)
+            std::swap(taken, otherRecord);
+        object = other;
+        if (loaded)
+            record = std::move(taken);
+    }
 };
 
 } // namespace zrdb

@@ -59,14 +59,7 @@ bool Category::initialize(const zrdb::ZRSQLObject* other)
     if (!category)
         return false;
     zrdb::ZRSQLXMLDataItem::initialize(other);
-    // A loaded row is read once, into the object made of it: its record moves over instead of being copied.
-    zrcommon::ZRByteBuffer record;
-    const bool loaded = isLoaded();
-    if (loaded)
-        std::swap(record, category->chunk);
-    *this = *category;
-    if (loaded)
-        chunk = std::move(record);
+    assignTakingLoadedRecord(*this, *category, chunk, category->chunk);
     return initialize();
 }
 

@@ -90,14 +90,7 @@ bool Entity::initialize(const zrdb::ZRSQLObject* other)
     if (!entity)
         return false;
     zrdb::ZRSQLXMLDataItem::initialize(other);
-    // A loaded row is read once, into the object made of it: its record moves over instead of being copied.
-    zrcommon::ZRByteBuffer record;
-    const bool loaded = isLoaded();
-    if (loaded)
-        std::swap(record, entity->chunk);
-    *this = *entity;
-    if (loaded)
-        chunk = std::move(record);
+    assignTakingLoadedRecord(*this, *entity, chunk, entity->chunk);
     const bool initialized = initialize();
     // Made anew for every copy filed: the other's may predate a change written straight into its fields.
     refreshFoldedDescription();
