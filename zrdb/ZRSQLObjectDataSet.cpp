@@ -285,6 +285,18 @@ int ZRSQLObjectDataSet::getObjectsToUpdate(std::list<ZRSQLObject*>& list)
     return static_cast<int>(listedForSave.size());
 }
 
+ZRSQLObject* ZRSQLObjectDataSet::listedObject(size_t index)
+{
+    // A removal moves the object itself, so a listed object is looked for among both.
+    const Listed& listed = listedForSave.at(index);
+    for (ObjectMap* map : {&objects, &deletedObjects}) {
+        const auto found = map->find(listed.id);
+        if (found != map->end() && found->second.get() == listed.object)
+            return found->second.get();
+    }
+    return nullptr;
+}
+
 void ZRSQLObjectDataSet::markSaved()
 {
     // The engine lets the user edit while a save runs: only what the save wrote, unchanged since, is saved.

@@ -68,6 +68,11 @@ public:
     int countItemsToSave() const;
     // Also remembers what it listed, as the save that is about to write it.
     int getObjectsToUpdate(std::list<ZRSQLObject*>& list);
+    // The object at that place of the last listing, for a save that lets the collection change while it takes
+    // its writes: null when the collection no longer files that object under its id (it was replaced, or is gone),
+    // which leaves whatever stands there now pending for the next save.
+    ZRSQLObject* listedObject(size_t index);
+    size_t countListed() const { return listedForSave.size(); }
     // After the transaction that wrote the last getObjectsToUpdate's objects has committed: those written
     // objects that have not changed since they were listed count as saved, and the removals written are
     // forgotten. Whatever changed or arrived meanwhile stays pending for the next save.

@@ -457,16 +457,25 @@ int ZR_SQLT3_Connection::fileBatch(ZRSQLObjectDataSet& dataset, LoadBatch& batch
 
 std::vector<ZR_SQLT3_Connection::PendingWrite> ZR_SQLT3_Connection::takePendingWrites(ZRSQLObjectDataSet& dataset)
 {
-    if (!handle)
-        throw ZRDBException(kNotOpen);
-    // The records are encrypted here, with this database's keys.
-    const ZRRecordContextScope records(getRecordContext());
     std::list<ZRSQLObject*> pending;
     dataset.getObjectsToUpdate(pending);
+    return takeListedWrites(dataset, 0, pending.size());
+}
+
+std::vector<ZR_SQLT3_Connection::PendingWrite> ZR_SQLT3_Connection::takeListedWrites(ZRSQLObjectDataSet& dataset,
+                                                                                      size_t first, size_t count)
+{
+    if (!handle)
+        throw ZRDBException(kNotOpen);
+    // The records are made here, with this database's keys.
+    const ZRRecordContextScope records(getRecordContext());
+    const size_t listed = dataset.countListed();
+    const size_t end = first >= listed ? first : first + std::min(count, listed - first);
     std::vector<PendingWrite> writes;
-    writes.reserve(pending.size());
-    for (ZRSQLObject* object : pending)
-        writes.push_back(takeWrite(*object));
+    writes.reserve(end - first);
+    for (size_t i = first; i < end; ++i)
+        if (ZRSQLObject* object = dataset.listedObject(i))
+            writes.push_back(takeWrite(*object));
     return writes;
 }
 

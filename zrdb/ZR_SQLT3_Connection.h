@@ -73,6 +73,9 @@ public:
     // from changing; storePending encrypts their records and runs them afterwards, while the collection may
     // change again. A store of a collection is the two in a row.
     std::vector<PendingWrite> takePendingWrites(ZRSQLObjectDataSet& dataset);
+    // The same in slices, for a caller that lets the collection change between them: the writes of the objects at
+    // [first, first + count) of the collection's last listing (getObjectsToUpdate) that it still files.
+    std::vector<PendingWrite> takeListedWrites(ZRSQLObjectDataSet& dataset, size_t first, size_t count);
     int storePending(std::vector<PendingWrite> writes);
     int countItemsToLoad(ZRSQLObjectDataSet& dataset);
     // Row queries never report SQLite errors: a failing query leaves the rows read before it failed.

@@ -14,6 +14,7 @@
 #include "zrdb/ZR_SQLT3_Connection.h"
 
 #include <algorithm>
+#include <list>
 #include <optional>
 #include <utility>
 
@@ -215,6 +216,26 @@ void DBSerializator::serialize(bool store, const std::function<void()>& committe
     ZRLogPrint(LOG_INFO, "{DBSerializator::serialize} Serializaton completed.");
 }
 
+int DBSerializator::storeInSlices(zrdb::ZR_SQLT3_Connection& connection, zrdb::ZRSQLObjectDataSet& set,
+                                 ZRMutexLocker& lock)
+{
+    // Taken all at once, 100,000 changed items held every window waiting on the lock for more than a second.
+    constexpr size_t WRITES_TAKEN_AT_ONCE = 1000;
+    lock.lock();
+    std::list<zrdb::ZRSQLObject*> listed;
+    const auto count = static_cast<size_t>(set.getObjectsToUpdate(listed));
+    lock.unlock();
+    int written = 0;
+    for (size_t first = 0; first < count; first += WRITES_TAKEN_AT_ONCE) {
+        lock.lock();
+        std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes =
+            connection.takeListedWrites(set, first, WRITES_TAKEN_AT_ONCE);
+        lock.unlock();
+        written += connection.storePending(std::move(writes));
+    }
+    return written;
+}
+
 void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, const std::function<void()>& committed)
 {
     if (!store) {
@@ -248,11 +269,9 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, 
     connection.beginTransaction();
     try {
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
-            lock.lock();
-            std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes = connection.takePendingWrites(*set);
-            lock.unlock();
-            headerWritten = headerWritten || (set == &m_FileHeaderSet && !writes.empty());
-            m_nProgressTotal += connection.storePending(std::move(writes));
+            const int written = storeInSlices(connection, *set, lock);
+            headerWritten = headerWritten || (set == &m_FileHeaderSet && written > 0);
+            m_nProgressTotal += written;
             m_pListener->onProgress(m_nProgressTotal, store);
         }
         lock.lock();

@@ -122,6 +122,8 @@ private:
     void loadObjectsById(zrdb::ZRSQLObjectDataSet& set, const std::vector<int>& ids);
     zrdb::ZR_SQLT3_Connection* openConnection();
     void runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, const std::function<void()>& committed);
+    // Writes the set's pending objects, taken under the lock a slice at a time; the number written.
+    int storeInSlices(zrdb::ZR_SQLT3_Connection& connection, zrdb::ZRSQLObjectDataSet& set, ZRMutexLocker& lock);
     void loadSet(zrdb::ZR_SQLT3_Connection& connection, zrdb::ZRSQLObjectDataSet& set);
     bool isLoadedWithTheDatabase(const zrdb::ZRSQLObjectDataSet& set) const;
 

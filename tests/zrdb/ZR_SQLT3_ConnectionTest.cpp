@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -296,6 +297,44 @@ TEST_F(Database, EditsMadeWhileASaveRunsStayPendingForTheNextSave)
     loaded.initialize(&counters);
     connection.query(loaded, false, L"", true);
     EXPECT_EQ(L"a3;b2;d;e2;f;", titles(loaded));
+}
+
+// A save takes its writes a slice at a time and lets the collection change in between: what changed is written as
+// it stands and stays pending, a removal is written, and an object that was replaced is left to the next save.
+TEST_F(Database, WritesTakenInSlicesFollowWhatChangedBetweenThem)
+{
+    addNotes(notes, {L"a", L"b", L"c", L"d", L"e"});
+    save({&counters, &notes});
+    for (int id = 1; id <= 5; ++id) {
+        TestNote changed = *static_cast<const TestNote*>(notes.get(id));
+        changed.title += L"2";
+        notes.set(&changed);
+    }
+    std::list<ZRSQLObject*> listed;
+    ASSERT_EQ(5, notes.getObjectsToUpdate(listed));
+    connection.beginTransaction();
+    EXPECT_EQ(2, connection.storePending(connection.takeListedWrites(notes, 0, 2)));
+
+    TestNote third = *static_cast<const TestNote*>(notes.get(3));
+    third.title = L"c3";
+    notes.set(&third);
+    notes.erase(notes.get(4));
+    connection.query(notes, false, L"sql_id = 5", false); // the row as stored replaces the pending change
+    EXPECT_EQ(2, connection.storePending(connection.takeListedWrites(notes, 2, 1000)));
+    EXPECT_TRUE(connection.takeListedWrites(notes, 5, 1000).empty());
+    connection.endTransaction(true);
+    notes.markSaved();
+    EXPECT_EQ(2, notes.countItemsToSave()); // 3 changed after it was listed; 4's removal changed it too
+
+    ZRSQLObjectDataSet loaded(TestNote::runtimeClass());
+    loaded.initialize(&counters);
+    connection.query(loaded, false, L"", true);
+    EXPECT_EQ(L"a2;b2;c3;e;", titles(loaded));
+    save({&counters, &notes});
+    EXPECT_EQ(0, notes.countItemsToSave());
+    loaded.clear();
+    connection.query(loaded, false, L"", true);
+    EXPECT_EQ(L"a2;b2;c3;e;", titles(loaded));
 }
 
 TEST_F(Database, UpdateOfARowGoneBehindTheProgramsBackFailsTheSaveAndKeepsTheChange)
