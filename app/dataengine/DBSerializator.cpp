@@ -231,7 +231,10 @@ int DBSerializator::storeInSlices(zrdb::ZR_SQLT3_Connection& connection, zrdb::Z
         std::vector<zrdb::ZR_SQLT3_Connection::PendingWrite> writes =
             connection.takeListedWrites(set, first, WRITES_TAKEN_AT_ONCE);
         lock.unlock();
-        written += connection.storePending(std::move(writes));
+        const int stored = connection.storePending(std::move(writes));
+        // The next slice's progress counts on from here.
+        m_nProgressTotal += stored;
+        written += stored;
     }
     return written;
 }
@@ -271,7 +274,6 @@ void DBSerializator::runPass(zrdb::ZR_SQLT3_Connection& connection, bool store, 
         for (zrdb::ZRSQLObjectDataSet* set : m_DataSets) {
             const int written = storeInSlices(connection, *set, lock);
             headerWritten = headerWritten || (set == &m_FileHeaderSet && written > 0);
-            m_nProgressTotal += written;
             m_pListener->onProgress(m_nProgressTotal, store);
         }
         lock.lock();

@@ -368,6 +368,34 @@ TEST_F(DataDatabaseTest, ALoadSpreadOverThreadsGivesWhatALoadOnOneThreadGives)
     EXPECT_TRUE(damagedMany.items.empty());
 }
 
+// A save takes its items a slice at a time; its progress counts on across the slices instead of starting again.
+TEST_F(DataDatabaseTest, ASaveOfManyItemsReportsItsProgressStepByStep)
+{
+    const std::wstring path = createDatabase();
+    Data data(true);
+    ASSERT_EQ(openAndLoad(data, path), 0);
+    const Entity form = formsOf(data).front();
+    {
+        const DatabaseScope scope(*data.getConnection());
+        for (int i = 0; i < 3000; ++i) {
+            UserEntity item;
+            item.defid = form.defid;
+            item.updateFromDefinition(form, false);
+            item.id = 100 + i;
+            data.getSerializator().getUserDataSet().set(&item);
+        }
+    }
+    ASSERT_EQ(runOnWorker(data, true, path), 0);
+    std::vector<int> percentages;
+    for (const Message& m : window.window.of(WM_APP_LOAD_SAVE_PROGRESS))
+        if ((m.wParam & 0xFFFF) == LOAD_SAVE_PROGRESS_REPORT)
+            percentages.push_back(static_cast<int>(m.lParam >> 16));
+    ASSERT_FALSE(percentages.empty());
+    EXPECT_EQ(percentages.back(), 100);
+    for (size_t i = 1; i < percentages.size(); ++i)
+        EXPECT_LE(percentages[i] - percentages[i - 1], 5) << "from " << percentages[i - 1];
+}
+
 TEST_F(DataDatabaseTest, LoadWithAWrongKeyFailsClosedAndWritesNothing)
 {
     const std::wstring path = createDatabase(L"right");
